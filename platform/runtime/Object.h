@@ -3,6 +3,7 @@
 // a handle is (slot, generation). When the object is destroyed, or renews its handle (an actor
 // going back to its recycle pool), the generation moves on, so older handles read as gone
 // instead of dangling. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -49,6 +50,28 @@ class Object {
  private:
   uint32_t slot_;
   uint32_t generation_;
+};
+
+// A typed handle: a field that refers to an engine object without owning it. It reads as null
+// once the object is gone.
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : ObjectHandle()) {}
+
+  // Only objects of T are ever stored, and the generation check rules out a recycled slot.
+  T* get() const { return static_cast<T*>(handle_.get()); }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  const ObjectHandle& handle() const { return handle_; }
+
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+
+ private:
+  ObjectHandle handle_;
 };
 
 }  // namespace platform
