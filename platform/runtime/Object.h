@@ -2,7 +2,8 @@
 // Engine objects that values can refer to. Every Object owns a slot in one process-wide table;
 // a handle is (slot, generation). When the object is destroyed, or renews its handle (an actor
 // going back to its recycle pool), the generation moves on, so older handles read as gone
-// instead of dangling. Main thread only.
+// instead of dangling. Objects may be made and destroyed on any thread; a handle is only
+// meaningful while nothing destroys its object at the same time.
 #include <cstddef>
 #include <cstdint>
 #include <string>

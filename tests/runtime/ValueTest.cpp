@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
+#include <thread>
 
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Value.h"
@@ -162,4 +164,26 @@ TEST(Value, FunctionsCallWithTheirArguments) {
   Value add = Value::function([](std::span<const Value> args) { return Value(args[0].intValue() + args[1].intValue()); });
   Value args[] = {2, 3};
   EXPECT_EQ(add.call(args).intValue(), 5);
+}
+
+TEST(Value, ObjectsMadeOnSeveralThreadsKeepDistinctHandles) {
+  // Loader threads may make engine objects while the main thread reads handles.
+  std::vector<std::thread> threads;
+  std::vector<std::vector<std::unique_ptr<Thing>>> made(4);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&made, t] {
+      for (int i = 0; i < 2000; ++i) {
+        made[t].push_back(std::make_unique<Thing>());
+        if (i % 3 == 0) made[t].erase(made[t].begin());
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  std::set<uint32_t> slots;
+  for (auto& list : made) {
+    for (auto& obj : list) {
+      EXPECT_EQ(Value(obj.get()).object(), obj.get());
+      EXPECT_TRUE(slots.insert(obj->handle().slot()).second);
+    }
+  }
 }
