@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "mbs/core/MbsDynamic.h"
+#include "mbs/core/MbsError.h"
 #include "mbs/core/MbsTypedefSet.h"
 #include "mbs/core/header/MbsHeader.h"
 #include "mbs/core/reflect/SubstituteType.h"
