@@ -1,9 +1,13 @@
 #include "engine/utils/Utils.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include <map>
 
 #include "engine/utils/IntMath.h"
 #include "platform/runtime/Embedded.h"
+#include "platform/runtime/Log.h"
 
 namespace kettrin::utils {
 
@@ -22,6 +26,157 @@ double Utils::_gameTime = 0;
 double Utils::_flashTime = 0;
 int32_t Utils::_seed = 0;
 int32_t Utils::_getSeed = 0;
+
+bool Utils::contains(const ListPtr& array, const Value& value) {
+  if (!array) return false;
+  for (std::size_t i = array->size(); i-- > 0;) {
+    if (platform::sameAs((*array)[i], value)) return true;
+  }
+  return false;
+}
+
+int32_t Utils::indexOf(const ListPtr& array, const Value& value) {
+  if (!array) return -1;
+  for (std::size_t i = 0; i < array->size(); ++i) {
+    if (platform::sameAs((*array)[i], value)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+void Utils::removeValueFromArray(const ListPtr& array, const Value& value) {
+  if (!array) return;
+  for (std::size_t i = array->size(); i-- > 0;) {
+    if (i < array->size() && platform::sameAs((*array)[i], value)) array->erase(array->begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void Utils::clear(const ListPtr& array) {
+  if (array) array->clear();
+}
+
+bool Utils::mapContainsValue(const MapPtr& map, const Value& value) {
+  if (!map) return false;
+  for (const auto& entry : *map) {
+    if (platform::sameAs(entry.second, value)) return true;
+  }
+  return false;
+}
+
+int32_t Utils::mapCount(const MapPtr& map) {
+  if (!map) return 0;
+  int32_t n = 0;
+  for (const auto& entry : *map) {
+    (void)entry;
+    ++n;
+  }
+  return n;
+}
+
+ListPtr Utils::mapToList(const MapPtr& map, std::string_view kind) {
+  auto out = std::make_shared<platform::ValueList>();
+  if (!map) return out;
+  const bool keys = kind == "keys";
+  for (const auto& [key, value] : *map) out->push_back(keys ? Value(key) : value);
+  return out;
+}
+
+MapPtr Utils::copyMap(const MapPtr& map) {
+  auto out = std::make_shared<platform::ValueMap>();
+  if (!map) return out;
+  for (const auto& [key, value] : *map) out->set(key, value);
+  return out;
+}
+
+namespace {
+
+// Copies lists and maps; a list or map met twice (shared, or a cycle) becomes one copy.
+class Cloner {
+ public:
+  Value copy(const Value& v) {
+    if (v.isList()) {
+      const void* id = v.list().get();
+      if (auto it = done_.find(id); it != done_.end()) return it->second;
+      Value out = Value::newList();
+      done_.emplace(id, out);
+      out.list()->reserve(v.list()->size());
+      for (const Value& item : *v.list()) out.list()->push_back(copy(item));
+      return out;
+    }
+    if (v.isMap()) {
+      const void* id = v.map().get();
+      if (auto it = done_.find(id); it != done_.end()) return it->second;
+      Value out = Value::newMap();
+      done_.emplace(id, out);
+      for (const auto& [key, item] : *v.map()) out.map()->set(key, copy(item));
+      return out;
+    }
+    return v;
+  }
+
+ private:
+  std::map<const void*, Value> done_;
+};
+
+}  // namespace
+
+Value Utils::clone(const Value& value) { return Cloner().copy(value); }
+
+Value Utils::next(const Value& current, const ListPtr& options, bool loop) {
+  const int64_t n = options ? static_cast<int64_t>(options->size()) : 0;
+  if (n == 0) return Value();
+  const int64_t i = indexOf(options, current);
+  const int64_t at = loop ? (i + 1) % n : std::min(i + 1, n - 1);
+  return at >= 0 && at < n ? (*options)[static_cast<std::size_t>(at)] : Value();
+}
+
+Value Utils::prev(const Value& current, const ListPtr& options, bool loop) {
+  const int64_t n = options ? static_cast<int64_t>(options->size()) : 0;
+  if (n == 0) return Value();
+  const int64_t i = indexOf(options, current);
+  const int64_t at = loop ? (i - 1 + n) % n : std::max<int64_t>(i - 1, 0);
+  return at >= 0 && at < n ? (*options)[static_cast<std::size_t>(at)] : Value();
+}
+
+Value Utils::swap(const Value& current, const Value& a, const Value& b) {
+  return platform::sameAs(current, a) ? b : a;
+}
+
+void Utils::saveToSharedObject(platform::LocalStore& store, const std::string& name, const Value& value) {
+  store.data().set(name, clone(value));
+}
+
+Value Utils::loadFromSharedObject(platform::LocalStore& store, const std::string& name) {
+  const Value* found = store.data().find(name);
+  return found ? clone(*found) : Value();
+}
+
+void Utils::flushSharedObject(platform::LocalStore& store, const FlushCallback& onComplete) {
+  bool written = false;
+  try {
+    written = store.flush() == platform::LocalStore::FlushStatus::Flushed;
+  } catch (const std::exception& e) {
+    KLOG(std::string("Error: Failed to flush save file: ") + e.what());
+  }
+  if (onComplete) onComplete(written);
+}
+
+void Utils::saveMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete) {
+  platform::LocalStore& store = platform::LocalStore::open(name);
+  if (map) {
+    for (const auto& [key, value] : *map) store.data().set(key, value);
+  }
+  flushSharedObject(store, onComplete);
+}
+
+void Utils::loadMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete) {
+  platform::LocalStore& store = platform::LocalStore::open(name);
+  if (map) {
+    for (const auto& [key, value] : store.data()) map->set(key, value);
+  }
+  if (onComplete) onComplete(store.onDisk() || !store.data().empty());
+}
+
+void Utils::convertLegacySharedObject(platform::LocalStore&, const std::string&) {}
 
 int32_t Utils::sign(double x) {
   if (x < 0) return -1;

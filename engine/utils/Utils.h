@@ -3,12 +3,20 @@
 // compiled-in configuration files and plain file access. Never instantiated.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/LocalStore.h"
+#include "platform/runtime/Value.h"
+
 namespace kettrin::utils {
+
+using platform::ListPtr;
+using platform::MapPtr;
+using platform::Value;
 
 // Objects moved by the geometry helpers: either public `x` and `y` fields or getX/setX and
 // getY/setY accessors.
@@ -48,6 +56,47 @@ class Utils {
   static double _flashTime;
   static int32_t _seed;
   static int32_t _getSeed;
+
+  // Arrays of values, compared with the language's equality (platform::sameAs).
+  // A null array contains nothing.
+  static bool contains(const ListPtr& array, const Value& value);
+  // The lowest matching index, -1 for none.
+  static int32_t indexOf(const ListPtr& array, const Value& value);
+  // Removes every matching element, in place; the others keep their order.
+  static void removeValueFromArray(const ListPtr& array, const Value& value);
+  // Empties the same array object (every holder sees it empty).
+  static void clear(const ListPtr& array);
+
+  // String-keyed maps.
+  static bool mapContainsValue(const MapPtr& map, const Value& value);
+  static int32_t mapCount(const MapPtr& map);
+  // The keys when kind is exactly "keys", otherwise the values; in the map's order.
+  static ListPtr mapToList(const MapPtr& map, std::string_view kind);
+  // A shallow copy: the value objects are shared.
+  static MapPtr copyMap(const MapPtr& map);
+  // A deep copy: lists and maps are copied (shared parts and cycles stay shared within the
+  // copy), everything else is the same value.
+  static Value clone(const Value& value);
+
+  // Cycling through options; an index outside the options gives null.
+  static Value next(const Value& current, const ListPtr& options, bool loop = true);
+  static Value prev(const Value& current, const ListPtr& options, bool loop = true);
+  static Value swap(const Value& current, const Value& a, const Value& b);
+
+  // Saved values in named local stores.
+  using FlushCallback = std::function<void(bool)>;
+  // Stores a deep copy; nothing is written to disk.
+  static void saveToSharedObject(platform::LocalStore& store, const std::string& name, const Value& value);
+  // A deep copy of the field, null when the store holds none.
+  static Value loadFromSharedObject(platform::LocalStore& store, const std::string& name);
+  // Writes the store; onComplete (when given) hears true when written, false when not.
+  static void flushSharedObject(platform::LocalStore& store, const FlushCallback& onComplete);
+  // Every map entry into the store (values shared, not copied), then a flush.
+  static void saveMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete);
+  // Every field of the store into the map (values shared); onComplete hears whether the store
+  // had anything to load (false for a store never written).
+  static void loadMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete);
+  static void convertLegacySharedObject(platform::LocalStore& store, const std::string& name);
 
   // Numbers.
   static int32_t sign(double x);
