@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/utils/motion/Easing.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Reflected.h"
 
 using kettrin::utils::motion::Easing;
 using kettrin::utils::motion::EasingFunction;
@@ -124,4 +126,35 @@ TEST(Easing, OvershootExtremes) {
                                  {"backInOut", 0.2406, -0.10015}, {"backInOut", 0.7594, 1.10015},
                                  {"elasticOut", 0.1347, 1.37310}, {"elasticIn", 0.8653, -0.37310}};
   for (const Row& r : rows) EXPECT_NEAR(ease(r.name, r.t), r.expected, 5e-5) << r.name;
+}
+
+TEST(Easing, CurvesByNameThroughTheClassRegistry) {
+  const platform::ClassInfo* easing = platform::ClassRegistry::find("com.kettrin.utils.motion.Easing");
+  ASSERT_NE(easing, nullptr);
+  for (int i = 0; i < Easing::count; ++i) {
+    const std::string name(Easing::names()[i]);
+    platform::Value v = easing->getStatic(name);
+    ASSERT_TRUE(v.isObject()) << name;
+    EXPECT_EQ(v.as<EasingFunction>(), Easing::get(name)) << name;
+  }
+  EXPECT_TRUE(easing->getStatic("WarpIn").isNull());
+  EXPECT_EQ(easing->getStatic("warpIn").as<kettrin::utils::motion::WarpIn>(), Easing::warpIn);
+
+  // "apply" by name converts its argument to a number; an absent one counts as 0.
+  auto* quad = easing->getStatic("quadIn").as<platform::Reflected>();
+  ASSERT_NE(quad, nullptr);
+  const platform::Value half[] = {platform::Value(0.5)};
+  EXPECT_EQ(quad->callMember("apply", half)->floatValue(), 0.25);
+  const platform::Value text[] = {platform::Value("2")};
+  EXPECT_EQ(quad->callMember("apply", text)->floatValue(), 4);
+  EXPECT_EQ(quad->callMember("apply", {})->floatValue(), 0);
+
+  // Written by name, a static takes only an instance of its own curve class.
+  const auto* saved = Easing::quadOut;
+  easing->setStatic("quadOut", easing->getStatic("quadIn"));
+  EXPECT_EQ(Easing::quadOut, nullptr);
+  easing->setStatic("quadOut", platform::Value(saved));
+  EXPECT_EQ(Easing::quadOut, saved);
+  EXPECT_EQ(platform::ClassRegistry::find("com.kettrin.utils.motion.BounceInOut")->name(),
+            "com.kettrin.utils.motion.BounceInOut");
 }

@@ -507,6 +507,104 @@ const std::string_view kNames[Easing::count] = {
 
 }  // namespace
 
+KETTRIN_REGISTER(EasingFunction, "com.kettrin.utils.motion.EasingFunction", ::platform::NoBase) {
+  c.method("apply", &EasingFunction::apply);
+}
+
+KETTRIN_REGISTER(Linear, "com.kettrin.utils.motion.Linear", EasingFunction) {}
+KETTRIN_REGISTER(SineIn, "com.kettrin.utils.motion.SineIn", EasingFunction) {}
+KETTRIN_REGISTER(SineOut, "com.kettrin.utils.motion.SineOut", EasingFunction) {}
+KETTRIN_REGISTER(SineInOut, "com.kettrin.utils.motion.SineInOut", EasingFunction) {}
+KETTRIN_REGISTER(SineOutIn, "com.kettrin.utils.motion.SineOutIn", EasingFunction) {}
+KETTRIN_REGISTER(QuadIn, "com.kettrin.utils.motion.QuadIn", EasingFunction) {}
+KETTRIN_REGISTER(QuadOut, "com.kettrin.utils.motion.QuadOut", EasingFunction) {}
+KETTRIN_REGISTER(QuadInOut, "com.kettrin.utils.motion.QuadInOut", EasingFunction) {}
+KETTRIN_REGISTER(QuadOutIn, "com.kettrin.utils.motion.QuadOutIn", EasingFunction) {}
+KETTRIN_REGISTER(CubicIn, "com.kettrin.utils.motion.CubicIn", EasingFunction) {}
+KETTRIN_REGISTER(CubicOut, "com.kettrin.utils.motion.CubicOut", EasingFunction) {}
+KETTRIN_REGISTER(CubicInOut, "com.kettrin.utils.motion.CubicInOut", EasingFunction) {}
+KETTRIN_REGISTER(CubicOutIn, "com.kettrin.utils.motion.CubicOutIn", EasingFunction) {}
+KETTRIN_REGISTER(QuartIn, "com.kettrin.utils.motion.QuartIn", EasingFunction) {}
+KETTRIN_REGISTER(QuartOut, "com.kettrin.utils.motion.QuartOut", EasingFunction) {}
+KETTRIN_REGISTER(QuartInOut, "com.kettrin.utils.motion.QuartInOut", EasingFunction) {}
+KETTRIN_REGISTER(QuartOutIn, "com.kettrin.utils.motion.QuartOutIn", EasingFunction) {}
+KETTRIN_REGISTER(QuintIn, "com.kettrin.utils.motion.QuintIn", EasingFunction) {}
+KETTRIN_REGISTER(QuintOut, "com.kettrin.utils.motion.QuintOut", EasingFunction) {}
+KETTRIN_REGISTER(QuintInOut, "com.kettrin.utils.motion.QuintInOut", EasingFunction) {}
+KETTRIN_REGISTER(QuintOutIn, "com.kettrin.utils.motion.QuintOutIn", EasingFunction) {}
+KETTRIN_REGISTER(ExpoIn, "com.kettrin.utils.motion.ExpoIn", EasingFunction) {}
+KETTRIN_REGISTER(ExpoOut, "com.kettrin.utils.motion.ExpoOut", EasingFunction) {}
+KETTRIN_REGISTER(ExpoInOut, "com.kettrin.utils.motion.ExpoInOut", EasingFunction) {}
+KETTRIN_REGISTER(ExpoOutIn, "com.kettrin.utils.motion.ExpoOutIn", EasingFunction) {}
+KETTRIN_REGISTER(CircIn, "com.kettrin.utils.motion.CircIn", EasingFunction) {}
+KETTRIN_REGISTER(CircOut, "com.kettrin.utils.motion.CircOut", EasingFunction) {}
+KETTRIN_REGISTER(CircInOut, "com.kettrin.utils.motion.CircInOut", EasingFunction) {}
+KETTRIN_REGISTER(CircOutIn, "com.kettrin.utils.motion.CircOutIn", EasingFunction) {}
+KETTRIN_REGISTER(BounceIn, "com.kettrin.utils.motion.BounceIn", EasingFunction) {}
+KETTRIN_REGISTER(BounceOut, "com.kettrin.utils.motion.BounceOut", EasingFunction) {}
+KETTRIN_REGISTER(BounceInOut, "com.kettrin.utils.motion.BounceInOut", EasingFunction) {}
+KETTRIN_REGISTER(BounceOutIn, "com.kettrin.utils.motion.BounceOutIn", EasingFunction) {}
+KETTRIN_REGISTER(BackIn, "com.kettrin.utils.motion.BackIn", EasingFunction) {}
+KETTRIN_REGISTER(BackOut, "com.kettrin.utils.motion.BackOut", EasingFunction) {}
+KETTRIN_REGISTER(BackInOut, "com.kettrin.utils.motion.BackInOut", EasingFunction) {}
+KETTRIN_REGISTER(BackOutIn, "com.kettrin.utils.motion.BackOutIn", EasingFunction) {}
+KETTRIN_REGISTER(ElasticIn, "com.kettrin.utils.motion.ElasticIn", EasingFunction) {}
+KETTRIN_REGISTER(ElasticOut, "com.kettrin.utils.motion.ElasticOut", EasingFunction) {}
+KETTRIN_REGISTER(ElasticInOut, "com.kettrin.utils.motion.ElasticInOut", EasingFunction) {}
+KETTRIN_REGISTER(ElasticOutIn, "com.kettrin.utils.motion.ElasticOutIn", EasingFunction) {}
+KETTRIN_REGISTER(WarpOut, "com.kettrin.utils.motion.WarpOut", EasingFunction) {}
+KETTRIN_REGISTER(WarpIn, "com.kettrin.utils.motion.WarpIn", EasingFunction) {}
+KETTRIN_REGISTER(WarpInOut, "com.kettrin.utils.motion.WarpInOut", EasingFunction) {}
+KETTRIN_REGISTER(WarpOutIn, "com.kettrin.utils.motion.WarpOutIn", EasingFunction) {}
+
+KETTRIN_REGISTER(Easing, "com.kettrin.utils.motion.Easing", ::platform::NoBase) {
+  c.staticField("linear", &Easing::linear);
+  c.staticField("sineIn", &Easing::sineIn);
+  c.staticField("sineOut", &Easing::sineOut);
+  c.staticField("sineInOut", &Easing::sineInOut);
+  c.staticField("sineOutIn", &Easing::sineOutIn);
+  c.staticField("quadIn", &Easing::quadIn);
+  c.staticField("quadOut", &Easing::quadOut);
+  c.staticField("quadInOut", &Easing::quadInOut);
+  c.staticField("quadOutIn", &Easing::quadOutIn);
+  c.staticField("cubicIn", &Easing::cubicIn);
+  c.staticField("cubicOut", &Easing::cubicOut);
+  c.staticField("cubicInOut", &Easing::cubicInOut);
+  c.staticField("cubicOutIn", &Easing::cubicOutIn);
+  c.staticField("quartIn", &Easing::quartIn);
+  c.staticField("quartOut", &Easing::quartOut);
+  c.staticField("quartInOut", &Easing::quartInOut);
+  c.staticField("quartOutIn", &Easing::quartOutIn);
+  c.staticField("quintIn", &Easing::quintIn);
+  c.staticField("quintOut", &Easing::quintOut);
+  c.staticField("quintInOut", &Easing::quintInOut);
+  c.staticField("quintOutIn", &Easing::quintOutIn);
+  c.staticField("expoIn", &Easing::expoIn);
+  c.staticField("expoOut", &Easing::expoOut);
+  c.staticField("expoInOut", &Easing::expoInOut);
+  c.staticField("expoOutIn", &Easing::expoOutIn);
+  c.staticField("circIn", &Easing::circIn);
+  c.staticField("circOut", &Easing::circOut);
+  c.staticField("circInOut", &Easing::circInOut);
+  c.staticField("circOutIn", &Easing::circOutIn);
+  c.staticField("bounceIn", &Easing::bounceIn);
+  c.staticField("bounceOut", &Easing::bounceOut);
+  c.staticField("bounceInOut", &Easing::bounceInOut);
+  c.staticField("bounceOutIn", &Easing::bounceOutIn);
+  c.staticField("backIn", &Easing::backIn);
+  c.staticField("backOut", &Easing::backOut);
+  c.staticField("backInOut", &Easing::backInOut);
+  c.staticField("backOutIn", &Easing::backOutIn);
+  c.staticField("elasticIn", &Easing::elasticIn);
+  c.staticField("elasticOut", &Easing::elasticOut);
+  c.staticField("elasticInOut", &Easing::elasticInOut);
+  c.staticField("elasticOutIn", &Easing::elasticOutIn);
+  c.staticField("warpOut", &Easing::warpOut);
+  c.staticField("warpIn", &Easing::warpIn);
+  c.staticField("warpInOut", &Easing::warpInOut);
+  c.staticField("warpOutIn", &Easing::warpOutIn);
+}
+
 const EasingFunction* Easing::get(std::string_view name) {
   for (const Field& f : kFields) {
     if (f.name == name) return f.get();
