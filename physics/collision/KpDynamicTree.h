@@ -2,6 +2,7 @@
 // Bounding-box tree under the broad phase: leaves hold fattened fixture boxes, inner nodes the
 // union of their children. Nodes are recycled through a free list and live as long as the tree.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,7 +42,8 @@ class KpDynamicTree {
   void removeLeaf(KpDynamicTreeNode* leaf);
 
   int32_t stackQueuePos = 0;
-  std::vector<std::vector<KpDynamicTreeNode*>> stackQueue;
+  // A deque, so that a nested query growing it leaves the outer query's stack in place.
+  std::deque<std::vector<KpDynamicTreeNode*>> stackQueue;
   KpAABB oldAABB;
   KpDynamicTreeNode* m_root = nullptr;
   KpDynamicTreeNode* m_freeList = nullptr;
