@@ -52,6 +52,13 @@ void setFeatures(KpContactID& id, int32_t indexA, int32_t indexB, int32_t typeA,
   id.typeA = typeA;
   id.typeB = typeB;
 }
+// The key of a manifold point packs its features, so that the contact carries each point's
+// impulses over to the same point in the next step. (With one key for every point, both
+// points would start from the first old point's impulses, and a box resting across a
+// chain joint would creep.)
+void keyFromFeatures(KpContactID& id) {
+  id.set_key((id.indexA & 0xFF) | ((id.indexB & 0xFF) << 8) | ((id.typeA & 0xFF) << 16) | ((id.typeB & 0xFF) << 24));
+}
 }  // namespace
 
 std::unique_ptr<KpContact> KpPolyAndEdgeContact::create(void* /*allocator*/) {
@@ -276,6 +283,7 @@ void KpPolyAndEdgeContact::kpCollidePolyAndEdge(KpManifold& manifold, const KpEd
       cp.m_localPoint.setV(cv.v);
       setFeatures(cp.m_id, cv.id.indexB, cv.id.indexA, cv.id.typeB, cv.id.typeA);
     }
+    keyFromFeatures(cp.m_id);
     ++pointCount;
   }
   manifold.m_pointCount = pointCount;
