@@ -1,5 +1,6 @@
 #include "platform/gl/QuadBatch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 
@@ -26,9 +27,22 @@ const char* kFragmentShader = R"(#version 330 core
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uFilterCount;
+uniform mat4 uFilterMatrix[8];
+uniform vec4 uFilterOffset[8];
+uniform float uFilterAlpha;
 out vec4 fragColor;
 void main() {
-  fragColor = texture(uTexture, vTexCoord) * vColor;
+  vec4 c = texture(uTexture, vTexCoord) * vColor;
+  if (uFilterCount > 0) {
+    vec4 s = c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
+    for (int i = 0; i < uFilterCount; ++i) {
+      s = clamp(uFilterMatrix[i] * (s * 255.0) + uFilterOffset[i], 0.0, 255.0);
+      s = floor(s + 0.5) / 255.0;
+    }
+    c = vec4(s.rgb * s.a, s.a) * uFilterAlpha;
+  }
+  fragColor = c;
 }
 )";
 
@@ -60,6 +74,10 @@ QuadBatch::Blend QuadBatch::blendFor(int mode) {
 
 QuadBatch::QuadBatch() : program_(kVertexShader, kFragmentShader) {
   viewportUniform_ = program_.uniform("uViewport");
+  filterCountUniform_ = program_.uniform("uFilterCount");
+  filterMatrixUniform_ = program_.uniform("uFilterMatrix");
+  filterOffsetUniform_ = program_.uniform("uFilterOffset");
+  filterAlphaUniform_ = program_.uniform("uFilterAlpha");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -153,6 +171,23 @@ void QuadBatch::applyState(const BatchState& s) {
       glDisable(GL_SCISSOR_TEST);
     }
   }
+  if (!haveApplied_ || applied_.filters != s.filters || applied_.filterAlpha != s.filterAlpha) {
+    const size_t n = std::min(s.filters.size(), BatchState::kMaxFilters);
+    std::vector<float> matrices(n * 16), offsets(n * 4);
+    for (size_t f = 0; f < n; ++f) {
+      // Row r of the colour matrix is the r-th output; GL matrices are given column by column.
+      for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) matrices[f * 16 + col * 4 + row] = s.filters[f][row * 5 + col];
+        offsets[f * 4 + row] = s.filters[f][row * 5 + 4];
+      }
+    }
+    glUniform1i(filterCountUniform_, static_cast<GLint>(n));
+    if (n > 0) {
+      glUniformMatrix4fv(filterMatrixUniform_, static_cast<GLsizei>(n), GL_FALSE, matrices.data());
+      glUniform4fv(filterOffsetUniform_, static_cast<GLsizei>(n), offsets.data());
+    }
+    glUniform1f(filterAlphaUniform_, s.filterAlpha);
+  }
   applied_ = s;
   haveApplied_ = true;
 }
@@ -198,41 +233,26 @@ void QuadBatch::flush() {
   havePending_ = false;
 }
 
-void QuadBatch::addEvenOdd(const BatchState& state, const std::vector<std::vector<Vertex>>& contours,
-                           const Vertex cover[4]) {
+void QuadBatch::addStencilled(const BatchState& state, const std::vector<Vertex>& vertices,
+                              const std::vector<uint32_t>& indices, const Vertex cover[4], bool evenOdd) {
+  if (indices.empty()) return;
   if (state.clipped && (state.clip.w <= 0 || state.clip.h <= 0)) return;
   flush();
   bindAll();
   applyState(state);
-  // Each contour as a fan from its first point: every pixel is inverted once per covering
-  // triangle, which leaves the stencil odd exactly where the even-odd rule fills.
-  std::vector<Vertex> vertices;
-  std::vector<uint32_t> indices;
-  for (const auto& contour : contours) {
-    if (contour.size() < 3) continue;
-    const uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), contour.begin(), contour.end());
-    for (uint32_t i = 1; i + 1 < contour.size(); ++i) {
-      indices.push_back(base);
-      indices.push_back(base + i);
-      indices.push_back(base + i + 1);
-    }
-  }
-  if (indices.empty()) return;
   glEnable(GL_STENCIL_TEST);
   glStencilMask(0x01);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-  glStencilFunc(GL_ALWAYS, 0, 0x01);
-  glStencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+  glStencilFunc(GL_ALWAYS, 1, 0x01);
+  glStencilOp(GL_KEEP, GL_KEEP, evenOdd ? GL_INVERT : GL_REPLACE);
   upload(vertices, indices);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  // Cover: draw where odd and clear the bit again for the next fill.
+  // Cover where marked, clearing the mark for the next shape.
   glStencilFunc(GL_NOTEQUAL, 0, 0x01);
   glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
   static const uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-  std::vector<Vertex> quad(cover, cover + 4);
-  upload(quad, std::vector<uint32_t>(kQuad, kQuad + 6));
+  upload(std::vector<Vertex>(cover, cover + 4), std::vector<uint32_t>(kQuad, kQuad + 6));
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
   glDisable(GL_STENCIL_TEST);
   drawCalls_ += 2;

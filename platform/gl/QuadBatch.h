@@ -3,6 +3,7 @@
 // with one call through one program. Colours are premultiplied; the fragment is texel x colour.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,13 +23,23 @@ struct ClipRect {
   bool operator==(const ClipRect&) const = default;
 };
 
+// A colour matrix run per pixel on straight colour: rows R, G, B, A of four factors and an offset
+// in 0-255 units.
+using FilterMatrix = std::array<float, 20>;
+
 struct BatchState {
+  static constexpr size_t kMaxFilters = 8;
+
   GLuint texture = 0;  // 0 draws the white texture (solid colours)
   bool smooth = false;
   bool repeat = false;
   int blendMode = 10;  // normal
   bool clipped = false;
   ClipRect clip;
+  // Applied in order to texel x colour before `filterAlpha` multiplies the result (at most
+  // kMaxFilters are run).
+  std::vector<FilterMatrix> filters;
+  float filterAlpha = 1;
   bool operator==(const BatchState&) const = default;
 };
 
@@ -49,11 +60,12 @@ class QuadBatch {
            size_t indexCount);
   // A quad from four corners in order (top-left, top-right, bottom-right, bottom-left).
   void addQuad(const BatchState& state, const Vertex corners[4]);
-  // Fills polygons by the even-odd rule through the stencil buffer; each contour is closed.
-  // `cover` is four corners holding every contour, drawn with the fill's colour where the
-  // stencil is odd.
-  void addEvenOdd(const BatchState& state, const std::vector<std::vector<Vertex>>& contours,
-                  const Vertex cover[4]);
+  // Draws through the stencil buffer: the triangles only mark pixels, then `cover` (four
+  // corners holding them all) is drawn where they are marked, so every pixel is drawn once.
+  // With evenOdd a pixel counts when an odd number of triangles cover it (each closed contour
+  // given as a fan from its first point fills by the even-odd rule); otherwise when any does.
+  void addStencilled(const BatchState& state, const std::vector<Vertex>& vertices,
+                     const std::vector<uint32_t>& indices, const Vertex cover[4], bool evenOdd);
   void flush();
 
   // Forgets what is bound so the next draw binds everything again (others share the context).
@@ -76,6 +88,7 @@ class QuadBatch {
 
   Program program_;
   GLint viewportUniform_ = -1;
+  GLint filterCountUniform_ = -1, filterMatrixUniform_ = -1, filterOffsetUniform_ = -1, filterAlphaUniform_ = -1;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   GLuint white_ = 0;
   GLuint samplers_[4] = {0, 0, 0, 0};  // [smooth * 2 + repeat]
