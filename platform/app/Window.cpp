@@ -86,9 +86,9 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
   gpu_ = std::make_unique<Gpu>(*renderer_);
   // Drawing display objects into bitmaps goes through this window's context.
   BitmapData::setGpuDrawer([this](BitmapData& target, const DisplayObject& source, const Matrix& matrix,
-                                  const ColorTransform* ct, int blendMode, const Rectangle* clip, bool) {
+                                  const ColorTransform* ct, int blendMode, const Rectangle* clip, bool smoothing) {
     makeCurrent();
-    return renderer_->drawInto(target, source, matrix, ct, blendMode, clip);
+    return renderer_->drawInto(target, source, matrix, ct, blendMode, clip, smoothing);
   });
 }
 

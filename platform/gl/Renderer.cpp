@@ -345,7 +345,7 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
 
 void Renderer::drawBitmap(const Bitmap& bmp, const Context& ctx) {
   if (!bmp.bitmapData()) return;
-  drawImage(*bmp.bitmapData(), ctx, bmp.smoothing(), bmp.snapsTranslation(ctx.matrix));
+  drawImage(*bmp.bitmapData(), ctx, bmp.smoothing() || forceSmooth_, bmp.snapsTranslation(ctx.matrix));
 }
 
 void Renderer::drawImage(const BitmapData& data, const Context& ctx, bool smooth, bool snap) {
@@ -541,7 +541,7 @@ void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
   } else {
     logOnce("A tile map drawn rotated or skewed is not clipped to its box");
   }
-  const BatchState state = stateFor(ctx, texture, map.smoothing(), false);
+  const BatchState state = stateFor(ctx, texture, map.smoothing() || forceSmooth_, false);
   const double bw = data.width(), bh = data.height();
   for (int i = 0; i < map.numTiles(); ++i) {
     const Tile* tile = map.getTileAt(i);
@@ -582,7 +582,7 @@ void Renderer::drawTexture(GLuint texture, bool bottomRowFirst, int blendMode,
 }
 
 bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
-                        const ColorTransform* ct, int blendMode, const Rectangle* clip) {
+                        const ColorTransform* ct, int blendMode, const Rectangle* clip, bool smoothing) {
   if (target.disposed() || target.width() <= 0 || target.height() <= 0) return true;
   if (!target.readable()) return true;  // writes to an image-less bitmap are ignored
   batch_.flush();
@@ -600,7 +600,9 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
   clear(0, 0, 0, 0);
   std::optional<Rectangle> clipRect;
   if (clip) clipRect = *clip;
+  forceSmooth_ = smoothing;
   renderSubtree(source, matrix, 1, 10, clipRect);
+  forceSmooth_ = false;
 
   // The bitmap's pixels, then the source composited over them.
   {

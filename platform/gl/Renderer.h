@@ -62,8 +62,9 @@ class Renderer {
   // The GPU path of BitmapData::draw: renders `source`'s subtree (without the source's own
   // transform, alpha, blend mode and visibility) over the bitmap's pixels at the bitmap's size,
   // then hands the result back to the bitmap's CPU copy. The previous target is restored.
+  // `smoothing` samples every bitmap of the source linearly.
   bool drawInto(BitmapData& target, const DisplayObject& source, const Matrix& matrix, const ColorTransform* ct,
-                int blendMode, const Rectangle* clip);
+                int blendMode, const Rectangle* clip, bool smoothing = false);
 
   // The current target's pixels as straight 0xAARRGGBB, top row first.
   std::vector<uint32_t> readPixels();
@@ -109,6 +110,7 @@ class Renderer {
   int backWidth_ = 1, backHeight_ = 1;
   std::vector<GLuint> frameTextures_;  // freed once the pass is flushed
   std::shared_ptr<bool> alive_;
+  bool forceSmooth_ = false;
 };
 
 }  // namespace platform::gl

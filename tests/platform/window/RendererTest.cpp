@@ -17,6 +17,9 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Tilemap.h"
 #include "platform/display/Tileset.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/gl/Gpu.h"
+#include "platform/gl/Renderer.h"
 
 namespace {
 
@@ -270,6 +273,116 @@ TEST_F(Renderer, TileMapsDrawTheirTilesInsideTheirBox) {
                                  {30, 15, 0xFF000000},
                                  {20, 15, 0xFF000000},
                              });
+}
+
+TEST_F(Renderer, DrawingVectorGraphicsIntoABitmapGoesThroughTheGpu) {
+  BitmapData target(20, 10, true, 0xFF0000FF);
+  Sprite source;
+  Shape red;
+  fillRect(red.graphics(), 0xFF0000, 0, 0, 10, 10);
+  source.addChild(&red);
+  source.setX(500);  // the source's own transform does not count
+  source.setAlpha(0.1);
+  platform::Matrix m;
+  m.translate(5, 0);
+  target.draw(source, m);
+  struct Row {
+    int x;
+    uint32_t expected;
+  };
+  for (const Row row : {Row{4, 0xFF0000FF}, Row{5, 0xFFFF0000}, Row{14, 0xFFFF0000}, Row{15, 0xFF0000FF}}) {
+    EXPECT_TRUE(near(target.getPixel32(row.x, 5), row.expected)) << row.x;
+  }
+  // A colour transform and a clip apply to what is drawn; the result is drawn over the pixels.
+  BitmapData tinted(20, 10, true, 0x00000000);
+  platform::ColorTransform halfAlpha(1, 1, 1, 0.5);
+  platform::Rectangle clip(0, 0, 8, 10);
+  tinted.draw(source, platform::Matrix(), &halfAlpha, 10, &clip);
+  EXPECT_TRUE(near(tinted.getPixel32(2, 2), 0x80FF0000));
+  EXPECT_EQ(tinted.getPixel32(9, 2), 0u);
+  // A later CPU change and the screen both see the drawn pixels.
+  Bitmap shown(std::make_shared<BitmapData>(20, 10, true, 0xFF0000FF));
+  shown.bitmapData()->draw(source, m);
+  expectPixels(draw({&shown}), {{6, 5, 0xFFFF0000}, {2, 5, 0xFF0000FF}});
+}
+
+TEST_F(Renderer, CpuAndGpuDrawPathsAgree) {
+  // A bitmap alone is drawn on the CPU; beside an (empty) shape the same subtree needs the GPU.
+  auto image = std::make_shared<BitmapData>(3, 2, true, 0x00000000);
+  const uint32_t texels[6] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x40FFFFFF, 0xFF123456, 0x00000000};
+  for (int i = 0; i < 6; ++i) image->setPixel32(i % 3, i / 3, texels[i]);
+  struct Row {
+    platform::Matrix matrix;
+    double alpha;
+    bool smooth;
+  };
+  const Row rows[] = {{platform::Matrix(1, 0, 0, 1, 0, 0), 1, false},
+                      {platform::Matrix(3, 0, 0, 2, 1, 1), 1, false},
+                      {platform::Matrix(2, 0, 0, 2, 0, 0), 0.5, false},
+                      {platform::Matrix(4, 0, 0, 4, 0, 0), 1, true}};
+  for (const Row& row : rows) {
+    Sprite cpuSource, gpuSource;
+    Bitmap a(image), b(image);
+    a.setAlpha(row.alpha);
+    b.setAlpha(row.alpha);
+    Shape empty;
+    cpuSource.addChild(&a);
+    gpuSource.addChild(&b);
+    gpuSource.addChild(&empty);
+    BitmapData cpu(12, 8, true, 0xFF808080), gpu(12, 8, true, 0xFF808080);
+    cpu.draw(cpuSource, row.matrix, nullptr, 10, nullptr, row.smooth);
+    gpu.draw(gpuSource, row.matrix, nullptr, 10, nullptr, row.smooth);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        EXPECT_TRUE(near(gpu.getPixel32(x, y), cpu.getPixel32(x, y), row.smooth ? 3 : 2))
+            << "at " << x << "," << y << (row.smooth ? " smooth" : "");
+      }
+    }
+  }
+}
+
+TEST_F(Renderer, ARenderTextureSetDuringEnterFrameReceivesTheFrame) {
+  platform::Gpu& gpu = *stage().gpu();
+  std::shared_ptr<platform::gl::RenderTexture> capture = gpu.createRenderTexture(128, 64);
+  ASSERT_NE(capture, nullptr);
+  Shape red;
+  fillRect(red.graphics(), 0xFF0000, 0, 0, 10, 10);
+  stage().addChild(&red);
+  auto listener = platform::makeListener([&](platform::Event&) {
+    gpu.setRenderToTexture(capture);
+    gpu.clear(0, 0, 1, 1);
+  });
+  stage().addEventListener(platform::Event::ENTER_FRAME, listener);
+  ASSERT_TRUE(app_->stepFrame());
+  stage().removeEventListener(platform::Event::ENTER_FRAME, listener);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  ASSERT_EQ(renderer.target(), capture.get());
+  const std::vector<uint32_t> pixels = renderer.readPixels();
+  EXPECT_TRUE(near(pixels[5 * 128 + 5], 0xFFFF0000));
+  EXPECT_TRUE(near(pixels[5 * 128 + 50], 0xFF0000FF));
+  gpu.setRenderToBackBuffer();
+  EXPECT_EQ(renderer.target(), nullptr);
+}
+
+TEST_F(Renderer, ColourMatrixFiltersRunPerPixelOnLeaves) {
+  Shape swapped, plain;
+  fillRect(swapped.graphics(), 0xFF0000, 0, 0, 10, 10);
+  fillRect(plain.graphics(), 0xFF0000, 20, 0, 10, 10);
+  // Red into green, and alpha halved after the filter by the object's alpha.
+  auto filter = std::make_shared<platform::ColorMatrixFilter>(std::vector<double>{
+      0, 0, 0, 0, 0,  //
+      1, 0, 0, 0, 0,  //
+      0, 0, 0, 0, 0,  //
+      0, 0, 0, 1, 0});
+  swapped.setFilters({filter});
+  swapped.setAlpha(0.5);
+  Sprite container;  // filters on containers are ignored
+  Shape inside;
+  fillRect(inside.graphics(), 0xFF0000, 40, 0, 10, 10);
+  container.addChild(&inside);
+  container.setFilters({filter});
+  expectPixels(draw({&swapped, &plain, &container}),
+               {{5, 5, 0xFF008000}, {25, 5, 0xFFFF0000}, {45, 5, 0xFFFF0000}});
 }
 
 }  // namespace
