@@ -1,0 +1,131 @@
+#include "platform/app/EventPump.h"
+
+#include <SDL.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/KeyCodes.h"
+#include "platform/app/Window.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/Renderer.h"
+
+namespace platform {
+
+int EventPump::keyLocation(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LSHIFT: case SDLK_LCTRL: case SDLK_LALT: case SDLK_LGUI: return 1;
+    case SDLK_RSHIFT: case SDLK_RCTRL: case SDLK_RALT: case SDLK_RGUI: return 2;
+    default: break;
+  }
+  if ((sym >= SDLK_KP_DIVIDE && sym <= SDLK_KP_PERIOD) || sym == SDLK_NUMLOCKCLEAR) return 3;
+  return 0;
+}
+
+void EventPump::pump() {
+  SDL_Event e;
+  while (!app_.exiting() && SDL_PollEvent(&e)) handle(e);
+}
+
+void EventPump::handle(const SDL_Event& e) {
+  Stage* stage = app_.stage();
+  Window* window = app_.window();
+  if (!stage) return;
+  const auto ours = [window](uint32_t windowID) { return !window || windowID == 0 || windowID == window->id(); };
+  switch (e.type) {
+    case SDL_QUIT:
+      app_.exit(0);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (!ours(e.key.windowID)) break;
+      const SDL_Keysym& k = e.key.keysym;
+      app_.guard([&] {
+        stage->handleKey(e.type == SDL_KEYDOWN, KeyCodes::fromSdl(k.sym, k.scancode), keyLocation(k.sym),
+                         (k.mod & KMOD_SHIFT) != 0, (k.mod & KMOD_CTRL) != 0, (k.mod & KMOD_ALT) != 0);
+      });
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (!ours(e.motion.windowID) || e.motion.which == SDL_TOUCH_MOUSEID) break;
+      app_.guard([&] { stage->handleMouseMove(e.motion.x, e.motion.y); });
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (!ours(e.button.windowID) || e.button.which == SDL_TOUCH_MOUSEID) break;
+      MouseButton button;
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: button = MouseButton::Left; break;
+        case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
+        case SDL_BUTTON_RIGHT: button = MouseButton::Right; break;
+        default: return;
+      }
+      app_.guard([&] {
+        stage->handleMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+      });
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (!ours(e.wheel.windowID) || e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      // Positive notches point away from the user, whatever the system's scrolling direction.
+      const int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      if (delta == 0) break;
+      app_.guard([&] { stage->handleMouseWheel(e.wheel.mouseX, e.wheel.mouseY, delta); });
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (ours(e.window.windowID)) handleWindowEvent(e.window);
+      break;
+    default:
+      break;
+  }
+}
+
+void EventPump::handleWindowEvent(const SDL_WindowEvent& e) {
+  Stage* stage = app_.stage();
+  Window* window = app_.window();
+  if (!window) return;
+  // The window's flags mirror the system before each window event; listeners may overwrite them.
+  const bool wasFullscreen = window->fullscreen();
+  const bool isFullscreen = window->systemFullscreen();
+  window->setFullscreen(isFullscreen);
+  window->setMinimized(window->systemMinimized());
+
+  switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      app_.guard([&] { stage->handleFocus(true); });
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      app_.guard([&] { stage->handleFocus(false); });
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      app_.guard([&] { Window::fire(window->onRestore); });
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      app_.guard([&] { Window::fire(window->onMaximize); });
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      app_.exit(0);
+      return;
+    default:
+      break;
+  }
+  if (app_.exiting()) return;
+
+  if (isFullscreen != wasFullscreen) {
+    if (isFullscreen) app_.guard([&] { Window::fire(window->onFullscreen); });
+    if (app_.exiting()) return;
+    app_.guard([&] { stage->handleFullScreenChanged(); });
+    if (app_.exiting()) return;
+  }
+
+  if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
+    int w = 0, h = 0;
+    window->drawableSize(w, h);
+    int dw = 0, dh = 0;
+    window->desktopSize(dw, dh);
+    stage->setFullScreenSize(dw, dh);
+    if (w != stage->stageWidth() || h != stage->stageHeight())
+      app_.guard([&] { stage->handleResize(w, h); });
+  }
+}
+
+}  // namespace platform

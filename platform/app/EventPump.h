@@ -1,0 +1,27 @@
+#pragma once
+// Turns SDL events into stage calls, each dispatched at once, in order.
+#include <SDL_events.h>
+
+namespace platform {
+
+class Application;
+
+class EventPump {
+ public:
+  explicit EventPump(Application& app) : app_(app) {}
+
+  // Drains the queue; stops after the dispatch that asked the application to end.
+  void pump();
+  // One event: keyboard, mouse buttons, wheel, motion, focus, size, full screen, restore,
+  // maximise and close.
+  void handle(const SDL_Event& e);
+
+  // The key location reported with a key event: 0 standard, 1 left, 2 right, 3 keypad.
+  static int keyLocation(SDL_Keycode sym);
+
+ private:
+  void handleWindowEvent(const SDL_WindowEvent& e);
+  Application& app_;
+};
+
+}  // namespace platform

@@ -1,0 +1,188 @@
+#include "platform/assets/Assets.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "platform/assets/AssetLibrary.h"
+#include "platform/bitmap/BitmapData.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct State {
+  std::string rootOverride;
+  std::map<std::string, std::vector<uint8_t>> bytes;
+  std::map<std::string, std::shared_ptr<BitmapData>> bitmaps;
+  std::vector<std::shared_ptr<AssetLibrary>> libraries;
+  std::string defaultRootPath;
+  std::vector<std::pair<std::string, std::string>> libraryPaths;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+std::string programFolder() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return exe.parent_path().string();
+}
+
+const std::string kPrefix = "assets/";
+
+// The name's path below the root, or empty when the name is refused.
+std::string relativePart(const std::string& name) {
+  if (name.compare(0, kPrefix.size(), kPrefix) != 0) return {};
+  std::string rest = name.substr(kPrefix.size());
+  if (rest.empty() || rest.find('\\') != std::string::npos || rest.find('\0') != std::string::npos) return {};
+  std::size_t start = 0;
+  while (true) {
+    std::size_t slash = rest.find('/', start);
+    std::string seg = rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (seg.empty() || seg == "." || seg == "..") return {};
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return rest;
+}
+
+std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+}  // namespace
+
+std::string Assets::root() {
+  const State& s = state();
+  if (!s.rootOverride.empty()) return s.rootOverride;
+  if (const char* env = std::getenv("BRELLOW_ASSET_ROOT"); env && *env) return env;
+  return (fs::path(programFolder()) / "assets").string();
+}
+
+void Assets::setRoot(const std::string& folder) { state().rootOverride = folder; }
+
+std::optional<std::string> Assets::resolve(const std::string& name) {
+  std::string rel = relativePart(name);
+  if (rel.empty()) return std::nullopt;
+  std::error_code ec;
+  fs::path rootPath = fs::canonical(root(), ec);
+  if (ec) return std::nullopt;
+  fs::path full = fs::canonical(rootPath / rel, ec);
+  if (ec) return std::nullopt;
+  // Symbolic links may not lead out of the root.
+  auto r = rootPath.begin();
+  auto f = full.begin();
+  for (; r != rootPath.end(); ++r, ++f) {
+    if (f == full.end() || *r != *f) return std::nullopt;
+  }
+  if (f == full.end()) return std::nullopt;  // the root itself is not an asset
+  return full.string();
+}
+
+bool Assets::exists(const std::string& name) {
+  if (isCached(name)) return true;
+  auto p = resolve(name);
+  std::error_code ec;
+  return p && fs::is_regular_file(*p, ec);
+}
+
+std::optional<std::string> Assets::getPath(const std::string& name) {
+  auto p = resolve(name);
+  std::error_code ec;
+  if (!p || !fs::is_regular_file(*p, ec)) return std::nullopt;
+  return p;
+}
+
+std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& name) {
+  auto& cache = state().bytes;
+  if (auto it = cache.find(name); it != cache.end()) return it->second;
+  auto p = getPath(name);
+  if (!p) return std::nullopt;
+  return readFile(*p);
+}
+
+std::optional<std::string> Assets::getText(const std::string& name) {
+  auto bytes = getBytes(name);
+  if (!bytes) return std::nullopt;
+  return std::string(bytes->begin(), bytes->end());
+}
+
+std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& name, bool useCache) {
+  auto& cache = state().bitmaps;
+  if (useCache) {
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+  }
+  auto bytes = getBytes(name);
+  if (!bytes) return nullptr;
+  auto bmp = BitmapData::decode(*bytes);
+  if (bmp && useCache) cache[name] = bmp;
+  return bmp;
+}
+
+void Assets::clearCache() {
+  state().bitmaps.clear();
+  state().bytes.clear();
+}
+
+void Assets::cacheBytes(const std::string& name, std::vector<uint8_t> bytes) { state().bytes[name] = std::move(bytes); }
+
+bool Assets::isCached(const std::string& name) { return state().bytes.count(name) != 0; }
+
+std::shared_ptr<AssetLibrary> Assets::getLibrary(const std::string& name) {
+  for (const auto& lib : state().libraries) {
+    if (lib->name() == name) return lib;
+  }
+  return nullptr;
+}
+
+void Assets::registerLibrary(std::shared_ptr<AssetLibrary> library) {
+  if (!library) return;
+  unregisterLibrary(library->name());
+  state().libraries.push_back(std::move(library));
+}
+
+void Assets::unregisterLibrary(const std::string& name) {
+  auto& libs = state().libraries;
+  for (auto it = libs.begin(); it != libs.end(); ++it) {
+    if ((*it)->name() == name) {
+      libs.erase(it);
+      return;
+    }
+  }
+}
+
+std::string Assets::defaultRootPath() { return state().defaultRootPath; }
+void Assets::setDefaultRootPath(const std::string& path) { state().defaultRootPath = path; }
+
+std::optional<std::string> Assets::libraryPath(const std::string& name) {
+  for (const auto& [n, p] : state().libraryPaths) {
+    if (n == name) return p;
+  }
+  return std::nullopt;
+}
+
+void Assets::setLibraryPath(const std::string& name, const std::string& path) {
+  for (auto& [n, p] : state().libraryPaths) {
+    if (n == name) {
+      p = path;
+      return;
+    }
+  }
+  state().libraryPaths.emplace_back(name, path);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Files of the asset root: the "assets/" folder beside the program, or $BRELLOW_ASSET_ROOT.
+// Names look like "assets/data/game.mbs" and use "/". A name that is absolute, holds "..",
+// "." or empty segments, a backslash or a NUL, or resolves outside the root (after symbolic
+// links) counts as not found. Missing assets give nothing, silently.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class AssetLibrary;
+class BitmapData;
+
+class Assets {
+ public:
+  static bool exists(const std::string& name);
+  // From the byte cache when the preloader read it, else from disk.
+  static std::optional<std::vector<uint8_t>> getBytes(const std::string& name);
+  static std::optional<std::string> getText(const std::string& name);
+  // The file's path on disk.
+  static std::optional<std::string> getPath(const std::string& name);
+  // One shared bitmap per name while cached; without the cache, a fresh decode not kept.
+  static std::shared_ptr<BitmapData> getBitmapData(const std::string& name, bool useCache = true);
+  // Forgets cached bitmaps and preloaded bytes.
+  static void clearCache();
+
+  // The preloader's byte cache.
+  static void cacheBytes(const std::string& name, std::vector<uint8_t> bytes);
+  static bool isCached(const std::string& name);
+
+  // The asset folder in use; setRoot("") goes back to the default (tests point it elsewhere).
+  static std::string root();
+  static void setRoot(const std::string& folder);
+
+  // Libraries by name. "default" is the asset root and exists once registered.
+  static std::shared_ptr<AssetLibrary> getLibrary(const std::string& name);
+  static void registerLibrary(std::shared_ptr<AssetLibrary> library);
+  static void unregisterLibrary(const std::string& name);
+  // Stored settings of the application's asset set-up.
+  static std::string defaultRootPath();
+  static void setDefaultRootPath(const std::string& path);
+  static std::optional<std::string> libraryPath(const std::string& name);
+  static void setLibraryPath(const std::string& name, const std::string& path);
+
+  // Resolves a name to a path inside the root, or nothing when the name is refused.
+  static std::optional<std::string> resolve(const std::string& name);
+};
+
+}  // namespace platform

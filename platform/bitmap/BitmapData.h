@@ -1,0 +1,134 @@
+#pragma once
+// An image of straight (unpremultiplied) 0xAARRGGBB pixels, top row first, with a texture
+// slot the renderer fills on demand.
+//
+// A new bitmap is opaque white unless a fill is given. Negative sizes become 0; a side above
+// 16384 gives 0 x 0 and a log line. A non-transparent bitmap keeps alpha 0xFF everywhere.
+// Reads outside give 0 and writes outside are ignored.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform {
+
+class ColorMatrixFilter;
+class DisplayObject;
+
+// What the renderer keeps for a bitmap (its texture); freed with the bitmap.
+class GpuImage {
+ public:
+  virtual ~GpuImage() = default;
+};
+
+class BitmapData {
+ public:
+  static constexpr int MAX_SIDE = 16384;
+
+  BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
+  ~BitmapData();
+  BitmapData(const BitmapData&) = delete;
+  BitmapData& operator=(const BitmapData&) = delete;
+
+  // A PNG (or other SDL2_image format) as a transparent bitmap; null (and a log line) when
+  // the bytes are not an image.
+  static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, std::size_t size);
+  static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes) {
+    return decode(bytes.data(), bytes.size());
+  }
+  // The pixels as PNG; empty on failure (logged).
+  std::vector<uint8_t> encodePng() const;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool transparent() const { return transparent_; }
+  Rectangle rect() const { return Rectangle(0, 0, width_, height_); }
+
+  uint32_t getPixel32(int x, int y) const;
+  uint32_t getPixel(int x, int y) const { return getPixel32(x, y) & 0xFFFFFF; }
+  void setPixel32(int x, int y, uint32_t argb);
+  void setPixel(int x, int y, uint32_t rgb);
+  // Clipped; replaces (alpha included).
+  void fillRect(const Rectangle& r, uint32_t argb);
+
+  // Copies src's srcRect to destPt, clipped to both bitmaps. alphaBitmap scales the source
+  // alpha by its own alpha at alphaPoint + offset (0 outside). mergeAlpha false replaces
+  // (alpha included); true blends source-over. src may be this bitmap.
+  void copyPixels(const BitmapData& src, const Rectangle& srcRect, const Point& destPt,
+                  const BitmapData* alphaBitmap = nullptr, const Point& alphaPoint = Point(),
+                  bool mergeAlpha = false);
+  // Tests (pixel & mask) op (threshold & mask), unsigned, with op one of < <= > >= == !=.
+  // A pass writes color, a failure writes the source pixel when copySource. Returns the
+  // number of passes. An unknown op tests nothing and returns 0.
+  uint32_t threshold(const BitmapData& src, const Rectangle& srcRect, const Point& destPt, const std::string& op,
+                     uint32_t thresholdValue, uint32_t color = 0, uint32_t mask = 0xFFFFFFFF,
+                     bool copySource = false);
+  // Channels: 1 red, 2 green, 4 blue, 8 alpha.
+  void copyChannel(const BitmapData& src, const Rectangle& srcRect, const Point& destPt, int srcChannel,
+                   int destChannel);
+  void applyFilter(const BitmapData& src, const Rectangle& srcRect, const Point& destPt,
+                   const ColorMatrixFilter& filter);
+  // Bytes A, R, G, B per pixel, top row first, of the clipped rectangle.
+  std::vector<uint8_t> getPixels(const Rectangle& r) const;
+  // Writes until the bytes run out.
+  void setPixels(const Rectangle& r, const std::vector<uint8_t>& bytes);
+
+  std::shared_ptr<BitmapData> clone() const;
+  void lock() {}
+  void unlock() {}
+
+  // Frees both copies; the size becomes 0 and later calls do nothing.
+  void dispose();
+  bool disposed() const { return disposed_; }
+  // Frees the CPU copy only: reads give 0 and writes are ignored, but the texture still draws.
+  void disposeImage();
+  bool readable() const { return !disposed_ && !imageDisposed_; }
+
+  // Draws source into this bitmap. The source's own transform, alpha, blend mode and
+  // visibility are ignored; its descendants' apply. matrix maps source space to pixels.
+  // Bitmaps and subtrees of Bitmaps and Tilemaps are drawn on the CPU; anything else goes to
+  // the GPU drawer (none without a window: logged once, nothing drawn).
+  void draw(const DisplayObject& source, const Matrix& matrix = Matrix(), const ColorTransform* ct = nullptr,
+            int blendMode = 10, const Rectangle* clip = nullptr, bool smoothing = false);
+  void draw(const BitmapData& source, const Matrix& matrix = Matrix(), const ColorTransform* ct = nullptr,
+            int blendMode = 10, const Rectangle* clip = nullptr, bool smoothing = false);
+
+  // --- For the renderer.
+  // The CPU pixels (width * height), bringing them back from the GPU first if needed.
+  const std::vector<uint32_t>& pixels() const;
+  // Changes on every CPU change of the pixels (the texture is uploaded again when it differs).
+  uint64_t version() const { return version_; }
+  GpuImage* gpuImage() const { return gpu_.get(); }
+  void setGpuImage(std::unique_ptr<GpuImage> image) { gpu_ = std::move(image); }
+  // After a GPU draw into this bitmap: the next CPU use calls readBack to refresh the pixels.
+  void markCpuStale(std::function<void(std::vector<uint32_t>& pixels)> readBack);
+
+  using GpuDrawer = std::function<bool(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
+                                       const ColorTransform* ct, int blendMode, const Rectangle* clip,
+                                       bool smoothing)>;
+  // The renderer installs the GPU drawing path (returns false when it cannot draw).
+  static void setGpuDrawer(GpuDrawer drawer);
+
+ private:
+  std::vector<uint32_t>& mutablePixels();
+  void syncFromGpu() const;
+  void touched() { ++version_; }
+
+  int width_ = 0;
+  int height_ = 0;
+  bool transparent_ = true;
+  bool disposed_ = false;
+  bool imageDisposed_ = false;
+  mutable std::vector<uint32_t> pixels_;
+  mutable std::function<void(std::vector<uint32_t>&)> readBack_;
+  uint64_t version_ = 1;
+  std::unique_ptr<GpuImage> gpu_;
+};
+
+}  // namespace platform

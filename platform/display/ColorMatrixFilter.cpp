@@ -1,0 +1,45 @@
+#include "platform/display/ColorMatrixFilter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/runtime/Log.h"
+
+namespace platform {
+
+namespace {
+const std::array<double, 20> kIdentity = {1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+
+uint32_t channel(double v) {
+  v = std::floor(v + 0.5);
+  if (!(v > 0)) return 0;
+  return v > 255 ? 255 : static_cast<uint32_t>(v);
+}
+}  // namespace
+
+ColorMatrixFilter::ColorMatrixFilter() : m_(kIdentity) {}
+
+ColorMatrixFilter::ColorMatrixFilter(const std::vector<double>& values) : m_(kIdentity) { setMatrix(values); }
+
+void ColorMatrixFilter::setMatrix(const std::vector<double>& values) {
+  if (values.size() != 20) {
+    KLOG("A colour matrix needs 20 values, not " + std::to_string(values.size()) + "; using the identity.");
+    m_ = kIdentity;
+    return;
+  }
+  std::copy(values.begin(), values.end(), m_.begin());
+}
+
+uint32_t ColorMatrixFilter::apply(uint32_t argb) const {
+  double in[4] = {static_cast<double>((argb >> 16) & 0xFF), static_cast<double>((argb >> 8) & 0xFF),
+                  static_cast<double>(argb & 0xFF), static_cast<double>(argb >> 24)};
+  uint32_t out[4];
+  for (int row = 0; row < 4; ++row) {
+    const double* m = &m_[static_cast<std::size_t>(row * 5)];
+    out[row] = channel(m[0] * in[0] + m[1] * in[1] + m[2] * in[2] + m[3] * in[3] + m[4]);
+  }
+  return (out[3] << 24) | (out[0] << 16) | (out[1] << 8) | out[2];
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Listener lists by event type.
+//
+// A listener is identified by its shared_ptr: adding the same (type, listener) again does
+// nothing. Higher priority runs first; ties run in registration order. Each node's list is
+// snapshotted when its turn in a dispatch starts: listeners added meanwhile wait for the next
+// dispatch, and removed ones not yet run are skipped. An exception from a listener leaves the
+// dispatch (the caller decides what to do with it).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/events/Event.h"
+
+namespace platform {
+
+using Listener = std::function<void(Event&)>;
+using ListenerPtr = std::shared_ptr<const Listener>;
+
+// Wraps a callable as a listener with an identity.
+template <class F>
+ListenerPtr makeListener(F&& f) {
+  return std::make_shared<const Listener>(std::forward<F>(f));
+}
+
+class EventDispatcher {
+ public:
+  EventDispatcher();
+  virtual ~EventDispatcher();
+  EventDispatcher(const EventDispatcher&) = delete;
+  EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+  void addEventListener(const std::string& type, ListenerPtr listener, int priority = 0);
+  void removeEventListener(const std::string& type, const ListenerPtr& listener);
+  bool hasEventListener(const std::string& type) const;
+
+  // Runs the listeners of the target and, for a bubbling event, of its ancestors.
+  // Returns false when the default was prevented.
+  bool dispatchEvent(Event& e);
+  bool dispatchEvent(Event&& e) { return dispatchEvent(e); }
+
+  // A token that reads false once this dispatcher is destroyed: walks use it so a listener
+  // may destroy the object it listens on.
+  std::weak_ptr<const bool> aliveToken() const { return alive_; }
+
+ protected:
+  // The next node of a bubbling event; display objects answer their parent.
+  virtual EventDispatcher* bubbleParent() const { return nullptr; }
+  // Called when the first listener of a type is added and when the last one is removed.
+  virtual void listenersChanged(const std::string& type, bool has) { (void)type; (void)has; }
+
+ private:
+  struct Entry {
+    ListenerPtr fn;
+    int priority;
+    bool removed = false;
+  };
+  using List = std::vector<std::shared_ptr<Entry>>;
+
+  // Runs this node's listeners; false when this dispatcher was destroyed meanwhile.
+  bool runListeners(Event& e);
+
+  std::map<std::string, List> lists_;
+  std::shared_ptr<bool> alive_;
+};
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/events/Event.h"
+
+namespace platform {
+
+class KeyboardEvent : public Event {
+ public:
+  static constexpr const char* KEY_DOWN = "keyDown";
+  static constexpr const char* KEY_UP = "keyUp";
+
+  explicit KeyboardEvent(std::string type, int code = 0, bool bubbles = true)
+      : Event(std::move(type), bubbles, false), keyCode(code) {}
+
+  // Classic desktop key code (65 for A, 37 for the left arrow ...).
+  int keyCode = 0;
+  int charCode = 0;
+  // 0 standard, 1 left, 2 right, 3 keypad.
+  int keyLocation = 0;
+  bool shiftKey = false;
+  bool ctrlKey = false;
+  bool altKey = false;
+};
+
+}  // namespace platform

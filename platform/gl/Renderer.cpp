@@ -1,0 +1,667 @@
+#include "platform/gl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
+#include "platform/display/Tilemap.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/gl/RenderTexture.h"
+#include "platform/runtime/Log.h"
+
+namespace platform::gl {
+namespace {
+
+// The live renderer's token; textures made under another (or a destroyed) context are not
+// touched.
+std::weak_ptr<bool>& liveToken() {
+  static std::weak_ptr<bool> token;
+  return token;
+}
+
+void logOnce(const std::string& text) {
+  static std::set<std::string> logged;
+  if (logged.insert(text).second) KLOG(text);
+}
+
+double roundHalfUp(double v) { return std::floor(v + 0.5); }
+
+// A bitmap's texture, kept in the bitmap's slot for the renderer.
+class Texture : public GpuImage {
+ public:
+  Texture(const void* owner, std::weak_ptr<bool> alive) : owner_(owner), alive_(std::move(alive)) {
+    glGenTextures(1, &id_);
+  }
+  ~Texture() override {
+    if (id_ && !alive_.expired()) glDeleteTextures(1, &id_);
+  }
+  GLuint id() const { return id_; }
+  bool usableBy(const void* owner) const { return owner_ == owner && !alive_.expired(); }
+  uint64_t version = 0;
+  bool uploaded = false;
+
+ private:
+  GLuint id_ = 0;
+  const void* owner_;
+  std::weak_ptr<bool> alive_;
+};
+
+uint32_t premultiply(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  if (a == 0) return 0;
+  const uint32_t r = (((argb >> 16) & 0xFF) * a + 127) / 255;
+  const uint32_t g = (((argb >> 8) & 0xFF) * a + 127) / 255;
+  const uint32_t b = ((argb & 0xFF) * a + 127) / 255;
+  return (a << 24) | (r << 16) | (g << 8) | b;
+}
+
+uint32_t unpremultiply(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  if (a == 0) return 0;
+  auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (channel((argb >> 16) & 0xFF) << 16) | (channel((argb >> 8) & 0xFF) << 8) |
+         channel(argb & 0xFF);
+}
+
+ClipRect toClip(const Rectangle& r) {
+  const int x0 = static_cast<int>(roundHalfUp(r.x));
+  const int y0 = static_cast<int>(roundHalfUp(r.y));
+  const int x1 = static_cast<int>(roundHalfUp(r.x + r.width));
+  const int y1 = static_cast<int>(roundHalfUp(r.y + r.height));
+  return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+ClipRect intersect(const ClipRect& a, const ClipRect& b) {
+  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// A polygon is drawn as a plain fan when it is convex: every turn goes the same way and the
+// turns add up to one full circle.
+bool isConvex(const std::vector<Point>& ring) {
+  const size_t n = ring.size();
+  if (n < 3) return false;
+  int sign = 0;
+  double turning = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Point& p0 = ring[i];
+    const Point& p1 = ring[(i + 1) % n];
+    const Point& p2 = ring[(i + 2) % n];
+    const double ax = p1.x - p0.x, ay = p1.y - p0.y;
+    const double bx = p2.x - p1.x, by = p2.y - p1.y;
+    const double cross = ax * by - ay * bx;
+    if (cross != 0) {
+      const int s = cross > 0 ? 1 : -1;
+      if (sign != 0 && s != sign) return false;
+      sign = s;
+    }
+    if ((ax != 0 || ay != 0) && (bx != 0 || by != 0)) turning += std::atan2(cross, ax * bx + ay * by);
+  }
+  return sign != 0 && std::fabs(std::fabs(turning) - 2 * M_PI) < 1e-3;
+}
+
+// Colour of a fill's vertex and its texture coordinates from the local point.
+struct Paint {
+  GLuint texture = 0;
+  bool smooth = false;
+  bool repeat = false;
+  float r = 1, g = 1, b = 1, a = 1;
+  // local point -> texture coordinates
+  bool mapped = false;
+  Matrix toUv;  // local to texture coordinates (u in x, v in y)
+  bool ramp = false;
+
+  Vertex vertex(const Point& local, const Point& screen) const {
+    float u = 0, v = 0;
+    if (mapped) {
+      const Point t = toUv.transformPoint(local);
+      u = static_cast<float>(ramp ? (std::clamp(t.x, 0.0, 1.0) * 255 + 0.5) / 256 : t.x);
+      v = static_cast<float>(ramp ? 0.5 : t.y);
+    }
+    return Vertex{static_cast<float>(screen.x), static_cast<float>(screen.y), u, v, r, g, b, a};
+  }
+};
+
+Paint solidPaint(uint32_t rgb, double alpha) {
+  Paint p;
+  const float a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+  p.r = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f * a;
+  p.g = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f * a;
+  p.b = static_cast<float>(rgb & 0xFF) / 255.0f * a;
+  p.a = a;
+  return p;
+}
+
+}  // namespace
+
+bool Renderer::contextAlive() { return !liveToken().expired(); }
+
+Renderer::Renderer() : alive_(std::make_shared<bool>(true)) {
+  liveToken() = alive_;
+  if (!batch_.valid()) KLOG_ERROR("The renderer's shader program could not be built; nothing will be drawn");
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+Renderer::~Renderer() {
+  for (GLuint t : frameTextures_) glDeleteTextures(1, &t);
+  alive_.reset();
+}
+
+void Renderer::setTarget(RenderTexture* target) {
+  batch_.flush();
+  target_ = (target && target->valid()) ? target : nullptr;
+  bindTarget();
+}
+
+void Renderer::setBackBufferSize(int width, int height) {
+  backWidth_ = std::max(1, width);
+  backHeight_ = std::max(1, height);
+}
+
+int Renderer::targetWidth() const { return target_ ? target_->width() : backWidth_; }
+int Renderer::targetHeight() const { return target_ ? target_->height() : backHeight_; }
+
+void Renderer::bindTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->glFramebuffer() : 0);
+  glViewport(0, 0, targetWidth(), targetHeight());
+}
+
+void Renderer::clear(double r, double g, double b, double a, double depth, int stencil) {
+  batch_.flush();
+  bindTarget();
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glStencilMask(0xFF);
+  glDepthMask(GL_TRUE);
+  glClearColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
+  glClearDepth(depth);
+  glClearStencil(stencil);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  batch_.invalidateState();
+}
+
+void Renderer::beginPass(int width, int height) {
+  bindTarget();
+  batch_.begin(width, height);
+}
+
+void Renderer::endPass() {
+  batch_.flush();
+  for (GLuint t : frameTextures_) glDeleteTextures(1, &t);
+  frameTextures_.clear();
+}
+
+void Renderer::render(Stage& stage) { renderSubtree(stage, Matrix()); }
+
+void Renderer::renderSubtree(const DisplayObject& root, const Matrix& toTarget, double alpha, int blendMode,
+                             const std::optional<Rectangle>& clip) {
+  beginPass(targetWidth(), targetHeight());
+  Context ctx{toTarget, std::clamp(alpha, 0.0, 1.0), blendMode, false, ClipRect{}, {}};
+  if (clip) {
+    ctx.clipped = true;
+    ctx.clip = toClip(*clip);
+  }
+  // The root's own transform, alpha, blend mode and visibility are not applied: draw its content
+  // as a walk would after reaching it.
+  const DisplayObjectContainer* container = root.asContainer();
+  if (auto* sprite = dynamic_cast<const Sprite*>(&root)) drawGraphics(sprite->graphics(), ctx);
+  if (container) {
+    drawChildren(*container, ctx);
+  } else if (auto* bmp = dynamic_cast<const Bitmap*>(&root)) {
+    drawBitmap(*bmp, ctx);
+  } else if (auto* shape = dynamic_cast<const Shape*>(&root)) {
+    drawGraphics(shape->graphics(), ctx);
+  } else if (auto* map = dynamic_cast<const Tilemap*>(&root)) {
+    drawTilemap(*map, ctx);
+  } else if (auto* text = dynamic_cast<const TextField*>(&root)) {
+    if (auto image = text->image()) drawImage(*image, ctx, false, false);
+  }
+  endPass();
+}
+
+void Renderer::walk(const DisplayObject& obj, const Context& parent) {
+  if (!obj.visible()) return;
+  Context ctx = parent;
+  ctx.alpha = parent.alpha * obj.alpha();
+  if (!(ctx.alpha > 0)) return;
+  if (obj.blendMode() != 10) ctx.blendMode = obj.blendMode();
+  ctx.matrix = Matrix::multiply(obj.contentToParent(), parent.matrix);
+  if (const auto& scroll = obj.scrollRect()) {
+    const Matrix toTarget = Matrix::multiply(obj.matrix(), parent.matrix);
+    if (toTarget.b != 0 || toTarget.c != 0) {
+      logOnce("scrollRect is ignored on objects drawn rotated or skewed");
+      ctx.matrix = toTarget;
+    } else {
+      const ClipRect box = toClip(toTarget.transformRect(Rectangle(0, 0, scroll->width, scroll->height)));
+      ctx.clip = ctx.clipped ? intersect(ctx.clip, box) : box;
+      ctx.clipped = true;
+    }
+  }
+  if (ctx.clipped && (ctx.clip.w <= 0 || ctx.clip.h <= 0)) return;
+
+  ctx.filters.clear();
+  if (!obj.filters().empty()) {
+    if (obj.asContainer()) {
+      logOnce("Filters on containers are ignored");
+    } else {
+      for (const auto& filter : obj.filters()) {
+        if (!filter) continue;
+        if (ctx.filters.size() == BatchState::kMaxFilters) {
+          logOnce("Only the first " + std::to_string(BatchState::kMaxFilters) + " filters of an object are drawn");
+          break;
+        }
+        FilterMatrix m;
+        for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<float>(filter->matrix()[i]);
+        ctx.filters.push_back(m);
+      }
+    }
+  }
+
+  if (const DisplayObjectContainer* container = obj.asContainer()) {
+    if (auto* sprite = dynamic_cast<const Sprite*>(container)) drawGraphics(sprite->graphics(), ctx);
+    drawChildren(*container, ctx);
+  } else if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
+    drawBitmap(*bmp, ctx);
+  } else if (auto* shape = dynamic_cast<const Shape*>(&obj)) {
+    drawGraphics(shape->graphics(), ctx);
+  } else if (auto* map = dynamic_cast<const Tilemap*>(&obj)) {
+    drawTilemap(*map, ctx);
+  } else if (auto* text = dynamic_cast<const TextField*>(&obj)) {
+    if (auto image = text->image()) {
+      const Matrix& m = ctx.matrix;
+      drawImage(*image, ctx, false, m.b == 0 && m.c == 0);
+    }
+  }
+}
+
+void Renderer::drawChildren(const DisplayObjectContainer& c, const Context& ctx) {
+  const auto& children = c.children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (children[i]) walk(*children[i], ctx);
+  }
+}
+
+BatchState Renderer::stateFor(const Context& ctx, GLuint texture, bool smooth, bool repeat) const {
+  BatchState s;
+  s.texture = texture;
+  s.smooth = smooth;
+  s.repeat = repeat;
+  s.blendMode = ctx.blendMode;
+  s.clipped = ctx.clipped;
+  s.clip = ctx.clip;
+  s.filters = ctx.filters;
+  s.filterAlpha = ctx.filters.empty() ? 1.0f : static_cast<float>(ctx.alpha);
+  return s;
+}
+
+GLuint Renderer::textureOf(const BitmapData& constBitmap) {
+  // The texture slot is renderer state kept beside the pixels.
+  BitmapData& bitmap = const_cast<BitmapData&>(constBitmap);
+  if (bitmap.disposed() || bitmap.width() <= 0 || bitmap.height() <= 0) return 0;
+  auto* texture = dynamic_cast<Texture*>(bitmap.gpuImage());
+  if (!texture || !texture->usableBy(this)) {
+    if (!bitmap.readable()) return 0;
+    auto made = std::make_unique<Texture>(this, alive_);
+    texture = made.get();
+    bitmap.setGpuImage(std::move(made));
+  }
+  if (texture->uploaded && (!bitmap.readable() || texture->version == bitmap.version())) return texture->id();
+  if (!bitmap.readable()) return 0;
+
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (bitmap.width() > maxSize || bitmap.height() > maxSize) {
+    logOnce("A bitmap of " + std::to_string(bitmap.width()) + "x" + std::to_string(bitmap.height()) +
+            " exceeds the largest texture (" + std::to_string(maxSize) + ") and is not drawn");
+    return 0;
+  }
+  const std::vector<uint32_t>& pixels = bitmap.pixels();
+  std::vector<uint32_t> premultiplied(pixels.size());
+  std::transform(pixels.begin(), pixels.end(), premultiplied.begin(), premultiply);
+  batch_.flush();  // a pending run may still sample the old content
+  glBindTexture(GL_TEXTURE_2D, texture->id());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_BGRA,
+               GL_UNSIGNED_INT_8_8_8_8_REV, premultiplied.data());
+  texture->version = bitmap.version();
+  texture->uploaded = true;
+  batch_.invalidateState();
+  return texture->id();
+}
+
+void Renderer::drawBitmap(const Bitmap& bmp, const Context& ctx) {
+  if (!bmp.bitmapData()) return;
+  drawImage(*bmp.bitmapData(), ctx, bmp.smoothing() || forceSmooth_, bmp.snapsTranslation(ctx.matrix));
+}
+
+void Renderer::drawImage(const BitmapData& data, const Context& ctx, bool smooth, bool snap) {
+  const GLuint texture = textureOf(data);
+  if (!texture) return;
+  Matrix m = ctx.matrix;
+  if (snap) {
+    m.tx = roundHalfUp(m.tx);
+    m.ty = roundHalfUp(m.ty);
+  }
+  const double w = data.width(), h = data.height();
+  const float a = static_cast<float>(ctx.vertexAlpha());
+  const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+  const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Vertex quad[4];
+  for (int i = 0; i < 4; ++i) {
+    const Point p = m.transformPoint(corners[i]);
+    quad[i] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y), uv[i][0], uv[i][1], a, a, a, a};
+  }
+  batch_.addQuad(stateFor(ctx, texture, smooth, false), quad);
+}
+
+GLuint Renderer::rampTexture(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
+                             const std::vector<int>& ratios) {
+  const size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
+  if (n == 0) return 0;
+  std::vector<uint32_t> texels(256);
+  for (int i = 0; i < 256; ++i) {
+    size_t hi = 0;
+    while (hi < n && std::clamp(ratios[hi], 0, 255) < i) ++hi;
+    size_t lo = hi == 0 ? 0 : hi - 1;
+    if (hi >= n) hi = lo = n - 1;
+    const double r0 = std::clamp(ratios[lo], 0, 255), r1 = std::clamp(ratios[hi], 0, 255);
+    const double f = (hi == lo || r1 <= r0) ? (i >= r1 ? 1.0 : 0.0) : (i - r0) / (r1 - r0);
+    auto mix = [f](double x, double y) { return x + (y - x) * f; };
+    const double a0 = std::clamp(alphas[lo], 0.0, 1.0), a1 = std::clamp(alphas[hi], 0.0, 1.0);
+    const double a = mix(a0, a1);
+    uint32_t argb = static_cast<uint32_t>(roundHalfUp(a * 255)) << 24;
+    for (int shift : {16, 8, 0}) {
+      const double c = mix((colors[lo] >> shift) & 0xFF, (colors[hi] >> shift) & 0xFF);
+      argb |= static_cast<uint32_t>(std::clamp(roundHalfUp(c), 0.0, 255.0)) << shift;
+    }
+    texels[static_cast<size_t>(i)] = premultiply(argb);
+  }
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+  frameTextures_.push_back(id);
+  batch_.invalidateState();
+  return id;
+}
+
+void Renderer::drawGraphics(const Graphics& g, const Context& ctx) {
+  if (g.empty()) return;
+  const Matrix& m = ctx.matrix;
+  const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+  int segments = 8;
+  if (auto bounds = g.bounds(false)) {
+    const double extent = std::max(bounds->width, bounds->height) * scale;
+    segments = std::clamp(static_cast<int>(std::ceil(extent / 24)), 2, 32);
+  }
+  const gfx::Geometry geometry = g.geometry(segments);
+  const Matrix toLocal = m.inverted();
+
+  for (const gfx::FillRegion& region : geometry.fills) {
+    Paint paint;
+    if (auto* solid = std::get_if<gfx::SolidFill>(&region.fill)) {
+      paint = solidPaint(solid->color, solid->alpha * ctx.vertexAlpha());
+    } else if (auto* bf = std::get_if<gfx::BitmapFill>(&region.fill)) {
+      if (!bf->bitmap || bf->bitmap->width() <= 0 || bf->bitmap->height() <= 0) continue;
+      paint = solidPaint(0xFFFFFF, ctx.vertexAlpha());
+      paint.texture = textureOf(*bf->bitmap);
+      if (!paint.texture) continue;
+      paint.smooth = bf->smooth;
+      paint.repeat = bf->repeat;
+      paint.mapped = true;
+      paint.toUv = bf->matrix.inverted();
+      paint.toUv.concat(Matrix(1.0 / bf->bitmap->width(), 0, 0, 1.0 / bf->bitmap->height(), 0, 0));
+    } else if (auto* gf = std::get_if<gfx::GradientFill>(&region.fill)) {
+      if (!gf->linear) logOnce("Radial gradients are drawn as linear ones");
+      paint = solidPaint(0xFFFFFF, ctx.vertexAlpha());
+      paint.texture = rampTexture(gf->colors, gf->alphas, gf->ratios);
+      if (!paint.texture) continue;
+      paint.smooth = true;
+      paint.mapped = true;
+      paint.ramp = true;
+      paint.toUv = gf->matrix.inverted();
+      paint.toUv.translate(0.5, 0);
+    }
+    if (!(paint.a > 0)) continue;
+    const BatchState state = stateFor(ctx, paint.texture, paint.smooth, paint.repeat);
+
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    std::vector<Point> screenRing;
+    bool singleConvex = region.rings.size() == 1;
+    for (const auto& ring : region.rings) {
+      if (ring.size() < 3) continue;
+      screenRing.clear();
+      const uint32_t base = static_cast<uint32_t>(vertices.size());
+      for (const Point& p : ring) {
+        const Point s = m.transformPoint(p);
+        screenRing.push_back(s);
+        vertices.push_back(paint.vertex(p, s));
+        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+      }
+      for (uint32_t i = 1; i + 1 < ring.size(); ++i) {
+        indices.push_back(base);
+        indices.push_back(base + i);
+        indices.push_back(base + i + 1);
+      }
+      if (singleConvex) singleConvex = isConvex(screenRing);
+    }
+    if (indices.empty()) continue;
+    if (singleConvex) {
+      batch_.add(state, vertices.data(), vertices.size(), indices.data(), indices.size());
+    } else {
+      const Point coverPts[4] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+      Vertex cover[4];
+      for (int i = 0; i < 4; ++i) cover[i] = paint.vertex(toLocal.transformPoint(coverPts[i]), coverPts[i]);
+      batch_.addStencilled(state, vertices, indices, cover, true);
+    }
+  }
+
+  for (const gfx::Stroke& stroke : geometry.strokes) {
+    if (!stroke.line.hasLine || stroke.points.empty()) continue;
+    const Paint paint = solidPaint(stroke.line.color, stroke.line.alpha * ctx.vertexAlpha());
+    if (!(paint.a > 0)) continue;
+    const double det = std::fabs(m.a * m.d - m.b * m.c);
+    const double width = stroke.line.thickness > 0 ? stroke.line.thickness * std::sqrt(det) : 1.0;
+    const double half = width / 2;
+    std::vector<Point> pts;
+    for (const Point& p : stroke.points) pts.push_back(m.transformPoint(p));
+    if (stroke.closed && pts.size() > 2) pts.push_back(pts.front());
+
+    std::vector<Vertex> vertices;
+    std::vector<uint32_t> indices;
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    auto addVertex = [&](double x, double y) {
+      vertices.push_back(Vertex{static_cast<float>(x), static_cast<float>(y), 0, 0, paint.r, paint.g, paint.b,
+                                paint.a});
+      minX = std::min(minX, x), maxX = std::max(maxX, x);
+      minY = std::min(minY, y), maxY = std::max(maxY, y);
+      return static_cast<uint32_t>(vertices.size() - 1);
+    };
+    // Round caps and joints: a disc at every point.
+    const int discSegments = std::clamp(static_cast<int>(std::ceil(half * 2)), 6, 32);
+    for (const Point& p : pts) {
+      const uint32_t centre = addVertex(p.x, p.y);
+      for (int i = 0; i <= discSegments; ++i) {
+        const double t = 2 * M_PI * i / discSegments;
+        addVertex(p.x + half * std::cos(t), p.y + half * std::sin(t));
+        if (i > 0) {
+          indices.push_back(centre);
+          indices.push_back(centre + static_cast<uint32_t>(i));
+          indices.push_back(centre + static_cast<uint32_t>(i) + 1);
+        }
+      }
+    }
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      const double dx = pts[i + 1].x - pts[i].x, dy = pts[i + 1].y - pts[i].y;
+      const double len = std::hypot(dx, dy);
+      if (len == 0) continue;
+      const double nx = -dy / len * half, ny = dx / len * half;
+      const uint32_t q0 = addVertex(pts[i].x + nx, pts[i].y + ny);
+      addVertex(pts[i + 1].x + nx, pts[i + 1].y + ny);
+      addVertex(pts[i + 1].x - nx, pts[i + 1].y - ny);
+      addVertex(pts[i].x - nx, pts[i].y - ny);
+      for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q0 + k);
+    }
+    const Point coverPts[4] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+    Vertex cover[4];
+    for (int i = 0; i < 4; ++i) cover[i] = paint.vertex(coverPts[i], coverPts[i]);
+    batch_.addStencilled(stateFor(ctx, 0, false, false), vertices, indices, cover, false);
+  }
+}
+
+void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
+  const auto& tileset = map.tileset();
+  if (!tileset || !tileset->bitmapData()) return;
+  const BitmapData& data = *tileset->bitmapData();
+  const GLuint texture = textureOf(data);
+  if (!texture) return;
+  Context ctx = parent;
+  const Matrix& m = ctx.matrix;
+  if (m.b == 0 && m.c == 0) {
+    const ClipRect box = toClip(m.transformRect(Rectangle(0, 0, map.boxWidth(), map.boxHeight())));
+    ctx.clip = ctx.clipped ? intersect(ctx.clip, box) : box;
+    ctx.clipped = true;
+  } else {
+    logOnce("A tile map drawn rotated or skewed is not clipped to its box");
+  }
+  const BatchState state = stateFor(ctx, texture, map.smoothing() || forceSmooth_, false);
+  const double bw = data.width(), bh = data.height();
+  for (int i = 0; i < map.numTiles(); ++i) {
+    const Tile* tile = map.getTileAt(i);
+    if (!tile || !tile->visible) continue;
+    const auto rect = tileset->getRect(tile->id);
+    if (!rect || rect->isEmpty()) continue;
+    const float a = static_cast<float>(ctx.vertexAlpha() * tile->alpha());
+    if (!(a > 0)) continue;
+    const Matrix tm = Matrix::multiply(tile->matrix(), m);
+    const double w = rect->width, h = rect->height;
+    const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    Vertex quad[4];
+    for (int k = 0; k < 4; ++k) {
+      const Point p = tm.transformPoint(corners[k]);
+      quad[k] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y),
+                       static_cast<float>((rect->x + corners[k].x) / bw),
+                       static_cast<float>((rect->y + corners[k].y) / bh), a, a, a, a};
+    }
+    batch_.addQuad(state, quad);
+  }
+}
+
+void Renderer::drawTexture(GLuint texture, bool bottomRowFirst, int blendMode,
+                           const std::vector<FilterMatrix>& filters) {
+  beginPass(targetWidth(), targetHeight());
+  BatchState state;
+  state.texture = texture;
+  state.blendMode = blendMode;
+  state.filters = filters;
+  const float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
+  const float top = bottomRowFirst ? 1.0f : 0.0f, bottom = 1.0f - top;
+  const Vertex quad[4] = {{0, 0, 0, top, 1, 1, 1, 1},
+                          {w, 0, 1, top, 1, 1, 1, 1},
+                          {w, h, 1, bottom, 1, 1, 1, 1},
+                          {0, h, 0, bottom, 1, 1, 1, 1}};
+  batch_.addQuad(state, quad);
+  endPass();
+}
+
+bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
+                        const ColorTransform* ct, int blendMode, const Rectangle* clip, bool smoothing) {
+  if (target.disposed() || target.width() <= 0 || target.height() <= 0) return true;
+  if (!target.readable()) return true;  // writes to an image-less bitmap are ignored
+  batch_.flush();
+  RenderTexture* previous = target_;
+  const int w = target.width(), h = target.height();
+
+  // The source alone, over transparency.
+  RenderTexture layer(w, h);
+  RenderTexture result(w, h);
+  if (!layer.valid() || !result.valid()) {
+    setTarget(previous);
+    return false;
+  }
+  setTarget(&layer);
+  clear(0, 0, 0, 0);
+  std::optional<Rectangle> clipRect;
+  if (clip) clipRect = *clip;
+  forceSmooth_ = smoothing;
+  renderSubtree(source, matrix, 1, 10, clipRect);
+  forceSmooth_ = false;
+
+  // The bitmap's pixels, then the source composited over them.
+  {
+    const std::vector<uint32_t>& pixels = target.pixels();
+    std::vector<uint32_t> rows(pixels.size());
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* src = pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
+      std::transform(src, src + w, rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w), premultiply);
+    }
+    glBindTexture(GL_TEXTURE_2D, result.glTexture());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    batch_.invalidateState();
+  }
+  setTarget(&result);
+  std::vector<FilterMatrix> filters;
+  if (ct && !ct->isIdentity()) {
+    FilterMatrix m{};
+    m[0] = static_cast<float>(ct->redMultiplier);
+    m[4] = static_cast<float>(ct->redOffset);
+    m[6] = static_cast<float>(ct->greenMultiplier);
+    m[9] = static_cast<float>(ct->greenOffset);
+    m[12] = static_cast<float>(ct->blueMultiplier);
+    m[14] = static_cast<float>(ct->blueOffset);
+    m[18] = static_cast<float>(ct->alphaMultiplier);
+    m[19] = static_cast<float>(ct->alphaOffset);
+    filters.push_back(m);
+  }
+  drawTexture(layer.glTexture(), true, blendMode, filters);
+  std::vector<uint32_t> pixels = readPixels();
+  if (!target.transparent()) {
+    for (uint32_t& p : pixels) p |= 0xFF000000u;
+  }
+  setTarget(previous);
+  batch_.invalidateState();
+
+  // The texture no longer matches: the CPU copy takes the result and the texture follows it.
+  if (auto* texture = dynamic_cast<Texture*>(target.gpuImage())) texture->uploaded = false;
+  target.markCpuStale([result = std::move(pixels)](std::vector<uint32_t>& out) mutable { out = std::move(result); });
+  return true;
+}
+
+std::vector<uint32_t> Renderer::readPixels() {
+  batch_.flush();
+  bindTarget();
+  const int w = targetWidth(), h = targetHeight();
+  std::vector<uint32_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h));
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  if (!target_) glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+  // GL stores the bottom row first.
+  std::vector<uint32_t> out(raw.size());
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* src = raw.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
+    uint32_t* dst = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
+    std::transform(src, src + w, dst, unpremultiply);
+  }
+  return out;
+}
+
+}  // namespace platform::gl

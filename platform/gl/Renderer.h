@@ -1,0 +1,116 @@
+#pragma once
+// Draws the display list with OpenGL. Each frame it walks the tree from the stage once, skipping
+// invisible subtrees, multiplying alpha down the tree and handing a container's blend mode to the
+// leaves under it that keep normal; quads and triangles are batched by texture, sampler, blend
+// mode and scissor.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/gl/QuadBatch.h"
+
+namespace platform {
+class BitmapData;
+class Bitmap;
+struct ColorTransform;
+class DisplayObject;
+class DisplayObjectContainer;
+class Graphics;
+class Stage;
+class Tilemap;
+}  // namespace platform
+
+namespace platform::gl {
+
+class RenderTexture;
+
+class Renderer {
+ public:
+  // Needs a current GL 3.3 context.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Where drawing goes: a render texture, or the back buffer (null) of this size.
+  void setTarget(RenderTexture* target);
+  RenderTexture* target() const { return target_; }
+  void setBackBufferSize(int width, int height);
+  // Binds the current target and sets the viewport to it.
+  void bindTarget();
+  int targetWidth() const;
+  int targetHeight() const;
+  // Clears the current target; colour components in [0, 1].
+  void clear(double r, double g, double b, double a, double depth = 1, int stencil = 0);
+
+  // Draws the stage's display list into the current target.
+  void render(Stage& stage);
+  // Draws `root` and its subtree with `toTarget` mapping its content to target pixels; the
+  // root's own transform, alpha, blend mode and visibility are not applied.
+  void renderSubtree(const DisplayObject& root, const Matrix& toTarget, double alpha = 1, int blendMode = 10,
+                     const std::optional<Rectangle>& clip = std::nullopt);
+
+  // Draws a texture over the whole current target (a render texture's content when
+  // bottomRowFirst), with the blend mode and filters given.
+  void drawTexture(GLuint texture, bool bottomRowFirst, int blendMode, const std::vector<FilterMatrix>& filters);
+
+  // The GPU path of BitmapData::draw: renders `source`'s subtree (without the source's own
+  // transform, alpha, blend mode and visibility) over the bitmap's pixels at the bitmap's size,
+  // then hands the result back to the bitmap's CPU copy. The previous target is restored.
+  // `smoothing` samples every bitmap of the source linearly.
+  bool drawInto(BitmapData& target, const DisplayObject& source, const Matrix& matrix, const ColorTransform* ct,
+                int blendMode, const Rectangle* clip, bool smoothing = false);
+
+  // The current target's pixels as straight 0xAARRGGBB, top row first.
+  std::vector<uint32_t> readPixels();
+
+  // For passes that share the context.
+  void resetBlendMode() { batch_.resetBlendMode(); }
+  void invalidateState() { batch_.invalidateState(); }
+  void flush() { batch_.flush(); }
+  int drawCalls() const { return batch_.drawCalls(); }
+
+  // The texture of a bitmap, uploaded when its pixels changed; 0 when it has none.
+  GLuint textureOf(const BitmapData& bitmap);
+
+  // Whether GL objects may still be freed (false once the renderer, and with it the context,
+  // is gone).
+  static bool contextAlive();
+
+ private:
+  struct Context {
+    Matrix matrix;  // content to target pixels
+    double alpha;
+    int blendMode;
+    bool clipped;
+    ClipRect clip;
+    std::vector<FilterMatrix> filters;  // of the leaf being drawn
+    // The alpha given to vertices: with filters it is applied after them instead.
+    double vertexAlpha() const { return filters.empty() ? alpha : 1.0; }
+  };
+  void walk(const DisplayObject& obj, const Context& parent);
+  void drawChildren(const DisplayObjectContainer& c, const Context& ctx);
+  void drawBitmap(const Bitmap& bmp, const Context& ctx);
+  void drawImage(const BitmapData& data, const Context& ctx, bool smooth, bool snap);
+  void drawGraphics(const Graphics& g, const Context& ctx);
+  void drawTilemap(const Tilemap& map, const Context& ctx);
+  BatchState stateFor(const Context& ctx, GLuint texture, bool smooth, bool repeat) const;
+  GLuint rampTexture(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
+                     const std::vector<int>& ratios);
+  void beginPass(int width, int height);
+  void endPass();
+
+  QuadBatch batch_;
+  RenderTexture* target_ = nullptr;
+  int backWidth_ = 1, backHeight_ = 1;
+  std::vector<GLuint> frameTextures_;  // freed once the pass is flushed
+  std::shared_ptr<bool> alive_;
+  bool forceSmooth_ = false;
+};
+
+}  // namespace platform::gl

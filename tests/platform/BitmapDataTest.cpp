@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/ColorMatrixFilter.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Tilemap.h"
+#include "platform/runtime/Log.h"
+
+using namespace platform;
+
+namespace {
+
+struct LogCapture {
+  std::vector<std::string> lines;
+  LogCapture() {
+    log::setSink([this](const std::string& line, bool) { lines.push_back(line); });
+  }
+  ~LogCapture() { log::setSink(nullptr); }
+};
+
+// A 4 x 4 bitmap whose pixel (x, y) is 0xFF0000xy-ish, so copies show where they came from.
+std::shared_ptr<BitmapData> numbered(bool transparent = true) {
+  auto b = std::make_shared<BitmapData>(4, 4, transparent, 0);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) b->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x << 4 | y));
+  }
+  return b;
+}
+
+}  // namespace
+
+TEST(BitmapData, ConstructionRules) {
+  LogCapture logs;
+  struct Row {
+    int w, h;
+    bool transparent;
+    uint32_t fill;
+    int outW, outH;
+    uint32_t pixel;
+  };
+  const std::vector<Row> rows = {
+      {3, 2, true, 0xFFFFFFFF, 3, 2, 0xFFFFFFFF},
+      {3, 2, true, 0x00000000, 3, 2, 0x00000000},
+      {3, 2, false, 0x00123456, 3, 2, 0xFF123456},  // opaque keeps alpha 0xFF
+      {-5, 2, true, 0, 0, 2, 0},
+      {16385, 1, true, 0, 0, 0, 0},
+  };
+  for (const Row& row : rows) {
+    BitmapData b(row.w, row.h, row.transparent, row.fill);
+    EXPECT_EQ(b.width(), row.outW);
+    EXPECT_EQ(b.height(), row.outH);
+    EXPECT_EQ(b.getPixel32(0, 0), row.outW > 0 && row.outH > 0 ? row.pixel : 0u);
+  }
+  EXPECT_EQ(logs.lines.size(), 1u);  // only the oversized one
+
+  BitmapData d(2, 2);
+  EXPECT_EQ(d.getPixel32(0, 0), 0xFFFFFFFFu);  // opaque white by default
+  d.setPixel32(-1, 0, 0);
+  d.setPixel32(2, 0, 0);
+  EXPECT_EQ(d.getPixel32(2, 0), 0u);
+  EXPECT_EQ(d.getPixel32(0, -1), 0u);
+  d.setPixel(1, 1, 0xAB123456);
+  EXPECT_EQ(d.getPixel32(1, 1), 0xFF123456u);
+  EXPECT_EQ(d.getPixel(1, 1), 0x123456u);
+  BitmapData o(1, 1, false);
+  o.setPixel32(0, 0, 0x00FF0000);
+  EXPECT_EQ(o.getPixel32(0, 0), 0xFFFF0000u);
+}
+
+TEST(BitmapData, FillRectClipsAndReplaces) {
+  BitmapData b(4, 4, true, 0xFF000000);
+  b.fillRect(Rectangle(-2, 2, 4, 10), 0x00FFFFFF);  // replaces alpha as well
+  EXPECT_EQ(b.getPixel32(0, 3), 0x00FFFFFFu);
+  EXPECT_EQ(b.getPixel32(1, 2), 0x00FFFFFFu);
+  EXPECT_EQ(b.getPixel32(2, 2), 0xFF000000u);
+  EXPECT_EQ(b.getPixel32(0, 1), 0xFF000000u);
+  b.fillRect(Rectangle(10, 10, 5, 5), 0);  // wholly outside: nothing
+  b.fillRect(Rectangle(1, 1, -2, 2), 0);
+  EXPECT_EQ(b.getPixel32(0, 1), 0xFF000000u);
+}
+
+TEST(BitmapData, CopyPixelsClipsToBothBitmaps) {
+  struct Row {
+    const char* what;
+    Rectangle src;
+    Point dest;
+    int probeX, probeY;
+    uint32_t expected;
+  };
+  const std::vector<Row> rows = {
+      {"plain copy", {1, 1, 2, 2}, {0, 0}, 1, 1, 0xFF000022},
+      {"source starts left of the bitmap", {-1, 0, 3, 1}, {0, 0}, 2, 0, 0xFF000010},
+      {"destination off the top-left", {0, 0, 4, 4}, {-2, -2}, 0, 0, 0xFF000022},
+      {"destination off the right edge", {0, 0, 4, 4}, {3, 0}, 3, 0, 0xFF000000},
+      {"outside the source: untouched", {0, 0, 4, 4}, {3, 0}, 0, 0, 0x11111111},
+  };
+  auto src = numbered();
+  for (const Row& row : rows) {
+    BitmapData dst(4, 4, true, 0x11111111);
+    dst.copyPixels(*src, row.src, row.dest);
+    EXPECT_EQ(dst.getPixel32(row.probeX, row.probeY), row.expected) << row.what;
+  }
+  // Copying a bitmap onto itself, overlapping.
+  auto self = numbered();
+  self->copyPixels(*self, Rectangle(0, 0, 3, 1), Point(1, 0));
+  EXPECT_EQ(self->getPixel32(1, 0), 0xFF000000u);
+  EXPECT_EQ(self->getPixel32(2, 0), 0xFF000010u);
+  EXPECT_EQ(self->getPixel32(3, 0), 0xFF000020u);
+}
+
+TEST(BitmapData, CopyPixelsAlphaBitmapAndMerge) {
+  BitmapData src(2, 1, true, 0xFFFF0000);
+  BitmapData alpha(3, 1, true, 0);
+  alpha.setPixel32(1, 0, 0x80000000);
+  alpha.setPixel32(2, 0, 0xFF000000);
+  BitmapData dst(3, 1, true, 0x00000000);
+  // The alpha point matches the source's top-left; past the alpha bitmap counts as 0.
+  dst.copyPixels(src, Rectangle(0, 0, 2, 1), Point(0, 0), &alpha, Point(1, 0), false);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0x80FF0000u);
+  EXPECT_EQ(dst.getPixel32(1, 0), 0xFFFF0000u);
+  dst.copyPixels(src, Rectangle(0, 0, 2, 1), Point(1, 0), &alpha, Point(2, 0), false);
+  EXPECT_EQ(dst.getPixel32(2, 0), 0x00FF0000u);
+
+  struct Row {
+    uint32_t s, d, out;
+  };
+  const std::vector<Row> merges = {
+      {0xFF336699, 0xFF000000, 0xFF336699},  // opaque source replaces exactly
+      {0x00336699, 0x80ABCDEF, 0x80ABCDEF},  // transparent source leaves the destination
+      {0x80FF0000, 0xFF0000FF, 0xFF80007F},  // half red over blue
+      {0x80FF0000, 0x00000000, 0x80FF0000},  // over nothing, the source stays as it is
+      {0x80FFFFFF, 0x80000000, 0xC0AAAAAA},
+  };
+  for (const Row& row : merges) {
+    BitmapData s(1, 1, true, row.s), d(1, 1, true, row.d);
+    d.copyPixels(s, s.rect(), Point(), nullptr, Point(), true);
+    EXPECT_EQ(d.getPixel32(0, 0), row.out) << std::hex << row.s << " over " << row.d;
+  }
+}
+
+TEST(BitmapData, ThresholdOperatorsAreUnsigned) {
+  struct Row {
+    std::string op;
+    uint32_t thr, mask;
+    uint32_t passes;
+  };
+  // Source pixels: 0x00000000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF.
+  const std::vector<Row> rows = {
+      {"<", 0x80000000, 0xFFFFFFFF, 2},  {"<=", 0x80000000, 0xFFFFFFFF, 3}, {">", 0x7FFFFFFF, 0xFFFFFFFF, 2},
+      {">=", 0x7FFFFFFF, 0xFFFFFFFF, 3}, {"==", 0x80000000, 0xFF000000, 1}, {"!=", 0, 0xFF000000, 3},
+      {"??", 0, 0xFFFFFFFF, 0},
+  };
+  for (const Row& row : rows) {
+    BitmapData src(4, 1, true, 0);
+    src.setPixel32(1, 0, 0x7FFFFFFF);
+    src.setPixel32(2, 0, 0x80000000);
+    src.setPixel32(3, 0, 0xFFFFFFFF);
+    BitmapData dst(4, 1, true, 0x12345678);
+    uint32_t n = dst.threshold(src, src.rect(), Point(), row.op, row.thr, 0xFF00FF00, row.mask, true);
+    EXPECT_EQ(n, row.passes) << row.op;
+    int green = 0;
+    for (int x = 0; x < 4; ++x) green += dst.getPixel32(x, 0) == 0xFF00FF00 ? 1 : 0;
+    EXPECT_EQ(green, static_cast<int>(row.passes)) << row.op;
+  }
+  BitmapData src(1, 1, true, 0xFF000000), dst(1, 1, true, 0x12345678);
+  dst.threshold(src, src.rect(), Point(), "==", 0, 0xFFFFFFFF, 0xFFFFFFFF, false);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0x12345678u);  // a failure without copySource keeps the pixel
+}
+
+TEST(BitmapData, ChannelsFiltersAndBytes) {
+  BitmapData src(2, 1, true, 0x11223344), dst(2, 1, true, 0xAABBCCDD);
+  dst.copyChannel(src, src.rect(), Point(), 8, 1);  // alpha into red
+  EXPECT_EQ(dst.getPixel32(0, 0), 0xAA11CCDDu);
+  dst.copyChannel(src, src.rect(), Point(), 4, 8);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0x4411CCDDu);
+  dst.copyChannel(src, src.rect(), Point(), 3, 8);  // not a channel: nothing
+  EXPECT_EQ(dst.getPixel32(0, 0), 0x4411CCDDu);
+
+  // A grey matrix with a rounding half; the offset is in 0-255 units.
+  ColorMatrixFilter grey({0.5, 0.5, 0, 0, 0, 0.5, 0.5, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 1, 0});
+  BitmapData img(1, 1, true, 0xFF030000);
+  img.applyFilter(img, img.rect(), Point(), grey);
+  EXPECT_EQ(img.getPixel32(0, 0), 0xFF02020Au);  // 1.5 rounds to 2
+  LogCapture logs;
+  ColorMatrixFilter bad({1, 2, 3});
+  EXPECT_EQ(bad.apply(0x80402010), 0x80402010u);
+  EXPECT_EQ(logs.lines.size(), 1u);
+
+  BitmapData p(2, 2, true, 0);
+  p.setPixel32(1, 0, 0x01020304);
+  auto bytes = p.getPixels(Rectangle(1, 0, 5, 1));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3, 4}));
+  p.setPixels(Rectangle(0, 0, 2, 2), {9, 8, 7, 6, 5, 4, 3, 2, 1});  // stops when the bytes run out
+  EXPECT_EQ(p.getPixel32(0, 0), 0x09080706u);
+  EXPECT_EQ(p.getPixel32(1, 0), 0x05040302u);
+  EXPECT_EQ(p.getPixel32(0, 1), 0u);
+}
+
+TEST(BitmapData, DisposeCloneAndPng) {
+  auto b = numbered();
+  auto c = b->clone();
+  c->setPixel32(0, 0, 0);
+  EXPECT_EQ(b->getPixel32(0, 0), 0xFF000000u);
+
+  auto png = b->encodePng();
+  ASSERT_FALSE(png.empty());
+  auto back = BitmapData::decode(png);
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->transparent());
+  EXPECT_EQ(back->width(), 4);
+  EXPECT_EQ(back->getPixel32(3, 2), 0xFF000032u);
+  BitmapData half(1, 1, true, 0x80FF8000);
+  auto halfBack = BitmapData::decode(half.encodePng());
+  ASSERT_TRUE(halfBack);
+  EXPECT_EQ(halfBack->getPixel32(0, 0), 0x80FF8000u);
+
+  LogCapture logs;
+  EXPECT_EQ(BitmapData::decode(std::vector<uint8_t>{1, 2, 3, 4}), nullptr);
+  EXPECT_EQ(BitmapData::decode(std::vector<uint8_t>{}), nullptr);
+  EXPECT_EQ(logs.lines.size(), 2u);
+
+  b->disposeImage();
+  EXPECT_FALSE(b->readable());
+  EXPECT_EQ(b->getPixel32(1, 1), 0u);
+  b->setPixel32(1, 1, 0xFFFFFFFF);
+  EXPECT_EQ(b->width(), 4);  // still there to be drawn
+  b->dispose();
+  EXPECT_EQ(b->width(), 0);
+  b->dispose();
+  b->fillRect(Rectangle(0, 0, 1, 1), 0);
+  EXPECT_EQ(b->getPixel32(0, 0), 0u);
+}
+
+TEST(BitmapData, GpuReadBackHappensOnTheNextCpuUse) {
+  BitmapData b(2, 1, true, 0);
+  uint64_t v = b.version();
+  int reads = 0;
+  b.markCpuStale([&](std::vector<uint32_t>& px) {
+    ++reads;
+    px[1] = 0xFF00FF00;
+  });
+  EXPECT_NE(b.version(), v);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(b.getPixel32(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(b.getPixel32(0, 0), 0u);
+  EXPECT_EQ(reads, 1);
+}
+
+TEST(BitmapDataDraw, CpuPathSamplesBitmapsExactly) {
+  auto src = numbered();
+  {
+    // Nearest, scaled by 2 and moved: each source pixel becomes a 2 x 2 block.
+    BitmapData dst(10, 10, true, 0);
+    Matrix m(2, 0, 0, 2, 1, 1);
+    dst.draw(*src, m);
+    EXPECT_EQ(dst.getPixel32(0, 0), 0u);
+    EXPECT_EQ(dst.getPixel32(1, 1), 0xFF000000u);
+    EXPECT_EQ(dst.getPixel32(2, 2), 0xFF000000u);
+    EXPECT_EQ(dst.getPixel32(3, 1), 0xFF000010u);
+    EXPECT_EQ(dst.getPixel32(8, 8), 0xFF000033u);
+    EXPECT_EQ(dst.getPixel32(9, 9), 0u);
+  }
+  {
+    // Smooth halfway between two pixels is their average; edges clamp.
+    BitmapData two(2, 1, true, 0xFF000000);
+    two.setPixel32(1, 0, 0xFFFFFFFF);
+    BitmapData dst(4, 1, true, 0);
+    dst.draw(two, Matrix(2, 0, 0, 1, 0, 0), nullptr, BlendMode::NORMAL, nullptr, true);
+    EXPECT_EQ(dst.getPixel32(0, 0), 0xFF000000u);
+    EXPECT_EQ(dst.getPixel32(1, 0), 0xFF404040u);
+    EXPECT_EQ(dst.getPixel32(3, 0), 0xFFFFFFFFu);
+  }
+  {
+    // Clip rectangle, colour transform and additive blend.
+    BitmapData one(2, 2, true, 0xFF102030);
+    BitmapData dst(2, 2, true, 0xFF010101);
+    Rectangle clip(0, 0, 1, 2);
+    ColorTransform ct(2, 1, 1, 1);
+    dst.draw(one, Matrix(), &ct, BlendMode::ADD, &clip);
+    EXPECT_EQ(dst.getPixel32(0, 0), 0xFF212131u);
+    EXPECT_EQ(dst.getPixel32(1, 0), 0xFF010101u);
+  }
+}
+
+TEST(BitmapDataDraw, SubtreesOfBitmapsAndTilemaps) {
+  auto red = std::make_shared<BitmapData>(2, 2, true, 0xFFFF0000);
+  Sprite root;
+  root.setX(100);  // the source's own transform and alpha do not count
+  root.setAlpha(0.1);
+  Bitmap a(red);
+  a.setX(1);
+  a.setAlpha(0.5);
+  Sprite holder;
+  holder.setY(2);
+  holder.setBlendMode(BlendMode::ADD);  // reaches the leaves that keep normal
+  Bitmap b(red);
+  holder.addChild(&b);
+  Bitmap hidden(red);
+  hidden.setVisible(false);
+  root.addChild(&a);
+  root.addChild(&holder);
+  root.addChild(&hidden);
+
+  auto sheet = numbered();
+  auto set = std::make_shared<Tileset>(sheet);
+  int id = set->addRect(Rectangle(2, 2, 2, 2));
+  Tilemap map(3, 3, set, false);
+  map.addTile(id, 2, 0);  // half of it sticks out of the map's box
+  map.setY(5);
+  root.addChild(&map);
+
+  BitmapData dst(4, 8, true, 0xFF0000FF);
+  dst.draw(root);
+  EXPECT_EQ(dst.getPixel32(0, 0), 0xFF0000FFu);
+  EXPECT_EQ(dst.getPixel32(1, 0), 0xFF80007Fu);  // half-alpha red over blue
+  EXPECT_EQ(dst.getPixel32(0, 2), 0xFFFF00FFu);  // added
+  EXPECT_EQ(dst.getPixel32(2, 5), 0xFF000022u);
+  EXPECT_EQ(dst.getPixel32(2, 6), 0xFF000023u);
+  EXPECT_EQ(dst.getPixel32(3, 5), 0xFF0000FFu);  // clipped by the box
+
+  // Vector content needs the GPU; without a drawer, nothing is drawn and one line is logged.
+  LogCapture logs;
+  Shape s;
+  s.graphics().beginFill(0xFF0000);
+  s.graphics().drawRect(0, 0, 2, 2);
+  BitmapData target(2, 2, true, 0);
+  target.draw(s);
+  target.draw(s);
+  EXPECT_EQ(target.getPixel32(0, 0), 0u);
+  EXPECT_LE(logs.lines.size(), 1u);
+}

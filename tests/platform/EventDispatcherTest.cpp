@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/Signal.h"
+
+using namespace platform;
+
+namespace {
+
+ListenerPtr recorder(std::vector<std::string>& log, std::string tag) {
+  return makeListener([&log, tag](Event&) { log.push_back(tag); });
+}
+
+}  // namespace
+
+TEST(EventDispatcher, PriorityThenRegistrationOrderAndIdentity) {
+  struct Row {
+    std::vector<std::pair<std::string, int>> adds;
+    std::string expected;
+  };
+  const std::vector<Row> rows = {
+      {{{"a", 0}, {"b", 0}, {"c", 0}}, "abc"},
+      {{{"a", 0}, {"b", 2}, {"c", 1}}, "bca"},
+      {{{"a", -1}, {"b", 0}, {"c", -1}, {"d", 2}}, "dbac"},
+  };
+  for (const Row& row : rows) {
+    EventDispatcher d;
+    std::vector<std::string> log;
+    for (const auto& [tag, prio] : row.adds) d.addEventListener("x", recorder(log, tag), prio);
+    d.dispatchEvent(Event("x"));
+    std::string got;
+    for (auto& s : log) got += s;
+    EXPECT_EQ(got, row.expected);
+  }
+
+  EventDispatcher d;
+  int calls = 0;
+  auto l = makeListener([&](Event&) { ++calls; });
+  d.addEventListener("x", l);
+  d.addEventListener("x", l, 5);  // same listener again: ignored
+  d.addEventListener("y", l);     // another type is another entry
+  d.dispatchEvent(Event("x"));
+  EXPECT_EQ(calls, 1);
+  d.removeEventListener("x", l);
+  EXPECT_FALSE(d.hasEventListener("x"));
+  EXPECT_TRUE(d.hasEventListener("y"));
+  d.dispatchEvent(Event("x"));
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(EventDispatcher, ChangesDuringDispatchFollowTheSnapshot) {
+  EventDispatcher d;
+  std::vector<std::string> log;
+  ListenerPtr late = recorder(log, "late");
+  ListenerPtr second = recorder(log, "second");
+  ListenerPtr first = makeListener([&](Event&) {
+    log.push_back("first");
+    d.addEventListener("x", late);        // waits for the next dispatch
+    d.removeEventListener("x", second);   // not yet run: skipped
+  });
+  d.addEventListener("x", first);
+  d.addEventListener("x", second);
+  d.dispatchEvent(Event("x"));
+  EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+  log.clear();
+  d.dispatchEvent(Event("x"));
+  EXPECT_EQ(log, (std::vector<std::string>{"first", "late"}));
+
+  // Removing and re-adding during the walk does not bring the old entry back.
+  EventDispatcher e;
+  std::vector<std::string> log2;
+  ListenerPtr b = recorder(log2, "b");
+  e.addEventListener("x", makeListener([&](Event&) {
+                       e.removeEventListener("x", b);
+                       e.addEventListener("x", b);
+                     }));
+  e.addEventListener("x", b);
+  e.dispatchEvent(Event("x"));
+  EXPECT_TRUE(log2.empty());
+}
+
+TEST(EventDispatcher, BubblingTargetsAndCancel) {
+  Stage stage(100, 100);
+  Sprite parent, child;
+  stage.addChild(&parent);
+  parent.addChild(&child);
+  std::vector<std::string> log;
+  auto tagger = [&](std::string tag) {
+    return makeListener([&log, tag](Event& e) {
+      log.push_back(tag + (e.target() == e.currentTarget() ? "=" : "<"));
+    });
+  };
+  child.addEventListener("b", tagger("child"));
+  parent.addEventListener("b", tagger("parent"));
+  stage.addEventListener("b", tagger("stage"));
+  EXPECT_TRUE(child.dispatchEvent(Event("b", true)));
+  EXPECT_EQ(log, (std::vector<std::string>{"child=", "parent<", "stage<"}));
+  log.clear();
+  child.dispatchEvent(Event("b", false));
+  EXPECT_EQ(log, (std::vector<std::string>{"child="}));
+
+  parent.addEventListener("c", makeListener([](Event& e) { e.preventDefault(); }));
+  EXPECT_FALSE(child.dispatchEvent(Event("c", true, true)));
+  EXPECT_TRUE(child.dispatchEvent(Event("c", true, false)));  // not cancelable
+}
+
+TEST(EventDispatcher, ListenerMayDestroyItsTargetAndErrorsLeaveTheDispatch) {
+  auto obj = std::make_unique<Sprite>();
+  Sprite parent;
+  parent.addChild(obj.get());
+  int parentCalls = 0, afterCalls = 0;
+  obj->addEventListener("x", makeListener([&](Event&) { obj.reset(); }));
+  obj->addEventListener("x", makeListener([&](Event&) { ++afterCalls; }));
+  parent.addEventListener("x", makeListener([&](Event&) { ++parentCalls; }));
+  obj->dispatchEvent(Event("x", true));
+  EXPECT_EQ(obj, nullptr);
+  EXPECT_EQ(afterCalls, 0);
+  EXPECT_EQ(parentCalls, 1);  // the path goes on with the nodes still alive
+  EXPECT_EQ(parent.numChildren(), 0);
+
+  EventDispatcher d;
+  int later = 0;
+  d.addEventListener("x", makeListener([](Event&) { throw std::runtime_error("boom"); }));
+  d.addEventListener("x", makeListener([&](Event&) { ++later; }));
+  EXPECT_THROW(d.dispatchEvent(Event("x")), std::runtime_error);
+  EXPECT_EQ(later, 0);
+}
+
+TEST(Signal, WalkSeesSelfRemovalAndAdditions) {
+  Signal<int> s;
+  std::vector<std::string> log;
+  Signal<int>::Ptr self;
+  Signal<int>::Ptr added = std::make_shared<const Signal<int>::Fn>([&](int v) { log.push_back("added" + std::to_string(v)); });
+  self = s.add([&](int v) {
+    log.push_back("self" + std::to_string(v));
+    s.remove(self);
+    s.add(added);
+  });
+  s.add([&](int v) { log.push_back("next" + std::to_string(v)); });
+  s.dispatch(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"self1", "next1", "added1"}));
+  log.clear();
+  s.dispatch(2);
+  EXPECT_EQ(log, (std::vector<std::string>{"next2", "added2"}));
+  EXPECT_EQ(s.size(), 2u);
+  s.add(added);
+  EXPECT_EQ(s.size(), 2u);
+}

@@ -1,0 +1,388 @@
+// The GL renderer: what the display list looks like once drawn, read back from an offscreen
+// target.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "platform/app/Screenshot.h"
+#include "platform/app/Window.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Tilemap.h"
+#include "platform/display/Tileset.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/gl/Gpu.h"
+#include "platform/gl/Renderer.h"
+
+namespace {
+
+using platform::Bitmap;
+using platform::BitmapData;
+using platform::Shape;
+using platform::Sprite;
+
+::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 2) {
+  for (int shift : {24, 16, 8, 0}) {
+    const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
+    if (std::abs(a - e) > tolerance) {
+      char text[64];
+      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
+      return ::testing::AssertionFailure() << text;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct Probe {
+  int x, y;
+  uint32_t expected;
+};
+
+class Renderer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    app_ = new platform::Application();
+    platform::WindowAttributes a;
+    a.width = 128;
+    a.height = 64;
+    a.title = "renderer";
+    a.resizable = false;
+    a.context.vsync = false;
+    a.context.background = 0x000000;
+    app_->createWindow(a);
+  }
+  static void TearDownTestSuite() {
+    delete app_;
+    app_ = nullptr;
+  }
+  void TearDown() override {
+    while (stage().numChildren() > 1) stage().removeChildAt(1);
+  }
+
+  static platform::Stage& stage() { return *app_->stage(); }
+  // Puts the objects on the stage in order and reads the picture back.
+  static platform::Screenshot draw(std::initializer_list<platform::DisplayObject*> objects) {
+    for (auto* o : objects) stage().addChild(o);
+    return platform::Screenshot::capture(*app_->window());
+  }
+  static void expectPixels(const platform::Screenshot& shot, std::initializer_list<Probe> probes) {
+    ASSERT_EQ(shot.width, 128);
+    ASSERT_EQ(shot.height, 64);
+    for (const Probe& p : probes) EXPECT_TRUE(near(shot.pixel(p.x, p.y), p.expected)) << "at " << p.x << "," << p.y;
+  }
+  static void fillRect(platform::Graphics& g, uint32_t rgb, double x, double y, double w, double h,
+                       double alpha = 1) {
+    g.beginFill(rgb, alpha);
+    g.drawRect(x, y, w, h);
+    g.endFill();
+  }
+
+  static platform::Application* app_;
+};
+platform::Application* Renderer::app_ = nullptr;
+
+TEST_F(Renderer, AlphaMultipliesDownTheTreeAndInvisibleSubtreesVanish) {
+  Sprite outer, hidden;
+  Shape inner, underHidden;
+  fillRect(inner.graphics(), 0xFFFFFF, 0, 0, 10, 10, 0.5);
+  inner.setAlpha(0.5);
+  outer.setAlpha(0.5);
+  outer.addChild(&inner);
+  fillRect(underHidden.graphics(), 0xFFFFFF, 20, 0, 10, 10);
+  hidden.addChild(&underHidden);
+  hidden.setVisible(false);
+  expectPixels(draw({&outer, &hidden}), {
+                                            {5, 5, 0xFF202020},   // 0.5 * 0.5 * 0.5 white over black
+                                            {25, 5, 0xFF000000},  // hidden with its parent
+                                        });
+}
+
+TEST_F(Renderer, LaterChildrenDrawAboveAndTransformsCompose) {
+  Sprite parent;
+  Shape below, above, turned;
+  fillRect(below.graphics(), 0xFF0000, 0, 0, 10, 10);
+  fillRect(above.graphics(), 0x0000FF, 5, 0, 10, 10);
+  parent.addChild(&below);
+  parent.addChild(&above);
+  parent.setScaleX(2);
+  parent.setScaleY(2);
+  parent.setX(10);
+  // A 20 x 4 bar turned a quarter clockwise about its origin: it now runs down from (70, 10).
+  fillRect(turned.graphics(), 0x00FF00, 0, 0, 20, 4);
+  turned.setRotation(90);
+  turned.setX(70);
+  turned.setY(10);
+  expectPixels(draw({&parent, &turned}), {
+                                             {12, 2, 0xFFFF0000},   // below only
+                                             {25, 2, 0xFF0000FF},   // overlap: the later child
+                                             {39, 19, 0xFF0000FF},  // scaled extent of the blue one
+                                             {40, 2, 0xFF000000},
+                                             {68, 28, 0xFF00FF00},
+                                             {71, 12, 0xFF000000},  // right of the turned bar
+                                             {68, 31, 0xFF000000},  // below it
+                                         });
+}
+
+TEST_F(Renderer, BitmapsSampleNearestUnlessSmoothing) {
+  auto data = std::make_shared<BitmapData>(2, 1, false, 0xFF000000);
+  data->setPixel32(1, 0, 0xFFFFFFFF);
+  Bitmap sharp(data), smooth(data);
+  smooth.setSmoothing(true);
+  for (Bitmap* b : {&sharp, &smooth}) {
+    b->setScaleX(20);
+    b->setScaleY(10);
+  }
+  smooth.setY(20);
+  const auto shot = draw({&sharp, &smooth});
+  expectPixels(shot, {{0, 5, 0xFF000000}, {19, 5, 0xFF000000}, {20, 5, 0xFFFFFFFF}, {39, 5, 0xFFFFFFFF}});
+  // Linear sampling blends across the texel boundary.
+  const uint32_t middle = shot.pixel(20, 25) & 0xFF;
+  EXPECT_GT(middle, 0x30u);
+  EXPECT_LT(middle, 0xD0u);
+}
+
+TEST_F(Renderer, BitmapChangesReachTheScreen) {
+  auto data = std::make_shared<BitmapData>(4, 4, true, 0xFFFF0000);
+  Bitmap bitmap(data);
+  expectPixels(draw({&bitmap}), {{1, 1, 0xFFFF0000}});
+  data->fillRect(platform::Rectangle(0, 0, 4, 4), 0xFF00FF00);
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFF00FF00}});
+}
+
+TEST_F(Renderer, FillsFollowTheEvenOddRule) {
+  Shape overlap, concave;
+  // Two rectangles in one fill: where they overlap is a hole.
+  overlap.graphics().beginFill(0xFFFFFF);
+  overlap.graphics().drawRect(0, 0, 20, 20);
+  overlap.graphics().drawRect(10, 10, 20, 20);
+  overlap.graphics().endFill();
+  // An L shape drawn with lines (concave).
+  auto& g = concave.graphics();
+  g.beginFill(0xFF0000);
+  g.moveTo(60, 0);
+  g.lineTo(90, 0);
+  g.lineTo(90, 10);
+  g.lineTo(70, 10);
+  g.lineTo(70, 30);
+  g.lineTo(60, 30);
+  g.endFill();
+  expectPixels(draw({&overlap, &concave}), {
+                                               {5, 5, 0xFFFFFFFF},
+                                               {15, 15, 0xFF000000},
+                                               {25, 25, 0xFFFFFFFF},
+                                               {65, 5, 0xFFFF0000},
+                                               {85, 5, 0xFFFF0000},
+                                               {65, 25, 0xFFFF0000},
+                                               {80, 20, 0xFF000000},  // inside the notch
+                                           });
+}
+
+TEST_F(Renderer, ScrollRectClipsAndShowsItsAreaAtTheOrigin) {
+  Sprite window;
+  Shape content;
+  fillRect(content.graphics(), 0xFF0000, 0, 0, 10, 10);
+  fillRect(content.graphics(), 0x00FF00, 10, 0, 10, 10);
+  window.addChild(&content);
+  window.setScrollRect(platform::Rectangle(10, 0, 10, 10));
+  window.setX(50);
+  expectPixels(draw({&window}), {
+                                    {50, 5, 0xFF00FF00},  // the green half, shown at the origin
+                                    {59, 5, 0xFF00FF00},
+                                    {60, 5, 0xFF000000},  // clipped
+                                    {45, 5, 0xFF000000},
+                                });
+}
+
+TEST_F(Renderer, BlendModesOfContainersReachTheirLeaves) {
+  Shape green;
+  fillRect(green.graphics(), 0x00FF00, 0, 0, 40, 10);
+  Sprite adder;
+  Shape red;
+  fillRect(red.graphics(), 0xFF0000, 0, 0, 20, 10);
+  adder.addChild(&red);
+  adder.setBlendMode(0);  // add
+  Sprite multiply;
+  Shape grey;
+  fillRect(grey.graphics(), 0x808080, 20, 0, 20, 10);
+  multiply.addChild(&grey);
+  multiply.setBlendMode(9);
+  expectPixels(draw({&green, &adder, &multiply}), {{5, 5, 0xFFFFFF00}, {25, 5, 0xFF008000}});
+}
+
+TEST_F(Renderer, TranslucentLinesCoverEachPixelOnce) {
+  Shape line;
+  line.graphics().lineStyle(6, 0xFFFFFF, 0.5);
+  line.graphics().moveTo(10, 10);
+  line.graphics().lineTo(50, 10);
+  line.graphics().lineTo(50, 40);
+  expectPixels(draw({&line}), {
+                                  {30, 10, 0xFF808080},
+                                  {50, 10, 0xFF808080},  // the joint is not drawn twice
+                                  {50, 25, 0xFF808080},
+                                  {30, 20, 0xFF000000},
+                              });
+}
+
+TEST_F(Renderer, GradientAndBitmapFills) {
+  Shape gradient, tiled;
+  platform::Matrix box;
+  box.createGradientBox(100, 10, 0, 0, 0);
+  gradient.graphics().beginGradientFill(true, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255}, box);
+  gradient.graphics().drawRect(0, 0, 100, 10);
+  gradient.graphics().endFill();
+
+  auto checker = std::make_shared<BitmapData>(2, 2, false, 0xFFFFFFFF);
+  checker->setPixel32(1, 0, 0xFF000000);
+  checker->setPixel32(0, 1, 0xFF000000);
+  tiled.graphics().beginBitmapFill(checker);
+  tiled.graphics().drawRect(0, 20, 8, 8);
+  tiled.graphics().endFill();
+  const auto shot = draw({&gradient, &tiled});
+  EXPECT_TRUE(near(shot.pixel(0, 5), 0xFFFF0000, 6));
+  EXPECT_TRUE(near(shot.pixel(99, 5), 0xFF0000FF, 6));
+  EXPECT_TRUE(near(shot.pixel(50, 5), 0xFF800080, 6));
+  // The bitmap repeats every 2 pixels.
+  expectPixels(shot, {{0, 20, 0xFFFFFFFF}, {1, 20, 0xFF000000}, {6, 22, 0xFFFFFFFF}, {7, 23, 0xFFFFFFFF},
+                      {6, 23, 0xFF000000}});
+}
+
+TEST_F(Renderer, TileMapsDrawTheirTilesInsideTheirBox) {
+  auto sheet = std::make_shared<BitmapData>(4, 2, false, 0xFFFF0000);
+  sheet->fillRect(platform::Rectangle(2, 0, 2, 2), 0xFF0000FF);
+  auto tileset = std::make_shared<platform::Tileset>(sheet);
+  const int red = tileset->addRect(platform::Rectangle(0, 0, 2, 2));
+  const int blue = tileset->addRect(platform::Rectangle(2, 0, 2, 2));
+  platform::Tilemap map(20, 10, tileset, false);
+  map.addTile(red, 0, 0, 5, 5);
+  map.addTile(blue, 15, 0, 5, 5);  // reaches past the box: clipped at x = 20
+  map.addTile(99, 0, 0);           // no rectangle: nothing
+  map.setX(10);
+  map.setY(10);
+  expectPixels(draw({&map}), {
+                                 {10, 10, 0xFFFF0000},
+                                 {19, 19, 0xFFFF0000},
+                                 {25, 15, 0xFF0000FF},
+                                 {29, 15, 0xFF0000FF},
+                                 {30, 15, 0xFF000000},
+                                 {20, 15, 0xFF000000},
+                             });
+}
+
+TEST_F(Renderer, DrawingVectorGraphicsIntoABitmapGoesThroughTheGpu) {
+  BitmapData target(20, 10, true, 0xFF0000FF);
+  Sprite source;
+  Shape red;
+  fillRect(red.graphics(), 0xFF0000, 0, 0, 10, 10);
+  source.addChild(&red);
+  source.setX(500);  // the source's own transform does not count
+  source.setAlpha(0.1);
+  platform::Matrix m;
+  m.translate(5, 0);
+  target.draw(source, m);
+  struct Row {
+    int x;
+    uint32_t expected;
+  };
+  for (const Row row : {Row{4, 0xFF0000FF}, Row{5, 0xFFFF0000}, Row{14, 0xFFFF0000}, Row{15, 0xFF0000FF}}) {
+    EXPECT_TRUE(near(target.getPixel32(row.x, 5), row.expected)) << row.x;
+  }
+  // A colour transform and a clip apply to what is drawn; the result is drawn over the pixels.
+  BitmapData tinted(20, 10, true, 0x00000000);
+  platform::ColorTransform halfAlpha(1, 1, 1, 0.5);
+  platform::Rectangle clip(0, 0, 8, 10);
+  tinted.draw(source, platform::Matrix(), &halfAlpha, 10, &clip);
+  EXPECT_TRUE(near(tinted.getPixel32(2, 2), 0x80FF0000));
+  EXPECT_EQ(tinted.getPixel32(9, 2), 0u);
+  // A later CPU change and the screen both see the drawn pixels.
+  Bitmap shown(std::make_shared<BitmapData>(20, 10, true, 0xFF0000FF));
+  shown.bitmapData()->draw(source, m);
+  expectPixels(draw({&shown}), {{6, 5, 0xFFFF0000}, {2, 5, 0xFF0000FF}});
+}
+
+TEST_F(Renderer, CpuAndGpuDrawPathsAgree) {
+  // A bitmap alone is drawn on the CPU; beside an (empty) shape the same subtree needs the GPU.
+  auto image = std::make_shared<BitmapData>(3, 2, true, 0x00000000);
+  const uint32_t texels[6] = {0xFFFF0000, 0x8000FF00, 0xFF0000FF, 0x40FFFFFF, 0xFF123456, 0x00000000};
+  for (int i = 0; i < 6; ++i) image->setPixel32(i % 3, i / 3, texels[i]);
+  struct Row {
+    platform::Matrix matrix;
+    double alpha;
+    bool smooth;
+  };
+  const Row rows[] = {{platform::Matrix(1, 0, 0, 1, 0, 0), 1, false},
+                      {platform::Matrix(3, 0, 0, 2, 1, 1), 1, false},
+                      {platform::Matrix(2, 0, 0, 2, 0, 0), 0.5, false},
+                      {platform::Matrix(4, 0, 0, 4, 0, 0), 1, true}};
+  for (const Row& row : rows) {
+    Sprite cpuSource, gpuSource;
+    Bitmap a(image), b(image);
+    a.setAlpha(row.alpha);
+    b.setAlpha(row.alpha);
+    Shape empty;
+    cpuSource.addChild(&a);
+    gpuSource.addChild(&b);
+    gpuSource.addChild(&empty);
+    BitmapData cpu(12, 8, true, 0xFF808080), gpu(12, 8, true, 0xFF808080);
+    cpu.draw(cpuSource, row.matrix, nullptr, 10, nullptr, row.smooth);
+    gpu.draw(gpuSource, row.matrix, nullptr, 10, nullptr, row.smooth);
+    for (int y = 0; y < 8; ++y) {
+      for (int x = 0; x < 12; ++x) {
+        EXPECT_TRUE(near(gpu.getPixel32(x, y), cpu.getPixel32(x, y), row.smooth ? 3 : 2))
+            << "at " << x << "," << y << (row.smooth ? " smooth" : "");
+      }
+    }
+  }
+}
+
+TEST_F(Renderer, ARenderTextureSetDuringEnterFrameReceivesTheFrame) {
+  platform::Gpu& gpu = *stage().gpu();
+  std::shared_ptr<platform::gl::RenderTexture> capture = gpu.createRenderTexture(128, 64);
+  ASSERT_NE(capture, nullptr);
+  Shape red;
+  fillRect(red.graphics(), 0xFF0000, 0, 0, 10, 10);
+  stage().addChild(&red);
+  auto listener = platform::makeListener([&](platform::Event&) {
+    gpu.setRenderToTexture(capture);
+    gpu.clear(0, 0, 1, 1);
+  });
+  stage().addEventListener(platform::Event::ENTER_FRAME, listener);
+  ASSERT_TRUE(app_->stepFrame());
+  stage().removeEventListener(platform::Event::ENTER_FRAME, listener);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  ASSERT_EQ(renderer.target(), capture.get());
+  const std::vector<uint32_t> pixels = renderer.readPixels();
+  EXPECT_TRUE(near(pixels[5 * 128 + 5], 0xFFFF0000));
+  EXPECT_TRUE(near(pixels[5 * 128 + 50], 0xFF0000FF));
+  gpu.setRenderToBackBuffer();
+  EXPECT_EQ(renderer.target(), nullptr);
+}
+
+TEST_F(Renderer, ColourMatrixFiltersRunPerPixelOnLeaves) {
+  Shape swapped, plain;
+  fillRect(swapped.graphics(), 0xFF0000, 0, 0, 10, 10);
+  fillRect(plain.graphics(), 0xFF0000, 20, 0, 10, 10);
+  // Red into green, and alpha halved after the filter by the object's alpha.
+  auto filter = std::make_shared<platform::ColorMatrixFilter>(std::vector<double>{
+      0, 0, 0, 0, 0,  //
+      1, 0, 0, 0, 0,  //
+      0, 0, 0, 0, 0,  //
+      0, 0, 0, 1, 0});
+  swapped.setFilters({filter});
+  swapped.setAlpha(0.5);
+  Sprite container;  // filters on containers are ignored
+  Shape inside;
+  fillRect(inside.graphics(), 0xFF0000, 40, 0, 10, 10);
+  container.addChild(&inside);
+  container.setFilters({filter});
+  expectPixels(draw({&swapped, &plain, &container}),
+               {{5, 5, 0xFF008000}, {25, 5, 0xFFFF0000}, {45, 5, 0xFFFF0000}});
+}
+
+}  // namespace
