@@ -36,6 +36,8 @@ KETTRIN_REGISTER(BaseScript, "test.BaseScript", ::platform::NoBase) {
   c.method("init", &BaseScript::init);
   c.staticField("counter", &BaseScript::counter);
   c.staticMethod("describe", &BaseScript::describe);
+  c.staticProperty("doubled", [] { return Value(BaseScript::counter * 2); },
+                   [](const Value& v) { BaseScript::counter = ValueConvert<int32_t>::from(v) / 2; });
 }
 
 class OwnedScript : public BaseScript {
@@ -67,6 +69,7 @@ class Walking : public OwnedScript {
   }
   std::string _customBlock_Join(const std::string& a, const std::string& b) const { return a + "+" + b; }
   void _customEvent_Hit() { ++blocks; }
+  bool _customBlock_IsOwner(Owner* o) { return o != nullptr && o == actor.get(); }
   void _customEvent_Fails() { throw ScriptError("bad"); }
   void _customEvent_Breaks() { throw Error("broken"); }
 };
@@ -84,6 +87,7 @@ KETTRIN_REGISTER(Walking, "scripts.Design_178_178_Walking", OwnedScript) {
   c.method("_customBlock_Scale", &Walking::_customBlock_Scale);
   c.method("_customBlock_Join", &Walking::_customBlock_Join);
   c.method("_customEvent_Hit", &Walking::_customEvent_Hit);
+  c.method("_customBlock_IsOwner", &Walking::_customBlock_IsOwner);
   c.method("_customEvent_Fails", &Walking::_customEvent_Fails);
   c.method("_customEvent_Breaks", &Walking::_customEvent_Breaks);
   c.method("argCount", [](Walking&, std::span<const Value> args) { return Value(static_cast<int32_t>(args.size())); });
@@ -222,6 +226,15 @@ TEST(Reflected, MembersCalledByNameConvertTheirArguments) {
   EXPECT_TRUE(w->callMember("init", {}).has_value());
 }
 
+TEST(Reflected, ObjectParametersAreCastToTheirClass) {
+  Owner owner;
+  testclasses::NotOwner other;
+  auto w = makeWalking(&owner);
+  const Value mine[] = {Value(&owner)}, theirs[] = {Value(&other)};
+  EXPECT_TRUE(w->callMember("_customBlock_IsOwner", mine)->boolValue());
+  EXPECT_FALSE(w->callMember("_customBlock_IsOwner", theirs)->boolValue());
+}
+
 TEST(Reflected, BoundMemberOfAGoneObjectDoesNothing) {
   auto w = makeWalking();
   Value bound = w->getField("_customEvent_Hit");
@@ -264,6 +277,9 @@ TEST(Reflected, StaticsByName) {
   ASSERT_TRUE(describe.isFunction());
   Value args[] = {3};
   EXPECT_EQ(describe.call(args).text(), "n=3");
+  cls.setStatic("doubled", 10);
+  EXPECT_EQ(cls.getStatic("counter").intValue(), 5);
+  EXPECT_EQ(cls.getStatic("doubled").intValue(), 10);
   EXPECT_TRUE(cls.getStatic("nothing").isNull());
   try {
     cls.setStatic("nothing", 1);
