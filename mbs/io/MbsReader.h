@@ -69,6 +69,7 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   void writeTypecode(std::int32_t address, const MbsType* type) override;
   const MbsType* readTypecode(std::int32_t address) override;
   void checkListBlock(std::int32_t address, std::int32_t length, std::int32_t elementSize) override;
+  std::string sourceName() const override { return fileName_; }
 
  private:
   [[noreturn]] void unreadable(const std::string& detail) const;

@@ -373,8 +373,14 @@ TEST(MbsDynamicValues, PayloadsAndTypecodesReadAsTheFormatSays) {
   block.allocateNew(1);
   w->writeInt(block.getAddress() + 4, 4);
   w->writeListValue(at, &block);
-  auto r = open(w->toBytes());
-  EXPECT_EQ(errorOf([&] { MbsDynamicHelper::readDynamic(r, at); }), "Can't create an instance of type list");
+  auto r = open(w->toBytes(), true, false, "lists.mbs");
+  try {
+    MbsDynamicHelper::readDynamic(r, at);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const MbsError& e) {
+    EXPECT_STREQ(e.what(), "Can't create an instance of type list");
+    EXPECT_EQ(e.file(), "lists.mbs") << "the text stays as it is; the file is named beside it";
+  }
 }
 
 TEST(MbsDynamicValues, APoolLendsOneViewPerRecordTypeButListsStayNew) {
