@@ -42,12 +42,18 @@ bool readPlain(const std::shared_ptr<MbsIO>& data, std::int32_t address, const M
     }
     const MbsType* e = data->readTypecode(mbsAddress(block, 4));
     std::shared_ptr<MbsListBase> list;
-    if (e == MbsTypes::BOOLEAN) list = std::make_shared<MbsBoolList>(data);
-    else if (e == MbsTypes::FLOAT) list = std::make_shared<MbsFloatList>(data);
-    else if (e == MbsTypes::INTEGER) list = std::make_shared<MbsIntList>(data);
-    else if (e == MbsTypes::STRING) list = std::make_shared<MbsStringList>(data);
-    else if (e == MbsTypes::DYNAMIC) list = std::make_shared<MbsDynamicList>(data);
-    else list = std::make_shared<MbsList>(data, e, makeView(data, e));
+    if (e == MbsTypes::BOOLEAN)
+      list = std::make_shared<MbsBoolList>(data);
+    else if (e == MbsTypes::FLOAT)
+      list = std::make_shared<MbsFloatList>(data);
+    else if (e == MbsTypes::INTEGER)
+      list = std::make_shared<MbsIntList>(data);
+    else if (e == MbsTypes::STRING)
+      list = std::make_shared<MbsStringList>(data);
+    else if (e == MbsTypes::DYNAMIC)
+      list = std::make_shared<MbsDynamicList>(data);
+    else
+      list = std::make_shared<MbsList>(data, e, makeView(data, e));
     list->setAddress(block);
     out = MbsDynamic(std::move(list));
   } else {

@@ -19,8 +19,8 @@ constexpr std::int32_t kHeaderSize = 24;
 std::shared_ptr<MbsIO> unowned(MbsIO* io) { return std::shared_ptr<MbsIO>(std::shared_ptr<MbsIO>(), io); }
 
 bool isPrimitiveName(const std::string& name, const MbsType*& type) {
-  for (const MbsType* t : {MbsTypes::BOOLEAN, MbsTypes::INTEGER, MbsTypes::FLOAT, MbsTypes::STRING, MbsTypes::LIST,
-                           MbsTypes::DYNAMIC}) {
+  for (const MbsType* t :
+       {MbsTypes::BOOLEAN, MbsTypes::INTEGER, MbsTypes::FLOAT, MbsTypes::STRING, MbsTypes::LIST, MbsTypes::DYNAMIC}) {
     if (t->getName() == name) {
       type = t;
       return true;
@@ -73,7 +73,8 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
   setBuffer(buffer_->data(), buffer_->size());
 
   if (header_.getVersion() != 1) throw MbsError("Can't read mbs. Wrong version.", fileName_);
-  if (header_.getTypeTableHash() != typedefSet_->getHash()) throw MbsError("Can't read mbs. Wrong typedef info.", fileName_);
+  if (header_.getTypeTableHash() != typedefSet_->getHash())
+    throw MbsError("Can't read mbs. Wrong typedef info.", fileName_);
 
   stringTableAddress_ = header_.getStringTablePointer();
   const std::int32_t count = readInt(stringTableAddress_);
@@ -99,8 +100,8 @@ std::string_view MbsReader::decodeString(std::int32_t index) {
   const std::int32_t n = readInt(s);
   const std::int64_t start = std::int64_t{static_cast<std::uint32_t>(s)} + 4;
   if (!inside(start, n))
-    unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " +
-               std::to_string(s) + ") does not lie inside the file");
+    unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
+               ") does not lie inside the file");
   return std::string_view(reinterpret_cast<const char*>(bytes_) + start, static_cast<std::size_t>(n));
 }
 
@@ -146,8 +147,8 @@ void MbsReader::readStoredTypes() {
                      std::to_string(fields) + ") does not fit the file");
         for (std::int32_t j = 0; j < n; ++j) {
           fieldInfo.setAddress(mbsAddress(fields, 4 + j * stride));
-          list.push_back(std::make_unique<SubstituteField>(std::string(fieldInfo.getName()),
-                                                           std::string(fieldInfo.getType()), fieldInfo.getFieldAddress()));
+          list.push_back(std::make_unique<SubstituteField>(
+              std::string(fieldInfo.getName()), std::string(fieldInfo.getType()), fieldInfo.getFieldAddress()));
         }
       }
       substitutes_.push_back(std::make_unique<SubstituteType>(name, parent, std::move(list), size));
@@ -178,7 +179,8 @@ void MbsReader::reconfigureComposition(ComposedType& composedType) {
 }
 
 MbsDynamic MbsReader::getRoot() {
-  return MbsDynamicHelper::readDynamic(shared_from_this(), (MbsHeader::initializeType(), MbsHeader::root->getAddress()));
+  return MbsDynamicHelper::readDynamic(shared_from_this(),
+                                       (MbsHeader::initializeType(), MbsHeader::root->getAddress()));
 }
 
 std::optional<std::string> MbsReader::canRead(const Bytes* data) {

@@ -85,7 +85,8 @@ TEST(MbsStoredTypes, TheWritersOwnTableRebuildsEveryType) {
   auto r = open(w->toBytes(), true, true);
   const auto& table = r->getTypeTable();
   ASSERT_EQ(table.size(), testSet()->getTypes().size());
-  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(table[i], testSet()->getTypes()[i]) << "primitives are the descriptors themselves";
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(table[i], testSet()->getTypes()[i]) << "primitives are the descriptors themselves";
   for (std::size_t i = 6; i < table.size(); ++i) {
     const auto* t = substitute(*r, i);
     ASSERT_TRUE(t) << i;
@@ -117,13 +118,13 @@ TEST(MbsStoredTypes, TheWritersOwnTableRebuildsEveryType) {
 
 TEST(MbsStoredTypes, NamesResolveOnlyAgainstTheStoredTable) {
   auto r = openStored({
-      {"float", "", 99, std::vector<StoredField>{{"junk", "integer", 3}}},       // 0: the FLOAT descriptor itself
+      {"float", "", 99, std::vector<StoredField>{{"junk", "integer", 3}}},  // 0: the FLOAT descriptor itself
       {"Child", "Later", 20, std::vector<StoredField>{{"x", "float", 16}, {"y", "integer", 18}, {"z", "Nowhere", 19}}},
-      {"Orphan", "Missing", 4, std::nullopt},                                     // 2: no field list
-      {"Prim", "float", 1, std::vector<StoredField>{}},                           // 3: parent names a primitive
-      {"Later", "", 16, std::nullopt},                                            // 4: named before it exists
-      {"Twin", "", 1, std::nullopt},                                              // 5
-      {"Twin", "", 2, std::nullopt},                                              // 6: the later twin wins the name
+      {"Orphan", "Missing", 4, std::nullopt},            // 2: no field list
+      {"Prim", "float", 1, std::vector<StoredField>{}},  // 3: parent names a primitive
+      {"Later", "", 16, std::nullopt},                   // 4: named before it exists
+      {"Twin", "", 1, std::nullopt},                     // 5
+      {"Twin", "", 2, std::nullopt},                     // 6: the later twin wins the name
       {"User", "Twin", 3, std::nullopt},
   });
   const auto& table = r->getTypeTable();
@@ -160,7 +161,8 @@ TEST(MbsStoredTypes, NamesResolveOnlyAgainstTheStoredTable) {
 TEST(MbsStoredTypes, ReconfiguringMovesTheDeclaredFieldsForEveryView) {
   TestMovable::initializeType();
   ASSERT_EQ(TestMovable::b->getAddress(), 4);
-  auto r = openStored({{"TestMovable", "", 12, std::vector<StoredField>{{"b", "integer", 8}, {"a", "integer", 0}, {"a", "integer", 4}}}},
+  auto r = openStored({{"TestMovable", "", 12,
+                        std::vector<StoredField>{{"b", "integer", 8}, {"a", "integer", 0}, {"a", "integer", 4}}}},
                       [&](const std::shared_ptr<MbsWriter>& w) {
                         TestMovable m(w);
                         m.allocateNew();
