@@ -123,16 +123,23 @@ void MbsReader::readStoredTypes() {
   MbsTypeInfo info(unowned(this));
   MbsFieldInfo fieldInfo(unowned(this));
   const std::int32_t stride = MbsFieldInfo::descriptor()->getSize();
-  // Field lists may be shared between entries; the fields made in all are bounded by the file.
+  // Entries may share field lists and names; what is made from them in all stays bounded by
+  // the file: fields by the room their records need, copied names by a multiple of its size.
   std::int64_t fieldsMade = 0;
+  std::int64_t textLeft = 16 * static_cast<std::int64_t>(size_) + 4096;
+  auto copy = [&](std::string_view text, const char* what) {
+    textLeft -= static_cast<std::int64_t>(text.size());
+    if (textLeft < 0) unreadable(std::string("its stored type table repeats more ") + what + " text than the file holds");
+    return std::string(text);
+  };
   std::vector<SubstituteType*> made;
   std::vector<const MbsType*> types;
   MbsSubTypeMap map;
 
   for (std::int32_t i = 0; i < count; ++i) {
     info.setAddress(readInt(mbsAddress(table, 4 * (i + 1))));
-    std::string name(info.getName());
-    std::string parent(info.getParent());
+    std::string name = copy(info.getName(), "type name");
+    std::string parent = copy(info.getParent(), "parent name");
     const std::int32_t size = info.getSize();
     const std::int32_t fields = info.getFieldsPointer();
     const MbsType* type = nullptr;
@@ -147,8 +154,10 @@ void MbsReader::readStoredTypes() {
                      std::to_string(fields) + ") does not fit the file");
         for (std::int32_t j = 0; j < n; ++j) {
           fieldInfo.setAddress(mbsAddress(fields, 4 + j * stride));
-          list.push_back(std::make_unique<SubstituteField>(
-              std::string(fieldInfo.getName()), std::string(fieldInfo.getType()), fieldInfo.getFieldAddress()));
+          std::string fieldName = copy(fieldInfo.getName(), "field name");
+          std::string typeName = copy(fieldInfo.getType(), "field type");
+          list.push_back(
+              std::make_unique<SubstituteField>(std::move(fieldName), std::move(typeName), fieldInfo.getFieldAddress()));
         }
       }
       substitutes_.push_back(std::make_unique<SubstituteType>(name, parent, std::move(list), size));

@@ -214,4 +214,19 @@ TEST(MbsStoredTypes, TablesThatDoNotFitTheFileAreRefused) {
     EXPECT_NE(e.find("typed.mbs"), std::string::npos) << c.what << ": " << e;
   }
   EXPECT_NO_THROW(open(b, true, true));
+
+  // Every entry naming one long text: the copies would outgrow the file many times over.
+  auto shared = newWriter();
+  writeTable(*shared, shared, {{std::string(1000, 'n'), std::string(1000, 'p'), 4, std::nullopt}});
+  const std::int32_t entries = 300;
+  Bytes many = shared->toBytes();
+  const std::int32_t oneEntry = intAt(many, intAt(many, 8) + 4);
+  const auto newTable = static_cast<std::int32_t>(many.size());
+  many.resize(many.size() + 4 + 4 * entries);
+  many = patched(many, newTable, entries);
+  for (std::int32_t i = 0; i < entries; ++i) many = patched(many, newTable + 4 + 4 * i, oneEntry);
+  many = patched(many, 8, newTable);
+  const std::string e = errorOf([&] { open(many, true, true, "shared.mbs"); });
+  EXPECT_NE(e.find("shared.mbs"), std::string::npos) << e;
+  EXPECT_NE(e.find("repeats more"), std::string::npos) << e;
 }
