@@ -1,7 +1,6 @@
 #include "mbs/io/MbsReader.h"
 
 #include <bit>
-#include <cstring>
 #include <fstream>
 
 #include "mbs/core/MbsError.h"
