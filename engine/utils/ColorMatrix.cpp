@@ -77,6 +77,11 @@ void ColorMatrix::combine(const double (&n)[20]) {
   assign(p);
 }
 
+std::shared_ptr<platform::ColorMatrixFilter> ColorMatrix::getFilter() {
+  toArray(*matrix);
+  return std::make_shared<platform::ColorMatrixFilter>(*matrix);
+}
+
 ColorMatrix& ColorMatrix::identity() {
   assign(Op().n);
   return *this;

@@ -8,6 +8,7 @@
 
 #include "engine/utils/ARGB.h"
 #include "engine/utils/ColorDeficiencyTypes.h"
+#include "platform/display/ColorMatrixFilter.h"
 
 namespace kettrin::utils {
 
@@ -25,13 +26,16 @@ class ColorMatrix {
   double m21 = 0, m22 = 1, m23 = 0, m24 = 0, m25 = 0;
   double m31 = 0, m32 = 0, m33 = 1, m34 = 0, m35 = 0;
   double m41 = 0, m42 = 0, m43 = 0, m44 = 1, m45 = 0;
-  // Written by the filter hand-over: every filter made from this matrix shares this array.
+  // Rewritten by every getFilter; the filters are made from it.
   std::shared_ptr<std::vector<double>> matrix = std::make_shared<std::vector<double>>();
   std::unique_ptr<ColorMatrix> preHue;
   std::unique_ptr<ColorMatrix> postHue;
   bool hueInitialized = false;
 
   ColorMatrix() = default;
+
+  // The twenty numbers in row order into `matrix`, and a new filter made from them.
+  std::shared_ptr<platform::ColorMatrixFilter> getFilter();
 
   ColorMatrix& identity();
   // Twenty numbers in row order.

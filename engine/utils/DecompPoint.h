@@ -1,12 +1,9 @@
 #pragma once
-// The point type of polygon outlines.
+// Polygon outlines use the display list's point type.
+#include "platform/geom/Point.h"
+
 namespace kettrin::utils {
 
-struct Point {
-  double x = 0;
-  double y = 0;
-  Point() = default;
-  Point(double px, double py) : x(px), y(py) {}
-};
+using Point = platform::Point;
 
 }  // namespace kettrin::utils

@@ -1,13 +1,17 @@
 #include "engine/utils/Utils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <map>
 
 #include "engine/utils/IntMath.h"
 #include "platform/runtime/Embedded.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
+#include "platform/system/Clock.h"
 
 namespace kettrin::utils {
 
@@ -26,6 +30,17 @@ double Utils::_gameTime = 0;
 double Utils::_flashTime = 0;
 int32_t Utils::_seed = 0;
 int32_t Utils::_getSeed = 0;
+std::optional<platform::Rectangle> Utils::bounds;
+platform::Point Utils::camera;
+platform::Point Utils::point;
+platform::Point Utils::point2;
+platform::Rectangle Utils::rect;
+platform::Point Utils::zero;
+platform::Matrix Utils::matrix;
+platform::MapPtr Utils::_bitmap = std::make_shared<platform::ValueMap>();
+platform::Stage* Utils::stage = nullptr;
+double Utils::_volume = 1;
+double Utils::_pan = 0;
 
 bool Utils::contains(const ListPtr& array, const Value& value) {
   if (!array) return false;
@@ -177,6 +192,82 @@ void Utils::loadMap(const MapPtr& map, std::string_view name, const FlushCallbac
 }
 
 void Utils::convertLegacySharedObject(platform::LocalStore&, const std::string&) {}
+
+void Utils::applyToAllChildren(platform::DisplayObjectContainer& container,
+                               const std::function<void(platform::DisplayObject&)>& f) {
+  const int n = container.numChildren();
+  for (int i = 0; i < n && i < container.numChildren(); ++i) {
+    platform::DisplayObject* child = container.getChildAt(i);
+    if (child == nullptr) continue;
+    if (auto* inner = child->asContainer()) applyToAllChildren(*inner, f);
+    f(*child);
+  }
+}
+
+void Utils::removeAllChildren(platform::DisplayObjectContainer& container) {
+  while (container.numChildren() > 0) {
+    platform::DisplayObject* child = container.getChildAt(0);
+    if (auto* inner = child->asContainer()) removeAllChildren(*inner);
+    if (auto* tiles = dynamic_cast<platform::Tilemap*>(child)) removeAllTiles(*tiles);
+    container.removeChild(child);
+  }
+}
+
+void Utils::removeAllTiles(platform::Tilemap& tiles) {
+  while (tiles.numTiles() > 0) tiles.removeTile(tiles.getTileAt(0));
+}
+
+void Utils::demouse(platform::DisplayObjectContainer& container) {
+  const int n = container.numChildren();
+  for (int i = 0; i < n && i < container.numChildren(); ++i) {
+    platform::DisplayObject* child = container.getChildAt(i);
+    if (auto* inner = child ? child->asContainer() : nullptr) demouse(*inner);
+    container.setMouseEnabled(false);
+    container.setMouseChildren(false);
+  }
+}
+
+platform::Point Utils::getAnchorPoint(const platform::DisplayObject& object) {
+  const platform::Rectangle r = object.getRect(&object);
+  return platform::Point(-r.x, -r.y);
+}
+
+void Utils::setCamera(double x, double y) {
+  camera.x = x;
+  camera.y = y;
+}
+
+void Utils::resetCamera() { setCamera(0, 0); }
+
+double Utils::get_volume() { return _volume; }
+
+double Utils::set_volume(double v) {
+  if (v < 0) v = 0;
+  if (v != _volume) _volume = v;
+  return v;
+}
+
+double Utils::get_pan() { return _pan; }
+
+double Utils::set_pan(double v) {
+  if (v < -1) v = -1;
+  if (v > 1) v = 1;
+  if (v != _pan) _pan = v;
+  return v;
+}
+
+double Utils::timeFlag() {
+  const int32_t ms = platform::getTimer();
+  const double now = ms > 0 ? ms / 1000.0 : 0.0;
+  const double since = now - _time;
+  _time = now;
+  return since;
+}
+
+double Utils::set_time(double seconds) {
+  _time = seconds;
+  return seconds;
+}
 
 int32_t Utils::sign(double x) {
   if (x < 0) return -1;
@@ -338,6 +429,29 @@ std::string Utils::loadText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+std::unique_ptr<platform::Bitmap> Utils::getConfigBitmap(std::string_view path) {
+  auto bytes = getConfigBytes(path);
+  if (!bytes) return nullptr;
+  auto data = platform::BitmapData::decode(*bytes);
+  if (!data) return nullptr;
+  return std::make_unique<platform::Bitmap>(std::move(data), "auto", false);
+}
+
+std::shared_ptr<platform::BitmapData> Utils::loadBitmapData(const std::string& path) {
+  const std::vector<uint8_t> bytes = loadBytes(path);
+  if (bytes.empty()) return nullptr;
+  return platform::BitmapData::decode(bytes);
+}
+
+void Utils::saveImage(const platform::BitmapData& bitmap, const std::string& path) {
+  const std::vector<uint8_t> bytes = bitmap.encodePng();
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) throw platform::Error("Cannot write " + path + ": " + std::strerror(errno));
+  const std::size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
+  const bool closed = std::fclose(file) == 0;
+  if (written != bytes.size() || !closed) throw platform::Error("Cannot write " + path + ": " + std::strerror(errno));
+}
+
 void Utils::resetStatics() {
   width = 0;
   height = 0;
@@ -350,6 +464,17 @@ void Utils::resetStatics() {
   _flashTime = 0;
   _seed = 0;
   _getSeed = 0;
+  bounds.reset();
+  camera = platform::Point();
+  point = platform::Point();
+  point2 = platform::Point();
+  rect = platform::Rectangle();
+  zero = platform::Point();
+  matrix = platform::Matrix();
+  _bitmap = std::make_shared<platform::ValueMap>();
+  stage = nullptr;
+  _volume = 1;
+  _pan = 0;
 }
 
 }  // namespace kettrin::utils

@@ -4,12 +4,21 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/LocalStore.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Tilemap.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/runtime/Value.h"
 
 namespace kettrin::utils {
@@ -56,6 +65,20 @@ class Utils {
   static double _flashTime;
   static int32_t _seed;
   static int32_t _getSeed;
+  static std::optional<platform::Rectangle> bounds;
+  // Written by setCamera and resetCamera; read by scripts only.
+  static platform::Point camera;
+  // Scratch points and rectangle of the geometry helpers and the collision masks.
+  static platform::Point point;
+  static platform::Point point2;
+  static platform::Rectangle rect;
+  // The shared origin; nobody may change it.
+  static platform::Point zero;
+  static platform::Matrix matrix;
+  static platform::MapPtr _bitmap;
+  static platform::Stage* stage;
+  static double _volume;
+  static double _pan;
 
   // Arrays of values, compared with the language's equality (platform::sameAs).
   // A null array contains nothing.
@@ -97,6 +120,33 @@ class Utils {
   // had anything to load (false for a store never written).
   static void loadMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete);
   static void convertLegacySharedObject(platform::LocalStore& store, const std::string& name);
+
+  // The display tree.
+  // Calls f on every descendant (not the container itself), deepest first within a branch,
+  // siblings in index order. Children removed by f while the walk runs are not visited.
+  static void applyToAllChildren(platform::DisplayObjectContainer& container,
+                                 const std::function<void(platform::DisplayObject&)>& f);
+  // Empties the container and, recursively, every container and tile map below it.
+  static void removeAllChildren(platform::DisplayObjectContainer& container);
+  static void removeAllTiles(platform::Tilemap& tiles);
+  // Turns mouse interaction off on every container of the subtree that has children.
+  static void demouse(platform::DisplayObjectContainer& container);
+  // (-r.x, -r.y) of the object's rectangle in its own space.
+  static platform::Point getAnchorPoint(const platform::DisplayObject& object);
+
+  // Camera point, volume and pan kept for scripts.
+  static void setCamera(double x = 0, double y = 0);
+  static void resetCamera();
+  static double get_volume();
+  // Raised to 0 when below; no upper bound.
+  static double set_volume(double v);
+  static double get_pan();
+  // Limited to -1 .. 1.
+  static double set_pan(double v);
+
+  // Seconds since the previous call (or since the time set with set_time).
+  static double timeFlag();
+  static double set_time(double seconds);
 
   // Numbers.
   static int32_t sign(double x);
@@ -147,6 +197,14 @@ class Utils {
   // The whole file; empty when it is missing, unreadable or empty.
   static std::vector<uint8_t> loadBytes(const std::string& path);
   static std::string loadText(const std::string& path);
+  // The compiled-in image as a new Bitmap (pixel snapping "auto", smoothing off); decoding is
+  // done at once. Null when there is no such resource or it is not an image.
+  static std::unique_ptr<platform::Bitmap> getConfigBitmap(std::string_view path);
+  // The image file decoded as a transparent bitmap; null when no image could be read.
+  static std::shared_ptr<platform::BitmapData> loadBitmapData(const std::string& path);
+  // The whole bitmap as PNG into the file (created or replaced). A file that cannot be
+  // written throws platform::Error with the reason.
+  static void saveImage(const platform::BitmapData& bitmap, const std::string& path);
 
   static void resetStatics();
 
@@ -178,34 +236,22 @@ class Utils {
 
 template <Positioned O>
 void Utils::stepTowards(O& object, double x, double y, double distance) {
-  double px = x - getX(object);
-  double py = y - getY(object);
-  const double length = std::sqrt(px * px + py * py);
-  if (length <= distance) {
+  point = platform::Point(x - getX(object), y - getY(object));
+  if (point.length() <= distance) {
     setXY(object, x, y);
     return;
   }
-  if (length > 0) {
-    const double f = distance / length;
-    px *= f;
-    py *= f;
-  }
-  setXY(object, getX(object) + px, getY(object) + py);
+  point.normalize(distance);
+  setXY(object, getX(object) + point.x, getY(object) + point.y);
 }
 
 template <Positioned O, Positioned A>
 void Utils::anchorTo(O& object, const A& anchor, double distance) {
   const double ax = getX(anchor);
   const double ay = getY(anchor);
-  double px = getX(object) - ax;
-  double py = getY(object) - ay;
-  const double length = std::sqrt(px * px + py * py);
-  if (length > distance && length > 0) {
-    const double f = distance / length;
-    px *= f;
-    py *= f;
-  }
-  setXY(object, ax + px, ay + py);
+  point = platform::Point(getX(object) - ax, getY(object) - ay);
+  if (point.length() > distance) point.normalize(distance);
+  setXY(object, ax + point.x, ay + point.y);
 }
 
 template <Positioned O>
