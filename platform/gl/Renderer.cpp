@@ -15,6 +15,7 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Tilemap.h"
 #include "platform/geom/ColorTransform.h"
+#include "platform/gl/RenderNode.h"
 #include "platform/gl/RenderTexture.h"
 #include "platform/runtime/Log.h"
 
@@ -161,7 +162,6 @@ Renderer::~Renderer() {
 }
 
 void Renderer::setTarget(RenderTexture* target) {
-  batch_.flush();
   target_ = (target && target->valid()) ? target : nullptr;
   bindTarget();
 }
@@ -175,8 +175,9 @@ int Renderer::targetWidth() const { return target_ ? target_->width() : backWidt
 int Renderer::targetHeight() const { return target_ ? target_->height() : backHeight_; }
 
 void Renderer::bindTarget() {
+  batch_.flush();
   glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->glFramebuffer() : 0);
-  glViewport(0, 0, targetWidth(), targetHeight());
+  batch_.begin(targetWidth(), targetHeight());
 }
 
 void Renderer::clear(double r, double g, double b, double a, double depth, int stencil) {
@@ -193,10 +194,7 @@ void Renderer::clear(double r, double g, double b, double a, double depth, int s
   batch_.invalidateState();
 }
 
-void Renderer::beginPass(int width, int height) {
-  bindTarget();
-  batch_.begin(width, height);
-}
+void Renderer::beginPass() { bindTarget(); }
 
 void Renderer::endPass() {
   batch_.flush();
@@ -208,7 +206,7 @@ void Renderer::render(Stage& stage) { renderSubtree(stage, Matrix()); }
 
 void Renderer::renderSubtree(const DisplayObject& root, const Matrix& toTarget, double alpha, int blendMode,
                              const std::optional<Rectangle>& clip) {
-  beginPass(targetWidth(), targetHeight());
+  beginPass();
   Context ctx{toTarget, std::clamp(alpha, 0.0, 1.0), blendMode, false, ClipRect{}, {}};
   if (clip) {
     ctx.clipped = true;
@@ -284,6 +282,12 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
       const Matrix& m = ctx.matrix;
       drawImage(*image, ctx, false, m.b == 0 && m.c == 0);
     }
+  } else if (auto* node = dynamic_cast<const RenderNode*>(&obj)) {
+    batch_.flush();
+    batch_.bindVertexArray();
+    const_cast<RenderNode*>(node)->renderGL(*this);
+    batch_.invalidateState();
+    bindTarget();
   }
 }
 
@@ -566,7 +570,7 @@ void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
 
 void Renderer::drawTexture(GLuint texture, bool bottomRowFirst, int blendMode,
                            const std::vector<FilterMatrix>& filters) {
-  beginPass(targetWidth(), targetHeight());
+  beginPass();
   BatchState state;
   state.texture = texture;
   state.blendMode = blendMode;

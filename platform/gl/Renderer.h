@@ -41,7 +41,7 @@ class Renderer {
   void setTarget(RenderTexture* target);
   RenderTexture* target() const { return target_; }
   void setBackBufferSize(int width, int height);
-  // Binds the current target and sets the viewport to it.
+  // Binds the current target and sets the viewport to it (pending drawing is flushed first).
   void bindTarget();
   int targetWidth() const;
   int targetHeight() const;
@@ -102,7 +102,7 @@ class Renderer {
   BatchState stateFor(const Context& ctx, GLuint texture, bool smooth, bool repeat) const;
   GLuint rampTexture(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
                      const std::vector<int>& ratios);
-  void beginPass(int width, int height);
+  void beginPass();
   void endPass();
 
   QuadBatch batch_;

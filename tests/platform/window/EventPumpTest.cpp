@@ -16,6 +16,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
+#include "platform/gl/GL.h"
 
 namespace {
 
@@ -217,6 +218,8 @@ TEST_F(Pump, ErrorsEscapingListenersGoToUncaughtErrorsAndTheLoopGoesOn) {
 }
 
 TEST(HeadlessApplication, StepsServicesThenEnterFrameWithoutAWindow) {
+  ASSERT_FALSE(platform::gl::hasContext()) << "no window is open, so no context may be left current";
+  EXPECT_EQ(platform::gl::maxTextureSize(), 0);
   auto app = platform::Application::headless(200, 100);
   platform::Stage& stage = *app->stage();
   EXPECT_EQ(app->window(), nullptr);
