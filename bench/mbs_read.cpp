@@ -1,0 +1,141 @@
+// Opening a 20 MB data file of 100,000 records and walking every record and string, beside a plain
+// read of the same file. Bytes per second are the file's size over the time of one pass.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "mbs/core/MbsRecord.h"
+#include "mbs/io/MbsReader.h"
+#include "tools/mbswriter/MbsWriter.h"
+
+namespace {
+
+using namespace kettrin::io::mbs;
+
+#define BENCH_RECORD_FIELDS(F)        \
+  F(Int, id, Id)                      \
+  F(String, name, Name)               \
+  F(Float, x, X)                      \
+  F(Float, y, Y)                      \
+  F(Bool, visible, Visible)           \
+  F(Int, flags, Flags)                \
+  F(String, description, Description) \
+  F(IntList, values, Values)          \
+  F(Dynamic, extra, Extra)
+class BenchRecord : public MbsObject {
+  KMBS_RECORD(BenchRecord, MBS_BENCH_RECORD, BENCH_RECORD_FIELDS)
+};
+
+class BenchSet : public MbsTypedefSet {
+ public:
+  std::int32_t getHash() const override { return 0x576A7678; }
+
+ protected:
+  void addTypes() override { add(BenchRecord::descriptor()); }
+};
+
+constexpr int kRecords = 100000;
+
+std::shared_ptr<BenchSet> benchSet() {
+  static auto set = std::make_shared<BenchSet>();
+  return set;
+}
+
+const std::string& benchFile() {
+  static const std::string path = [] {
+    auto w = MbsWriter::create(benchSet());
+    auto list = BenchRecord::new_BenchRecord_list(w);
+    list->allocateNew(kRecords);
+    const std::string filler(80, 'x');
+    for (int i = 0; i < kRecords; ++i) {
+      BenchRecord& r = list->getNextObject();
+      r.setId(i);
+      r.setName("record-" + std::to_string(i % 1000));
+      r.setX(i * 0.5);
+      r.setY(-i * 0.25);
+      r.setVisible(i % 3 == 0);
+      r.setFlags(i * 7);
+      r.setDescription(filler + std::to_string(i));
+      auto& values = r.createValues(16);
+      for (int k = 0; k < 16; ++k) values.writeInt(i + k);
+      r.setExtra(MbsDynamic(std::int32_t{i}));
+    }
+    w->setRootList(list.get());
+    const auto bytes = w->toBytes();
+    const std::string file = (std::filesystem::temp_directory_path() / "kettrin_bench_mbs_read.mbs").string();
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
+  }();
+  return path;
+}
+
+std::shared_ptr<const MbsReader::Bytes> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  auto bytes = std::make_shared<MbsReader::Bytes>(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+  return bytes;
+}
+
+std::int64_t walk(const std::shared_ptr<MbsReader>& reader) {
+  std::int64_t sum = 0;
+  auto list = std::static_pointer_cast<MbsList>(reader->getRoot().asList());
+  const std::int32_t n = list->length();
+  for (std::int32_t i = 0; i < n; ++i) {
+    auto& r = static_cast<BenchRecord&>(list->getNextObject());
+    sum += r.getId() + r.getFlags() + r.getVisible();
+    sum += static_cast<std::int64_t>(r.getX() + r.getY());
+    sum += static_cast<std::int64_t>(r.getName().size() + r.getDescription().size());
+    auto& values = r.getValues();
+    for (std::int32_t k = 0, m = values.length(); k < m; ++k) sum += values.readInt();
+    sum += r.getExtra().asInt();
+  }
+  return sum;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+  const std::string& path = benchFile();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto bytes = readFile(path);
+    size = bytes->size();
+    benchmark::DoNotOptimize(bytes->data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+}
+
+void BM_OpenAndWalk(benchmark::State& state) {
+  const std::string& path = benchFile();
+  const bool eager = state.range(0) != 0;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto bytes = readFile(path);
+    size = bytes->size();
+    auto reader = MbsReader::create(benchSet(), false, eager);
+    reader->readData(bytes, path);
+    benchmark::DoNotOptimize(walk(reader));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["records"] = kRecords;
+}
+
+void BM_WalkInMemory(benchmark::State& state) {
+  const auto bytes = readFile(benchFile());
+  const bool eager = state.range(0) != 0;
+  for (auto _ : state) {
+    auto reader = MbsReader::create(benchSet(), false, eager);
+    reader->readData(bytes, "bench.mbs");
+    benchmark::DoNotOptimize(walk(reader));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAndWalk)->Arg(1)->Arg(0)->ArgName("eager_strings")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WalkInMemory)->Arg(1)->Arg(0)->ArgName("eager_strings")->Unit(benchmark::kMillisecond);

@@ -1,0 +1,90 @@
+#include "engine/utils/ARGB.h"
+
+#include "engine/utils/ColorBytes.h"
+
+namespace kettrin::utils {
+
+using namespace colorbytes;
+
+void ARGB::set(double na, double nr, double ng, double nb) {
+  a = na;
+  r = nr;
+  g = ng;
+  b = nb;
+}
+
+void ARGB::lerp(const ARGB& other, double t, ARGB& result) const {
+  const double na = a + (other.a - a) * t;
+  const double nr = r + (other.r - r) * t;
+  const double ng = g + (other.g - g) * t;
+  const double nb = b + (other.b - b) * t;
+  result.set(na, nr, ng, nb);
+}
+
+int32_t ARGB::getA8() const { return byte(a); }
+int32_t ARGB::getR8() const { return byte(r); }
+int32_t ARGB::getG8() const { return byte(g); }
+int32_t ARGB::getB8() const { return byte(b); }
+
+int32_t ARGB::get24() const { return s((u(byte(r)) << 16) | (u(byte(g)) << 8) | u(byte(b))); }
+
+void ARGB::set24(int32_t nr, int32_t ng, int32_t nb) {
+  r = (nr & 0xFF) * K;
+  g = (ng & 0xFF) * K;
+  b = (nb & 0xFF) * K;
+}
+
+int32_t ARGB::get32() const {
+  return s((u(byte(a)) << 24) | (u(byte(r)) << 16) | (u(byte(g)) << 8) | u(byte(b)));
+}
+
+void ARGB::set32(int32_t na, int32_t nr, int32_t ng, int32_t nb) {
+  a = (na & 0xFF) * K;
+  r = (nr & 0xFF) * K;
+  g = (ng & 0xFF) * K;
+  b = (nb & 0xFF) * K;
+}
+
+ARGB& ARGB::copy(ARGB& target) const {
+  target.set(a, r, g, b);
+  return target;
+}
+
+int32_t ARGB::setARGBi(int32_t na, int32_t nr, int32_t ng, int32_t nb) {
+  return s((u(na) << 24) | (u(nr & 0xFF) << 16) | (u(ng & 0xFF) << 8) | u(nb & 0xFF));
+}
+
+int32_t ARGB::setARGBf(double na, double nr, double ng, double nb) {
+  return s((u(cbyte(na)) << 24) | (u(cbyte(nr)) << 16) | (u(cbyte(ng)) << 8) | u(cbyte(nb)));
+}
+
+ARGB ARGB::toARGB(int32_t c) {
+  const uint32_t v = u(c);
+  return ARGB((v >> 24) * K, ((v >> 16) & 0xFF) * K, ((v >> 8) & 0xFF) * K, (v & 0xFF) * K);
+}
+
+int32_t ARGB::getRGB(int32_t c) { return s(u(c) & 0xFFFFFFu); }
+
+int32_t ARGB::setRGB(int32_t c, int32_t nr, int32_t ng, int32_t nb) {
+  return s((u(c) & 0xFF000000u) | (u(nr) << 16) | (u(ng) << 8) | u(nb));
+}
+
+int32_t ARGB::getA(int32_t c) { return s(u(c) >> 24); }
+double ARGB::getAf(int32_t c) { return getA(c) * K; }
+int32_t ARGB::getR(int32_t c) { return s((u(c) >> 16) & 0xFF); }
+int32_t ARGB::getG(int32_t c) { return s((u(c) >> 8) & 0xFF); }
+int32_t ARGB::getB(int32_t c) { return s(u(c) & 0xFF); }
+double ARGB::getRf(int32_t c) { return getR(c) * K; }
+double ARGB::getGf(int32_t c) { return getG(c) * K; }
+double ARGB::getBf(int32_t c) { return getB(c) * K; }
+
+int32_t ARGB::setA(int32_t c, int32_t n) { return s((u(c) & 0x00FFFFFFu) | (u(n) << 24)); }
+int32_t ARGB::setAf(int32_t c, double f) { return s((u(c) & 0x00FFFFFFu) | (u(cbyte(f)) << 24)); }
+int32_t ARGB::setR(int32_t c, int32_t n) { return s((u(c) & 0xFF00FFFFu) | (u(n & 0xFF) << 16)); }
+int32_t ARGB::setRf(int32_t c, double f) { return s((u(c) & 0xFF00FFFFu) | (u(cbyte(f)) << 16)); }
+int32_t ARGB::setG(int32_t c, int32_t n) { return s((u(c) & 0xFFFF00FFu) | (u(n) << 8)); }
+int32_t ARGB::setGf(int32_t c, double f) { return s((u(c) & 0xFFFF00FFu) | (u(cbyte(f)) << 8)); }
+int32_t ARGB::setB(int32_t c, int32_t n) { return s((u(c) & 0xFFFFFF00u) | u(n)); }
+int32_t ARGB::setBf(int32_t c, double f) { return s((u(c) & 0xFFFFFF00u) | u(cbyte(f))); }
+
+}  // namespace kettrin::utils

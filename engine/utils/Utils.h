@@ -1,0 +1,235 @@
+#pragma once
+// The engine's static helper class: numbers, geometry, colours, frame sequences and the
+// compiled-in configuration files and plain file access. Never instantiated.
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LocalStore.h"
+#include "platform/runtime/Value.h"
+
+namespace kettrin::utils {
+
+using platform::ListPtr;
+using platform::MapPtr;
+using platform::Value;
+
+// Objects moved by the geometry helpers: either public `x` and `y` fields or getX/setX and
+// getY/setY accessors.
+template <class T>
+concept HasXYFields = requires(T& o) {
+  o.x = 0.0;
+  o.y = 0.0;
+  static_cast<double>(o.x);
+  static_cast<double>(o.y);
+};
+template <class T>
+concept HasXYAccessors = requires(T& o) {
+  static_cast<double>(o.getX());
+  static_cast<double>(o.getY());
+  o.setX(0.0);
+  o.setY(0.0);
+};
+template <class T>
+concept Positioned = HasXYFields<T> || HasXYAccessors<T>;
+
+class Utils {
+ public:
+  static constexpr int32_t INTEGER_MAX = 100000000;
+  static constexpr double NUMBER_MAX_VALUE = 1.79769313486231e+308;
+  static constexpr int32_t blackColor = static_cast<int32_t>(0xFF000000u);
+  static constexpr double DEG = 57.29577951308402;
+  static constexpr double RAD = 0.01745329251994278;
+
+  static int32_t width;
+  static int32_t height;
+  static double elapsed;
+  static double rate;
+  static double _time;
+  static double _updateTime;
+  static double _renderTime;
+  static double _gameTime;
+  static double _flashTime;
+  static int32_t _seed;
+  static int32_t _getSeed;
+
+  // Arrays of values, compared with the language's equality (platform::sameAs).
+  // A null array contains nothing.
+  static bool contains(const ListPtr& array, const Value& value);
+  // The lowest matching index, -1 for none.
+  static int32_t indexOf(const ListPtr& array, const Value& value);
+  // Removes every matching element, in place; the others keep their order.
+  static void removeValueFromArray(const ListPtr& array, const Value& value);
+  // Empties the same array object (every holder sees it empty).
+  static void clear(const ListPtr& array);
+
+  // String-keyed maps.
+  static bool mapContainsValue(const MapPtr& map, const Value& value);
+  static int32_t mapCount(const MapPtr& map);
+  // The keys when kind is exactly "keys", otherwise the values; in the map's order.
+  static ListPtr mapToList(const MapPtr& map, std::string_view kind);
+  // A shallow copy: the value objects are shared.
+  static MapPtr copyMap(const MapPtr& map);
+  // A deep copy: lists and maps are copied (shared parts and cycles stay shared within the
+  // copy), everything else is the same value.
+  static Value clone(const Value& value);
+
+  // Cycling through options; an index outside the options gives null.
+  static Value next(const Value& current, const ListPtr& options, bool loop = true);
+  static Value prev(const Value& current, const ListPtr& options, bool loop = true);
+  static Value swap(const Value& current, const Value& a, const Value& b);
+
+  // Saved values in named local stores.
+  using FlushCallback = std::function<void(bool)>;
+  // Stores a deep copy; nothing is written to disk.
+  static void saveToSharedObject(platform::LocalStore& store, const std::string& name, const Value& value);
+  // A deep copy of the field, null when the store holds none.
+  static Value loadFromSharedObject(platform::LocalStore& store, const std::string& name);
+  // Writes the store; onComplete (when given) hears true when written, false when not.
+  static void flushSharedObject(platform::LocalStore& store, const FlushCallback& onComplete);
+  // Every map entry into the store (values shared, not copied), then a flush.
+  static void saveMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete);
+  // Every field of the store into the map (values shared); onComplete hears whether the store
+  // had anything to load (false for a store never written).
+  static void loadMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete);
+  static void convertLegacySharedObject(platform::LocalStore& store, const std::string& name);
+
+  // Numbers.
+  static int32_t sign(double x);
+  static double approach(double from, double to, double amount);
+  static double lerp(double a, double b, double t = 1);
+  // Accepts the bounds in either order.
+  static double clamp(double value, double min, double max);
+  static double scale(double value, double min, double max, double min2, double max2);
+  static double scaleClamp(double value, double min, double max, double min2, double max2);
+  // True exactly for the text "true"; a null text gives false.
+  static bool toBoolean(std::optional<std::string_view> text);
+
+  // Geometry; angles in degrees, never negative.
+  static double angle(double x1, double y1, double x2, double y2);
+  static double distance(double x1, double y1, double x2 = 0, double y2 = 0);
+  static double distanceSquared(double x1, double y1, double x2 = 0, double y2 = 0);
+  static double distanceRects(double x1, double y1, double w1, double h1, double x2, double y2, double w2,
+                              double h2);
+  static double distanceRectPoint(double px, double py, double rx, double ry, double rw, double rh);
+
+  template <Positioned O>
+  static void stepTowards(O& object, double x, double y, double distance = 1);
+  template <Positioned O, Positioned A>
+  static void anchorTo(O& object, const A& anchor, double distance = 0);
+  template <Positioned O>
+  static void angleXY(O& object, double angle, double length = 1, double x = 0, double y = 0);
+  template <Positioned O, Positioned A>
+  static void rotateAround(O& object, const A& anchor, double angle = 0, bool relative = true);
+  template <Positioned O>
+  static void clampInRect(O& object, double x, double y, double width, double height, double padding = 0);
+
+  // Colours, computed in unsigned 32 bits.
+  static int32_t getColorRGB(int32_t r = 0, int32_t g = 0, int32_t b = 0);
+  static int32_t getRed(int32_t color);
+  static int32_t getGreen(int32_t color);
+  static int32_t getBlue(int32_t color);
+  static int32_t convertColor(int32_t color);
+  static int32_t colorLerp(int32_t from, int32_t to, double t = 1);
+
+  // from, from ± (skip + 1), ... up to and including `to`. A skip below 0 counts as 0.
+  static std::vector<int32_t> frames(int32_t from, int32_t to, int32_t skip = 0);
+
+  // Compiled-in files and plain files.
+  // "/" then "." then "-" become "_"; nothing else changes.
+  static std::string getFlatName(std::string_view path);
+  static std::optional<std::string> getConfigText(std::string_view path);
+  static std::optional<std::vector<uint8_t>> getConfigBytes(std::string_view path);
+  // The whole file; empty when it is missing, unreadable or empty.
+  static std::vector<uint8_t> loadBytes(const std::string& path);
+  static std::string loadText(const std::string& path);
+
+  static void resetStatics();
+
+  Utils() = delete;
+
+ private:
+  template <Positioned O>
+  static double getX(const O& o) {
+    if constexpr (HasXYFields<O>) return o.x; else return o.getX();
+  }
+  template <Positioned O>
+  static double getY(const O& o) {
+    if constexpr (HasXYFields<O>) return o.y; else return o.getY();
+  }
+  template <Positioned O>
+  static void setX(O& o, double v) {
+    if constexpr (HasXYFields<O>) o.x = v; else o.setX(v);
+  }
+  template <Positioned O>
+  static void setY(O& o, double v) {
+    if constexpr (HasXYFields<O>) o.y = v; else o.setY(v);
+  }
+  template <Positioned O>
+  static void setXY(O& o, double x, double y) {
+    setX(o, x);
+    setY(o, y);
+  }
+};
+
+template <Positioned O>
+void Utils::stepTowards(O& object, double x, double y, double distance) {
+  double px = x - getX(object);
+  double py = y - getY(object);
+  const double length = std::sqrt(px * px + py * py);
+  if (length <= distance) {
+    setXY(object, x, y);
+    return;
+  }
+  if (length > 0) {
+    const double f = distance / length;
+    px *= f;
+    py *= f;
+  }
+  setXY(object, getX(object) + px, getY(object) + py);
+}
+
+template <Positioned O, Positioned A>
+void Utils::anchorTo(O& object, const A& anchor, double distance) {
+  const double ax = getX(anchor);
+  const double ay = getY(anchor);
+  double px = getX(object) - ax;
+  double py = getY(object) - ay;
+  const double length = std::sqrt(px * px + py * py);
+  if (length > distance && length > 0) {
+    const double f = distance / length;
+    px *= f;
+    py *= f;
+  }
+  setXY(object, ax + px, ay + py);
+}
+
+template <Positioned O>
+void Utils::angleXY(O& object, double angle, double length, double x, double y) {
+  const double a = angle * RAD;
+  setXY(object, std::cos(a) * length + x, std::sin(a) * length + y);
+}
+
+template <Positioned O, Positioned A>
+void Utils::rotateAround(O& object, const A& anchor, double angle, bool relative) {
+  const double ax = getX(anchor);
+  const double ay = getY(anchor);
+  const double ox = getX(object);
+  const double oy = getY(object);
+  if (relative) angle += Utils::angle(ax, ay, ox, oy);
+  const double d = distance(ax, ay, ox, oy);
+  const double a = angle * RAD;
+  setXY(object, ax + std::cos(a) * d, ay + std::sin(a) * d);
+}
+
+template <Positioned O>
+void Utils::clampInRect(O& object, double x, double y, double width, double height, double padding) {
+  setX(object, clamp(getX(object), x + padding, x + width - padding));
+  setY(object, clamp(getY(object), y + padding, y + height - padding));
+}
+
+}  // namespace kettrin::utils

@@ -1,0 +1,65 @@
+#include "engine/utils/motion/TweenObject.h"
+
+#include <utility>
+
+#include "engine/utils/motion/Easing.h"
+#include "engine/utils/motion/TweenManager.h"
+
+namespace kettrin::utils::motion {
+
+TweenObject::~TweenObject() { TweenManager::forget(this); }
+
+void TweenObject::_tween(const EasingFunction* curve, int32_t length) {
+  if (curve == nullptr) curve = Easing::linear;
+  easing = curve;
+  duration = length;
+  // A tween restarted from its own completing callbacks is still listed where it stands.
+  if (!listed_) TweenManager::markActive(this);
+  time = 0;
+  active = true;
+  paused = false;
+  updated = false;
+  finished = false;
+  completing_ = false;
+  if (duration == 0) {
+    duration = 1;
+    TweenManager::finish(this);
+  }
+}
+
+void TweenObject::update(int32_t elapsed) {
+  if (paused) return;
+  // Wider arithmetic so that a huge elapsed time cannot wrap past the end.
+  const int64_t next = static_cast<int64_t>(time) + elapsed;
+  time = next < duration ? static_cast<int32_t>(next) : duration;
+  updateValue();
+  updated = true;
+  if (time != duration) {
+    if (onUpdate) onUpdate();
+    return;
+  }
+  active = false;
+  finished = true;
+  completing_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{completing_};
+  if (onUpdate) onUpdate();
+  // Read after onUpdate returned: it may have replaced or removed the callback.
+  if (onComplete) onComplete();
+}
+
+void TweenObject::updateValue() {}
+
+TweenObject& TweenObject::doOnUpdate(Callback callback) {
+  onUpdate = std::move(callback);
+  return *this;
+}
+
+TweenObject& TweenObject::doOnComplete(Callback callback) {
+  onComplete = std::move(callback);
+  return *this;
+}
+
+}  // namespace kettrin::utils::motion

@@ -1,0 +1,362 @@
+#include "physics/collision/KpCollision.h"
+
+#include "physics/common/KpSettings.h"
+#include "physics/common/math/KpMath.h"
+
+namespace physics {
+
+ClipVertexPair KpCollision::s_incidentEdge;
+ClipVertexPair KpCollision::s_clipPoints1;
+ClipVertexPair KpCollision::s_clipPoints2;
+int32_t KpCollision::s_edgeAO = 0;
+int32_t KpCollision::s_edgeBO = 0;
+KpVec2 KpCollision::s_localTangent;
+KpVec2 KpCollision::s_localNormal;
+KpVec2 KpCollision::s_planePoint;
+KpVec2 KpCollision::s_normal;
+KpVec2 KpCollision::s_tangent;
+KpVec2 KpCollision::s_tangent2;
+KpVec2 KpCollision::s_v11;
+KpVec2 KpCollision::s_v12;
+
+namespace {
+constexpr double kMax = 1.7976931348623157e308;
+constexpr double kMin = 2.2250738585072014e-308;
+
+// R * v + position.
+KpVec2 place(const KpTransform& xf, const KpVec2& v) {
+  return KpVec2(xf.R.col1.x * v.x + xf.R.col2.x * v.y + xf.position.x,
+                xf.R.col1.y * v.x + xf.R.col2.y * v.y + xf.position.y);
+}
+
+// R * v.
+KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
+  return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
+}
+
+// R^T * v.
+KpVec2 rotateT(const KpMat22& R, const KpVec2& v) {
+  return KpVec2(R.col1.x * v.x + R.col1.y * v.y, R.col2.x * v.x + R.col2.y * v.y);
+}
+
+// R^T * (p - position).
+KpVec2 toLocal(const KpTransform& xf, const KpVec2& p) {
+  const double dx = p.x - xf.position.x;
+  const double dy = p.y - xf.position.y;
+  return KpVec2(xf.R.col1.x * dx + xf.R.col1.y * dy, xf.R.col2.x * dx + xf.R.col2.y * dy);
+}
+
+double dot(const KpVec2& a, const KpVec2& b) { return a.x * b.x + a.y * b.y; }
+}  // namespace
+
+void KpCollision::collideCircles(KpManifold& manifold, const KpCircleShape& circle1, const KpTransform& xf1,
+                                 const KpCircleShape& circle2, const KpTransform& xf2) {
+  manifold.m_pointCount = 0;
+  const KpVec2 p1 = place(xf1, circle1.m_p);
+  const KpVec2 p2 = place(xf2, circle2.m_p);
+  const double dx = p2.x - p1.x;
+  const double dy = p2.y - p1.y;
+  const double distSqr = dx * dx + dy * dy;
+  const double radius = circle1.m_radius + circle2.m_radius;
+  if (distSqr > radius * radius) return;
+  manifold.m_type = KpManifold::e_circles;
+  manifold.m_localPoint.setV(circle1.m_p);
+  manifold.m_localPlaneNormal.setZero();
+  manifold.m_pointCount = 1;
+  manifold.m_points[0].m_localPoint.setV(circle2.m_p);
+  manifold.m_points[0].m_id.set_key(0);
+}
+
+void KpCollision::collidePolygonAndCircle(KpManifold& manifold, const KpPolygonShape& polygon,
+                                          const KpTransform& xf1, const KpCircleShape& circle,
+                                          const KpTransform& xf2) {
+  manifold.m_pointCount = 0;
+  const KpVec2 c = place(xf2, circle.m_p);
+  const KpVec2 cLocal = toLocal(xf1, c);
+
+  int32_t normalIndex = 0;
+  double separation = -kMax;
+  const double radius = polygon.m_radius + circle.m_radius;
+  const int32_t vertexCount = polygon.m_vertexCount;
+  const auto& vertices = polygon.m_vertices;
+  const auto& normals = polygon.m_normals;
+
+  for (int32_t i = 0; i < vertexCount; ++i) {
+    const double s = normals[i].x * (cLocal.x - vertices[i].x) + normals[i].y * (cLocal.y - vertices[i].y);
+    if (s > radius) return;
+    if (s > separation) {
+      separation = s;
+      normalIndex = i;
+    }
+  }
+
+  const int32_t vertIndex1 = normalIndex;
+  const int32_t vertIndex2 = vertIndex1 + 1 < vertexCount ? vertIndex1 + 1 : 0;
+  const KpVec2& v1 = vertices[vertIndex1];
+  const KpVec2& v2 = vertices[vertIndex2];
+
+  if (separation < kMin) {
+    manifold.m_pointCount = 1;
+    manifold.m_type = KpManifold::e_faceA;
+    manifold.m_localPlaneNormal.setV(normals[normalIndex]);
+    manifold.m_localPoint.set(0.5 * (v1.x + v2.x), 0.5 * (v1.y + v2.y));
+  } else {
+    const double u1 = (cLocal.x - v1.x) * (v2.x - v1.x) + (cLocal.y - v1.y) * (v2.y - v1.y);
+    const double u2 = (cLocal.x - v2.x) * (v1.x - v2.x) + (cLocal.y - v2.y) * (v1.y - v2.y);
+    if (u1 <= 0.0) {
+      const double dx = cLocal.x - v1.x;
+      const double dy = cLocal.y - v1.y;
+      if (dx * dx + dy * dy > radius * radius) return;
+      manifold.m_pointCount = 1;
+      manifold.m_type = KpManifold::e_faceA;
+      manifold.m_localPlaneNormal.set(dx, dy);
+      manifold.m_localPlaneNormal.normalize();
+      manifold.m_localPoint.setV(v1);
+    } else if (u2 <= 0.0) {
+      const double dx = cLocal.x - v2.x;
+      const double dy = cLocal.y - v2.y;
+      if (dx * dx + dy * dy > radius * radius) return;
+      manifold.m_pointCount = 1;
+      manifold.m_type = KpManifold::e_faceA;
+      manifold.m_localPlaneNormal.set(dx, dy);
+      manifold.m_localPlaneNormal.normalize();
+      manifold.m_localPoint.setV(v2);
+    } else {
+      const double fcx = 0.5 * (v1.x + v2.x);
+      const double fcy = 0.5 * (v1.y + v2.y);
+      const double s = (cLocal.x - fcx) * normals[vertIndex1].x + (cLocal.y - fcy) * normals[vertIndex1].y;
+      if (s > radius) return;
+      manifold.m_pointCount = 1;
+      manifold.m_type = KpManifold::e_faceA;
+      manifold.m_localPlaneNormal.setV(normals[vertIndex1]);
+      manifold.m_localPlaneNormal.normalize();
+      manifold.m_localPoint.set(fcx, fcy);
+    }
+  }
+  manifold.m_points[0].m_localPoint.setV(circle.m_p);
+  manifold.m_points[0].m_id.set_key(0);
+}
+
+double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                                   const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count2 = poly2.m_vertexCount;
+  const auto& vertices2 = poly2.m_vertices;
+  const KpVec2 normal1World = rotate(xf1.R, poly1.m_normals[edge1]);
+  const KpVec2 normal1 = rotateT(xf2.R, normal1World);
+  int32_t index = 0;
+  double minDot = kMax;
+  for (int32_t i = 0; i < count2; ++i) {
+    const double d = dot(vertices2[i], normal1);
+    if (d < minDot) {
+      minDot = d;
+      index = i;
+    }
+  }
+  const KpVec2 v1 = place(xf1, poly1.m_vertices[edge1]);
+  const KpVec2 v2 = place(xf2, vertices2[index]);
+  return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
+}
+
+double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
+                                      const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count1 = poly1.m_vertexCount;
+  const auto& normals1 = poly1.m_normals;
+  const KpVec2 c2 = place(xf2, *poly2.m_centroid);
+  const KpVec2 c1 = place(xf1, *poly1.m_centroid);
+  const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
+  const KpVec2 dLocal1 = rotateT(xf1.R, d);
+
+  int32_t edge = 0;
+  double maxDot = -kMax;
+  for (int32_t i = 0; i < count1; ++i) {
+    const double value = dot(normals1[i], dLocal1);
+    if (value > maxDot) {
+      maxDot = value;
+      edge = i;
+    }
+  }
+
+  double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+  const double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
+  const double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+
+  int32_t bestEdge;
+  double bestSeparation;
+  int32_t increment;
+  if (sPrev > s && sPrev > sNext) {
+    increment = -1;
+    bestEdge = prevEdge;
+    bestSeparation = sPrev;
+  } else if (sNext > s) {
+    increment = 1;
+    bestEdge = nextEdge;
+    bestSeparation = sNext;
+  } else {
+    edgeIndex = edge;
+    return s;
+  }
+
+  for (;;) {
+    if (increment == -1) {
+      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+    } else {
+      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+    }
+    s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    if (s > bestSeparation) {
+      bestEdge = edge;
+      bestSeparation = s;
+    } else {
+      break;
+    }
+  }
+  edgeIndex = bestEdge;
+  return bestSeparation;
+}
+
+void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1,
+                                   int32_t edge1, const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count2 = poly2.m_vertexCount;
+  const auto& normals2 = poly2.m_normals;
+  const KpVec2 normal1 = rotateT(xf2.R, rotate(xf1.R, poly1.m_normals[edge1]));
+
+  int32_t index = 0;
+  double minDot = kMax;
+  for (int32_t i = 0; i < count2; ++i) {
+    const double d = dot(normal1, normals2[i]);
+    if (d < minDot) {
+      minDot = d;
+      index = i;
+    }
+  }
+
+  const int32_t i1 = index;
+  const int32_t i2 = i1 + 1 < count2 ? i1 + 1 : 0;
+
+  c[0].v = place(xf2, poly2.m_vertices[i1]);
+  c[0].id.features.set_referenceEdge(edge1);
+  c[0].id.features.set_incidentEdge(i1);
+  c[0].id.features.set_incidentVertex(0);
+
+  c[1].v = place(xf2, poly2.m_vertices[i2]);
+  c[1].id.features.set_referenceEdge(edge1);
+  c[1].id.features.set_incidentEdge(i2);
+  c[1].id.features.set_incidentVertex(1);
+}
+
+int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPair& vIn, const KpVec2& normal,
+                                       double offset) {
+  int32_t numOut = 0;
+  const double distance0 = dot(normal, vIn[0].v) - offset;
+  const double distance1 = dot(normal, vIn[1].v) - offset;
+  if (distance0 <= 0.0) vOut[numOut++].set(vIn[0]);
+  if (distance1 <= 0.0) vOut[numOut++].set(vIn[1]);
+  // numOut is 1 when the segment crosses the line.
+  if (distance0 * distance1 < 0.0 && numOut < 2) {
+    const double interp = distance0 / (distance0 - distance1);
+    collision::ClipVertex& cv = vOut[numOut];
+    cv.v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x), vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
+    cv.id.set_key(distance0 > 0.0 ? vIn[0].id.get_key() : vIn[1].id.get_key());
+    ++numOut;
+  }
+  return numOut;
+}
+
+bool KpCollision::testOverlap(const KpAABB& a, const KpAABB& b) {
+  const double d1x = b.lowerBound.x - a.upperBound.x;
+  const double d1y = b.lowerBound.y - a.upperBound.y;
+  const double d2x = a.lowerBound.x - b.upperBound.x;
+  const double d2y = a.lowerBound.y - b.upperBound.y;
+  if (d1x > 0.0 || d1y > 0.0) return false;
+  if (d2x > 0.0 || d2y > 0.0) return false;
+  return true;
+}
+
+void KpCollision::collidePolygons(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
+                                  const KpPolygonShape& polyB, const KpTransform& xfB) {
+  manifold.m_pointCount = 0;
+  const double totalRadius = polyA.m_radius + polyB.m_radius;
+
+  s_edgeAO = 0;
+  const double separationA = findMaxSeparation(s_edgeAO, polyA, xfA, polyB, xfB);
+  const int32_t edgeA = s_edgeAO;
+  if (separationA > totalRadius) return;
+
+  s_edgeBO = 0;
+  const double separationB = findMaxSeparation(s_edgeBO, polyB, xfB, polyA, xfA);
+  const int32_t edgeB = s_edgeBO;
+  if (separationB > totalRadius) return;
+
+  const KpPolygonShape* poly1;
+  const KpPolygonShape* poly2;
+  const KpTransform* xf1;
+  const KpTransform* xf2;
+  int32_t edge1;
+  int32_t flip;
+  constexpr double k_relativeTol = 0.98;
+  constexpr double k_absoluteTol = 0.001;
+  if (separationB > k_relativeTol * separationA + k_absoluteTol) {
+    poly1 = &polyB;
+    poly2 = &polyA;
+    xf1 = &xfB;
+    xf2 = &xfA;
+    edge1 = edgeB;
+    manifold.m_type = KpManifold::e_faceB;
+    flip = 1;
+  } else {
+    poly1 = &polyA;
+    poly2 = &polyB;
+    xf1 = &xfA;
+    xf2 = &xfB;
+    edge1 = edgeA;
+    manifold.m_type = KpManifold::e_faceA;
+    flip = 0;
+  }
+
+  findIncidentEdge(s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
+
+  const int32_t count1 = poly1->m_vertexCount;
+  const KpVec2& localV11 = poly1->m_vertices[edge1];
+  const KpVec2& localV12 = edge1 + 1 < count1 ? poly1->m_vertices[edge1 + 1] : poly1->m_vertices[0];
+
+  s_localTangent.set(localV12.x - localV11.x, localV12.y - localV11.y);
+  s_localTangent.normalize();
+  s_localNormal.set(s_localTangent.y, -s_localTangent.x);
+  s_planePoint.set(0.5 * (localV11.x + localV12.x), 0.5 * (localV11.y + localV12.y));
+
+  s_tangent = rotate(xf1->R, s_localTangent);
+  s_tangent2.set(-s_tangent.x, -s_tangent.y);
+  s_normal.set(s_tangent.y, -s_tangent.x);
+  s_v11 = place(*xf1, localV11);
+  s_v12 = place(*xf1, localV12);
+
+  const double frontOffset = dot(s_normal, s_v11);
+  const double sideOffset1 = -dot(s_tangent, s_v11) + totalRadius;
+  const double sideOffset2 = dot(s_tangent, s_v12) + totalRadius;
+
+  int32_t np = clipSegmentToLine(s_clipPoints1, s_incidentEdge, s_tangent2, sideOffset1);
+  if (np < 2) return;
+  np = clipSegmentToLine(s_clipPoints2, s_clipPoints1, s_tangent, sideOffset2);
+  if (np < 2) return;
+
+  manifold.m_localPlaneNormal.setV(s_localNormal);
+  manifold.m_localPoint.setV(s_planePoint);
+
+  int32_t pointCount = 0;
+  for (int32_t i = 0; i < KpSettings::kp_maxManifoldPoints; ++i) {
+    const collision::ClipVertex& cv = s_clipPoints2[i];
+    const double separation = dot(s_normal, cv.v) - frontOffset;
+    if (separation <= totalRadius) {
+      KpManifoldPoint& cp = manifold.m_points[pointCount];
+      cp.m_localPoint = toLocal(*xf2, cv.v);
+      cp.m_id.set(cv.id);
+      cp.m_id.features.set_flip(flip);
+      ++pointCount;
+    }
+  }
+  manifold.m_pointCount = pointCount;
+}
+
+}  // namespace physics

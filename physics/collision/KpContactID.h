@@ -1,0 +1,61 @@
+#pragma once
+// Id of a contact point: the features of the two shapes that made it, packed into one key
+// (byte 0 reference edge, 1 incident edge, 2 incident vertex, 3 flip). Features is the
+// unpacked view; the key is the authority.
+#include <cstdint>
+
+namespace physics {
+
+class KpContactID;
+
+class Features {
+ public:
+  int32_t get_referenceEdge() const { return _referenceEdge; }
+  int32_t get_incidentEdge() const { return _incidentEdge; }
+  int32_t get_incidentVertex() const { return _incidentVertex; }
+  int32_t get_flip() const { return _flip; }
+  // Each setter keeps the whole value and writes its low 8 bits into the owner's key.
+  int32_t set_referenceEdge(int32_t value);
+  int32_t set_incidentEdge(int32_t value);
+  int32_t set_incidentVertex(int32_t value);
+  int32_t set_flip(int32_t value);
+
+  int32_t _referenceEdge = 0;
+  int32_t _incidentEdge = 0;
+  int32_t _incidentVertex = 0;
+  int32_t _flip = 0;
+  KpContactID* _m_id;
+
+ private:
+  friend class KpContactID;
+  explicit Features(KpContactID* owner) : _m_id(owner) {}
+};
+
+class KpContactID {
+ public:
+  static constexpr int32_t VERTEX = 0;
+  static constexpr int32_t FACE = 1;
+
+  KpContactID() : features(this) {}
+  // Copies every field; the copy's features belong to the copy.
+  KpContactID(const KpContactID& other);
+  KpContactID& operator=(const KpContactID& other);
+
+  int32_t get_key() const { return _key; }
+  // Sets the key and rewrites the four features from its bytes.
+  int32_t set_key(int32_t value);
+  // Takes the other's key; the edge-collider fields keep their values.
+  void set(const KpContactID& id) { set_key(id._key); }
+  // A new id with this key; its edge-collider fields are 0.
+  KpContactID copy() const;
+
+  Features features;
+  int32_t _key = 0;
+  // Written by the edge colliders only; not part of the key.
+  int32_t indexA = 0;
+  int32_t indexB = 0;
+  int32_t typeA = 0;
+  int32_t typeB = 0;
+};
+
+}  // namespace physics

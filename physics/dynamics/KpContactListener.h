@@ -1,0 +1,32 @@
+#pragma once
+// Where contacts reach the engine: begin and end record touching contacts on the actors
+// (or as entries into and exits from regions) under a run-wide key; preSolve disables a
+// contact for the step when the pair's collision response is "sensor".
+#include <cstdint>
+#include <functional>
+
+namespace physics {
+
+class KpContact;
+class KpContactImpulse;
+class KpManifold;
+
+class KpContactListener {
+ public:
+  // The next contact key; never reset within a run.
+  static int32_t KEY_LOCK;
+  static KpContactListener kp_defaultListener;
+  // A contact that has not begun (or has already ended) holds this key.
+  static constexpr int32_t kNoKey = -1;
+
+  // Answers whether the engine's stored response for two body groups is "sensor".
+  using SensorResponseTest = std::function<bool(int32_t groupA, int32_t groupB)>;
+  static void setSensorResponseTest(SensorResponseTest test);
+
+  void beginContact(KpContact* contact);
+  void endContact(KpContact* contact);
+  void preSolve(KpContact* contact, const KpManifold* oldManifold);
+  void postSolve(KpContact* contact, const KpContactImpulse* impulse);
+};
+
+}  // namespace physics

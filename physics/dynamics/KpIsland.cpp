@@ -1,0 +1,192 @@
+#include "physics/dynamics/KpIsland.h"
+
+#include "physics/common/KpSettings.h"
+#include "physics/common/math/KpMath.h"
+#include "physics/common/math/KpVec2.h"
+#include "physics/dynamics/KpBody.h"
+#include "physics/dynamics/KpContactListener.h"
+#include "physics/dynamics/KpTimeStep.h"
+#include "physics/dynamics/contacts/KpContactConstraint.h"
+#include "physics/dynamics/contacts/KpContactSolver.h"
+#include "physics/dynamics/joints/KpJoint.h"
+
+namespace physics {
+
+KpContactImpulse KpIsland::s_impulse;
+
+namespace {
+template <typename T>
+void growTo(std::vector<T*>& v, int32_t n) {
+  if (static_cast<int64_t>(v.size()) < n) v.resize(static_cast<size_t>(n), nullptr);
+}
+template <typename T>
+void storeAt(std::vector<T*>& v, int32_t i, T* item) {
+  if (static_cast<size_t>(i) >= v.size()) v.resize(static_cast<size_t>(i) + 1, nullptr);
+  v[static_cast<size_t>(i)] = item;
+}
+}  // namespace
+
+void KpIsland::initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity, void* allocator,
+                          KpContactListener* listener, KpContactSolver* contactSolver) {
+  m_bodyCapacity = bodyCapacity;
+  m_contactCapacity = contactCapacity;
+  m_jointCapacity = jointCapacity;
+  m_bodyCount = 0;
+  m_contactCount = 0;
+  m_jointCount = 0;
+  m_allocator = allocator;
+  m_listener = listener;
+  m_contactSolver = contactSolver;
+  growTo(m_bodies, bodyCapacity);
+  growTo(m_contacts, contactCapacity);
+  growTo(m_joints, jointCapacity);
+}
+
+void KpIsland::addBody(KpBody* body) {
+  body->m_islandIndex = m_bodyCount;
+  storeAt(m_bodies, m_bodyCount, body);
+  ++m_bodyCount;
+}
+
+void KpIsland::addContact(KpContact* contact) {
+  storeAt(m_contacts, m_contactCount, contact);
+  ++m_contactCount;
+}
+
+void KpIsland::addJoint(KpJoint* joint) {
+  storeAt(m_joints, m_jointCount, joint);
+  ++m_jointCount;
+}
+
+void KpIsland::integratePositions(const KpTimeStep& step) {
+  const double dt = step.dt;
+  const double inv_dt = step.inv_dt;
+  for (int32_t i = 0; i < m_bodyCount; ++i) {
+    KpBody* b = m_bodies[static_cast<size_t>(i)];
+    if (b->m_type == KpBody::kp_staticBody) continue;
+    KpVec2& v = b->m_linearVelocity;
+    const double tx = dt * v.x;
+    const double ty = dt * v.y;
+    if (tx * tx + ty * ty > KpSettings::kp_maxTranslationSquared) {
+      v.normalize();
+      v.x *= KpSettings::kp_maxTranslation * inv_dt;
+      v.y *= KpSettings::kp_maxTranslation * inv_dt;
+    }
+    const double rotation = dt * b->m_angularVelocity;
+    if (rotation * rotation > KpSettings::kp_maxRotationSquared) {
+      b->m_angularVelocity = b->m_angularVelocity < 0 ? -KpSettings::kp_maxRotation * inv_dt
+                                                      : KpSettings::kp_maxRotation * inv_dt;
+    }
+    b->m_sweep.c0.setV(b->m_sweep.c);
+    b->m_sweep.a0 = b->m_sweep.a;
+    b->m_sweep.c.x += dt * v.x;
+    b->m_sweep.c.y += dt * v.y;
+    b->m_sweep.a += dt * b->m_angularVelocity;
+    b->synchronizeTransform();
+  }
+}
+
+void KpIsland::solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSleep) {
+  const double dt = step.dt;
+  for (int32_t i = 0; i < m_bodyCount; ++i) {
+    KpBody* b = m_bodies[static_cast<size_t>(i)];
+    if (b->m_type != KpBody::kp_dynamicBody) continue;
+    KpVec2& v = b->m_linearVelocity;
+    if (b->isIgnoringGravity()) {
+      v.x += dt * (b->m_invMass * b->m_force.x);
+      v.y += dt * (b->m_invMass * b->m_force.y);
+    } else {
+      v.x += dt * (gravity.x + b->m_invMass * b->m_force.x);
+      v.y += dt * (gravity.y + b->m_invMass * b->m_force.y);
+    }
+    b->m_angularVelocity += dt * b->m_invI * b->m_torque;
+    v.multiply(KpMath::clamp(1.0 - dt * b->m_linearDamping, 0.0, 1.0));
+    b->m_angularVelocity *= KpMath::clamp(1.0 - dt * b->m_angularDamping, 0.0, 1.0);
+  }
+
+  m_contactSolver->initialize(step, m_contacts, m_contactCount, m_allocator);
+  m_contactSolver->initVelocityConstraints(step);
+  for (int32_t i = 0; i < m_jointCount; ++i) m_joints[static_cast<size_t>(i)]->initVelocityConstraints(step);
+
+  for (int32_t it = 0; it < step.velocityIterations; ++it) {
+    for (int32_t i = 0; i < m_jointCount; ++i) m_joints[static_cast<size_t>(i)]->solveVelocityConstraints(step);
+    m_contactSolver->solveVelocityConstraints();
+  }
+  for (int32_t i = 0; i < m_jointCount; ++i) m_joints[static_cast<size_t>(i)]->finalizeVelocityConstraints();
+  m_contactSolver->finalizeVelocityConstraints();
+
+  integratePositions(step);
+
+  for (int32_t it = 0; it < step.positionIterations; ++it) {
+    const bool contactsOkay = m_contactSolver->solvePositionConstraints(KpSettings::kp_contactBaumgarte);
+    bool jointsOkay = true;
+    for (int32_t i = 0; i < m_jointCount; ++i) {
+      const bool jointOkay = m_joints[static_cast<size_t>(i)]->solvePositionConstraints(KpSettings::kp_contactBaumgarte);
+      jointsOkay = jointsOkay && jointOkay;
+    }
+    if (contactsOkay && jointsOkay) break;
+  }
+
+  report(m_contactSolver->m_constraints);
+
+  if (!allowSleep) return;
+  double minSleepTime = KpMath::MAX_VALUE;
+  const double linTolSqr = KpSettings::kp_linearSleepTolerance * KpSettings::kp_linearSleepTolerance;
+  const double angTolSqr = KpSettings::kp_angularSleepTolerance * KpSettings::kp_angularSleepTolerance;
+  for (int32_t i = 0; i < m_bodyCount; ++i) {
+    KpBody* b = m_bodies[static_cast<size_t>(i)];
+    if (b->m_type == KpBody::kp_staticBody) continue;
+    const KpVec2& v = b->m_linearVelocity;
+    if ((b->m_flags & KpBody::e_allowSleepFlag) == 0 || b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
+        KpMath::dot(v, v) > linTolSqr) {
+      b->m_sleepTime = 0;
+      minSleepTime = 0;
+    } else {
+      b->m_sleepTime += dt;
+      minSleepTime = KpMath::min(minSleepTime, b->m_sleepTime);
+    }
+  }
+  if (minSleepTime >= KpSettings::kp_timeToSleep) {
+    for (int32_t i = 0; i < m_bodyCount; ++i) m_bodies[static_cast<size_t>(i)]->setAwake(false);
+  }
+}
+
+void KpIsland::solveTOI(const KpTimeStep& step) {
+  m_contactSolver->initialize(step, m_contacts, m_contactCount, m_allocator);
+  for (int32_t i = 0; i < m_jointCount; ++i) m_joints[static_cast<size_t>(i)]->initVelocityConstraints(step);
+  for (int32_t it = 0; it < step.velocityIterations; ++it) {
+    m_contactSolver->solveVelocityConstraints();
+    for (int32_t i = 0; i < m_jointCount; ++i) m_joints[static_cast<size_t>(i)]->solveVelocityConstraints(step);
+  }
+  integratePositions(step);
+  constexpr double kToiBaumgarte = 0.75;
+  for (int32_t it = 0; it < step.positionIterations; ++it) {
+    const bool contactsOkay = m_contactSolver->solvePositionConstraints(kToiBaumgarte);
+    bool jointsOkay = true;
+    for (int32_t i = 0; i < m_jointCount; ++i) {
+      const bool jointOkay = m_joints[static_cast<size_t>(i)]->solvePositionConstraints(KpSettings::kp_contactBaumgarte);
+      jointsOkay = jointsOkay && jointOkay;
+    }
+    if (contactsOkay && jointsOkay) break;
+  }
+  report(m_contactSolver->m_constraints);
+}
+
+void KpIsland::report(const std::vector<KpContactConstraint>& constraints) {
+  if (m_listener == nullptr) return;
+  for (int32_t i = 0; i < m_contactCount; ++i) {
+    KpContact* c = m_contacts[static_cast<size_t>(i)];
+    const KpContactConstraint* cc = &constraints[static_cast<size_t>(i)];
+    for (int32_t j = 0; j < cc->pointCount; ++j) {
+      if (s_impulse.normalImpulses.size() <= static_cast<size_t>(j)) {
+        s_impulse.normalImpulses.resize(static_cast<size_t>(j) + 1, 0.0);
+        s_impulse.tangentImpulses.resize(static_cast<size_t>(j) + 1, 0.0);
+      }
+      s_impulse.normalImpulses[static_cast<size_t>(j)] = cc->points[static_cast<size_t>(j)].normalImpulse;
+      s_impulse.tangentImpulses[static_cast<size_t>(j)] = cc->points[static_cast<size_t>(j)].tangentImpulse;
+    }
+    m_listener->postSolve(c, &s_impulse);
+  }
+}
+
+}  // namespace physics

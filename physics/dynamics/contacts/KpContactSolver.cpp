@@ -1,0 +1,340 @@
+#include "physics/dynamics/contacts/KpContactSolver.h"
+
+#include <cmath>
+
+#include "physics/collision/KpManifold.h"
+#include "physics/collision/KpWorldManifold.h"
+#include "physics/collision/shapes/KpShape.h"
+#include "physics/common/KpSettings.h"
+#include "physics/common/math/KpMath.h"
+#include "physics/dynamics/KpBody.h"
+#include "physics/dynamics/KpFixture.h"
+#include "physics/dynamics/contacts/KpContact.h"
+#include "physics/dynamics/contacts/KpPositionSolverManifold.h"
+
+namespace physics {
+
+KpWorldManifold KpContactSolver::s_worldManifold;
+KpPositionSolverManifold KpContactSolver::s_psm;
+
+namespace {
+inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+}  // namespace
+
+void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpContact*>& contacts,
+                                 int32_t contactCount, void* allocator) {
+  m_step.set(step);
+  m_allocator = allocator;
+  m_constraintCount = contactCount;
+  while (static_cast<int32_t>(m_constraints.size()) < contactCount) m_constraints.emplace_back();
+
+  for (int32_t i = 0; i < contactCount; ++i) {
+    KpContact* contact = contacts[static_cast<size_t>(i)];
+    KpFixture* fixtureA = contact->m_fixtureA;
+    KpFixture* fixtureB = contact->m_fixtureB;
+    const double radiusA = fixtureA->getShape()->m_radius;
+    const double radiusB = fixtureB->getShape()->m_radius;
+    KpBody* bodyA = fixtureA->getBody();
+    KpBody* bodyB = fixtureB->getBody();
+    KpManifold* manifold = contact->getManifold();
+
+    const double friction = KpSettings::kpMixFriction(fixtureA->getFriction(), fixtureB->getFriction());
+    const double restitution = KpSettings::kpMixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
+
+    const double vAx = bodyA->m_linearVelocity.x;
+    const double vAy = bodyA->m_linearVelocity.y;
+    const double vBx = bodyB->m_linearVelocity.x;
+    const double vBy = bodyB->m_linearVelocity.y;
+    const double wA = bodyA->m_angularVelocity;
+    const double wB = bodyB->m_angularVelocity;
+
+    KpSettings::kpAssert(manifold->m_pointCount > 0);
+    s_worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+    const double nx = s_worldManifold.m_normal.x;
+    const double ny = s_worldManifold.m_normal.y;
+    const double tx = ny;
+    const double ty = -nx;
+
+    KpContactConstraint& cc = m_constraints[static_cast<size_t>(i)];
+    cc.bodyA = bodyA;
+    cc.bodyB = bodyB;
+    cc.manifold = manifold;
+    cc.normal.set(nx, ny);
+    cc.pointCount = manifold->m_pointCount;
+    cc.friction = friction;
+    cc.restitution = restitution;
+    cc.localPlaneNormal.setV(manifold->m_localPlaneNormal);
+    cc.localPoint.setV(manifold->m_localPoint);
+    cc.radius = radiusA + radiusB;
+    cc.type = manifold->m_type;
+
+    const double mA = bodyA->m_mass;
+    const double mB = bodyB->m_mass;
+    const double invMassA = bodyA->m_invMass;
+    const double invMassB = bodyB->m_invMass;
+    const double invIA = bodyA->m_invI;
+    const double invIB = bodyB->m_invI;
+
+    for (int32_t k = 0; k < cc.pointCount; ++k) {
+      const KpManifoldPoint& mp = manifold->m_points[static_cast<size_t>(k)];
+      KpContactConstraintPoint& cp = cc.points[static_cast<size_t>(k)];
+      cp.normalImpulse = mp.m_normalImpulse;
+      cp.tangentImpulse = mp.m_tangentImpulse;
+      cp.localPoint.setV(mp.m_localPoint);
+      const KpVec2& p = s_worldManifold.m_points[static_cast<size_t>(k)];
+      cp.rA.set(p.x - bodyA->m_sweep.c.x, p.y - bodyA->m_sweep.c.y);
+      cp.rB.set(p.x - bodyB->m_sweep.c.x, p.y - bodyB->m_sweep.c.y);
+
+      const double rnA = cross(cp.rA.x, cp.rA.y, nx, ny);
+      const double rnB = cross(cp.rB.x, cp.rB.y, nx, ny);
+      cp.normalMass = 1.0 / (invMassA + invMassB + invIA * rnA * rnA + invIB * rnB * rnB);
+      const double rtA = cross(cp.rA.x, cp.rA.y, tx, ty);
+      const double rtB = cross(cp.rB.x, cp.rB.y, tx, ty);
+      cp.tangentMass = 1.0 / (invMassA + invMassB + invIA * rtA * rtA + invIB * rtB * rtB);
+      cp.equalizedMass = 1.0 / (mA * invMassA + mB * invMassB + mA * invIA * rnA * rnA + mB * invIB * rnB * rnB);
+
+      cp.velocityBias = 0.0;
+      const double dvx = vBx + (-wB * cp.rB.y) - vAx - (-wA * cp.rA.y);
+      const double dvy = vBy + (wB * cp.rB.x) - vAy - (wA * cp.rA.x);
+      const double vRel = nx * dvx + ny * dvy;
+      if (vRel < -KpSettings::kp_velocityThreshold) cp.velocityBias = -restitution * vRel;
+    }
+
+    if (cc.pointCount == 2) {
+      const KpContactConstraintPoint& cp1 = cc.points[0];
+      const KpContactConstraintPoint& cp2 = cc.points[1];
+      const double rn1A = cross(cp1.rA.x, cp1.rA.y, nx, ny);
+      const double rn1B = cross(cp1.rB.x, cp1.rB.y, nx, ny);
+      const double rn2A = cross(cp2.rA.x, cp2.rA.y, nx, ny);
+      const double rn2B = cross(cp2.rB.x, cp2.rB.y, nx, ny);
+      const double k11 = invMassA + invMassB + invIA * rn1A * rn1A + invIB * rn1B * rn1B;
+      const double k22 = invMassA + invMassB + invIA * rn2A * rn2A + invIB * rn2B * rn2B;
+      const double k12 = invMassA + invMassB + invIA * rn1A * rn2A + invIB * rn1B * rn2B;
+      constexpr double kMaxConditionNumber = 100.0;
+      if (k11 * k11 < kMaxConditionNumber * (k11 * k22 - k12 * k12)) {
+        cc.K.col1.set(k11, k12);
+        cc.K.col2.set(k12, k22);
+        cc.K.getInverse(cc.normalMass);
+      } else {
+        cc.pointCount = 1;
+      }
+    }
+  }
+}
+
+void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
+  for (int32_t i = 0; i < m_constraintCount; ++i) {
+    KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+    KpBody* bodyA = c.bodyA;
+    KpBody* bodyB = c.bodyB;
+    const double invMassA = bodyA->m_invMass;
+    const double invIA = bodyA->m_invI;
+    const double invMassB = bodyB->m_invMass;
+    const double invIB = bodyB->m_invI;
+    const double nx = c.normal.x;
+    const double ny = c.normal.y;
+    const double tx = ny;
+    const double ty = -nx;
+    if (step.warmStarting) {
+      for (int32_t j = 0; j < c.pointCount; ++j) {
+        KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
+        cp.normalImpulse *= step.dtRatio;
+        cp.tangentImpulse *= step.dtRatio;
+        const double px = cp.normalImpulse * nx + cp.tangentImpulse * tx;
+        const double py = cp.normalImpulse * ny + cp.tangentImpulse * ty;
+        bodyA->m_angularVelocity -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
+        bodyA->m_linearVelocity.x -= invMassA * px;
+        bodyA->m_linearVelocity.y -= invMassA * py;
+        bodyB->m_angularVelocity += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+        bodyB->m_linearVelocity.x += invMassB * px;
+        bodyB->m_linearVelocity.y += invMassB * py;
+      }
+    } else {
+      for (int32_t j = 0; j < c.pointCount; ++j) {
+        KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
+        cp.normalImpulse = 0.0;
+        cp.tangentImpulse = 0.0;
+      }
+    }
+  }
+}
+
+void KpContactSolver::solveVelocityConstraints() {
+  for (int32_t i = 0; i < m_constraintCount; ++i) {
+    KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+    KpBody* bodyA = c.bodyA;
+    KpBody* bodyB = c.bodyB;
+    double wA = bodyA->m_angularVelocity;
+    double wB = bodyB->m_angularVelocity;
+    KpVec2& vA = bodyA->m_linearVelocity;
+    KpVec2& vB = bodyB->m_linearVelocity;
+    const double invMassA = bodyA->m_invMass;
+    const double invIA = bodyA->m_invI;
+    const double invMassB = bodyB->m_invMass;
+    const double invIB = bodyB->m_invI;
+    const double nx = c.normal.x;
+    const double ny = c.normal.y;
+    const double tx = ny;
+    const double ty = -nx;
+    const double friction = c.friction;
+
+    for (int32_t j = 0; j < c.pointCount; ++j) {
+      KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
+      const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
+      const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
+      const double vt = dvx * tx + dvy * ty;
+      double lambda = cp.tangentMass * (-vt);
+      const double maxFriction = friction * cp.normalImpulse;
+      const double newImpulse = KpMath::clamp(cp.tangentImpulse + lambda, -maxFriction, maxFriction);
+      lambda = newImpulse - cp.tangentImpulse;
+      const double px = lambda * tx;
+      const double py = lambda * ty;
+      vA.x -= invMassA * px;
+      vA.y -= invMassA * py;
+      wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
+      vB.x += invMassB * px;
+      vB.y += invMassB * py;
+      wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+      cp.tangentImpulse = newImpulse;
+    }
+
+    if (c.pointCount == 1) {
+      KpContactConstraintPoint& cp = c.points[0];
+      const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
+      const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
+      const double vn = dvx * nx + dvy * ny;
+      double lambda = -cp.normalMass * (vn - cp.velocityBias);
+      const double newImpulse = KpMath::max(cp.normalImpulse + lambda, 0.0);
+      lambda = newImpulse - cp.normalImpulse;
+      const double px = lambda * nx;
+      const double py = lambda * ny;
+      vA.x -= invMassA * px;
+      vA.y -= invMassA * py;
+      wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
+      vB.x += invMassB * px;
+      vB.y += invMassB * py;
+      wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+      cp.normalImpulse = newImpulse;
+    } else {
+      KpContactConstraintPoint& cp1 = c.points[0];
+      KpContactConstraintPoint& cp2 = c.points[1];
+      const double ax = cp1.normalImpulse;
+      const double ay = cp2.normalImpulse;
+
+      const double dv1x = vB.x + (-wB * cp1.rB.y) - vA.x - (-wA * cp1.rA.y);
+      const double dv1y = vB.y + (wB * cp1.rB.x) - vA.y - (wA * cp1.rA.x);
+      const double dv2x = vB.x + (-wB * cp2.rB.y) - vA.x - (-wA * cp2.rA.y);
+      const double dv2y = vB.y + (wB * cp2.rB.x) - vA.y - (wA * cp2.rA.x);
+      const double vn1 = dv1x * nx + dv1y * ny;
+      const double vn2 = dv2x * nx + dv2y * ny;
+
+      const KpMat22& K = c.K;
+      const KpMat22& NM = c.normalMass;
+      const double bx = vn1 - cp1.velocityBias - (K.col1.x * ax + K.col2.x * ay);
+      const double by = vn2 - cp2.velocityBias - (K.col1.y * ax + K.col2.y * ay);
+
+      double xx = 0;
+      double xy = 0;
+      bool solved = false;
+      // Case 1: both points push.
+      xx = -(NM.col1.x * bx + NM.col2.x * by);
+      xy = -(NM.col1.y * bx + NM.col2.y * by);
+      if (xx >= 0.0 && xy >= 0.0) {
+        solved = true;
+      } else {
+        // Case 2: only the first point.
+        xx = -cp1.normalMass * bx;
+        xy = 0.0;
+        const double vn2b = K.col1.y * xx + by;
+        if (xx >= 0.0 && vn2b >= 0.0) {
+          solved = true;
+        } else {
+          // Case 3: only the second point.
+          xx = 0.0;
+          xy = -cp2.normalMass * by;
+          const double vn1b = K.col2.x * xy + bx;
+          if (xy >= 0.0 && vn1b >= 0.0) {
+            solved = true;
+          } else {
+            // Case 4: neither point.
+            xx = 0.0;
+            xy = 0.0;
+            if (bx >= 0.0 && by >= 0.0) solved = true;
+          }
+        }
+      }
+      if (solved) {
+        const double dx = xx - ax;
+        const double dy = xy - ay;
+        const double p1x = dx * nx;
+        const double p1y = dx * ny;
+        const double p2x = dy * nx;
+        const double p2y = dy * ny;
+        vA.x -= invMassA * (p1x + p2x);
+        vA.y -= invMassA * (p1y + p2y);
+        wA -= invIA * (cross(cp1.rA.x, cp1.rA.y, p1x, p1y) + cross(cp2.rA.x, cp2.rA.y, p2x, p2y));
+        vB.x += invMassB * (p1x + p2x);
+        vB.y += invMassB * (p1y + p2y);
+        wB += invIB * (cross(cp1.rB.x, cp1.rB.y, p1x, p1y) + cross(cp2.rB.x, cp2.rB.y, p2x, p2y));
+        cp1.normalImpulse = xx;
+        cp2.normalImpulse = xy;
+      }
+    }
+    bodyA->m_angularVelocity = wA;
+    bodyB->m_angularVelocity = wB;
+  }
+}
+
+void KpContactSolver::finalizeVelocityConstraints() {
+  for (int32_t i = 0; i < m_constraintCount; ++i) {
+    KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+    KpManifold* m = c.manifold;
+    for (int32_t j = 0; j < c.pointCount; ++j) {
+      m->m_points[static_cast<size_t>(j)].m_normalImpulse = c.points[static_cast<size_t>(j)].normalImpulse;
+      m->m_points[static_cast<size_t>(j)].m_tangentImpulse = c.points[static_cast<size_t>(j)].tangentImpulse;
+    }
+  }
+}
+
+bool KpContactSolver::solvePositionConstraints(double baumgarte) {
+  double minSeparation = 0.0;
+  for (int32_t i = 0; i < m_constraintCount; ++i) {
+    KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
+    KpBody* bodyA = c.bodyA;
+    KpBody* bodyB = c.bodyB;
+    const double iMA = bodyA->m_mass * bodyA->m_invMass;
+    const double iIA = bodyA->m_mass * bodyA->m_invI;
+    const double iMB = bodyB->m_mass * bodyB->m_invMass;
+    const double iIB = bodyB->m_mass * bodyB->m_invI;
+
+    s_psm.initialize(c);
+    const double nx = s_psm.m_normal.x;
+    const double ny = s_psm.m_normal.y;
+    for (int32_t j = 0; j < c.pointCount; ++j) {
+      const KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
+      const KpVec2& p = s_psm.m_points[static_cast<size_t>(j)];
+      const double separation = s_psm.m_separations[static_cast<size_t>(j)];
+      const double rAx = p.x - bodyA->m_sweep.c.x;
+      const double rAy = p.y - bodyA->m_sweep.c.y;
+      const double rBx = p.x - bodyB->m_sweep.c.x;
+      const double rBy = p.y - bodyB->m_sweep.c.y;
+      minSeparation = KpMath::min(minSeparation, separation);
+      const double C = KpMath::clamp(baumgarte * (separation + KpSettings::kp_linearSlop),
+                                     -KpSettings::kp_maxLinearCorrection, 0.0);
+      const double impulse = -cp.equalizedMass * C;
+      const double px = impulse * nx;
+      const double py = impulse * ny;
+      bodyA->m_sweep.c.x -= iMA * px;
+      bodyA->m_sweep.c.y -= iMA * py;
+      bodyA->m_sweep.a -= iIA * cross(rAx, rAy, px, py);
+      bodyA->synchronizeTransform();
+      bodyB->m_sweep.c.x += iMB * px;
+      bodyB->m_sweep.c.y += iMB * py;
+      bodyB->m_sweep.a += iIB * cross(rBx, rBy, px, py);
+      bodyB->synchronizeTransform();
+    }
+  }
+  return minSeparation > -1.5 * KpSettings::kp_linearSlop;
+}
+
+}  // namespace physics

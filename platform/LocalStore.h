@@ -1,0 +1,66 @@
+#pragma once
+// The named local store of saved values: one file per store name in the user's data folder
+// ($XDG_DATA_HOME/brellow, else ~/.local/share/brellow), "<name>.json", holding
+// {"version":1,"fields":[[name, value]...]} with every value tagged by its kind, so that Int
+// and Float survive and lists and maps nest. Written atomically (temporary file, fsync,
+// rename) and only by flush(). A file that cannot be read is moved aside, logged and the store
+// starts empty. Main thread only.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/runtime/Value.h"
+
+namespace platform {
+
+class LocalStore {
+ public:
+  enum class FlushStatus { Flushed, Pending };
+
+  // The same store for a name for the whole run; its earlier contents are read on the first
+  // open. A name outside 1-64 characters of [A-Za-z0-9._-] (or "." / "..") gives a store that
+  // lives in memory only and whose flush throws.
+  static LocalStore& open(std::string_view name);
+
+  // True for names that may have a file.
+  static bool validName(std::string_view name);
+  // The folder of the store files ("<data folder>/brellow").
+  static std::filesystem::path folder();
+
+  const std::string& name() const { return name_; }
+  // The saved fields, in insertion order.
+  ValueMap& data() { return data_; }
+  const ValueMap& data() const { return data_; }
+  // True when the store was read from its file or has been written since.
+  bool onDisk() const { return onDisk_; }
+
+  // Writes every field at once and returns Flushed. An empty store does not touch the disk.
+  // A failed write throws platform::Error with the reason and leaves the old file whole.
+  FlushStatus flush();
+
+  // The file text of the fields. Engine objects and functions, values nested deeper than a
+  // file may hold, and a list or map that contains itself are written as null, with a log line.
+  static std::string encode(const ValueMap& fields);
+  // Reads a file text; nothing (and the reason) when it is not a store file.
+  static std::optional<ValueMap> decode(std::string_view text, std::string* reason = nullptr);
+  // Nesting of lists and maps a store file may hold.
+  static constexpr int kMaxDepth = 256;
+
+  LocalStore(const LocalStore&) = delete;
+  LocalStore& operator=(const LocalStore&) = delete;
+
+ private:
+  LocalStore(std::string name, bool valid);
+  void load();
+
+  std::string name_;
+  std::filesystem::path path_;
+  bool valid_;
+  bool onDisk_ = false;
+  // Set when an unreadable file could not be moved aside: it is never overwritten.
+  bool blocked_ = false;
+  ValueMap data_;
+};
+
+}  // namespace platform

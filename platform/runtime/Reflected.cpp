@@ -1,0 +1,51 @@
+#include "platform/runtime/Reflected.h"
+
+#include "platform/runtime/Log.h"
+
+namespace platform {
+
+Value Reflected::getField(std::string_view name) const {
+  const ClassInfo& cls = classInfo();
+  if (const ClassInfo::Field* f = cls.findField(name)) return f->get(*this);
+  if (const ClassInfo::Method* m = cls.findMethod(name)) {
+    // Bound by handle: calling it after the object is gone does nothing.
+    ObjectHandle self = handle();
+    return Value::function([self, m](std::span<const Value> args) -> Value {
+      Reflected* target = dynamic_cast<Reflected*>(self.get());
+      if (!target) return Value();
+      return m->call(*target, args);
+    });
+  }
+  return Value();
+}
+
+void Reflected::setField(std::string_view name, const Value& value) {
+  const ClassInfo::Field* f = classInfo().findField(name);
+  if (!f) throw ScriptError("Invalid field:" + std::string(name));
+  f->set(*this, value);
+}
+
+std::optional<Value> Reflected::callMember(std::string_view name, std::span<const Value> args) {
+  const ClassInfo& cls = classInfo();
+  if (const ClassInfo::Field* f = cls.findField(name)) {
+    Value v = f->get(*this);
+    if (v.isFunction()) return v.call(args);
+    if (const ClassInfo::Method* m = cls.findMethod(name)) return m->call(*this, args);
+    return std::nullopt;
+  }
+  if (const ClassInfo::Method* m = cls.findMethod(name)) return m->call(*this, args);
+  return std::nullopt;
+}
+
+std::optional<Value> Reflected::deliverMessage(std::string_view message, std::span<const Value> args) {
+  try {
+    if (std::optional<Value> result = callMember(message, args)) return result;
+  } catch (const ScriptError&) {
+    // A thrown text ends in forwardMessage, like a missing member.
+  }
+  const Value name[] = {Value(message)};
+  callMember("forwardMessage", name);
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,178 @@
+#include "platform/runtime/Value.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/runtime/Errors.h"
+#include "platform/runtime/Numbers.h"
+
+namespace platform {
+namespace {
+
+const char* kindName(Value::Kind k) {
+  switch (k) {
+    case Value::Kind::Null: return "null";
+    case Value::Kind::Bool: return "Bool";
+    case Value::Kind::Int: return "Int";
+    case Value::Kind::Float: return "Float";
+    case Value::Kind::Text: return "text";
+    case Value::Kind::Object: return "object";
+    case Value::Kind::List: return "list";
+    case Value::Kind::Map: return "map";
+    case Value::Kind::Function: return "function";
+  }
+  return "?";
+}
+
+[[noreturn]] void wrongKind(const char* wanted, Value::Kind got, SourceLoc where = SourceLoc::current()) {
+  throw Error(std::string("Value is ") + kindName(got) + ", not " + wanted, where);
+}
+
+// The numeric value of a number or a Boolean, for equality.
+bool numericValue(const Value& v, double& out) {
+  if (v.isInt()) out = v.intValue();
+  else if (v.isFloat()) out = v.floatValue();
+  else if (v.isBool()) out = v.boolValue() ? 1.0 : 0.0;
+  else return false;
+  return true;
+}
+
+const ListPtr kNoList;
+const MapPtr kNoMap;
+const FunctionPtr kNoFunction;
+
+}  // namespace
+
+Value Value::newList() { return Value(std::make_shared<ValueList>()); }
+Value Value::newMap() { return Value(std::make_shared<ValueMap>()); }
+Value Value::list(std::initializer_list<Value> items) { return Value(std::make_shared<ValueList>(items)); }
+Value Value::function(Function f) { return Value(std::make_shared<const Function>(std::move(f))); }
+
+Value::Kind Value::kind() const {
+  if (v_.index() == 5 && !std::get<5>(v_).alive()) return Kind::Null;
+  return static_cast<Kind>(v_.index());
+}
+
+bool Value::boolValue() const {
+  if (!isBool()) wrongKind("Bool", kind());
+  return std::get<bool>(v_);
+}
+
+int32_t Value::intValue() const {
+  if (!isInt()) wrongKind("Int", kind());
+  return std::get<int32_t>(v_);
+}
+
+double Value::floatValue() const {
+  if (!isFloat()) wrongKind("Float", kind());
+  return std::get<double>(v_);
+}
+
+double Value::number() const {
+  if (isInt()) return std::get<int32_t>(v_);
+  if (isFloat()) return std::get<double>(v_);
+  wrongKind("number", kind());
+}
+
+const std::string& Value::text() const {
+  if (!isText()) wrongKind("text", kind());
+  return std::get<std::string>(v_);
+}
+
+const ListPtr& Value::list() const { return isList() ? std::get<ListPtr>(v_) : kNoList; }
+const MapPtr& Value::map() const { return isMap() ? std::get<MapPtr>(v_) : kNoMap; }
+const FunctionPtr& Value::function() const { return isFunction() ? std::get<FunctionPtr>(v_) : kNoFunction; }
+
+Object* Value::object() const { return v_.index() == 5 ? std::get<ObjectHandle>(v_).get() : nullptr; }
+
+ObjectHandle Value::handle() const { return v_.index() == 5 ? std::get<ObjectHandle>(v_) : ObjectHandle(); }
+
+Value Value::call(std::span<const Value> args) const {
+  if (!isFunction()) wrongKind("function", kind());
+  return (*std::get<FunctionPtr>(v_))(args);
+}
+
+std::string Value::toString() const {
+  switch (kind()) {
+    case Kind::Null: return "null";
+    case Kind::Bool: return std::get<bool>(v_) ? "true" : "false";
+    case Kind::Int: return std::to_string(std::get<int32_t>(v_));
+    case Kind::Float: return floatToText(std::get<double>(v_));
+    case Kind::Text: return std::get<std::string>(v_);
+    case Kind::Object: return object()->toText();
+    case Kind::List: {
+      std::string out = "[";
+      bool first = true;
+      for (const Value& item : *std::get<ListPtr>(v_)) {
+        if (!first) out += ',';
+        first = false;
+        out += item.toString();
+      }
+      return out + "]";
+    }
+    case Kind::Map: {
+      std::string out = "{";
+      bool first = true;
+      for (const auto& [key, item] : *std::get<MapPtr>(v_)) {
+        if (!first) out += ", ";
+        first = false;
+        out += key;
+        out += " => ";
+        out += item.toString();
+      }
+      return out + "}";
+    }
+    case Kind::Function: return "<function>";
+  }
+  return "null";
+}
+
+bool sameAs(const Value& a, const Value& b) {
+  Value::Kind ka = a.kind(), kb = b.kind();
+  if (ka == Value::Kind::Null || kb == Value::Kind::Null) return ka == kb;
+  double na, nb;
+  if (numericValue(a, na)) return numericValue(b, nb) && na == nb;
+  if (ka != kb) return false;
+  switch (ka) {
+    case Value::Kind::Text: return a.text() == b.text();
+    case Value::Kind::Object: return a.object() == b.object();
+    case Value::Kind::List: return a.list() == b.list();
+    case Value::Kind::Map: return a.map() == b.map();
+    case Value::Kind::Function: return a.function() == b.function();
+    default: return false;
+  }
+}
+
+bool operator==(const Value& a, const Value& b) { return sameAs(a, b); }
+
+double asNumber(const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Null: return 0.0;
+    case Value::Kind::Bool: return v.boolValue() ? 1.0 : 0.0;
+    case Value::Kind::Int: return v.intValue();
+    case Value::Kind::Float: return v.floatValue();
+    case Value::Kind::Text: return parseFloat(v.text());
+    default: return parseFloat(v.toString());
+  }
+}
+
+bool asBoolean(const Value& v) { return sameAs(v, Value(true)) || v.toString() == "true"; }
+
+bool strCompare(const Value& one, const Value& two, int32_t whichWay) {
+  bool oneNull = one.isNull(), twoNull = two.isNull();
+  int order;  // < 0: one before two
+  if (oneNull || twoNull) {
+    order = oneNull == twoNull ? 0 : (oneNull ? -1 : 1);
+  } else {
+    std::string a = one.isText() ? one.text() : one.toString();
+    std::string b = two.isText() ? two.text() : two.toString();
+    // Unsigned bytes, then the shorter text first.
+    size_t n = std::min(a.size(), b.size());
+    int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+    order = c != 0 ? c : (a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0));
+  }
+  return whichWay < 0 ? order < 0 : order > 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/runtime/Reflected.h"
+
+using namespace platform;
+
+namespace testclasses {
+
+// A small hierarchy shaped like the scripts: a base, an owner-taking base, a game class.
+struct Owner : Object {};
+struct NotOwner : Object {};
+
+class BaseScript : public Reflected {
+  KETTRIN_REFLECTED(BaseScript)
+  BaseScript() = default;
+  bool scriptInit = false;
+  MapPtr nameMap = std::make_shared<ValueMap>();
+  std::vector<std::string> forwarded;
+  void forwardMessage(const std::string& msg) { forwarded.push_back(msg); }
+  void init() {}
+  static int32_t counter;
+  static std::string describe(int32_t n) { return "n=" + std::to_string(n); }
+};
+int32_t BaseScript::counter = 0;
+
+KETTRIN_REGISTER(BaseScript, "test.BaseScript", ::platform::NoBase) {
+  c.field("nameMap", &BaseScript::nameMap);
+  c.field("scriptInit", &BaseScript::scriptInit);
+  c.method("forwardMessage", &BaseScript::forwardMessage);
+  c.method("init", &BaseScript::init);
+  c.staticField("counter", &BaseScript::counter);
+  c.staticMethod("describe", &BaseScript::describe);
+}
+
+class OwnedScript : public BaseScript {
+  KETTRIN_REFLECTED(OwnedScript)
+  // (number, owner, engine), as the game classes are made.
+  explicit OwnedScript(std::span<const Value> args) : actor(args.size() > 1 ? args[1].as<Owner>() : nullptr) {}
+  Ref<Owner> actor;
+};
+
+KETTRIN_REGISTER(OwnedScript, "test.OwnedScript", BaseScript) { c.field("actor", &OwnedScript::actor); }
+
+class Walking : public OwnedScript {
+  KETTRIN_REFLECTED(Walking)
+  using OwnedScript::OwnedScript;
+  double _MaxSpeed = 4.5;
+  int32_t _Colour = 0;
+  bool _CanMove = false;
+  std::optional<std::string> _Anim;
+  std::string _Label = "x";
+  ListPtr _Names;
+  MapPtr _Table;
+  Value _Anything;
+  Ref<Owner> _Target;
+
+  int32_t blocks = 0;
+  double _customBlock_Scale(double x, bool twice) {
+    ++blocks;
+    return twice ? x * 4 : x * 2;
+  }
+  std::string _customBlock_Join(const std::string& a, const std::string& b) const { return a + "+" + b; }
+  void _customEvent_Hit() { ++blocks; }
+  void _customEvent_Fails() { throw ScriptError("bad"); }
+  void _customEvent_Breaks() { throw Error("broken"); }
+};
+
+KETTRIN_REGISTER(Walking, "scripts.Design_178_178_Walking", OwnedScript) {
+  c.field("_MaxSpeed", &Walking::_MaxSpeed);
+  c.field("_Colour", &Walking::_Colour);
+  c.field("_CanMove", &Walking::_CanMove);
+  c.field("_Anim", &Walking::_Anim);
+  c.field("_Label", &Walking::_Label);
+  c.field("_Names", &Walking::_Names);
+  c.field("_Table", &Walking::_Table);
+  c.field("_Anything", &Walking::_Anything);
+  c.field("_Target", &Walking::_Target);
+  c.method("_customBlock_Scale", &Walking::_customBlock_Scale);
+  c.method("_customBlock_Join", &Walking::_customBlock_Join);
+  c.method("_customEvent_Hit", &Walking::_customEvent_Hit);
+  c.method("_customEvent_Fails", &Walking::_customEvent_Fails);
+  c.method("_customEvent_Breaks", &Walking::_customEvent_Breaks);
+  c.method("argCount", [](Walking&, std::span<const Value> args) { return Value(static_cast<int32_t>(args.size())); });
+}
+
+}  // namespace testclasses
+
+using testclasses::Owner;
+using testclasses::Walking;
+
+namespace {
+
+std::unique_ptr<Walking> makeWalking(Owner* owner = nullptr) {
+  Value args[] = {0, Value(owner), Value()};
+  std::unique_ptr<Reflected> r = ClassRegistry::create("scripts.Design_178_178_Walking", args);
+  EXPECT_NE(r, nullptr);
+  return std::unique_ptr<Walking>(dynamic_cast<Walking*>(r.release()));
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+TEST(Reflected, CreatedByFullNameWithItsArguments) {
+  Owner owner;
+  auto w = makeWalking(&owner);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->actor.get(), &owner);
+  EXPECT_EQ(w->classInfo().name(), "scripts.Design_178_178_Walking");
+  EXPECT_TRUE(w->classInfo().derivesFrom(testclasses::BaseScript::staticClass()));
+  EXPECT_EQ(w->getField("actor").object(), &owner);
+
+  // An owner of another class arrives as none.
+  testclasses::NotOwner other;
+  Value args[] = {0, Value(&other)};
+  auto s = ClassRegistry::create("test.OwnedScript", args);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->getField("actor").isNull());
+
+  EXPECT_EQ(ClassRegistry::create("scripts.NoSuchClass", {}), nullptr);
+  EXPECT_EQ(ClassRegistry::find("scripts.design_178_178_walking"), nullptr);  // exact names only
+  auto names = ClassRegistry::names();
+  EXPECT_NE(std::find(names.begin(), names.end(), "test.BaseScript"), names.end());
+}
+
+TEST(Reflected, FieldWritesConvertToTheFieldsType) {
+  Owner owner;
+  testclasses::NotOwner notOwner;
+  Value list = Value::list({"a", "b"});
+  Value map = Value::newMap();
+  struct Row {
+    const char* field;
+    Value in;
+    const char* read;  // text form of the field read back
+  };
+  const Row rows[] = {
+      {"_MaxSpeed", 3, "3"},          {"_MaxSpeed", 2.5, "2.5"},       {"_MaxSpeed", true, "1"},
+      {"_MaxSpeed", "7.25", "7.25"},  {"_MaxSpeed", Value(), "0"},     {"_MaxSpeed", "abc", "NaN"},
+      {"_Colour", 0xFF00FF, "16711935"}, {"_Colour", 9.99, "9"},       {"_Colour", -2.5, "-2"},
+      {"_Colour", kNaN, "0"},         {"_Colour", "0x10", "16"},       {"_Colour", Value(), "0"},
+      {"_CanMove", true, "true"},     {"_CanMove", 0, "false"},        {"_CanMove", 2, "true"},
+      {"_CanMove", 0.0, "false"},     {"_CanMove", "true", "true"},    {"_CanMove", "True", "false"},
+      {"_CanMove", Value(), "false"},
+      {"_Anim", "Walk", "Walk"},      {"_Anim", Value(), "null"},      {"_Anim", 12, "12"},
+      {"_Label", Value(), ""},        {"_Label", 1.5, "1.5"},
+      {"_Names", list, "[a,b]"},      {"_Names", "not a list", "null"},
+      {"_Table", map, "{}"},          {"_Table", list, "null"},
+      {"_Anything", list, "[a,b]"},   {"_Anything", 4, "4"},
+      {"_Target", Value(&owner), "[object]"}, {"_Target", Value(&notOwner), "null"}, {"_Target", 5, "null"},
+  };
+  for (const Row& r : rows) {
+    auto w = makeWalking();
+    w->setField(r.field, r.in);
+    EXPECT_EQ(w->getField(r.field).toString(), r.read) << r.field << " <- " << r.in.toString();
+  }
+  // Absent text is not the empty text; Int stays Int and Float stays Float on read.
+  auto w = makeWalking();
+  EXPECT_TRUE(w->getField("_Anim").isNull());
+  EXPECT_TRUE(w->getField("_Colour").isInt());
+  EXPECT_TRUE(w->getField("_MaxSpeed").isFloat());
+  EXPECT_EQ(w->getField("_MaxSpeed").floatValue(), 4.5);  // the constructor's default
+  // A list written by name is the same list, not a copy.
+  w->setField("_Names", list);
+  EXPECT_EQ(w->_Names, list.list());
+}
+
+TEST(Reflected, UnknownFieldIsAnInvalidFieldError) {
+  auto w = makeWalking();
+  try {
+    w->setField("_NoSuch", 1);
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "Invalid field:_NoSuch");
+  }
+  // Members are not writable fields either; reading an unknown name gives null.
+  EXPECT_THROW(w->setField("init", 1), ScriptError);
+  EXPECT_TRUE(w->getField("_NoSuch").isNull());
+  EXPECT_FALSE(w->hasField("_customEvent_Hit"));
+  EXPECT_TRUE(w->hasField("scriptInit"));  // found in the base
+}
+
+TEST(Reflected, FieldListIsClassOrderThenBaseOrder) {
+  auto w = makeWalking();
+  EXPECT_EQ(w->fieldNames(), (std::vector<std::string>{"_MaxSpeed", "_Colour", "_CanMove", "_Anim", "_Label", "_Names",
+                                                       "_Table", "_Anything", "_Target", "actor", "nameMap",
+                                                       "scriptInit"}));
+}
+
+TEST(Reflected, MembersCalledByNameConvertTheirArguments) {
+  auto w = makeWalking();
+  struct Row {
+    const char* member;
+    std::vector<Value> args;
+    const char* result;
+  };
+  const Row rows[] = {
+      {"_customBlock_Scale", {1.5, false}, "3"},
+      {"_customBlock_Scale", {"2", true}, "8"},     // text to number, Bool kept
+      {"_customBlock_Scale", {}, "0"},              // missing arguments read as null
+      {"_customBlock_Join", {"a", 1}, "a+1"},
+      {"_customEvent_Hit", {}, "null"},
+      {"argCount", {1, 2, 3}, "3"},
+  };
+  for (const Row& r : rows) {
+    std::optional<Value> got = w->callMember(r.member, r.args);
+    ASSERT_TRUE(got.has_value()) << r.member;
+    EXPECT_EQ(got->toString(), r.result) << r.member;
+  }
+  EXPECT_FALSE(w->callMember("_customEvent_None", {}).has_value());
+  // A member read by name is a function bound to its object.
+  Value bound = w->getField("_customBlock_Scale");
+  ASSERT_TRUE(bound.isFunction());
+  Value args[] = {10, false};
+  EXPECT_EQ(bound.call(args).toString(), "20");
+  // Base members are found through the chain.
+  EXPECT_TRUE(w->callMember("init", {}).has_value());
+}
+
+TEST(Reflected, BoundMemberOfAGoneObjectDoesNothing) {
+  auto w = makeWalking();
+  Value bound = w->getField("_customEvent_Hit");
+  w.reset();
+  EXPECT_TRUE(bound.call({}).isNull());
+}
+
+TEST(Reflected, MessagesFallBackToForwardMessage) {
+  auto w = makeWalking();
+  Value args[] = {2.0, false};
+  std::optional<Value> r = w->deliverMessage("_customBlock_Scale", args);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->toString(), "4");
+  EXPECT_TRUE(w->forwarded.empty());
+
+  EXPECT_FALSE(w->deliverMessage("_customEvent_Missing", {}).has_value());
+  EXPECT_FALSE(w->deliverMessage("_customEvent_Fails", {}).has_value());  // a thrown text
+  EXPECT_EQ(w->forwarded, (std::vector<std::string>{"_customEvent_Missing", "_customEvent_Fails"}));
+
+  // Other errors are not messages' business.
+  EXPECT_THROW(w->deliverMessage("_customEvent_Breaks", {}), Error);
+  EXPECT_EQ(w->forwarded.size(), 2u);
+}
+
+TEST(Reflected, FunctionValueInAFieldIsCallableAsAMember) {
+  auto w = makeWalking();
+  w->setField("_Anything", Value::function([](std::span<const Value> a) { return Value(static_cast<int32_t>(a.size()) * 10); }));
+  Value args[] = {1, 2};
+  EXPECT_EQ(w->callMember("_Anything", args)->intValue(), 20);
+  w->setField("_Anything", 5);
+  EXPECT_FALSE(w->callMember("_Anything", {}).has_value());
+}
+
+TEST(Reflected, StaticsByName) {
+  const ClassInfo& cls = testclasses::BaseScript::staticClass();
+  cls.setStatic("counter", 41.9);
+  EXPECT_EQ(testclasses::BaseScript::counter, 41);
+  EXPECT_EQ(cls.getStatic("counter").intValue(), 41);
+  Value describe = cls.getStatic("describe");
+  ASSERT_TRUE(describe.isFunction());
+  Value args[] = {3};
+  EXPECT_EQ(describe.call(args).text(), "n=3");
+  EXPECT_TRUE(cls.getStatic("nothing").isNull());
+  try {
+    cls.setStatic("nothing", 1);
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "Invalid field:nothing");
+  }
+  // Statics are the class's own: a derived class does not answer for them.
+  EXPECT_TRUE(Walking::staticClass().getStatic("counter").isNull());
+  testclasses::BaseScript::counter = 0;
+}
