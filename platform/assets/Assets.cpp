@@ -27,8 +27,9 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  // Never destroyed: cached bitmaps may hold GPU resources that must not be freed at exit.
+  static auto* s = new State();
+  return *s;
 }
 
 std::string programFolder() {
