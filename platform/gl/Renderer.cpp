@@ -198,6 +198,9 @@ void Renderer::beginPass() { bindTarget(); }
 
 void Renderer::endPass() {
   batch_.flush();
+  for (auto it = geometry_.begin(); it != geometry_.end();) {
+    it = it->second.alive.expired() ? geometry_.erase(it) : std::next(it);
+  }
   for (GLuint t : frameTextures_) glDeleteTextures(1, &t);
   frameTextures_.clear();
 }
@@ -215,13 +218,13 @@ void Renderer::renderSubtree(const DisplayObject& root, const Matrix& toTarget, 
   // The root's own transform, alpha, blend mode and visibility are not applied: draw its content
   // as a walk would after reaching it.
   const DisplayObjectContainer* container = root.asContainer();
-  if (auto* sprite = dynamic_cast<const Sprite*>(&root)) drawGraphics(sprite->graphics(), ctx);
+  if (auto* sprite = dynamic_cast<const Sprite*>(&root)) drawGraphics(*sprite, sprite->graphics(), ctx);
   if (container) {
     drawChildren(*container, ctx);
   } else if (auto* bmp = dynamic_cast<const Bitmap*>(&root)) {
     drawBitmap(*bmp, ctx);
   } else if (auto* shape = dynamic_cast<const Shape*>(&root)) {
-    drawGraphics(shape->graphics(), ctx);
+    drawGraphics(*shape, shape->graphics(), ctx);
   } else if (auto* map = dynamic_cast<const Tilemap*>(&root)) {
     drawTilemap(*map, ctx);
   } else if (auto* text = dynamic_cast<const TextField*>(&root)) {
@@ -269,12 +272,12 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
   }
 
   if (const DisplayObjectContainer* container = obj.asContainer()) {
-    if (auto* sprite = dynamic_cast<const Sprite*>(container)) drawGraphics(sprite->graphics(), ctx);
+    if (auto* sprite = dynamic_cast<const Sprite*>(container)) drawGraphics(*sprite, sprite->graphics(), ctx);
     drawChildren(*container, ctx);
   } else if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
     drawBitmap(*bmp, ctx);
   } else if (auto* shape = dynamic_cast<const Shape*>(&obj)) {
-    drawGraphics(shape->graphics(), ctx);
+    drawGraphics(*shape, shape->graphics(), ctx);
   } else if (auto* map = dynamic_cast<const Tilemap*>(&obj)) {
     drawTilemap(*map, ctx);
   } else if (auto* text = dynamic_cast<const TextField*>(&obj)) {
@@ -403,7 +406,23 @@ GLuint Renderer::rampTexture(const std::vector<uint32_t>& colors, const std::vec
   return id;
 }
 
-void Renderer::drawGraphics(const Graphics& g, const Context& ctx) {
+const gfx::Geometry& Renderer::geometryOf(const DisplayObject& owner, const Graphics& g, int segments) {
+  auto token = owner.aliveToken();
+  auto it = geometry_.find(&owner);
+  if (it != geometry_.end()) {
+    CachedGeometry& c = it->second;
+    const bool sameOwner = !c.alive.owner_before(token) && !token.owner_before(c.alive) && !c.alive.expired();
+    if (sameOwner && c.version == g.version() && c.segments == segments) return c.geometry;
+  }
+  CachedGeometry& c = geometry_[&owner];
+  c.alive = token;
+  c.version = g.version();
+  c.segments = segments;
+  c.geometry = g.geometry(segments);
+  return c.geometry;
+}
+
+void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const Context& ctx) {
   if (g.empty()) return;
   const Matrix& m = ctx.matrix;
   const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
@@ -412,7 +431,7 @@ void Renderer::drawGraphics(const Graphics& g, const Context& ctx) {
     const double extent = std::max(bounds->width, bounds->height) * scale;
     segments = std::clamp(static_cast<int>(std::ceil(extent / 24)), 2, 32);
   }
-  const gfx::Geometry geometry = g.geometry(segments);
+  const gfx::Geometry& geometry = geometryOf(owner, g, segments);
   const Matrix toLocal = m.inverted();
 
   for (const gfx::FillRegion& region : geometry.fills) {

@@ -388,6 +388,25 @@ TEST_F(Renderer, ColourMatrixFiltersRunPerPixelOnLeaves) {
                {{5, 5, 0xFF008000}, {25, 5, 0xFFFF0000}, {45, 5, 0xFFFF0000}});
 }
 
+TEST_F(Renderer, ChangedOrReplacedDrawingsAreNotServedFromTheCache) {
+  Shape shape;
+  fillRect(shape.graphics(), 0xFF0000, 0, 0, 10, 10);
+  expectPixels(draw({&shape}), {{5, 5, 0xFFFF0000}});
+  shape.graphics().clear();
+  fillRect(shape.graphics(), 0x0000FF, 0, 0, 10, 10);
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{5, 5, 0xFF0000FF}});
+  stage().removeChild(&shape);
+
+  // A new shape with as many commands, quite possibly at the old one's address.
+  auto first = std::make_unique<Shape>();
+  fillRect(first->graphics(), 0xFF0000, 20, 0, 10, 10);
+  expectPixels(draw({first.get()}), {{25, 5, 0xFFFF0000}});
+  first.reset();
+  auto second = std::make_unique<Shape>();
+  fillRect(second->graphics(), 0x00FF00, 20, 0, 10, 10);
+  expectPixels(draw({second.get()}), {{25, 5, 0xFF00FF00}});
+}
+
 // Paints a rectangle of the target by itself, between the renderer's batches.
 class ClearNode : public platform::RenderNode {
  public:
