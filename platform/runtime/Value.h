@@ -104,13 +104,14 @@ class Value {
   Value call(std::span<const Value> args) const;
 
   // The text form: "null", "true", whole Floats without ".0", 15 significant digits,
-  // lists as "[a,b]", maps as "{k => v, ...}".
+  // lists as "[a,b]", maps as "{k => v, ...}"; a list or map inside itself is "...".
   std::string toString() const;
 
   // The language's equality (see sameAs).
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  void appendText(std::string& out, std::vector<const void*>& open) const;
   std::variant<std::monostate, bool, int32_t, double, std::string, ObjectHandle, ListPtr, MapPtr, FunctionPtr> v_;
 };
 
