@@ -93,7 +93,18 @@ KETTRIN_REGISTER(Walking, "scripts.Design_178_178_Walking", OwnedScript) {
   c.method("argCount", [](Walking&, std::span<const Value> args) { return Value(static_cast<int32_t>(args.size())); });
 }
 
+// Registered from outside its namespace, with a qualified name.
+class SceneLevel : public BaseScript {
+  KETTRIN_REFLECTED(SceneLevel)
+  SceneLevel() = default;
+  int32_t _Level = 1;
+};
+
 }  // namespace testclasses
+
+KETTRIN_REGISTER(testclasses::SceneLevel, "scripts.SceneEvents_3", testclasses::BaseScript) {
+  c.field("_Level", &testclasses::SceneLevel::_Level);
+}
 
 using testclasses::Owner;
 using testclasses::Walking;
@@ -128,6 +139,11 @@ TEST(Reflected, CreatedByFullNameWithItsArguments) {
   EXPECT_TRUE(s->getField("actor").isNull());
 
   EXPECT_EQ(ClassRegistry::create("scripts.NoSuchClass", {}), nullptr);
+  // A default-constructible class ignores its arguments.
+  Value ignored[] = {0, Value()};
+  auto scene = ClassRegistry::create("scripts.SceneEvents_3", ignored);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getField("_Level").intValue(), 1);
   EXPECT_EQ(ClassRegistry::find("scripts.design_178_178_walking"), nullptr);  // exact names only
   auto names = ClassRegistry::names();
   EXPECT_NE(std::find(names.begin(), names.end(), "test.BaseScript"), names.end());
