@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Reflected.h"
 
 using namespace platform;
@@ -306,4 +307,26 @@ TEST(Reflected, StaticsByName) {
   // Statics are the class's own: a derived class does not answer for them.
   EXPECT_TRUE(Walking::staticClass().getStatic("counter").isNull());
   testclasses::BaseScript::counter = 0;
+}
+
+namespace {
+struct Impostor : Reflected {
+  const ClassInfo& classInfo() const override { return *ClassRegistry::find("test.BaseScript"); }
+};
+void describeImpostor(ClassBuilder<Impostor>&) {}
+}  // namespace
+
+TEST(Reflected, SecondClassUnderATakenNameIsLoggedAndNotFound) {
+  std::vector<std::string> errors;
+  log::setSink([&](const std::string& line, bool error) {
+    if (error) errors.push_back(line);
+  });
+  const ClassInfo& impostor = ClassRegistry::define<Impostor, NoBase>("test.BaseScript", &describeImpostor);
+  log::setSink({});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("test.BaseScript"), std::string::npos);
+  EXPECT_EQ(ClassRegistry::find("test.BaseScript"), &testclasses::BaseScript::staticClass());
+  EXPECT_NE(&impostor, &testclasses::BaseScript::staticClass());
+  auto names = ClassRegistry::names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test.BaseScript"), 1);
 }
