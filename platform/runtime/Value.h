@@ -33,6 +33,8 @@ class Value {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, Float, Text, Object, List, Map, Function };
 
+  // Wider or unsigned integers have no constructor of their own: say which kind is meant
+  // (an Int through wrap32 or a cast, or a Float).
   Value() = default;
   Value(std::nullptr_t) {}
   Value(bool b) : v_(b) {}
