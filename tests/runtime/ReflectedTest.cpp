@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Reflected.h"
 
 using namespace platform;
@@ -93,7 +94,18 @@ KETTRIN_REGISTER(Walking, "scripts.Design_178_178_Walking", OwnedScript) {
   c.method("argCount", [](Walking&, std::span<const Value> args) { return Value(static_cast<int32_t>(args.size())); });
 }
 
+// Registered from outside its namespace, with a qualified name.
+class SceneLevel : public BaseScript {
+  KETTRIN_REFLECTED(SceneLevel)
+  SceneLevel() = default;
+  int32_t _Level = 1;
+};
+
 }  // namespace testclasses
+
+KETTRIN_REGISTER(testclasses::SceneLevel, "scripts.SceneEvents_3", testclasses::BaseScript) {
+  c.field("_Level", &testclasses::SceneLevel::_Level);
+}
 
 using testclasses::Owner;
 using testclasses::Walking;
@@ -128,6 +140,11 @@ TEST(Reflected, CreatedByFullNameWithItsArguments) {
   EXPECT_TRUE(s->getField("actor").isNull());
 
   EXPECT_EQ(ClassRegistry::create("scripts.NoSuchClass", {}), nullptr);
+  // A default-constructible class ignores its arguments.
+  Value ignored[] = {0, Value()};
+  auto scene = ClassRegistry::create("scripts.SceneEvents_3", ignored);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getField("_Level").intValue(), 1);
   EXPECT_EQ(ClassRegistry::find("scripts.design_178_178_walking"), nullptr);  // exact names only
   auto names = ClassRegistry::names();
   EXPECT_NE(std::find(names.begin(), names.end(), "test.BaseScript"), names.end());
@@ -290,4 +307,26 @@ TEST(Reflected, StaticsByName) {
   // Statics are the class's own: a derived class does not answer for them.
   EXPECT_TRUE(Walking::staticClass().getStatic("counter").isNull());
   testclasses::BaseScript::counter = 0;
+}
+
+namespace {
+struct Impostor : Reflected {
+  const ClassInfo& classInfo() const override { return *ClassRegistry::find("test.BaseScript"); }
+};
+void describeImpostor(ClassBuilder<Impostor>&) {}
+}  // namespace
+
+TEST(Reflected, SecondClassUnderATakenNameIsLoggedAndNotFound) {
+  std::vector<std::string> errors;
+  log::setSink([&](const std::string& line, bool error) {
+    if (error) errors.push_back(line);
+  });
+  const ClassInfo& impostor = ClassRegistry::define<Impostor, NoBase>("test.BaseScript", &describeImpostor);
+  log::setSink({});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("test.BaseScript"), std::string::npos);
+  EXPECT_EQ(ClassRegistry::find("test.BaseScript"), &testclasses::BaseScript::staticClass());
+  EXPECT_NE(&impostor, &testclasses::BaseScript::staticClass());
+  auto names = ClassRegistry::names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test.BaseScript"), 1);
 }
