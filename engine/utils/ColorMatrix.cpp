@@ -1,6 +1,8 @@
 #include "engine/utils/ColorMatrix.h"
 
 #include <cmath>
+#include <functional>
+#include <span>
 
 #include "engine/utils/IntMath.h"
 #include "engine/utils/Utils.h"
@@ -415,6 +417,137 @@ ColorMatrix& ColorMatrix::blendMatrixMatrix(const ColorMatrix& a, const ColorMat
   for (int i = 0; i < 20; ++i) p[i] = mb[i] * t + ma[i] * (1 - t);
   result.assign(p);
   return result;
+}
+
+namespace {
+
+using Args = std::span<const platform::Value>;
+
+double num(Args a, std::size_t i, double fallback = 0) {
+  return i < a.size() && !a[i].isNull() ? platform::asNumber(a[i]) : fallback;
+}
+int32_t whole(Args a, std::size_t i, int32_t fallback) {
+  return i < a.size() && !a[i].isNull() ? platform::ValueConvert<int32_t>::from(a[i]) : fallback;
+}
+bool flag(Args a, std::size_t i) { return i < a.size() && platform::asBoolean(a[i]); }
+void twenty(Args a, double (&v)[20]) {
+  for (std::size_t i = 0; i < 20; ++i) v[i] = num(a, i);
+}
+
+}  // namespace
+
+KETTRIN_REGISTER(ColorMatrix, "com.kettrin.utils.ColorMatrix", ::platform::NoBase) {
+  c.field("m11", &ColorMatrix::m11);
+  c.field("m12", &ColorMatrix::m12);
+  c.field("m13", &ColorMatrix::m13);
+  c.field("m14", &ColorMatrix::m14);
+  c.field("m15", &ColorMatrix::m15);
+  c.field("m21", &ColorMatrix::m21);
+  c.field("m22", &ColorMatrix::m22);
+  c.field("m23", &ColorMatrix::m23);
+  c.field("m24", &ColorMatrix::m24);
+  c.field("m25", &ColorMatrix::m25);
+  c.field("m31", &ColorMatrix::m31);
+  c.field("m32", &ColorMatrix::m32);
+  c.field("m33", &ColorMatrix::m33);
+  c.field("m34", &ColorMatrix::m34);
+  c.field("m35", &ColorMatrix::m35);
+  c.field("m41", &ColorMatrix::m41);
+  c.field("m42", &ColorMatrix::m42);
+  c.field("m43", &ColorMatrix::m43);
+  c.field("m44", &ColorMatrix::m44);
+  c.field("m45", &ColorMatrix::m45);
+  c.field("hueInitialized", &ColorMatrix::hueInitialized);
+  c.staticField("LUMA_R", &ColorMatrix::LUMA_R);
+  c.staticField("LUMA_G", &ColorMatrix::LUMA_G);
+  c.staticField("LUMA_B", &ColorMatrix::LUMA_B);
+  c.staticField("LUMA_R2", &ColorMatrix::LUMA_R2);
+  c.staticField("LUMA_G2", &ColorMatrix::LUMA_G2);
+  c.staticField("LUMA_B2", &ColorMatrix::LUMA_B2);
+  c.staticField("INV3", &ColorMatrix::INV3);
+
+  using M = ColorMatrix;
+  auto chain = [&c](const char* name, std::function<void(M&, Args)> op) {
+    c.method(name, [op](M& m, Args a) {
+      op(m, a);
+      return platform::Value(&m);
+    });
+  };
+  chain("identity", [](M& m, Args) { m.identity(); });
+  chain("invert", [](M& m, Args) { m.invert(); });
+  chain("adjustSaturation", [](M& m, Args a) { m.adjustSaturation(num(a, 0)); });
+  chain("adjustBrightnessRGB", [](M& m, Args a) { m.adjustBrightnessRGB(num(a, 0), num(a, 1), num(a, 2)); });
+  chain("adjustBrightness", [](M& m, Args a) { m.adjustBrightness(num(a, 0)); });
+  chain("adjustContrastRGB", [](M& m, Args a) { m.adjustContrastRGB(num(a, 0), num(a, 1), num(a, 2)); });
+  chain("adjustContrast", [](M& m, Args a) { m.adjustContrast(num(a, 0)); });
+  chain("adjustHue", [](M& m, Args a) { m.adjustHue(num(a, 0)); });
+  chain("luminance2Alpha", [](M& m, Args) { m.luminance2Alpha(); });
+  chain("adjustAlphaContrast", [](M& m, Args a) { m.adjustAlphaContrast(num(a, 0)); });
+  chain("colorize", [](M& m, Args a) { m.colorize(whole(a, 0, 0), num(a, 1, 1)); });
+  chain("setChannels",
+        [](M& m, Args a) { m.setChannels(whole(a, 0, 1), whole(a, 1, 2), whole(a, 2, 4), whole(a, 3, 8)); });
+  chain("average", [](M& m, Args a) { m.average(num(a, 0, 0.33333333), num(a, 1, 0.33333333), num(a, 2, 0.33333333)); });
+  chain("threshold", [](M& m, Args a) { m.threshold(num(a, 0), num(a, 1, 256)); });
+  chain("desaturate", [](M& m, Args) { m.desaturate(); });
+  chain("setMultiplicators", [](M& m, Args a) { m.setMultiplicators(num(a, 0, 1), num(a, 1, 1), num(a, 2, 1), num(a, 3, 1)); });
+  chain("thresholdAlpha", [](M& m, Args a) { m.thresholdAlpha(num(a, 0), num(a, 1, 256)); });
+  chain("averageRGB2Alpha", [](M& m, Args) { m.averageRGB2Alpha(); });
+  chain("invertAlpha", [](M& m, Args) { m.invertAlpha(); });
+  chain("rgb2Alpha", [](M& m, Args a) { m.rgb2Alpha(num(a, 0), num(a, 1), num(a, 2)); });
+  chain("setAlpha", [](M& m, Args a) { m.setAlpha(num(a, 0)); });
+  chain("rotateRed", [](M& m, Args a) { m.rotateRed(num(a, 0)); });
+  chain("rotateGreen", [](M& m, Args a) { m.rotateGreen(num(a, 0)); });
+  chain("rotateBlue", [](M& m, Args a) { m.rotateBlue(num(a, 0)); });
+  chain("shearRed", [](M& m, Args a) { m.shearRed(num(a, 0), num(a, 1)); });
+  chain("shearGreen", [](M& m, Args a) { m.shearGreen(num(a, 0), num(a, 1)); });
+  chain("shearBlue", [](M& m, Args a) { m.shearBlue(num(a, 0), num(a, 1)); });
+  chain("clearChannels", [](M& m, Args a) { m.clearChannels(flag(a, 0), flag(a, 1), flag(a, 2), flag(a, 3)); });
+  chain("rotateHue", [](M& m, Args a) { m.rotateHue(num(a, 0)); });
+  chain("applyColorDeficiency", [](M& m, Args a) {
+    if (a.empty() || a[0].isNull()) return;
+    const platform::Value& t = a[0];
+    if (t.isText()) {
+      if (auto type = colorDeficiencyTypeByName(t.text())) m.applyColorDeficiency(*type);
+    } else {
+      m.applyColorDeficiency(static_cast<ColorDeficiencyTypes>(whole(a, 0, -1)));
+    }
+  });
+  c.method("initHue", [](M& m, Args) {
+    m.initHue();
+    return platform::Value();
+  });
+  c.method("set", [](M& m, Args a) {
+    double v[20];
+    twenty(a, v);
+    m.set(v);
+    return platform::Value();
+  });
+  c.method("mul", [](M& m, Args a) {
+    double v[20];
+    twenty(a, v);
+    m.mul(v);
+    return platform::Value();
+  });
+  c.method("toArray", [](M& m, Args a) {
+    platform::ListPtr target = a.empty() ? nullptr : a[0].list();
+    if (!target) return platform::Value();
+    std::vector<double> values;
+    for (const platform::Value& v : *target) values.push_back(platform::asNumber(v));
+    m.toArray(values);
+    target->resize(values.size());
+    for (std::size_t i = 0; i < 20; ++i) (*target)[i] = platform::Value(values[i]);
+    return platform::Value(target);
+  });
+  c.method("transformVector", [](M& m, Args a) {
+    platform::ListPtr target = a.empty() ? nullptr : a[0].list();
+    if (!target) return platform::Value();
+    std::vector<double> values;
+    for (const platform::Value& v : *target) values.push_back(platform::asNumber(v));
+    m.transformVector(values);
+    if (target->size() < 4) target->resize(4);
+    for (std::size_t i = 0; i < 4; ++i) (*target)[i] = platform::Value(values[i]);
+    return platform::Value(target);
+  });
 }
 
 }  // namespace kettrin::utils

@@ -9,10 +9,14 @@
 #include "engine/utils/ARGB.h"
 #include "engine/utils/ColorDeficiencyTypes.h"
 #include "platform/display/ColorMatrixFilter.h"
+#include "platform/runtime/Reflected.h"
 
 namespace kettrin::utils {
 
-class ColorMatrix {
+// Reachable by name ("com.kettrin.utils.ColorMatrix"): the twenty numbers, the statics and the
+// operations (a missing number counts as 0, a missing optional argument takes its default).
+class ColorMatrix : public platform::Reflected {
+  KETTRIN_REFLECTED(ColorMatrix)
  public:
   static double LUMA_R;
   static double LUMA_G;

@@ -22,4 +22,10 @@ double Mathematics::fclamp(double value, double min, double max) {
   return value;
 }
 
+KETTRIN_REGISTER(Mathematics, "com.kettrin.utils.Mathematics", ::platform::NoBase) {
+  c.staticMethod("round", &Mathematics::round);
+  c.staticMethod("clamp", &Mathematics::clamp);
+  c.staticMethod("fclamp", &Mathematics::fclamp);
+}
+
 }  // namespace kettrin::utils

@@ -2,9 +2,13 @@
 // Small integer and float helpers.
 #include <cstdint>
 
+#include "platform/runtime/Reflected.h"
+
 namespace kettrin::utils {
 
-class Mathematics {
+// Registered as "com.kettrin.utils.Mathematics".
+class Mathematics : public platform::Reflected {
+  KETTRIN_REFLECTED(Mathematics)
  public:
   // Halves round away from zero; 0 and NaN give 0.
   static int32_t round(double x);

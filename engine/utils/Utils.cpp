@@ -477,4 +477,125 @@ void Utils::resetStatics() {
   _pan = 0;
 }
 
+namespace {
+
+using platform::asNumber;
+
+double numberOr(const Value& v, double fallback) { return v.isNull() ? fallback : asNumber(v); }
+bool flagOr(const Value& v, bool fallback) { return v.isNull() ? fallback : platform::asBoolean(v); }
+
+// An object moved by name through its "x" and "y" fields.
+struct NamedXY {
+  platform::Reflected* o;
+  double getX() const { return asNumber(o->getField("x")); }
+  double getY() const { return asNumber(o->getField("y")); }
+  void setX(double v) { o->setField("x", Value(v)); }
+  void setY(double v) { o->setField("y", Value(v)); }
+};
+
+platform::Reflected* named(const Value& v) {
+  auto* o = v.as<platform::Reflected>();
+  if (o == nullptr) throw platform::ScriptError("Not an object with x and y: " + v.toString());
+  return o;
+}
+
+}  // namespace
+
+KETTRIN_REGISTER(Utils, "com.kettrin.utils.Utils", ::platform::NoBase) {
+  c.staticField("width", &Utils::width);
+  c.staticField("height", &Utils::height);
+  c.staticField("elapsed", &Utils::elapsed);
+  c.staticField("rate", &Utils::rate);
+  c.staticField("_time", &Utils::_time);
+  c.staticField("_updateTime", &Utils::_updateTime);
+  c.staticField("_renderTime", &Utils::_renderTime);
+  c.staticField("_gameTime", &Utils::_gameTime);
+  c.staticField("_flashTime", &Utils::_flashTime);
+  c.staticField("_seed", &Utils::_seed);
+  c.staticField("_getSeed", &Utils::_getSeed);
+  c.staticField("_volume", &Utils::_volume);
+  c.staticField("_pan", &Utils::_pan);
+  c.staticField("_bitmap", &Utils::_bitmap);
+
+  c.staticMethod("contains", &Utils::contains);
+  c.staticMethod("indexOf", &Utils::indexOf);
+  c.staticMethod("removeValueFromArray", &Utils::removeValueFromArray);
+  c.staticMethod("clear", &Utils::clear);
+  c.staticMethod("mapContainsValue", &Utils::mapContainsValue);
+  c.staticMethod("mapCount", &Utils::mapCount);
+  c.staticMethod("mapToList", +[](const MapPtr& m, const std::string& kind) { return Utils::mapToList(m, kind); });
+  c.staticMethod("copyMap", &Utils::copyMap);
+  c.staticMethod("clone", &Utils::clone);
+  c.staticMethod("next", +[](Value cur, ListPtr opts, Value loop) { return Utils::next(cur, opts, flagOr(loop, true)); });
+  c.staticMethod("prev", +[](Value cur, ListPtr opts, Value loop) { return Utils::prev(cur, opts, flagOr(loop, true)); });
+  c.staticMethod("swap", &Utils::swap);
+
+  c.staticMethod("setCamera", +[](Value x, Value y) { Utils::setCamera(numberOr(x, 0), numberOr(y, 0)); });
+  c.staticMethod("resetCamera", &Utils::resetCamera);
+  c.staticMethod("get_volume", &Utils::get_volume);
+  c.staticMethod("set_volume", &Utils::set_volume);
+  c.staticMethod("get_pan", &Utils::get_pan);
+  c.staticMethod("set_pan", &Utils::set_pan);
+  c.staticMethod("timeFlag", &Utils::timeFlag);
+  c.staticMethod("set_time", &Utils::set_time);
+  c.staticMethod("resetStatics", &Utils::resetStatics);
+
+  c.staticMethod("sign", &Utils::sign);
+  c.staticMethod("approach", &Utils::approach);
+  c.staticMethod("lerp", +[](double a, double b, Value t) { return Utils::lerp(a, b, numberOr(t, 1)); });
+  c.staticMethod("clamp", &Utils::clamp);
+  c.staticMethod("scale", &Utils::scale);
+  c.staticMethod("scaleClamp", &Utils::scaleClamp);
+  c.staticMethod("toBoolean", +[](std::optional<std::string> text) {
+    return Utils::toBoolean(text ? std::optional<std::string_view>(*text) : std::nullopt);
+  });
+  c.staticMethod("angle", &Utils::angle);
+  c.staticMethod("distance", +[](double x1, double y1, Value x2, Value y2) {
+    return Utils::distance(x1, y1, numberOr(x2, 0), numberOr(y2, 0));
+  });
+  c.staticMethod("distanceSquared", +[](double x1, double y1, Value x2, Value y2) {
+    return Utils::distanceSquared(x1, y1, numberOr(x2, 0), numberOr(y2, 0));
+  });
+  c.staticMethod("distanceRects", &Utils::distanceRects);
+  c.staticMethod("distanceRectPoint", &Utils::distanceRectPoint);
+  c.staticMethod("stepTowards", +[](Value o, double x, double y, Value d) {
+    NamedXY obj{named(o)};
+    Utils::stepTowards(obj, x, y, numberOr(d, 1));
+  });
+  c.staticMethod("anchorTo", +[](Value o, Value anchor, Value d) {
+    NamedXY obj{named(o)};
+    const NamedXY at{named(anchor)};
+    Utils::anchorTo(obj, at, numberOr(d, 0));
+  });
+  c.staticMethod("angleXY", +[](Value o, double angle, Value length, Value x, Value y) {
+    NamedXY obj{named(o)};
+    Utils::angleXY(obj, angle, numberOr(length, 1), numberOr(x, 0), numberOr(y, 0));
+  });
+  c.staticMethod("rotateAround", +[](Value o, Value anchor, Value angle, Value relative) {
+    NamedXY obj{named(o)};
+    const NamedXY at{named(anchor)};
+    Utils::rotateAround(obj, at, numberOr(angle, 0), flagOr(relative, true));
+  });
+  c.staticMethod("clampInRect", +[](Value o, double x, double y, double w, double h, Value padding) {
+    NamedXY obj{named(o)};
+    Utils::clampInRect(obj, x, y, w, h, numberOr(padding, 0));
+  });
+
+  c.staticMethod("getColorRGB", &Utils::getColorRGB);
+  c.staticMethod("getRed", &Utils::getRed);
+  c.staticMethod("getGreen", &Utils::getGreen);
+  c.staticMethod("getBlue", &Utils::getBlue);
+  c.staticMethod("convertColor", &Utils::convertColor);
+  c.staticMethod("colorLerp", +[](int32_t from, int32_t to, Value t) { return Utils::colorLerp(from, to, numberOr(t, 1)); });
+  c.staticMethod("frames", +[](int32_t from, int32_t to, int32_t skip) {
+    auto out = std::make_shared<platform::ValueList>();
+    for (int32_t f : Utils::frames(from, to, skip)) out->push_back(Value(f));
+    return out;
+  });
+
+  c.staticMethod("getFlatName", +[](const std::string& path) { return Utils::getFlatName(path); });
+  c.staticMethod("getConfigText", +[](const std::string& path) { return Utils::getConfigText(path); });
+  c.staticMethod("loadText", &Utils::loadText);
+}
+
 }  // namespace kettrin::utils

@@ -19,6 +19,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/Reflected.h"
 #include "platform/runtime/Value.h"
 
 namespace kettrin::utils {
@@ -46,7 +47,10 @@ concept HasXYAccessors = requires(T& o) {
 template <class T>
 concept Positioned = HasXYFields<T> || HasXYAccessors<T>;
 
-class Utils {
+// Registered as "com.kettrin.utils.Utils": its variable statics and its operations can be read,
+// written and called by name (a missing optional argument takes its default).
+class Utils : public platform::Reflected {
+  KETTRIN_REFLECTED(Utils)
  public:
   static constexpr int32_t INTEGER_MAX = 100000000;
   static constexpr double NUMBER_MAX_VALUE = 1.79769313486231e+308;

@@ -9,6 +9,7 @@
 #include "engine/utils/ARGB.h"
 #include "engine/utils/ColorMatrix.h"
 #include "engine/utils/RGB.h"
+#include "platform/runtime/ClassRegistry.h"
 
 using namespace kettrin::utils;
 
@@ -340,4 +341,32 @@ TEST(ColourDeficiency, ComposesAndKeepsWhite) {
   EXPECT_EQ(out.r, 255);
   EXPECT_EQ(out.g, 255);
   EXPECT_EQ(out.b, 255);
+}
+
+TEST(ColourMatrix, OperationsByNameTakeTheirDefaults) {
+  ColorMatrix m;
+  const platform::Value rgb[] = {platform::Value(0x336699)};
+  platform::Value self = *m.callMember("colorize", rgb);  // amount missing: 1
+  EXPECT_EQ(self.as<ColorMatrix>(), &m);
+  EXPECT_NEAR(m.m11, 0.0425342, 5e-7);
+  ColorMatrix t;
+  t.callMember("threshold", std::vector<platform::Value>{platform::Value(100)});
+  EXPECT_NEAR(t.m11, 54.443776, 1e-9);
+  ColorMatrix c;
+  c.callMember("setChannels", {});
+  expectRows(c, kIdentity, 0, "setChannels by name");
+  c.callMember("applyColorDeficiency", std::vector<platform::Value>{platform::Value("Tritanopia")});
+  EXPECT_EQ(c.m11, 0.95);
+  c.callMember("set", std::vector<platform::Value>{platform::Value(2)});  // the missing 19 count as 0
+  EXPECT_EQ(c.m11, 2);
+  EXPECT_EQ(c.m22, 0);
+  c.setField("m45", platform::Value(7));
+  EXPECT_EQ(c.m45, 7);
+  auto list = std::make_shared<platform::ValueList>();
+  c.callMember("toArray", std::vector<platform::Value>{platform::Value(list)});
+  ASSERT_EQ(list->size(), 20u);
+  EXPECT_EQ((*list)[19].floatValue(), 7);
+  const platform::ClassInfo* maths = platform::ClassRegistry::find("com.kettrin.utils.Mathematics");
+  ASSERT_NE(maths, nullptr);
+  EXPECT_EQ(maths->getStatic("round").call(std::vector<platform::Value>{platform::Value(-2.5)}).intValue(), -3);
 }

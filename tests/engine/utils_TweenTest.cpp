@@ -10,6 +10,7 @@
 #include "engine/utils/motion/TweenFloat2.h"
 #include "engine/utils/motion/TweenManager.h"
 #include "engine/utils/motion/TweenTimer.h"
+#include "platform/runtime/ClassRegistry.h"
 
 using namespace kettrin::utils::motion;
 
@@ -358,4 +359,39 @@ TEST_F(Tweens, DestroyedTweenLeavesTheLists) {
   EXPECT_TRUE(TweenManager::activeObjects.empty());
   EXPECT_TRUE(TweenManager::finishedObjects.empty());
   TweenManager::update(10);
+}
+
+TEST_F(Tweens, FieldsCallbacksAndTheManagerByName) {
+  const platform::ClassInfo* manager = platform::ClassRegistry::find("com.kettrin.utils.motion.TweenManager");
+  ASSERT_NE(manager, nullptr);
+  TweenFloat t;
+  int completes = 0;
+  t.setField("onComplete", platform::Value::function([&](std::span<const platform::Value>) {
+    ++completes;
+    return platform::Value();
+  }));
+  const platform::Value args[] = {platform::Value(0), platform::Value(10), platform::Value(Easing::linear),
+                                  platform::Value(20)};
+  platform::Value self = *t.callMember("tween", args);
+  EXPECT_EQ(self.as<TweenFloat>(), &t);
+  EXPECT_TRUE(t.getField("active").boolValue());
+  EXPECT_EQ(t.getField("easing").as<EasingFunction>(), Easing::linear);
+  const platform::Value step[] = {platform::Value(10)};
+  manager->getStatic("update").call(step);
+  EXPECT_EQ(t.getField("value").floatValue(), 5);
+  EXPECT_TRUE(t.getField("onUpdate").isNull());
+  // markActive by name does not list a running tween twice
+  const platform::Value tween[] = {platform::Value(&t)};
+  manager->getStatic("markActive").call(tween);
+  EXPECT_EQ(listedCount(&t), 1);
+  manager->getStatic("finish").call(tween);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(t.getField("value").floatValue(), 10);
+
+  const platform::Value twenty[] = {platform::Value(20)};
+  platform::Value timer = manager->getStatic("timer").call(twenty);
+  ASSERT_NE(timer.as<TweenTimer>(), nullptr);
+  EXPECT_TRUE(timer.as<TweenTimer>()->active);
+  manager->getStatic("cancel").call(std::vector<platform::Value>{timer});
+  EXPECT_FALSE(timer.as<TweenTimer>()->active);
 }

@@ -10,7 +10,9 @@
 
 #include "engine/utils/Mathematics.h"
 #include "engine/utils/Utils.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Embedded.h"
+#include "platform/runtime/Errors.h"
 
 using kettrin::utils::Mathematics;
 using kettrin::utils::Utils;
@@ -246,4 +248,37 @@ TEST(UtilsFiles, LoadBytesAndText) {
   EXPECT_EQ(Utils::loadBytes(accent.string()), (std::vector<uint8_t>{0xC3, 0xA9}));
   EXPECT_EQ(Utils::loadText(accent.string()), "\xC3\xA9");
   EXPECT_EQ(Utils::loadText((dir / "missing.txt").string()), "");
+}
+
+TEST(UtilsByName, OperationsAndStaticsThroughTheClassRegistry) {
+  const platform::ClassInfo* utils = platform::ClassRegistry::find("com.kettrin.utils.Utils");
+  ASSERT_NE(utils, nullptr);
+  auto call = [&](const char* name, std::vector<platform::Value> args) {
+    platform::Value fn = utils->getStatic(name);
+    EXPECT_TRUE(fn.isFunction()) << name;
+    return fn.isFunction() ? fn.call(args) : platform::Value();
+  };
+  using platform::Value;
+  EXPECT_EQ(call("lerp", {Value(10), Value(20)}).floatValue(), 20);  // missing t is 1
+  EXPECT_EQ(call("lerp", {Value(10), Value(20), Value()}).floatValue(), 20);
+  EXPECT_EQ(call("lerp", {Value(10), Value(20), Value(0.5)}).floatValue(), 15);
+  EXPECT_EQ(call("distance", {Value(3), Value(4)}).floatValue(), 5);
+  EXPECT_EQ(call("colorLerp", {Value(1), Value(0xFFFFFF)}).intValue(), 0xFFFFFF);
+  EXPECT_EQ(call("getFlatName", {Value("a/b-c.d")}).text(), "a_b_c_d");
+  EXPECT_TRUE(call("getConfigText", {Value("no/such")}).isNull());
+  EXPECT_FALSE(call("toBoolean", {Value()}).boolValue());
+  EXPECT_EQ(call("frames", {Value(1), Value(6), Value(1)}).list()->size(), 3u);
+  auto opts = Value::list({Value("a"), Value("b")});
+  EXPECT_EQ(call("next", {Value("b"), opts}).text(), "a");
+  EXPECT_EQ(call("next", {Value("b"), opts, Value(false)}).text(), "b");
+
+  call("setCamera", {Value(5)});
+  EXPECT_EQ(Utils::camera.x, 5);
+  EXPECT_EQ(Utils::camera.y, 0);
+  utils->setStatic("width", Value(320));
+  EXPECT_EQ(Utils::width, 320);
+  EXPECT_EQ(utils->getStatic("rate").floatValue(), 1);
+  EXPECT_THROW(call("stepTowards", {Value(3), Value(1), Value(1)}), platform::ScriptError);
+  Utils::resetStatics();
+  EXPECT_EQ(Utils::width, 0);
 }

@@ -1,5 +1,7 @@
 #include "engine/utils/motion/TweenFloat.h"
 
+#include <span>
+
 namespace kettrin::utils::motion {
 
 TweenFloat& TweenFloat::tween(double start, double end, const EasingFunction* curve, int32_t length) {
@@ -13,6 +15,18 @@ TweenFloat& TweenFloat::tween(double start, double end, const EasingFunction* cu
 void TweenFloat::updateValue() {
   const double r = easing->apply(static_cast<double>(time) / static_cast<double>(duration));
   value = startValue * (1 - r) + endValue * r;
+}
+
+KETTRIN_REGISTER(TweenFloat, "com.kettrin.utils.motion.TweenFloat", TweenObject) {
+  c.field("startValue", &TweenFloat::startValue);
+  c.field("endValue", &TweenFloat::endValue);
+  c.field("value", &TweenFloat::value);
+  c.method("tween", [](TweenFloat& t, std::span<const platform::Value> a) {
+    auto at = [&a](std::size_t i) { return i < a.size() ? a[i] : platform::Value(); };
+    t.tween(platform::asNumber(at(0)), platform::asNumber(at(1)), at(2).as<EasingFunction>(),
+            platform::ValueConvert<int32_t>::from(at(3)));
+    return platform::Value(&t);
+  });
 }
 
 }  // namespace kettrin::utils::motion

@@ -5,6 +5,7 @@
 namespace kettrin::utils::motion {
 
 class TweenFloat : public TweenObject {
+  KETTRIN_REFLECTED(TweenFloat)
  public:
   double startValue = 0;
   double endValue = 0;

@@ -1,5 +1,7 @@
 #include "engine/utils/motion/TweenFloat2.h"
 
+#include <span>
+
 namespace kettrin::utils::motion {
 
 TweenFloat2& TweenFloat2::tween(double start1, double end1, double start2, double end2,
@@ -18,6 +20,21 @@ void TweenFloat2::updateValue() {
   const double r = easing->apply(static_cast<double>(time) / static_cast<double>(duration));
   value1 = startValue1 * (1 - r) + endValue1 * r;
   value2 = startValue2 * (1 - r) + endValue2 * r;
+}
+
+KETTRIN_REGISTER(TweenFloat2, "com.kettrin.utils.motion.TweenFloat2", TweenObject) {
+  c.field("startValue1", &TweenFloat2::startValue1);
+  c.field("endValue1", &TweenFloat2::endValue1);
+  c.field("value1", &TweenFloat2::value1);
+  c.field("startValue2", &TweenFloat2::startValue2);
+  c.field("endValue2", &TweenFloat2::endValue2);
+  c.field("value2", &TweenFloat2::value2);
+  c.method("tween", [](TweenFloat2& t, std::span<const platform::Value> a) {
+    auto at = [&a](std::size_t i) { return i < a.size() ? a[i] : platform::Value(); };
+    t.tween(platform::asNumber(at(0)), platform::asNumber(at(1)), platform::asNumber(at(2)), platform::asNumber(at(3)),
+            at(4).as<EasingFunction>(), platform::ValueConvert<int32_t>::from(at(5)));
+    return platform::Value(&t);
+  });
 }
 
 }  // namespace kettrin::utils::motion

@@ -5,6 +5,7 @@
 namespace kettrin::utils::motion {
 
 class TweenFloat2 : public TweenObject {
+  KETTRIN_REFLECTED(TweenFloat2)
  public:
   double startValue1 = 0;
   double endValue1 = 0;

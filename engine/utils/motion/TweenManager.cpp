@@ -94,4 +94,15 @@ void TweenManager::resetStatics() {
   dropped.swap(timers_);
 }
 
+KETTRIN_REGISTER(TweenManager, "com.kettrin.utils.motion.TweenManager", ::platform::NoBase) {
+  c.staticMethod("update", &TweenManager::update);
+  c.staticMethod("markActive", +[](platform::Value t) {
+    if (auto* tween = t.as<TweenObject>(); tween && !tween->listed_) markActive(tween);
+  });
+  c.staticMethod("cancel", +[](platform::Value t) { cancel(t.as<TweenObject>()); });
+  c.staticMethod("finish", +[](platform::Value t) { finish(t.as<TweenObject>()); });
+  c.staticMethod("timer", +[](int32_t duration) { return platform::Value(timer(duration).get()); });
+  c.staticMethod("resetStatics", &TweenManager::resetStatics);
+}
+
 }  // namespace kettrin::utils::motion

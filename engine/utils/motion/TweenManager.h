@@ -9,7 +9,8 @@
 
 namespace kettrin::utils::motion {
 
-class TweenManager {
+class TweenManager : public platform::Reflected {
+  KETTRIN_REFLECTED(TweenManager)
  public:
   // The running tweens (non-owning). Removal moves the last entry into the freed place.
   static std::vector<TweenObject*> activeObjects;

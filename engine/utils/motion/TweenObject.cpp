@@ -1,5 +1,6 @@
 #include "engine/utils/motion/TweenObject.h"
 
+#include <span>
 #include <utility>
 
 #include "engine/utils/motion/Easing.h"
@@ -60,6 +61,51 @@ TweenObject& TweenObject::doOnUpdate(Callback callback) {
 TweenObject& TweenObject::doOnComplete(Callback callback) {
   onComplete = std::move(callback);
   return *this;
+}
+
+namespace {
+
+platform::Value callbackValue(const TweenObject::Callback& cb) {
+  if (!cb) return platform::Value();
+  return platform::Value::function([cb](std::span<const platform::Value>) {
+    cb();
+    return platform::Value();
+  });
+}
+
+TweenObject::Callback callbackFrom(const platform::Value& v) {
+  platform::FunctionPtr f = v.function();
+  if (!f) return nullptr;
+  return [f] { (*f)({}); };
+}
+
+}  // namespace
+
+KETTRIN_REGISTER(TweenObject, "com.kettrin.utils.motion.TweenObject", ::platform::NoBase) {
+  c.field("easing", &TweenObject::easing);
+  c.field("time", &TweenObject::time);
+  c.field("duration", &TweenObject::duration);
+  c.field("active", &TweenObject::active);
+  c.field("paused", &TweenObject::paused);
+  c.field("updated", &TweenObject::updated);
+  c.field("finished", &TweenObject::finished);
+  c.property(
+      "onUpdate", [](const TweenObject& t) { return callbackValue(t.onUpdate); },
+      [](TweenObject& t, const platform::Value& v) { t.onUpdate = callbackFrom(v); }, "function");
+  c.property(
+      "onComplete", [](const TweenObject& t) { return callbackValue(t.onComplete); },
+      [](TweenObject& t, const platform::Value& v) { t.onComplete = callbackFrom(v); }, "function");
+  c.method("update", &TweenObject::update);
+  c.method("updateValue", &TweenObject::updateValue);
+  c.method("_tween", &TweenObject::_tween);
+  c.method("doOnUpdate", [](TweenObject& t, std::span<const platform::Value> args) {
+    t.doOnUpdate(callbackFrom(args.empty() ? platform::Value() : args[0]));
+    return platform::Value(&t);
+  });
+  c.method("doOnComplete", [](TweenObject& t, std::span<const platform::Value> args) {
+    t.doOnComplete(callbackFrom(args.empty() ? platform::Value() : args[0]));
+    return platform::Value(&t);
+  });
 }
 
 }  // namespace kettrin::utils::motion

@@ -6,12 +6,16 @@
 #include <functional>
 
 #include "engine/utils/motion/EasingFunction.h"
+#include "platform/runtime/Reflected.h"
 
 namespace kettrin::utils::motion {
 
 class TweenManager;
 
-class TweenObject {
+// Reachable by name ("com.kettrin.utils.motion.TweenObject" and its subclasses): the fields,
+// and the callbacks as function values.
+class TweenObject : public platform::Reflected {
+  KETTRIN_REFLECTED(TweenObject)
  public:
   using Callback = std::function<void()>;
 
@@ -27,7 +31,7 @@ class TweenObject {
 
   TweenObject() = default;
   // A tween destroyed while listed takes itself off the manager's lists.
-  virtual ~TweenObject();
+  ~TweenObject() override;
   TweenObject(const TweenObject&) = delete;
   TweenObject& operator=(const TweenObject&) = delete;
 

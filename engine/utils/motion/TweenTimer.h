@@ -5,6 +5,7 @@
 namespace kettrin::utils::motion {
 
 class TweenTimer : public TweenObject {
+  KETTRIN_REFLECTED(TweenTimer)
  public:
   TweenTimer& tween(int32_t duration);
 
