@@ -17,11 +17,13 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Preloader.h"
 #include "platform/display/Stage.h"
-#include "platform/runtime/Embedded.h"
+#include "engine/utils/Utils.h"
+#include "engine/utils/motion/TweenManager.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Log.h"
 
 using kettrin::Config;
-using Json = nlohmann::ordered_json;
+using platform::Value;
 
 std::unique_ptr<platform::Application> ApplicationMain::app;
 Universal* ApplicationMain::universal = nullptr;
@@ -40,16 +42,6 @@ std::vector<std::unique_ptr<Universal>> gRoots;
 
 std::vector<std::function<void()>>& listeners() { return ApplicationMain::reloadListeners; }
 const Universal::ApplicationClass kApplicationClass{&ApplicationMain::reloadGame, &listeners};
-
-std::optional<std::string> configText(const std::string& path) {
-  std::string flat = path;
-  for (char& c : flat) {
-    if (c == '/' || c == '.' || c == '-') c = '_';
-  }
-  std::optional<std::string_view> found = platform::embedded::find(flat);
-  if (!found) return std::nullopt;
-  return std::string(*found);
-}
 
 void loadInputConfig() {
   if (Config::reactions.loadInputConfig) Config::reactions.loadInputConfig();
@@ -73,41 +65,32 @@ void installReactions() {
   };
 }
 
-// Truncated toward zero; outside the Int range (or not finite) gives 0.
-int toInt(const Json& v) {
-  if (v.is_number_integer()) {
-    long long n = v.is_number_unsigned() ? static_cast<long long>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX))
-                                         : v.get<long long>();
-    return n < INT32_MIN || n > INT32_MAX ? 0 : static_cast<int>(n);
-  }
-  double d = v.get<double>();
-  if (!std::isfinite(d) || d <= -2147483649.0 || d >= 2147483648.0) return 0;
-  return static_cast<int>(d);
-}
+// Truncated toward zero, as the runtime converts numbers to Int.
+int toInt(const Value& v) { return v.isInt() ? v.intValue() : platform::toInt(v.floatValue()); }
 
-void setBool(bool& field, const Json& v) {
-  if (v.is_boolean()) field = v.get<bool>();
+void setBool(bool& field, const Value& v) {
+  if (v.isBool()) field = v.boolValue();
 }
-void setInt(int& field, const Json& v) {
-  if (v.is_number()) field = toInt(v);
+void setInt(int& field, const Value& v) {
+  if (v.isNumber()) field = toInt(v);
 }
-void setDouble(double& field, const Json& v) {
-  if (v.is_number()) field = v.get<double>();
+void setDouble(double& field, const Value& v) {
+  if (v.isNumber()) field = v.number();
 }
-void setOptionalInt(std::optional<int>& field, const Json& v) {
-  if (v.is_null()) field.reset();
-  else if (v.is_number()) field = toInt(v);
+void setOptionalInt(std::optional<int>& field, const Value& v) {
+  if (v.isNull()) field.reset();
+  else if (v.isNumber()) field = toInt(v);
 }
-void setOptionalText(std::optional<std::string>& field, const Json& v) {
-  if (v.is_null()) field.reset();
-  else if (v.is_string()) field = v.get<std::string>();
+void setOptionalText(std::optional<std::string>& field, const Value& v) {
+  if (v.isNull()) field.reset();
+  else if (v.isText()) field = v.text();
 }
 
 // True when `name` is a context attribute (whether or not the value fitted).
-bool setContext(platform::ContextAttributes& c, const std::string& name, const Json& v) {
+bool setContext(platform::ContextAttributes& c, const std::string& name, const Value& v) {
   if (name == "antialiasing") { setInt(c.antialiasing, v); return true; }
   if (name == "background") {
-    if (v.is_number()) c.background = static_cast<uint32_t>(toInt(v));
+    if (v.isNumber()) c.background = static_cast<uint32_t>(toInt(v));
     return true;
   }
   if (name == "colorDepth") { setInt(c.colorDepth, v); return true; }
@@ -119,7 +102,7 @@ bool setContext(platform::ContextAttributes& c, const std::string& name, const J
   return false;
 }
 
-bool setWindow(platform::WindowAttributes& a, const std::string& name, const Json& v) {
+bool setWindow(platform::WindowAttributes& a, const std::string& name, const Value& v) {
   if (name == "allowHighDPI") { setBool(a.allowHighDPI, v); return true; }
   if (name == "alwaysOnTop") { setBool(a.alwaysOnTop, v); return true; }
   if (name == "borderless") { setBool(a.borderless, v); return true; }
@@ -131,15 +114,15 @@ bool setWindow(platform::WindowAttributes& a, const std::string& name, const Jso
   if (name == "maximized") { setBool(a.maximized, v); return true; }
   if (name == "minimized") { setBool(a.minimized, v); return true; }
   if (name == "parameters") {
-    if (v.is_object()) {
+    if (v.isMap()) {
       a.parameters.clear();
-      for (auto it = v.begin(); it != v.end(); ++it) a.parameters[it.key()] = Config::textOf(it.value());
+      for (const auto& [key, value] : *v.map()) a.parameters[key] = value.toString();
     }
     return true;
   }
   if (name == "resizable") { setBool(a.resizable, v); return true; }
   if (name == "title") {
-    if (v.is_string()) a.title = v.get<std::string>();
+    if (v.isText()) a.title = v.text();
     return true;
   }
   if (name == "width") { setInt(a.width, v); return true; }
@@ -147,9 +130,9 @@ bool setWindow(platform::WindowAttributes& a, const std::string& name, const Jso
   if (name == "y") { setOptionalInt(a.y, v); return true; }
   if (name == "context") {
     // The whole context is replaced by the given object.
-    if (v.is_object()) {
+    if (v.isMap()) {
       platform::ContextAttributes c;
-      for (auto it = v.begin(); it != v.end(); ++it) setContext(c, it.key(), it.value());
+      for (const auto& [key, value] : *v.map()) setContext(c, key, value);
       a.context = c;
     }
     return true;
@@ -164,7 +147,10 @@ std::vector<ApplicationMain::ResetStep>& ApplicationMain::resetWalk() {
   static std::vector<ResetStep> walk = {
       {"Script", {}},      {"G", {}},         {"Actor", {}},        {"Font", {}},          {"GameModel", {}},
       {"Joystick", {}},    {"SoundChannel", {}}, {"Animation", {}}, {"Collision", {}},     {"CollisionPoint", {}},
-      {"CollisionInfo", {}}, {"TileLayer", {}}, {"TweenManager", {}}, {"Utils", {}},       {"Data", {}},
+      {"CollisionInfo", {}}, {"TileLayer", {}},
+      {"TweenManager", &kettrin::utils::motion::TweenManager::resetStatics},
+      {"Utils", &kettrin::utils::Utils::resetStatics},
+      {"Data", {}},
       {"Input", {}},       {"Engine", {}},
   };
   return walk;
@@ -232,15 +218,15 @@ platform::WindowAttributes ApplicationMain::windowAttributes() {
   return a;
 }
 
-void ApplicationMain::applyOverrides(platform::WindowAttributes& attributes, const Json& config) {
-  if (!config.is_object()) return;
-  for (auto it = config.begin(); it != config.end(); ++it) {
-    if (!setWindow(attributes, it.key(), it.value())) setContext(attributes.context, it.key(), it.value());
+void ApplicationMain::applyOverrides(platform::WindowAttributes& attributes, const Value& config) {
+  if (!config.isMap()) return;
+  for (const auto& [key, value] : *config.map()) {
+    if (!setWindow(attributes, key, value)) setContext(attributes.context, key, value);
   }
 }
 
 void ApplicationMain::applyPreloadList(const std::string& folder) {
-  std::optional<std::string> text = configText("config/preloadPaths.txt");
+  std::optional<std::string> text = kettrin::utils::Utils::getConfigText("config/preloadPaths.txt");
   if (text) applyPreloadText(*text, folder);
 }
 
@@ -262,7 +248,7 @@ void ApplicationMain::applyPreloadText(const std::string& text, const std::strin
   }
 }
 
-int ApplicationMain::create(const std::optional<Json>& config) {
+int ApplicationMain::create(const std::optional<Value>& config) {
   app = makeApplication();
   ManifestResources::init(config);
 

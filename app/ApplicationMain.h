@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/app/WindowAttributes.h"
+#include "platform/runtime/Value.h"
 
 namespace platform {
 class Application;
@@ -41,7 +40,7 @@ class ApplicationMain {
   // Makes the application, its window and the root, applies the preload list, shows the
   // preloader and runs the event loop; returns its result code. `config` overrides window
   // and context attributes by name.
-  static int create(const std::optional<nlohmann::ordered_json>& config);
+  static int create(const std::optional<platform::Value>& config);
   // The per-run statics reset, a new root and a new engine.
   static void reloadGame();
 
@@ -54,7 +53,7 @@ class ApplicationMain {
   static platform::WindowAttributes windowAttributes();
   // Replaces window attributes, else context attributes, by the names of `config`'s fields;
   // other fields are ignored.
-  static void applyOverrides(platform::WindowAttributes& attributes, const nlohmann::ordered_json& config);
+  static void applyOverrides(platform::WindowAttributes& attributes, const platform::Value& config);
   // Enters the compiled-in preload list in every library of ManifestResources.preloadLibraries,
   // with "IMG_BASE" replaced by the asset-scale folder.
   static void applyPreloadList(const std::string& folder);

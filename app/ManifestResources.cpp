@@ -1,6 +1,5 @@
 #include "app/ManifestResources.h"
 
-#include "engine/Config.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
 
@@ -8,13 +7,12 @@ std::vector<std::shared_ptr<platform::AssetLibrary>> ManifestResources::preloadL
 std::vector<std::string> ManifestResources::preloadLibraryNames;
 std::string ManifestResources::rootPath;
 
-void ManifestResources::init(const std::optional<nlohmann::ordered_json>& config) {
+void ManifestResources::init(const std::optional<platform::Value>& config) {
   preloadLibraries.clear();
   preloadLibraryNames.clear();
   std::optional<std::string> root;
-  if (config && config->is_object()) {
-    auto it = config->find("rootPath");
-    if (it != config->end()) root = kettrin::Config::textOf(*it);
+  if (config && config->isMap()) {
+    if (const platform::Value* v = config->map()->find("rootPath")) root = v->toString();
   }
   rootPath = root.value_or("");
 

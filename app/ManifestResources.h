@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/runtime/Value.h"
 
 namespace platform {
 class AssetLibrary;
@@ -19,5 +19,5 @@ class ManifestResources {
   static std::string rootPath;
 
   // `config`: the start-up overrides, or none; its field "rootPath" sets the root path.
-  static void init(const std::optional<nlohmann::ordered_json>& config);
+  static void init(const std::optional<platform::Value>& config);
 };

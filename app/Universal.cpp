@@ -1,7 +1,5 @@
 #include "app/Universal.h"
 
-#include <cmath>
-#include <cstdio>
 
 #include "engine/Config.h"
 #include "engine/graphics/ScaleMode.h"
@@ -10,6 +8,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Numbers.h"
 
 using kettrin::Config;
 
@@ -23,15 +22,6 @@ Universal::EngineStatics Universal::engineStatics;
 std::function<void(Universal&)> Universal::createEngine;
 
 namespace {
-
-// Numbers as the log writes them: whole values without a fraction, 15 significant digits.
-std::string num(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
-}
 
 std::string scalesText() {
   if (!Config::scales) return "null";
@@ -87,17 +77,17 @@ void Universal::initScreen(bool full) {
   windowHeight = layout_.windowHeight;
   KLOG("Game Width: " + std::to_string(Config::stageWidth));
   KLOG("Game Height: " + std::to_string(Config::stageHeight));
-  KLOG("Game Scale: " + num(Config::gameScale));
-  KLOG("Window Width: " + num(windowWidth));
-  KLOG("Window Height: " + num(windowHeight));
-  KLOG("FullScreen Width: " + num(fsW));
-  KLOG("FullScreen Height: " + num(fsH));
+  KLOG("Game Scale: " + platform::floatToText(Config::gameScale));
+  KLOG("Window Width: " + platform::floatToText(windowWidth));
+  KLOG("Window Height: " + platform::floatToText(windowHeight));
+  KLOG("FullScreen Width: " + platform::floatToText(fsW));
+  KLOG("FullScreen Height: " + platform::floatToText(fsH));
   KLOG("Enabled Scales: " + scalesText());
   KLOG("Scale Mode: " + kettrin::graphics::ScaleMode::toString(Config::scaleMode));
 
   engineStatics.IMG_BASE = layout_.imgBase;
   engineStatics.SCALE = layout_.scale;
-  KLOG("Theoretical Scale: " + num(layout_.theoreticalScale));
+  KLOG("Theoretical Scale: " + platform::floatToText(layout_.theoreticalScale));
   KLOG("Asset Scale: " + engineStatics.IMG_BASE);
 
   setScaleX(layout_.scaleX);
@@ -119,10 +109,10 @@ void Universal::initScreen(bool full) {
     }
   }
 
-  KLOG("Logical Width: " + num(logicalWidth));
-  KLOG("Logical Height: " + num(logicalHeight));
-  KLOG("Scale X: " + num(scaleX()));
-  KLOG("Scale Y: " + num(scaleY()));
+  KLOG("Logical Width: " + platform::floatToText(logicalWidth));
+  KLOG("Logical Height: " + platform::floatToText(logicalHeight));
+  KLOG("Scale X: " + platform::floatToText(scaleX()));
+  KLOG("Scale Y: " + platform::floatToText(scaleY()));
 }
 
 void Universal::preloaderComplete() {

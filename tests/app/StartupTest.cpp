@@ -19,10 +19,11 @@
 #include "platform/events/Event.h"
 #include "platform/events/UncaughtErrorEvent.h"
 #include "platform/runtime/Embedded.h"
+#include "platform/runtime/Json.h"
 #include "platform/runtime/Log.h"
 
 using kettrin::Config;
-using Json = nlohmann::ordered_json;
+using platform::parseJson;
 
 namespace {
 
@@ -36,6 +37,7 @@ std::string shippedConfig() {
 class StartupFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    savedWalk = ApplicationMain::resetWalk();
     platform::log::setEnabled(true);
     platform::log::setSink([this](const std::string& line, bool) {
       size_t sep = line.find(": ");
@@ -65,7 +67,7 @@ class StartupFixture : public ::testing::Test {
     ApplicationMain::shutdown();
     ApplicationMain::makeApplication = [] { return std::make_unique<platform::Application>(); };
     ApplicationMain::reloadListeners.clear();
-    for (auto& step : ApplicationMain::resetWalk()) step.reset = {};
+    ApplicationMain::resetWalk() = savedWalk;
     Universal::createEngine = {};
     Config::clear();
     platform::Assets::unregisterLibrary("default");
@@ -85,6 +87,7 @@ class StartupFixture : public ::testing::Test {
     return ApplicationMain::main();
   }
 
+  std::vector<ApplicationMain::ResetStep> savedWalk;
   int displayWidth = 1920, displayHeight = 1080;
   int frames = 0;
   platform::ListenerPtr resizeListener;
@@ -192,7 +195,7 @@ TEST_F(StartupFixture, WindowAttributesAndTheirOverrides) {
   };
   for (const Row& r : rows) {
     platform::WindowAttributes w = ApplicationMain::windowAttributes();
-    ApplicationMain::applyOverrides(w, Json::parse(r.overrides));
+    ApplicationMain::applyOverrides(w, parseJson(r.overrides));
     EXPECT_EQ(w.width, r.width) << r.overrides;
     EXPECT_EQ(w.context.vsync, r.vsync) << r.overrides;
     EXPECT_EQ(w.title, r.title) << r.overrides;
@@ -201,7 +204,7 @@ TEST_F(StartupFixture, WindowAttributesAndTheirOverrides) {
 }
 
 TEST_F(StartupFixture, ManifestAndPreloadListGoToTheRegisteredLibrary) {
-  ManifestResources::init(Json::parse(R"({"rootPath": "pack/"})"));
+  ManifestResources::init(parseJson(R"({"rootPath": "pack/"})"));
   EXPECT_EQ(ManifestResources::rootPath, "pack/");
   EXPECT_EQ(platform::Assets::defaultRootPath(), "pack/");
   EXPECT_EQ(platform::Assets::libraryPath("default"), std::optional<std::string>("pack/manifest/default.json"));
@@ -342,6 +345,14 @@ TEST_F(StartupFixture, ReloadReplacesTheRootWhileEveryReloadListenerRuns) {
   platform::Stage& stage = *ApplicationMain::app->stage();
   events.clear();
 
+  std::vector<std::string> walk;
+  for (const auto& step : ApplicationMain::resetWalk()) walk.push_back(step.className);
+  const std::vector<std::string> expectedWalk = {
+      "Script",    "G",         "Actor",         "Font",         "GameModel", "Joystick", "SoundChannel",
+      "Animation", "Collision", "CollisionPoint", "CollisionInfo", "TileLayer", "TweenManager", "Utils",
+      "Data",      "Input",     "Engine"};
+  EXPECT_EQ(walk, expectedWalk);
+
   std::vector<std::string> calls;
   bool added = false;
   Universal::addReloadListener([&] {
@@ -378,7 +389,7 @@ TEST_F(StartupFixture, ReloadReplacesTheRootWhileEveryReloadListenerRuns) {
 
   // A second reload calls every listener again (the one added during the first walk too).
   calls.clear();
-  for (auto& step : ApplicationMain::resetWalk()) step.reset = {};
+  ApplicationMain::resetWalk() = savedWalk;
   ApplicationMain::reloadGame();
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "twice", "twice", "added"}));
 }
