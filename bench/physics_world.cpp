@@ -1,6 +1,6 @@
 // World step benchmarks: 1,000 boxes falling onto a ground chain and settling, and a pyramid
 // of 20 rows (210 boxes) at rest. Reports the time per step and the heap allocations per
-// step once the scene is warm (counted by the replaced global operator new below).
+// step once the scene is warm (counted by the allocation counter).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -18,52 +18,7 @@
 #include "physics/dynamics/KpFixtureDef.h"
 #include "physics/dynamics/KpWorld.h"
 
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-void* countedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return countedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return countedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 
@@ -130,12 +85,12 @@ class Scene {
 
 void measure(benchmark::State& state, Scene& scene) {
   int64_t steps = 0;
-  const int64_t before = g_allocations.load();
+  const int64_t before = bench::allocationCount();
   for (auto _ : state) {
     scene.step();
     ++steps;
   }
-  const int64_t allocations = g_allocations.load() - before;
+  const int64_t allocations = bench::allocationCount() - before;
   state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
   state.counters["contacts"] = scene.world.getContactCount();
   state.counters["bodies"] = scene.world.getBodyCount();
