@@ -144,6 +144,8 @@ TEST(KpJointFactoryTest, RefusedDefinitionsThrowAndLeaveTheWorldAlone) {
   KpDistanceJointDef same;
   same.initialize(a, a, KpVec2(0, 0), KpVec2(1, 0));
   KpRevoluteJointDef noBodies;
+  KpWeldJointDef oneBody;
+  oneBody.bodyB = b;
   KpGearJointDef noJoints;
   noJoints.bodyA = a;
   noJoints.bodyB = b;
@@ -163,6 +165,7 @@ TEST(KpJointFactoryTest, RefusedDefinitionsThrowAndLeaveTheWorldAlone) {
   };
   const Case cases[] = {{"same bodies", &same, "Assertion Failed"},
                         {"no bodies", &noBodies, "Assertion Failed"},
+                        {"no body A", &oneBody, "Assertion Failed"},
                         {"gear without joints", &noJoints, "Assertion Failed"},
                         {"gear on a distance joint", &gearOnStick, "Invalid Cast"}};
   for (const Case& c : cases) {

@@ -329,6 +329,31 @@ TEST(KpLineJointTest, LimitStateAtTheExactThresholds) {
   }
 }
 
+TEST(KpLineJointTest, SwitchedOffLimitsOfBothSlidersPushNoMore) {
+  {
+    TestWorld t;
+    KpBody* b = nullptr;
+    auto* j = slider<KpLineJointDef, KpLineJoint>(t, b, 0, 1, -0.5);
+    j->initVelocityConstraints(stepOf(0.01));
+    j->m_impulse.y = 2;
+    j->m_enableLimit = false;
+    j->initVelocityConstraints(stepOf(0.01));
+    EXPECT_EQ(j->m_impulse.y, 0.0);
+    EXPECT_EQ(b->m_linearVelocity.x, 0.0);
+  }
+  {
+    TestWorld t;
+    KpBody* b = nullptr;
+    auto* j = slider<KpPrismaticJointDef, KpPrismaticJoint>(t, b, 0, 1, -0.5);
+    j->initVelocityConstraints(stepOf(0.01));
+    j->m_impulse.z = 2;
+    j->m_enableLimit = false;
+    j->initVelocityConstraints(stepOf(0.01));
+    EXPECT_EQ(j->m_impulse.z, 0.0);
+    EXPECT_EQ(b->m_linearVelocity.x, 0.0);
+  }
+}
+
 TEST(KpLineJointTest, PositionCorrectionAtTheLimitsKeepsInsideTheSlop) {
   struct Case {
     const char* name;

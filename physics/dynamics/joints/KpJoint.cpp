@@ -16,6 +16,8 @@ namespace physics {
 
 KpJoint::KpJoint(const KpJointDef& def) {
   KpSettings::kpAssert(def.bodyA != def.bodyB);
+  // The world links every joint into both bodies' lists: a missing body is refused here.
+  KpSettings::kpAssert(def.bodyA != nullptr && def.bodyB != nullptr);
   m_type = def.type;
   m_bodyA = def.bodyA;
   m_bodyB = def.bodyB;

@@ -31,7 +31,7 @@ class KpJoint {
   static constexpr int32_t e_atUpperLimit = 2;
   static constexpr int32_t e_equalLimits = 3;
 
-  // Throws "Assertion Failed" when the definition's two bodies are the same (or both null).
+  // Throws "Assertion Failed" when the definition's two bodies are the same or one is missing.
   explicit KpJoint(const KpJointDef& def);
   virtual ~KpJoint() = default;
   KpJoint(const KpJoint&) = delete;

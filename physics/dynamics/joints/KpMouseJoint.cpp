@@ -7,7 +7,6 @@
 namespace physics {
 
 KpMouseJoint::KpMouseJoint(const KpMouseJointDef& def) : KpJoint(def) {
-  KpSettings::kpAssert(def.bodyB != nullptr);
   m_target.setV(def.target);
   const KpTransform& xf = m_bodyB->m_xf;
   const double dx = m_target.x - xf.position.x;

@@ -9,7 +9,7 @@ namespace physics {
 
 class KpMouseJoint : public KpJoint {
  public:
-  // Throws "Assertion Failed" without a body B.
+  // Throws "Assertion Failed" without a body B (the base refuses it).
   explicit KpMouseJoint(const KpMouseJointDef& def);
 
   // The target itself.
