@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <cassert>
 #include <exception>
+#include <thread>
 
 #include "platform/app/EventPump.h"
 #include "platform/app/Window.h"
@@ -16,6 +18,12 @@ namespace platform {
 namespace {
 
 Application* gCurrent = nullptr;
+
+// The thread that made the first application: the loop and everything it calls run there.
+[[maybe_unused]] bool onMainThread() {
+  static const std::thread::id main = std::this_thread::get_id();
+  return std::this_thread::get_id() == main;
+}
 
 }  // namespace
 
@@ -42,7 +50,10 @@ Sprite& currentRoot() {
   return *root;
 }
 
-Application::Application() { gCurrent = this; }
+Application::Application() {
+  assert(onMainThread());
+  gCurrent = this;
+}
 
 Application::~Application() {
   // The stage goes before the window: it may hold pointers to it.
@@ -67,6 +78,7 @@ void Application::attachStage() {
 }
 
 Window* Application::createWindow(const WindowAttributes& attributes) {
+  assert(onMainThread());
   if (window_) return window_.get();
   if (headless_) {
     // No window: the stage takes what the window would give it.
@@ -131,6 +143,7 @@ void Application::runFrameServices() {
 }
 
 bool Application::stepFrame() {
+  assert(onMainThread());
   if (exiting() || !stage_) return false;
   if (window_) {
     EventPump pump(*this);
