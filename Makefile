@@ -3,6 +3,8 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
+# Objects built in another clone of the tree are reused, debug information included.
+export CCACHE_NOHASHDIR := true
 
 .PHONY: all setup configure build play test clean
 

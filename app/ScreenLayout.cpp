@@ -5,18 +5,12 @@
 
 #include "engine/Config.h"
 #include "engine/graphics/ScaleMode.h"
+#include "platform/runtime/Numbers.h"
 
 using kettrin::graphics::Scale;
 using kettrin::graphics::ScaleMode;
 
 namespace {
-
-int32_t truncToInt(double v) {
-  if (!std::isfinite(v)) return 0;
-  double t = std::trunc(v);
-  if (t < -2147483648.0 || t > 2147483647.0) return 0;
-  return static_cast<int32_t>(t);
-}
 
 bool enabled(const ScreenSettings& s, const Scale& scale) {
   if (!s.scales) return false;
@@ -54,8 +48,8 @@ ScreenLayout ScreenLayout::compute(const ScreenSettings& s, bool full, double fu
   l.fullScreenWidth = fullScreenWidth;
   l.fullScreenHeight = fullScreenHeight;
   const double gameW = s.stageWidth, gameH = s.stageHeight;
-  l.resizeWidth = truncToInt(gameW * s.gameScale);
-  l.resizeHeight = truncToInt(gameH * s.gameScale);
+  l.resizeWidth = platform::toInt(gameW * s.gameScale);
+  l.resizeHeight = platform::toInt(gameH * s.gameScale);
 
   if (full) {
     l.windowWidth = fullScreenWidth;

@@ -1,2 +1,4 @@
 // The process entry.
-int main() { return 0; }
+#include "app/ApplicationMain.h"
+
+int main() { return ApplicationMain::processEntry(&ApplicationMain::main); }

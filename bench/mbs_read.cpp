@@ -66,7 +66,8 @@ const std::string& benchFile() {
     w->setRootList(list.get());
     const auto bytes = w->toBytes();
     const std::string file = (std::filesystem::temp_directory_path() / "kettrin_bench_mbs_read.mbs").string();
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return file;
   }();
   return path;

@@ -12,52 +12,7 @@
 
 #include "physics/collision/KpDynamicTreeBroadPhase.h"
 
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-void* countedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const std::size_t a = static_cast<std::size_t>(align);
-  const std::size_t rounded = (size + a - 1) / a * a;
-  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return countedAlloc(size); }
-void* operator new[](std::size_t size) { return countedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return countedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t size, std::align_val_t align) { return countedAlignedAlloc(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return countedAlignedAlloc(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 
@@ -131,13 +86,13 @@ void BM_BroadPhaseUpdate(benchmark::State& state) {
   // Warm-up: several full periods, so that every buffer has reached its working size.
   for (int i = 0; i < 4 * kPeriod; ++i) scene.update(counter);
   counter.pairs = 0;
-  const int64_t allocationsBefore = g_allocations.load();
+  const int64_t allocationsBefore = bench::allocationCount();
   int64_t updates = 0;
   for (auto _ : state) {
     scene.update(counter);
     ++updates;
   }
-  const int64_t allocations = g_allocations.load() - allocationsBefore;
+  const int64_t allocations = bench::allocationCount() - allocationsBefore;
   state.counters["pairs_per_update"] = benchmark::Counter(static_cast<double>(counter.pairs) / updates);
   state.counters["allocations_per_update"] = benchmark::Counter(static_cast<double>(allocations) / updates);
   state.counters["proxies"] = kProxies;

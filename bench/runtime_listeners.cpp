@@ -7,22 +7,7 @@
 
 #include "platform/runtime/ListenerList.h"
 
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Replacing the global allocation functions with malloc / free is allowed; the compiler
-// cannot see that they belong together.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "bench/support/AllocationCounter.h"
 
 namespace {
 
@@ -33,9 +18,9 @@ void BM_WalkOf1000Callbacks(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) list->add([&sum](double elapsed, List&) { sum += elapsed; });
   long allocations = 0;
   for (auto _ : state) {
-    long before = gAllocations.load();
+    long before = bench::allocationCount();
     platform::invokeListeners2(list, 10.0);
-    allocations += gAllocations.load() - before;
+    allocations += bench::allocationCount() - before;
   }
   benchmark::DoNotOptimize(sum);
   state.counters["allocations_per_walk"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

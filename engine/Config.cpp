@@ -1,6 +1,7 @@
 #include "engine/Config.h"
 
 #include <SDL2/SDL_version.h>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <array>
@@ -9,7 +10,9 @@
 #include <stdexcept>
 
 #include "engine/graphics/ScaleMode.h"
-#include "platform/runtime/Embedded.h"
+#include "engine/utils/Utils.h"
+#include "platform/runtime/Json.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Log.h"
 
 namespace kettrin {
@@ -59,78 +62,44 @@ constexpr std::string_view kSectionPrefix = "config-";
 #define KETTRIN_STR2(x) #x
 #define KETTRIN_STR(x) KETTRIN_STR2(x)
 
-// The compiled-in text of a path: "/", "." and "-" become "_" to form the resource's name.
-std::optional<std::string> getConfigText(std::string_view path) {
-  std::string flat(path);
-  for (char& c : flat) {
-    if (c == '/' || c == '.' || c == '-') c = '_';
-  }
-  std::optional<std::string_view> found = platform::embedded::find(flat);
-  if (!found) return std::nullopt;
-  return std::string(*found);
-}
-
 Config::Object parseObject(std::string_view text) {
-  Config::Object parsed = Config::Object::parse(text.begin(), text.end());
-  if (!parsed.is_object()) throw std::runtime_error("The configuration text is not a JSON object");
+  Config::Object parsed = platform::parseJson(text);
+  if (!parsed.isMap()) throw std::runtime_error("The configuration text is not a JSON object");
   return parsed;
 }
 
 const Config::Object* field(const Config::Object& object, std::string_view name) {
-  if (!object.is_object()) return nullptr;
-  auto it = object.find(name);
-  return it == object.end() ? nullptr : &*it;
-}
-
-// Int the way the runtime truncates: toward zero, NaN and infinities 0, outside the Int
-// range the low 32 bits of the 64-bit truncation.
-int32_t toInt(double v) {
-  if (!std::isfinite(v)) return 0;
-  double t = std::trunc(v);
-  if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);
-  if (std::fabs(t) >= 9223372036854775808.0) return 0;
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(t))));
+  if (!object.isMap()) return nullptr;
+  return object.map()->find(name);
 }
 
 bool readBool(const Config::Object& d, std::string_view name) {
   const Config::Object* v = field(d, name);
-  return v && v->is_boolean() && v->get<bool>();
+  return v && v->isBool() && v->boolValue();
 }
 
 int32_t readInt(const Config::Object& d, std::string_view name) {
   const Config::Object* v = field(d, name);
-  if (!v || !v->is_number()) return 0;
-  if (v->is_number_integer()) {
-    if (v->is_number_unsigned()) return static_cast<int32_t>(static_cast<uint32_t>(v->get<uint64_t>()));
-    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v->get<int64_t>())));
-  }
-  return toInt(v->get<double>());
+  if (!v || !v->isNumber()) return 0;
+  return v->isInt() ? v->intValue() : platform::toInt(v->floatValue());
 }
 
 double readFloat(const Config::Object& d, std::string_view name) {
   const Config::Object* v = field(d, name);
-  if (!v || !v->is_number()) return 0.0;
-  return v->get<double>();
+  if (!v || !v->isNumber()) return 0.0;
+  return v->number();
 }
 
 std::optional<std::string> readText(const Config::Object& d, std::string_view name) {
   const Config::Object* v = field(d, name);
   if (!v) return std::nullopt;
-  return Config::textOf(*v);
+  return v->toString();
 }
 
 int32_t physicsModeFromString(std::string_view name) {
   if (name == "SIMPLE_PHYSICS") return 1;
   if (name == "MINIMAL_PHYSICS") return 2;
   return 0;
-}
-
-std::string floatText(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
 }
 
 // Keys whose values are credentials: a change is logged without the values.
@@ -175,15 +144,15 @@ bool Config::isDefined(std::string_view name) {
 }
 
 void Config::load() {
-  std::optional<std::string> text = getConfigText(kConfigPath);
+  std::optional<std::string> text = utils::Utils::getConfigText(kConfigPath);
   if (!text) throw std::runtime_error("The configuration text " + std::string(kConfigPath) + " is not compiled in");
   loadFromString(*text);
 }
 
 void Config::loadFromString(std::string_view text, bool reactToChanges) {
   Object parsed = parseObject(text);
-  if (!reactToChanges || data.is_null()) {
-    Object merged = Object::object();
+  if (!reactToChanges || data.isNull()) {
+    Object merged = Object::newMap();
     loadMap(parsed, merged);
     data = std::move(merged);
     setStaticFields();
@@ -191,16 +160,15 @@ void Config::loadFromString(std::string_view text, bool reactToChanges) {
   }
 
   Object previous = std::move(data);
-  Object merged = Object::object();
+  Object merged = Object::newMap();
   loadMap(parsed, merged);
   data = std::move(merged);
   setStaticFields();
 
   // Every key of either configuration: the previous ones in their order, then the new ones.
-  std::vector<std::string> names;
-  for (auto it = previous.begin(); it != previous.end(); ++it) names.push_back(it.key());
-  for (auto it = data.begin(); it != data.end(); ++it) {
-    if (!previous.contains(it.key())) names.push_back(it.key());
+  std::vector<std::string> names = previous.map()->keys();
+  for (const auto& entry : *data.map()) {
+    if (!previous.map()->contains(entry.first)) names.push_back(entry.first);
   }
 
   static const Object kNull;
@@ -208,8 +176,8 @@ void Config::loadFromString(std::string_view text, bool reactToChanges) {
   for (const std::string& key : names) {
     const Object* before = field(previous, key);
     const Object* after = field(data, key);
-    std::string oldText = textOf(before ? *before : kNull);
-    std::string newText = textOf(after ? *after : kNull);
+    std::string oldText = (before ? *before : kNull).toString();
+    std::string newText = (after ? *after : kNull).toString();
     if (oldText == newText) continue;
     if (isSecretKey(key)) KLOG("value of " + key + " changed");
     else KLOG("value of " + key + " changed: " + oldText + " -> " + newText);
@@ -238,15 +206,14 @@ void Config::loadFromString(std::string_view text, bool reactToChanges) {
 }
 
 Config::Object& Config::loadMap(const Object& source, Object& target) {
-  if (!source.is_object()) return target;
-  if (!target.is_object()) target = Object::object();
-  for (auto it = source.begin(); it != source.end(); ++it) {
-    const std::string& name = it.key();
+  if (!source.isMap()) return target;
+  if (!target.isMap()) target = Object::newMap();
+  for (const auto& [name, value] : *source.map()) {
     if (name.compare(0, kSectionPrefix.size(), kSectionPrefix) == 0) {
-      if (isDefined(std::string_view(name).substr(kSectionPrefix.size()))) loadMap(it.value(), target);
+      if (isDefined(std::string_view(name).substr(kSectionPrefix.size()))) loadMap(value, target);
       continue;
     }
-    target[name] = it.value();
+    target.map()->set(name, value);
   }
   return target;
 }
@@ -257,14 +224,14 @@ void Config::setStaticFields() {
   autorotate = readBool(d, "autorotate");
   {
     const Object* v = field(d, "scaleMode");
-    scaleMode = v && v->is_string() ? graphics::ScaleMode::fromString(v->get<std::string>()) : graphics::ScaleMode::NO_SCALING;
+    scaleMode = v && v->isText() ? graphics::ScaleMode::fromString(v->text()) : graphics::ScaleMode::NO_SCALING;
   }
   stageWidth = readInt(d, "stageWidth");
   stageHeight = readInt(d, "stageHeight");
   initSceneID = readInt(d, "initSceneID");
   {
     const Object* v = field(d, "physicsMode");
-    physicsMode = v && v->is_string() ? physicsModeFromString(v->get<std::string>()) : 0;
+    physicsMode = v && v->isText() ? physicsModeFromString(v->text()) : 0;
   }
   gameScale = readFloat(d, "gameScale");
   forceHiResAssets = readBool(d, "forceHiResAssets");
@@ -284,17 +251,17 @@ void Config::setStaticFields() {
   const Object* keysValue = field(d, "keys");
   for (auto& [control, names] : asMap(keysValue ? *keysValue : Object())) {
     std::vector<std::string> keyNames;
-    if (names.is_array()) {
-      for (const Object& n : names) keyNames.push_back(textOf(n));
+    if (names.isList()) {
+      for (const Object& n : *names.list()) keyNames.push_back(n.toString());
     }
     keys.emplace_back(control, std::move(keyNames));
   }
 
   scales.reset();
   const Object* scalesValue = field(d, "scales");
-  if (scalesValue && scalesValue->is_array() && !scalesValue->empty()) {
+  if (scalesValue && scalesValue->isList() && !scalesValue->list()->empty()) {
     std::vector<const graphics::Scale*> list;
-    for (const Object& n : *scalesValue) list.push_back(&graphics::Scale::fromString(textOf(n)));
+    for (const Object& n : *scalesValue->list()) list.push_back(&graphics::Scale::fromString(n.toString()));
     scales = std::move(list);
   }
 
@@ -307,48 +274,9 @@ void Config::setStaticFields() {
 
 Config::FieldMap Config::asMap(const Object& object) {
   FieldMap map;
-  if (!object.is_object()) return map;
-  for (auto it = object.begin(); it != object.end(); ++it) map.emplace_back(it.key(), it.value());
+  if (!object.isMap()) return map;
+  for (const auto& [name, value] : *object.map()) map.emplace_back(name, value);
   return map;
-}
-
-std::string Config::textOf(const Object& value) {
-  switch (value.type()) {
-    case Object::value_t::null:
-      return "null";
-    case Object::value_t::boolean:
-      return value.get<bool>() ? "true" : "false";
-    case Object::value_t::number_integer:
-      return std::to_string(value.get<int64_t>());
-    case Object::value_t::number_unsigned:
-      return std::to_string(value.get<uint64_t>());
-    case Object::value_t::number_float:
-      return floatText(value.get<double>());
-    case Object::value_t::string:
-      return value.get<std::string>();
-    case Object::value_t::array: {
-      std::string out = "[";
-      bool first = true;
-      for (const Object& e : value) {
-        if (!first) out += ",";
-        first = false;
-        out += textOf(e);
-      }
-      return out + "]";
-    }
-    case Object::value_t::object: {
-      std::string out = "{";
-      bool first = true;
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        out += first ? " " : ", ";
-        first = false;
-        out += it.key() + " : " + textOf(it.value());
-      }
-      return out + (first ? "}" : " }");
-    }
-    default:
-      return "";
-  }
 }
 
 void Config::clear() {

@@ -10,16 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/graphics/Scale.h"
+#include "platform/runtime/Value.h"
 
 namespace kettrin {
 
 class Config {
  public:
-  // A JSON value with the key order of the text kept.
-  using Object = nlohmann::ordered_json;
+  // A configuration value; objects are maps with the key order of the text.
+  using Object = platform::Value;
   // Text-keyed map in field order.
   using FieldMap = std::vector<std::pair<std::string, Object>>;
   // Control name to key names, in the order of the configuration.
@@ -81,8 +80,6 @@ class Config {
   static void setStaticFields();
   static FieldMap asMap(const Object& object);
 
-  // The text form of a configuration value, as a reload compares and logs it.
-  static std::string textOf(const Object& value);
   // Whether this build has the define `name`.
   static bool isDefined(std::string_view name);
   // Every static back to its empty value, as before the first load (tests).

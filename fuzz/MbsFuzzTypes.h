@@ -31,9 +31,9 @@ class FuzzShape : public MbsObject {
   KMBS_RECORD(FuzzShape, MBS_SHAPE, FUZZ_SHAPE_FIELDS)
 };
 
-#define FUZZ_CIRCLE_FIELDS(F)              \
-  F(Embed, position, Position, FuzzPoint)  \
-  F(Float, radius, Radius)                 \
+#define FUZZ_CIRCLE_FIELDS(F)             \
+  F(Embed, position, Position, FuzzPoint) \
+  F(Float, radius, Radius)                \
   F(List, children, Children, FuzzShape)
 class FuzzCircle : public FuzzShape {
   KMBS_CHILD_RECORD(FuzzCircle, MBS_CIRCLE, FuzzShape, FUZZ_CIRCLE_FIELDS)

@@ -20,20 +20,29 @@ struct Walker {
 
   void value(const MbsDynamic& v, int depth) {
     if (!spend() || depth > 12) return;
-    if (v.isString()) text(v.asString());
-    else if (v.isList()) list(*v.asList(), depth + 1);
-    else if (v.isRecord()) record(*v.asRecord(), depth + 1);
+    if (v.isString())
+      text(v.asString());
+    else if (v.isList())
+      list(*v.asList(), depth + 1);
+    else if (v.isRecord())
+      record(*v.asRecord(), depth + 1);
   }
 
   void list(MbsListBase& l, int depth) {
     const std::int32_t n = l.length();
     for (std::int32_t i = 0; i < n && spend(); ++i) {
-      if (auto* b = dynamic_cast<MbsBoolList*>(&l)) sink += b->readBool();
-      else if (auto* f = dynamic_cast<MbsFloatList*>(&l)) sink += f->readFloat() > 0;
-      else if (auto* in = dynamic_cast<MbsIntList*>(&l)) sink += static_cast<std::uint32_t>(in->readInt());
-      else if (auto* s = dynamic_cast<MbsStringList*>(&l)) text(s->readString());
-      else if (auto* d = dynamic_cast<MbsDynamicList*>(&l)) value(d->readObject(), depth);
-      else if (auto* r = dynamic_cast<MbsList*>(&l)) record(r->getNextObject(), depth);
+      if (auto* b = dynamic_cast<MbsBoolList*>(&l))
+        sink += b->readBool();
+      else if (auto* f = dynamic_cast<MbsFloatList*>(&l))
+        sink += f->readFloat() > 0;
+      else if (auto* in = dynamic_cast<MbsIntList*>(&l))
+        sink += static_cast<std::uint32_t>(in->readInt());
+      else if (auto* s = dynamic_cast<MbsStringList*>(&l))
+        text(s->readString());
+      else if (auto* d = dynamic_cast<MbsDynamicList*>(&l))
+        value(d->readObject(), depth);
+      else if (auto* r = dynamic_cast<MbsList*>(&l))
+        record(r->getNextObject(), depth);
     }
   }
 

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
 JOBS=${JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$PWD
+export CCACHE_NOHASHDIR=true
 export SDL_AUDIODRIVER=dummy
 
 echo "== unit suites"

@@ -2,6 +2,7 @@
 
 #include "mbs/core/MbsBoolList.h"
 #include "mbs/core/MbsDynamicList.h"
+#include "mbs/core/MbsError.h"
 #include "mbs/core/MbsFloatList.h"
 #include "mbs/core/MbsIntList.h"
 #include "mbs/core/MbsList.h"
@@ -11,6 +12,16 @@
 namespace kettrin::io::mbs {
 
 namespace {
+
+// A new view of type t; a type that cannot make one fails with its own text, naming the file.
+std::shared_ptr<MbsObject> makeView(const std::shared_ptr<MbsIO>& data, const MbsType* t) {
+  try {
+    return t->createInstance(data);
+  } catch (const MbsError& e) {
+    if (!e.file().empty()) throw;
+    throw MbsError(e.what(), data->sourceName());
+  }
+}
 
 // Steps 2 and 3 of reading: primitives and lists. Returns false for a record type.
 bool readPlain(const std::shared_ptr<MbsIO>& data, std::int32_t address, const MbsType* t, MbsDynamic& out) {
@@ -31,12 +42,18 @@ bool readPlain(const std::shared_ptr<MbsIO>& data, std::int32_t address, const M
     }
     const MbsType* e = data->readTypecode(mbsAddress(block, 4));
     std::shared_ptr<MbsListBase> list;
-    if (e == MbsTypes::BOOLEAN) list = std::make_shared<MbsBoolList>(data);
-    else if (e == MbsTypes::FLOAT) list = std::make_shared<MbsFloatList>(data);
-    else if (e == MbsTypes::INTEGER) list = std::make_shared<MbsIntList>(data);
-    else if (e == MbsTypes::STRING) list = std::make_shared<MbsStringList>(data);
-    else if (e == MbsTypes::DYNAMIC) list = std::make_shared<MbsDynamicList>(data);
-    else list = std::make_shared<MbsList>(data, e, e->createInstance(data));
+    if (e == MbsTypes::BOOLEAN)
+      list = std::make_shared<MbsBoolList>(data);
+    else if (e == MbsTypes::FLOAT)
+      list = std::make_shared<MbsFloatList>(data);
+    else if (e == MbsTypes::INTEGER)
+      list = std::make_shared<MbsIntList>(data);
+    else if (e == MbsTypes::STRING)
+      list = std::make_shared<MbsStringList>(data);
+    else if (e == MbsTypes::DYNAMIC)
+      list = std::make_shared<MbsDynamicList>(data);
+    else
+      list = std::make_shared<MbsList>(data, e, makeView(data, e));
     list->setAddress(block);
     out = MbsDynamic(std::move(list));
   } else {
@@ -51,7 +68,7 @@ MbsDynamic MbsDynamicHelper::readDynamic(const std::shared_ptr<MbsIO>& data, std
   const MbsType* t = data->readTypecode(address);
   MbsDynamic out;
   if (readPlain(data, address, t, out)) return out;
-  std::shared_ptr<MbsObject> view = t->createInstance(data);
+  std::shared_ptr<MbsObject> view = makeView(data, t);
   view->setAddress(data->readInt(mbsAddress(address, 4)));
   return MbsDynamic(std::move(view));
 }
@@ -62,7 +79,7 @@ MbsDynamic MbsDynamicHelper::readDynamicUsingPool(const std::shared_ptr<MbsIO>& 
   MbsDynamic out;
   if (readPlain(data, address, t, out)) return out;
   auto it = pool.find(t);
-  if (it == pool.end()) it = pool.emplace(t, t->createInstance(data)).first;
+  if (it == pool.end()) it = pool.emplace(t, makeView(data, t)).first;
   it->second->setAddress(data->readInt(mbsAddress(address, 4)));
   return MbsDynamic(it->second);
 }

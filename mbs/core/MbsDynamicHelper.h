@@ -14,8 +14,7 @@ struct MbsDynamicHelper {
   // A new value, and a new view for a list or record, on every call.
   static MbsDynamic readDynamic(const std::shared_ptr<MbsIO>& data, std::int32_t address);
   // As readDynamic, but a record value reuses the pool's view of its type.
-  static MbsDynamic readDynamicUsingPool(const std::shared_ptr<MbsIO>& data, std::int32_t address,
-                                         MbsObjectPool& pool);
+  static MbsDynamic readDynamicUsingPool(const std::shared_ptr<MbsIO>& data, std::int32_t address, MbsObjectPool& pool);
   // A primitive as such, a record view as its typecode and address. None is written as the
   // empty list (typecode LIST, address 0), which reads back as none.
   static void writeDynamic(MbsIO& data, std::int32_t address, const MbsDynamic& value);

@@ -4,8 +4,6 @@
 
 namespace kettrin::io::mbs {
 
-const MbsType* MbsObject::getMbsType() const {
-  throw MbsError("Must override getMbsType in MbsObject subclasses");
-}
+const MbsType* MbsObject::getMbsType() const { throw MbsError("Must override getMbsType in MbsObject subclasses"); }
 
 }  // namespace kettrin::io::mbs

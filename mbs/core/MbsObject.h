@@ -18,7 +18,6 @@ class MbsObject {
   MbsObject& operator=(const MbsObject&) = delete;
 
   MbsIO& getMbs() const { return *data; }
-  const std::shared_ptr<MbsIO>& getMbsPtr() const { return data; }
   std::int32_t getAddress() const { return address; }
 
   virtual void setAddress(std::int32_t newAddress) { address = newAddress; }

@@ -46,45 +46,45 @@
 
 // Accessors.
 #define KMBS_ACCESS_(kind, field, Field, ...) KMBS_ACCESS_##kind(field, Field, __VA_ARGS__)
-#define KMBS_ACCESS_Bool(field, Field, ...) \
+#define KMBS_ACCESS_Bool(field, Field, ...)                           \
   bool get##Field() const { return data->readBool(KMBS_AT_(field)); } \
   void set##Field(bool kmbsValue) { data->writeBool(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Int(field, Field, ...) \
+#define KMBS_ACCESS_Int(field, Field, ...)                                   \
   std::int32_t get##Field() const { return data->readInt(KMBS_AT_(field)); } \
   void set##Field(std::int32_t kmbsValue) { data->writeInt(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Float(field, Field, ...) \
+#define KMBS_ACCESS_Float(field, Field, ...)                             \
   double get##Field() const { return data->readFloat(KMBS_AT_(field)); } \
   void set##Field(double kmbsValue) { data->writeFloat(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_String(field, Field, ...) \
+#define KMBS_ACCESS_String(field, Field, ...)                                       \
   std::string_view get##Field() const { return data->readString(KMBS_AT_(field)); } \
   void set##Field(std::string_view kmbsValue) { data->writeString(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Dynamic(field, Field, ...) \
-  ::kettrin::io::mbs::MbsDynamic get##Field() const { \
-    return ::kettrin::io::mbs::MbsDynamicHelper::readDynamic(data, KMBS_AT_(field)); \
-  } \
-  void set##Field(const ::kettrin::io::mbs::MbsDynamic& kmbsValue) { \
+#define KMBS_ACCESS_Dynamic(field, Field, ...)                                             \
+  ::kettrin::io::mbs::MbsDynamic get##Field() const {                                      \
+    return ::kettrin::io::mbs::MbsDynamicHelper::readDynamic(data, KMBS_AT_(field));       \
+  }                                                                                        \
+  void set##Field(const ::kettrin::io::mbs::MbsDynamic& kmbsValue) {                       \
     ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue); \
-  } \
-  void set##Field(const ::kettrin::io::mbs::MbsObject& kmbsValue) { \
+  }                                                                                        \
+  void set##Field(const ::kettrin::io::mbs::MbsObject& kmbsValue) {                        \
     ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue); \
   }
-#define KMBS_ACCESS_LIST_(ListType, field, Field) \
-  ListType& get##Field() { \
-    _##field.setAddress(data->readInt(KMBS_AT_(field))); \
-    return _##field; \
-  } \
-  ListType& create##Field(std::int32_t kmbsLength) { \
-    _##field.allocateNew(kmbsLength); \
+#define KMBS_ACCESS_LIST_(ListType, field, Field)           \
+  ListType& get##Field() {                                  \
+    _##field.setAddress(data->readInt(KMBS_AT_(field)));    \
+    return _##field;                                        \
+  }                                                         \
+  ListType& create##Field(std::int32_t kmbsLength) {        \
+    _##field.allocateNew(kmbsLength);                       \
     data->writeInt(KMBS_AT_(field), _##field.getAddress()); \
-    return _##field; \
+    return _##field;                                        \
   }
 #define KMBS_ACCESS_List(field, Field, Y) KMBS_ACCESS_LIST_(::kettrin::io::mbs::MbsRecordList<Y>, field, Field)
 #define KMBS_ACCESS_IntList(field, Field, ...) KMBS_ACCESS_LIST_(::kettrin::io::mbs::MbsIntList, field, Field)
 #define KMBS_ACCESS_DynamicList(field, Field, ...) KMBS_ACCESS_LIST_(::kettrin::io::mbs::MbsDynamicList, field, Field)
 #define KMBS_ACCESS_Embed(field, Field, Y) \
-  Y& get##Field() { \
-    _##field.setAddress(KMBS_AT_(field)); \
-    return _##field; \
+  Y& get##Field() {                        \
+    _##field.setAddress(KMBS_AT_(field));  \
+    return _##field;                       \
   }
 
 // Owned sub-views, one per list and embedded field, made in field order by the constructor.
@@ -99,58 +99,58 @@
 #define KMBS_MEMBER_DynamicList(field, ...) ::kettrin::io::mbs::MbsDynamicList _##field{data};
 #define KMBS_MEMBER_Embed(field, Y) Y _##field{data};
 
-#define KMBS_COMMON_(Class, TYPE, FIELDS)                                                                   \
- public:                                                                                                    \
-  inline static ::kettrin::io::mbs::ComposedType* TYPE = nullptr;                                           \
-  FIELDS(KMBS_STATIC_)                                                                                      \
-  static ::kettrin::io::mbs::ComposedType* descriptor() {                                                   \
-    initializeType();                                                                                       \
-    return TYPE;                                                                                            \
-  }                                                                                                         \
-  static std::shared_ptr<::kettrin::io::mbs::MbsRecordList<Class>> new_##Class##_list(                      \
-      const std::shared_ptr<::kettrin::io::mbs::MbsIO>& kmbsIo) {                                           \
-    return std::make_shared<::kettrin::io::mbs::MbsRecordList<Class>>(kmbsIo);                              \
-  }                                                                                                         \
-  const ::kettrin::io::mbs::MbsType* getMbsType() const override { return TYPE; }                           \
-  FIELDS(KMBS_ACCESS_)                                                                                      \
-                                                                                                            \
- protected:                                                                                                 \
-  FIELDS(KMBS_MEMBER_)                                                                                      \
-  static void kmbsDeclare(::kettrin::io::mbs::ComposedType* kmbsType) {                                     \
-    (void)kmbsType;                                                                                         \
-    FIELDS(KMBS_CREATE_)                                                                                    \
-  }                                                                                                         \
-  static std::shared_ptr<::kettrin::io::mbs::MbsObject> kmbsMake(                                           \
-      const std::shared_ptr<::kettrin::io::mbs::MbsIO>& kmbsIo) {                                           \
-    return std::make_shared<Class>(kmbsIo);                                                                 \
-  }                                                                                                         \
-                                                                                                            \
+#define KMBS_COMMON_(Class, TYPE, FIELDS)                                              \
+ public:                                                                               \
+  inline static ::kettrin::io::mbs::ComposedType* TYPE = nullptr;                      \
+  FIELDS(KMBS_STATIC_)                                                                 \
+  static ::kettrin::io::mbs::ComposedType* descriptor() {                              \
+    initializeType();                                                                  \
+    return TYPE;                                                                       \
+  }                                                                                    \
+  static std::shared_ptr<::kettrin::io::mbs::MbsRecordList<Class>> new_##Class##_list( \
+      const std::shared_ptr<::kettrin::io::mbs::MbsIO>& kmbsIo) {                      \
+    return std::make_shared<::kettrin::io::mbs::MbsRecordList<Class>>(kmbsIo);         \
+  }                                                                                    \
+  const ::kettrin::io::mbs::MbsType* getMbsType() const override { return TYPE; }      \
+  FIELDS(KMBS_ACCESS_)                                                                 \
+                                                                                       \
+ protected:                                                                            \
+  FIELDS(KMBS_MEMBER_)                                                                 \
+  static void kmbsDeclare(::kettrin::io::mbs::ComposedType* kmbsType) {                \
+    (void)kmbsType;                                                                    \
+    FIELDS(KMBS_CREATE_)                                                               \
+  }                                                                                    \
+  static std::shared_ptr<::kettrin::io::mbs::MbsObject> kmbsMake(                      \
+      const std::shared_ptr<::kettrin::io::mbs::MbsIO>& kmbsIo) {                      \
+    return std::make_shared<Class>(kmbsIo);                                            \
+  }                                                                                    \
+                                                                                       \
  public:
 
 // A record type without a record parent.
-#define KMBS_RECORD(Class, TYPE, FIELDS)                                                                    \
-  KMBS_COMMON_(Class, TYPE, FIELDS)                                                                         \
-  static void initializeType() {                                                                            \
-    if (TYPE) return;                                                                                       \
-    TYPE = new ::kettrin::io::mbs::ComposedType(#Class);                                                    \
-    TYPE->setInstantiator(&Class::kmbsMake);                                                                \
-    kmbsDeclare(TYPE);                                                                                      \
-  }                                                                                                         \
+#define KMBS_RECORD(Class, TYPE, FIELDS)                                                                             \
+  KMBS_COMMON_(Class, TYPE, FIELDS)                                                                                  \
+  static void initializeType() {                                                                                     \
+    if (TYPE) return;                                                                                                \
+    TYPE = new ::kettrin::io::mbs::ComposedType(#Class);                                                             \
+    TYPE->setInstantiator(&Class::kmbsMake);                                                                         \
+    kmbsDeclare(TYPE);                                                                                               \
+  }                                                                                                                  \
   explicit Class(const std::shared_ptr<::kettrin::io::mbs::MbsIO>& kmbsIo) : ::kettrin::io::mbs::MbsObject(kmbsIo) { \
-    initializeType();                                                                                       \
-  }                                                                                                         \
+    initializeType();                                                                                                \
+  }                                                                                                                  \
   virtual void allocateNew() { setAddress(data->allocate(TYPE->getSize())); }
 
 // A record type whose parent record type's fields come first.
-#define KMBS_CHILD_RECORD(Class, TYPE, Parent, FIELDS)                                                      \
-  KMBS_COMMON_(Class, TYPE, FIELDS)                                                                         \
-  static void initializeType() {                                                                            \
-    if (TYPE) return;                                                                                       \
-    Parent::initializeType();                                                                               \
-    TYPE = new ::kettrin::io::mbs::ComposedType(#Class);                                                    \
-    TYPE->setInstantiator(&Class::kmbsMake);                                                                \
-    TYPE->inherit(Parent::descriptor());                                                                    \
-    kmbsDeclare(TYPE);                                                                                      \
-  }                                                                                                         \
+#define KMBS_CHILD_RECORD(Class, TYPE, Parent, FIELDS)                                                            \
+  KMBS_COMMON_(Class, TYPE, FIELDS)                                                                               \
+  static void initializeType() {                                                                                  \
+    if (TYPE) return;                                                                                             \
+    Parent::initializeType();                                                                                     \
+    TYPE = new ::kettrin::io::mbs::ComposedType(#Class);                                                          \
+    TYPE->setInstantiator(&Class::kmbsMake);                                                                      \
+    TYPE->inherit(Parent::descriptor());                                                                          \
+    kmbsDeclare(TYPE);                                                                                            \
+  }                                                                                                               \
   explicit Class(const std::shared_ptr<::kettrin::io::mbs::MbsIO>& kmbsIo) : Parent(kmbsIo) { initializeType(); } \
   void allocateNew() override { setAddress(data->allocate(TYPE->getSize())); }

@@ -12,9 +12,14 @@ const std::vector<const MbsType*>& MbsTypedefSet::basicTypes() {
     MbsHeader::initializeType();
     MbsTypeInfo::initializeType();
     MbsFieldInfo::initializeType();
-    return std::vector<const MbsType*>{MbsTypes::BOOLEAN, MbsTypes::INTEGER, MbsTypes::FLOAT,
-                                       MbsTypes::STRING,  MbsTypes::LIST,    MbsTypes::DYNAMIC,
-                                       MbsHeader::MBS_HEADER, MbsTypeInfo::MBS_TYPE_INFO,
+    return std::vector<const MbsType*>{MbsTypes::BOOLEAN,
+                                       MbsTypes::INTEGER,
+                                       MbsTypes::FLOAT,
+                                       MbsTypes::STRING,
+                                       MbsTypes::LIST,
+                                       MbsTypes::DYNAMIC,
+                                       MbsHeader::MBS_HEADER,
+                                       MbsTypeInfo::MBS_TYPE_INFO,
                                        MbsFieldInfo::MBS_FIELD_INFO};
   }();
   return basic;

@@ -2,6 +2,7 @@
 // The data source every view reads and writes through. Addresses are 32-bit byte offsets from the
 // start of the file; arithmetic on them wraps at 32 bits, as the format's addresses do.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kettrin::io::mbs {
@@ -31,6 +32,9 @@ class MbsIO {
   virtual std::int32_t allocate(std::int32_t size) = 0;
   virtual void writeTypecode(std::int32_t address, const MbsType* type) = 0;
   virtual const MbsType* readTypecode(std::int32_t address) = 0;
+
+  // The name of the file behind the source, for error texts; empty when there is none.
+  virtual std::string sourceName() const { return {}; }
 
   // Called by a list view before it is walked: a source that knows its bytes refuses a block
   // whose elements do not lie inside them, so that no walk is driven by an impossible length.

@@ -1,7 +1,6 @@
 #include "mbs/io/MbsReader.h"
 
 #include <bit>
-#include <cstring>
 #include <fstream>
 
 #include "mbs/core/MbsError.h"
@@ -19,8 +18,8 @@ constexpr std::int32_t kHeaderSize = 24;
 std::shared_ptr<MbsIO> unowned(MbsIO* io) { return std::shared_ptr<MbsIO>(std::shared_ptr<MbsIO>(), io); }
 
 bool isPrimitiveName(const std::string& name, const MbsType*& type) {
-  for (const MbsType* t : {MbsTypes::BOOLEAN, MbsTypes::INTEGER, MbsTypes::FLOAT, MbsTypes::STRING, MbsTypes::LIST,
-                           MbsTypes::DYNAMIC}) {
+  for (const MbsType* t :
+       {MbsTypes::BOOLEAN, MbsTypes::INTEGER, MbsTypes::FLOAT, MbsTypes::STRING, MbsTypes::LIST, MbsTypes::DYNAMIC}) {
     if (t->getName() == name) {
       type = t;
       return true;
@@ -73,7 +72,8 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
   setBuffer(buffer_->data(), buffer_->size());
 
   if (header_.getVersion() != 1) throw MbsError("Can't read mbs. Wrong version.", fileName_);
-  if (header_.getTypeTableHash() != typedefSet_->getHash()) throw MbsError("Can't read mbs. Wrong typedef info.", fileName_);
+  if (header_.getTypeTableHash() != typedefSet_->getHash())
+    throw MbsError("Can't read mbs. Wrong typedef info.", fileName_);
 
   stringTableAddress_ = header_.getStringTablePointer();
   const std::int32_t count = readInt(stringTableAddress_);
@@ -99,8 +99,8 @@ std::string_view MbsReader::decodeString(std::int32_t index) {
   const std::int32_t n = readInt(s);
   const std::int64_t start = std::int64_t{static_cast<std::uint32_t>(s)} + 4;
   if (!inside(start, n))
-    unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " +
-               std::to_string(s) + ") does not lie inside the file");
+    unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
+               ") does not lie inside the file");
   return std::string_view(reinterpret_cast<const char*>(bytes_) + start, static_cast<std::size_t>(n));
 }
 
@@ -122,16 +122,23 @@ void MbsReader::readStoredTypes() {
   MbsTypeInfo info(unowned(this));
   MbsFieldInfo fieldInfo(unowned(this));
   const std::int32_t stride = MbsFieldInfo::descriptor()->getSize();
-  // Field lists may be shared between entries; the fields made in all are bounded by the file.
+  // Entries may share field lists and names; what is made from them in all stays bounded by
+  // the file: fields by the room their records need, copied names by a multiple of its size.
   std::int64_t fieldsMade = 0;
+  std::int64_t textLeft = 16 * static_cast<std::int64_t>(size_) + 4096;
+  auto copy = [&](std::string_view text, const char* what) {
+    textLeft -= static_cast<std::int64_t>(text.size());
+    if (textLeft < 0) unreadable(std::string("its stored type table repeats more ") + what + " text than the file holds");
+    return std::string(text);
+  };
   std::vector<SubstituteType*> made;
   std::vector<const MbsType*> types;
   MbsSubTypeMap map;
 
   for (std::int32_t i = 0; i < count; ++i) {
     info.setAddress(readInt(mbsAddress(table, 4 * (i + 1))));
-    std::string name(info.getName());
-    std::string parent(info.getParent());
+    std::string name = copy(info.getName(), "type name");
+    std::string parent = copy(info.getParent(), "parent name");
     const std::int32_t size = info.getSize();
     const std::int32_t fields = info.getFieldsPointer();
     const MbsType* type = nullptr;
@@ -146,8 +153,10 @@ void MbsReader::readStoredTypes() {
                      std::to_string(fields) + ") does not fit the file");
         for (std::int32_t j = 0; j < n; ++j) {
           fieldInfo.setAddress(mbsAddress(fields, 4 + j * stride));
-          list.push_back(std::make_unique<SubstituteField>(std::string(fieldInfo.getName()),
-                                                           std::string(fieldInfo.getType()), fieldInfo.getFieldAddress()));
+          std::string fieldName = copy(fieldInfo.getName(), "field name");
+          std::string typeName = copy(fieldInfo.getType(), "field type");
+          list.push_back(
+              std::make_unique<SubstituteField>(std::move(fieldName), std::move(typeName), fieldInfo.getFieldAddress()));
         }
       }
       substitutes_.push_back(std::make_unique<SubstituteType>(name, parent, std::move(list), size));
@@ -178,7 +187,8 @@ void MbsReader::reconfigureComposition(ComposedType& composedType) {
 }
 
 MbsDynamic MbsReader::getRoot() {
-  return MbsDynamicHelper::readDynamic(shared_from_this(), (MbsHeader::initializeType(), MbsHeader::root->getAddress()));
+  return MbsDynamicHelper::readDynamic(shared_from_this(),
+                                       (MbsHeader::initializeType(), MbsHeader::root->getAddress()));
 }
 
 std::optional<std::string> MbsReader::canRead(const Bytes* data) {

@@ -34,7 +34,8 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   MbsReader(Token, std::shared_ptr<const MbsTypedefSet> typedefSet, bool readStoredTypeInformation,
             bool initStringList);
 
-  // Takes the whole file. `fileName` is used in error texts and MbsError::file().
+  // Takes the whole file, once per reader; the bytes are shared, never copied. `fileName` is
+  // used in error texts and MbsError::file().
   void readData(std::shared_ptr<const Bytes> data, std::string fileName = {});
   void readData(Bytes data, std::string fileName = {});
 
@@ -43,7 +44,6 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   const std::vector<const MbsType*>& getTypeTable() const { return typeTable_; }
   // Built in stored-type mode only.
   const MbsSubTypeMap* getSubTypeMap() const { return subTypeMap_ ? &*subTypeMap_ : nullptr; }
-  const std::string& getFileName() const { return fileName_; }
 
   // Checks a file's header without loading it: none when it can be read, else the reason.
   // Leaves the reader without a buffer. A null pointer stands for absent data.
@@ -69,6 +69,7 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   void writeTypecode(std::int32_t address, const MbsType* type) override;
   const MbsType* readTypecode(std::int32_t address) override;
   void checkListBlock(std::int32_t address, std::int32_t length, std::int32_t elementSize) override;
+  std::string sourceName() const override { return fileName_; }
 
  private:
   [[noreturn]] void unreadable(const std::string& detail) const;

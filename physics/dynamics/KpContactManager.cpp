@@ -10,6 +10,8 @@
 
 namespace physics {
 
+KpContactPoint KpContactManager::s_evalCP;
+
 KpContactManager::KpContactManager()
     : m_broadPhase(std::make_unique<KpDynamicTreeBroadPhase>()),
       m_contactFilter(&KpContactFilter::kp_defaultFilter),

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "physics/collision/IBroadPhase.h"
+#include "physics/collision/KpContactPoint.h"
 #include "physics/collision/KpPairCallback.h"
 #include "physics/dynamics/contacts/KpContactFactory.h"
 
@@ -31,6 +32,9 @@ class KpContactManager : public KpPairCallback {
   KpContactFilter* m_contactFilter;
   KpContactListener* m_contactListener;
   KpContactFactory m_contactFactory;
+
+  // A contact point record kept for the engine; nothing fills or reads it.
+  static KpContactPoint s_evalCP;
 };
 
 }  // namespace physics

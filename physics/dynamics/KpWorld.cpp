@@ -74,12 +74,10 @@ void KpWorld::destroyBody(KpBody* b) {
 }
 
 void KpWorld::destroyBodyNow(KpBody* b) {
-  KpJointEdge* jn = b->m_jointList;
-  while (jn != nullptr) {
-    KpJointEdge* next = jn->next;
+  // Re-read the head each time: destroying a joint may take others of this body with it.
+  while (KpJointEdge* jn = b->m_jointList) {
     if (m_destructionListener != nullptr) m_destructionListener->sayGoodbyeJoint(jn->joint);
     destroyJointNow(jn->joint);
-    jn = next;
   }
   KpControllerEdge* coe = b->m_controllerList;
   while (coe != nullptr) {
@@ -195,6 +193,17 @@ void KpWorld::destroyJointNow(KpJoint* j) {
   if (!collideConnected) {
     for (KpContactEdge* edge = bodyB->getContactList(); edge != nullptr; edge = edge->next) {
       if (edge->other == bodyA) edge->contact->flagForFiltering();
+    }
+  }
+
+  // A joint that reads this one (a gear coupling it) must not outlive it.
+  for (KpJoint* k = m_jointList; k != nullptr;) {
+    if (k->dependsOn(j)) {
+      if (m_destructionListener != nullptr) m_destructionListener->sayGoodbyeJoint(k);
+      destroyJointNow(k);
+      k = m_jointList;
+    } else {
+      k = k->m_next;
     }
   }
 }

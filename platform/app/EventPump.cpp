@@ -20,6 +20,23 @@ int EventPump::keyLocation(SDL_Keycode sym) {
   return 0;
 }
 
+namespace {
+
+// Mouse positions come in window coordinates; stage pixels are drawable pixels (they differ only
+// when high DPI is allowed).
+void toStage(Window* window, double& x, double& y) {
+  if (!window) return;
+  const int ww = window->width(), wh = window->height();
+  int dw = 0, dh = 0;
+  window->drawableSize(dw, dh);
+  if (ww > 0 && wh > 0 && (ww != dw || wh != dh)) {
+    x = x * dw / ww;
+    y = y * dh / wh;
+  }
+}
+
+}  // namespace
+
 void EventPump::pump() {
   SDL_Event e;
   while (!app_.exiting() && SDL_PollEvent(&e)) handle(e);
@@ -46,7 +63,11 @@ void EventPump::handle(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION:
       if (!ours(e.motion.windowID) || e.motion.which == SDL_TOUCH_MOUSEID) break;
-      app_.guard([&] { stage->handleMouseMove(e.motion.x, e.motion.y); });
+      app_.guard([&] {
+        double x = e.motion.x, y = e.motion.y;
+        toStage(window, x, y);
+        stage->handleMouseMove(x, y);
+      });
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -59,7 +80,9 @@ void EventPump::handle(const SDL_Event& e) {
         default: return;
       }
       app_.guard([&] {
-        stage->handleMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+        double x = e.button.x, y = e.button.y;
+        toStage(window, x, y);
+        stage->handleMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, x, y);
       });
       break;
     }
@@ -68,7 +91,11 @@ void EventPump::handle(const SDL_Event& e) {
       // Positive notches point away from the user, whatever the system's scrolling direction.
       const int delta = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
       if (delta == 0) break;
-      app_.guard([&] { stage->handleMouseWheel(e.wheel.mouseX, e.wheel.mouseY, delta); });
+      app_.guard([&] {
+        double x = e.wheel.mouseX, y = e.wheel.mouseY;
+        toStage(window, x, y);
+        stage->handleMouseWheel(x, y, delta);
+      });
       break;
     }
     case SDL_WINDOWEVENT:

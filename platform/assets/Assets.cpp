@@ -27,8 +27,9 @@ struct State {
 };
 
 State& state() {
-  static State s;
-  return s;
+  // Never destroyed: cached bitmaps may hold GPU resources that must not be freed at exit.
+  static auto* s = new State();
+  return *s;
 }
 
 std::string programFolder() {
@@ -138,7 +139,11 @@ void Assets::clearCache() {
   state().bytes.clear();
 }
 
-void Assets::cacheBytes(const std::string& name, std::vector<uint8_t> bytes) { state().bytes[name] = std::move(bytes); }
+void Assets::cacheBytes(const std::string& name, std::vector<uint8_t> bytes) {
+  // The cache answers by name before the disk does, so it takes only names that are allowed.
+  if (relativePart(name).empty()) return;
+  state().bytes[name] = std::move(bytes);
+}
 
 bool Assets::isCached(const std::string& name) { return state().bytes.count(name) != 0; }
 

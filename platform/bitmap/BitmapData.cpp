@@ -497,7 +497,7 @@ bool collect(const DisplayObject& obj, const Matrix& toDest, double alpha, int b
   if (const auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
     const auto& data = bmp->bitmapData();
     if (data && data->width() > 0 && data->height() > 0) {
-      out.push_back({data.get(), data->rect(), toDest, alpha, blend, smooth || bmp->smoothing(), bmp->filters(),
+      out.push_back({data.get(), data->rect(), toDest, alpha, blend, smooth || bmp->smoothing(), bmp->filterList(),
                      clips});
     }
     return true;
@@ -515,7 +515,7 @@ bool collect(const DisplayObject& obj, const Matrix& toDest, double alpha, int b
       Matrix m = t->matrix();
       m.concat(toDest);
       out.push_back({set->bitmapData().get(), *r, m, alpha * t->alpha(), blend, smooth || map->smoothing(),
-                     map->filters(), inner});
+                     map->filterList(), inner});
     }
     return true;
   }

@@ -12,8 +12,9 @@ namespace detail {
 // Display objects with "enterFrame" listeners, in the order they started listening; the
 // stage sends them the frame event after its own listeners.
 std::vector<DisplayObject*>& enterFrameListeners() {
-  static std::vector<DisplayObject*> list;
-  return list;
+  // Never destroyed: display objects that outlive static destruction still unregister.
+  static auto* list = new std::vector<DisplayObject*>();
+  return *list;
 }
 }  // namespace detail
 
@@ -85,6 +86,18 @@ void DisplayObject::setMatrix(const Matrix& m) {
   double deg = scaleX_ < 0 ? std::atan2(-m.b, -m.a) * 180 / kPi : std::atan2(m.b, m.a) * 180 / kPi;
   rotation_ = normalizeDegrees(deg);
 }
+
+namespace {
+FilterList copyFilters(const FilterList& in) {
+  FilterList out;
+  out.reserve(in.size());
+  for (const auto& f : in) out.push_back(f ? std::make_shared<ColorMatrixFilter>(*f) : nullptr);
+  return out;
+}
+}  // namespace
+
+FilterList DisplayObject::filters() const { return copyFilters(filters_); }
+void DisplayObject::setFilters(const FilterList& f) { filters_ = copyFilters(f); }
 
 void DisplayObject::setAlpha(double a) {
   if (std::isnan(a)) a = 0;

@@ -64,9 +64,11 @@ class DisplayObject : public EventDispatcher {
   void setVisible(bool v) { visible_ = v; }
   int blendMode() const { return blendMode_; }
   void setBlendMode(int mode) { blendMode_ = mode; }
-  // Copied on read and write.
-  FilterList filters() const { return filters_; }
-  void setFilters(const FilterList& f) { filters_ = f; }
+  // Copied (each filter too) on read and write.
+  FilterList filters() const;
+  void setFilters(const FilterList& f);
+  // The filters in effect, without a copy (for drawing).
+  const FilterList& filterList() const { return filters_; }
   // The shown part of the local space, drawn at the origin.
   const std::optional<Rectangle>& scrollRect() const { return scrollRect_; }
   void setScrollRect(const std::optional<Rectangle>& r) { scrollRect_ = r; }

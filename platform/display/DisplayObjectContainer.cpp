@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/Stage.h"
-#include "platform/system/Misuse.h"
+#include "platform/runtime/Errors.h"
 
 namespace platform {
 
@@ -45,11 +45,11 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 }
 
 void DisplayObjectContainer::checkAddable(DisplayObject* child) const {
-  if (!child) throwMisuse("The child must not be null.");
-  if (dynamic_cast<Stage*>(child)) throwMisuse("The stage cannot be added as a child.");
-  if (child == this) throwMisuse("An object cannot be added as a child of itself.");
+  if (!child) throw Error("The child must not be null.");
+  if (dynamic_cast<Stage*>(child)) throw Error("The stage cannot be added as a child.");
+  if (child == this) throw Error("An object cannot be added as a child of itself.");
   if (auto* c = child->asContainer(); c && c->contains(this)) {
-    throwMisuse("An object cannot be added as a child to one of its children (or children's children, etc.).");
+    throw Error("An object cannot be added as a child to one of its children (or children's children, etc.).");
   }
 }
 
@@ -64,7 +64,7 @@ DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child) {
 DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int index) {
   checkAddable(child);
   int limit = numChildren() - (child->parent_ == this ? 1 : 0);
-  if (index < 0 || index > limit) throwMisuse("The supplied index is out of bounds.");
+  if (index < 0 || index > limit) throw Error("The supplied index is out of bounds.");
   insert(child, index);
   return child;
 }
@@ -112,13 +112,13 @@ void DisplayObjectContainer::detach(int index, bool notify) {
 }
 
 DisplayObject* DisplayObjectContainer::removeChild(DisplayObject* child) {
-  if (!child || child->parent_ != this) throwMisuse("The supplied DisplayObject must be a child of the caller.");
+  if (!child || child->parent_ != this) throw Error("The supplied DisplayObject must be a child of the caller.");
   detach(getChildIndex(child), true);
   return child;
 }
 
 DisplayObject* DisplayObjectContainer::removeChildAt(int index) {
-  if (index < 0 || index >= numChildren()) throwMisuse("The supplied index is out of bounds.");
+  if (index < 0 || index >= numChildren()) throw Error("The supplied index is out of bounds.");
   DisplayObject* child = children_[static_cast<std::size_t>(index)];
   detach(index, true);
   return child;
@@ -127,12 +127,12 @@ DisplayObject* DisplayObjectContainer::removeChildAt(int index) {
 void DisplayObjectContainer::removeChildren(int begin, int end) {
   if (children_.empty() && begin == 0) return;
   end = std::min(end, numChildren() - 1);
-  if (begin < 0 || begin > end) throwMisuse("The supplied index is out of bounds.");
+  if (begin < 0 || begin > end) throw Error("The supplied index is out of bounds.");
   for (int n = end - begin + 1; n > 0 && begin < numChildren(); --n) detach(begin, true);
 }
 
 DisplayObject* DisplayObjectContainer::getChildAt(int index) const {
-  if (index < 0 || index >= numChildren()) throwMisuse("The supplied index is out of bounds.");
+  if (index < 0 || index >= numChildren()) throw Error("The supplied index is out of bounds.");
   return children_[static_cast<std::size_t>(index)];
 }
 
@@ -145,13 +145,13 @@ DisplayObject* DisplayObjectContainer::getChildByName(const std::string& name) c
 
 int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
   auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) throwMisuse("The supplied DisplayObject must be a child of the caller.");
+  if (it == children_.end()) throw Error("The supplied DisplayObject must be a child of the caller.");
   return static_cast<int>(it - children_.begin());
 }
 
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
   int from = getChildIndex(child);
-  if (index < 0 || index >= numChildren()) throwMisuse("The supplied index is out of bounds.");
+  if (index < 0 || index >= numChildren()) throw Error("The supplied index is out of bounds.");
   children_.erase(children_.begin() + from);
   children_.insert(children_.begin() + index, child);
 }
@@ -162,7 +162,7 @@ void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
 
 void DisplayObjectContainer::swapChildrenAt(int i, int j) {
   int n = numChildren();
-  if (i < 0 || i >= n || j < 0 || j >= n) throwMisuse("The supplied index is out of bounds.");
+  if (i < 0 || i >= n || j < 0 || j >= n) throw Error("The supplied index is out of bounds.");
   std::swap(children_[static_cast<std::size_t>(i)], children_[static_cast<std::size_t>(j)]);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 
 namespace platform {
@@ -105,6 +106,9 @@ void Stage::reportUncaughtError(std::exception_ptr error) {
   std::optional<SourceLoc> where;
   try {
     if (error) std::rethrow_exception(error);
+  } catch (const Error& e) {
+    text = e.what();
+    where = e.where();
   } catch (const std::exception& e) {
     text = e.what();
   } catch (...) {

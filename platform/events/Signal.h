@@ -15,6 +15,14 @@ class Signal {
   using Fn = std::function<void(Args...)>;
   using Ptr = std::shared_ptr<const Fn>;
 
+  Signal() = default;
+  // A copy has the same listeners and its own liveness.
+  Signal(const Signal& other) : list_(other.list_) {}
+  Signal& operator=(const Signal& other) {
+    list_ = other.list_;
+    return *this;
+  }
+
   // Adds a listener; the same listener twice is added once.
   Ptr add(Ptr fn) {
     if (fn && std::find(list_.begin(), list_.end(), fn) == list_.end()) list_.push_back(fn);
@@ -31,9 +39,12 @@ class Signal {
   void clear() { list_.clear(); }
 
   void dispatch(Args... args) {
+    // A listener may destroy the signal's owner; the walk then stops.
+    std::weak_ptr<bool> alive = alive_;
     for (std::size_t i = 0; i < list_.size(); ++i) {
       Ptr fn = list_[i];
       (*fn)(args...);
+      if (alive.expired()) return;
       // Continue after the listener's current place; when it removed itself, the next one
       // has moved into its index.
       auto it = std::find(list_.begin(), list_.end(), fn);
@@ -47,6 +58,7 @@ class Signal {
 
  private:
   std::vector<Ptr> list_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

@@ -70,6 +70,8 @@ class QuadBatch {
 
   // Forgets what is bound so the next draw binds everything again (others share the context).
   void invalidateState();
+  // Binds the batch's vertex array (for code drawing on its own between batches).
+  void bindVertexArray() { glBindVertexArray(vao_); }
   // Returns the blend function to normal.
   void resetBlendMode();
 

@@ -15,6 +15,7 @@
 #include "platform/display/TextField.h"
 #include "platform/display/Tilemap.h"
 #include "platform/geom/ColorTransform.h"
+#include "platform/gl/RenderNode.h"
 #include "platform/gl/RenderTexture.h"
 #include "platform/runtime/Log.h"
 
@@ -161,7 +162,6 @@ Renderer::~Renderer() {
 }
 
 void Renderer::setTarget(RenderTexture* target) {
-  batch_.flush();
   target_ = (target && target->valid()) ? target : nullptr;
   bindTarget();
 }
@@ -175,8 +175,9 @@ int Renderer::targetWidth() const { return target_ ? target_->width() : backWidt
 int Renderer::targetHeight() const { return target_ ? target_->height() : backHeight_; }
 
 void Renderer::bindTarget() {
+  batch_.flush();
   glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->glFramebuffer() : 0);
-  glViewport(0, 0, targetWidth(), targetHeight());
+  batch_.begin(targetWidth(), targetHeight());
 }
 
 void Renderer::clear(double r, double g, double b, double a, double depth, int stencil) {
@@ -193,13 +194,13 @@ void Renderer::clear(double r, double g, double b, double a, double depth, int s
   batch_.invalidateState();
 }
 
-void Renderer::beginPass(int width, int height) {
-  bindTarget();
-  batch_.begin(width, height);
-}
+void Renderer::beginPass() { bindTarget(); }
 
 void Renderer::endPass() {
   batch_.flush();
+  for (auto it = geometry_.begin(); it != geometry_.end();) {
+    it = it->second.alive.expired() ? geometry_.erase(it) : std::next(it);
+  }
   for (GLuint t : frameTextures_) glDeleteTextures(1, &t);
   frameTextures_.clear();
 }
@@ -208,7 +209,7 @@ void Renderer::render(Stage& stage) { renderSubtree(stage, Matrix()); }
 
 void Renderer::renderSubtree(const DisplayObject& root, const Matrix& toTarget, double alpha, int blendMode,
                              const std::optional<Rectangle>& clip) {
-  beginPass(targetWidth(), targetHeight());
+  beginPass();
   Context ctx{toTarget, std::clamp(alpha, 0.0, 1.0), blendMode, false, ClipRect{}, {}};
   if (clip) {
     ctx.clipped = true;
@@ -217,13 +218,13 @@ void Renderer::renderSubtree(const DisplayObject& root, const Matrix& toTarget, 
   // The root's own transform, alpha, blend mode and visibility are not applied: draw its content
   // as a walk would after reaching it.
   const DisplayObjectContainer* container = root.asContainer();
-  if (auto* sprite = dynamic_cast<const Sprite*>(&root)) drawGraphics(sprite->graphics(), ctx);
+  if (auto* sprite = dynamic_cast<const Sprite*>(&root)) drawGraphics(*sprite, sprite->graphics(), ctx);
   if (container) {
     drawChildren(*container, ctx);
   } else if (auto* bmp = dynamic_cast<const Bitmap*>(&root)) {
     drawBitmap(*bmp, ctx);
   } else if (auto* shape = dynamic_cast<const Shape*>(&root)) {
-    drawGraphics(shape->graphics(), ctx);
+    drawGraphics(*shape, shape->graphics(), ctx);
   } else if (auto* map = dynamic_cast<const Tilemap*>(&root)) {
     drawTilemap(*map, ctx);
   } else if (auto* text = dynamic_cast<const TextField*>(&root)) {
@@ -271,12 +272,12 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
   }
 
   if (const DisplayObjectContainer* container = obj.asContainer()) {
-    if (auto* sprite = dynamic_cast<const Sprite*>(container)) drawGraphics(sprite->graphics(), ctx);
+    if (auto* sprite = dynamic_cast<const Sprite*>(container)) drawGraphics(*sprite, sprite->graphics(), ctx);
     drawChildren(*container, ctx);
   } else if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
     drawBitmap(*bmp, ctx);
   } else if (auto* shape = dynamic_cast<const Shape*>(&obj)) {
-    drawGraphics(shape->graphics(), ctx);
+    drawGraphics(*shape, shape->graphics(), ctx);
   } else if (auto* map = dynamic_cast<const Tilemap*>(&obj)) {
     drawTilemap(*map, ctx);
   } else if (auto* text = dynamic_cast<const TextField*>(&obj)) {
@@ -284,6 +285,12 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
       const Matrix& m = ctx.matrix;
       drawImage(*image, ctx, false, m.b == 0 && m.c == 0);
     }
+  } else if (auto* node = dynamic_cast<const RenderNode*>(&obj)) {
+    batch_.flush();
+    batch_.bindVertexArray();
+    const_cast<RenderNode*>(node)->renderGL(*this);
+    batch_.invalidateState();
+    bindTarget();
   }
 }
 
@@ -399,7 +406,23 @@ GLuint Renderer::rampTexture(const std::vector<uint32_t>& colors, const std::vec
   return id;
 }
 
-void Renderer::drawGraphics(const Graphics& g, const Context& ctx) {
+const gfx::Geometry& Renderer::geometryOf(const DisplayObject& owner, const Graphics& g, int segments) {
+  auto token = owner.aliveToken();
+  auto it = geometry_.find(&owner);
+  if (it != geometry_.end()) {
+    CachedGeometry& c = it->second;
+    const bool sameOwner = !c.alive.owner_before(token) && !token.owner_before(c.alive) && !c.alive.expired();
+    if (sameOwner && c.version == g.version() && c.segments == segments) return c.geometry;
+  }
+  CachedGeometry& c = geometry_[&owner];
+  c.alive = token;
+  c.version = g.version();
+  c.segments = segments;
+  c.geometry = g.geometry(segments);
+  return c.geometry;
+}
+
+void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const Context& ctx) {
   if (g.empty()) return;
   const Matrix& m = ctx.matrix;
   const double scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
@@ -408,7 +431,7 @@ void Renderer::drawGraphics(const Graphics& g, const Context& ctx) {
     const double extent = std::max(bounds->width, bounds->height) * scale;
     segments = std::clamp(static_cast<int>(std::ceil(extent / 24)), 2, 32);
   }
-  const gfx::Geometry geometry = g.geometry(segments);
+  const gfx::Geometry& geometry = geometryOf(owner, g, segments);
   const Matrix toLocal = m.inverted();
 
   for (const gfx::FillRegion& region : geometry.fills) {
@@ -566,7 +589,7 @@ void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
 
 void Renderer::drawTexture(GLuint texture, bool bottomRowFirst, int blendMode,
                            const std::vector<FilterMatrix>& filters) {
-  beginPass(targetWidth(), targetHeight());
+  beginPass();
   BatchState state;
   state.texture = texture;
   state.blendMode = blendMode;

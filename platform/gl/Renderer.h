@@ -6,10 +6,12 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/display/Graphics.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/gl/QuadBatch.h"
@@ -41,7 +43,7 @@ class Renderer {
   void setTarget(RenderTexture* target);
   RenderTexture* target() const { return target_; }
   void setBackBufferSize(int width, int height);
-  // Binds the current target and sets the viewport to it.
+  // Binds the current target and sets the viewport to it (pending drawing is flushed first).
   void bindTarget();
   int targetWidth() const;
   int targetHeight() const;
@@ -97,12 +99,15 @@ class Renderer {
   void drawChildren(const DisplayObjectContainer& c, const Context& ctx);
   void drawBitmap(const Bitmap& bmp, const Context& ctx);
   void drawImage(const BitmapData& data, const Context& ctx, bool smooth, bool snap);
-  void drawGraphics(const Graphics& g, const Context& ctx);
+  void drawGraphics(const DisplayObject& owner, const Graphics& g, const Context& ctx);
+  // The owner's drawing cut into polygons, cached until its commands or the level of detail
+  // change.
+  const gfx::Geometry& geometryOf(const DisplayObject& owner, const Graphics& g, int segments);
   void drawTilemap(const Tilemap& map, const Context& ctx);
   BatchState stateFor(const Context& ctx, GLuint texture, bool smooth, bool repeat) const;
   GLuint rampTexture(const std::vector<uint32_t>& colors, const std::vector<double>& alphas,
                      const std::vector<int>& ratios);
-  void beginPass(int width, int height);
+  void beginPass();
   void endPass();
 
   QuadBatch batch_;
@@ -111,6 +116,14 @@ class Renderer {
   std::vector<GLuint> frameTextures_;  // freed once the pass is flushed
   std::shared_ptr<bool> alive_;
   bool forceSmooth_ = false;
+
+  struct CachedGeometry {
+    std::weak_ptr<const bool> alive;  // the owner's token: a new object at the same address differs
+    uint64_t version;
+    int segments;
+    gfx::Geometry geometry;
+  };
+  std::map<const DisplayObject*, CachedGeometry> geometry_;
 };
 
 }  // namespace platform::gl

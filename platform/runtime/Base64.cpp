@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/runtime/Errors.h"
+
 namespace platform {
 namespace {
 
@@ -46,17 +48,16 @@ std::string base64Encode(std::string_view bytes) {
   return base64Encode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
-std::optional<std::vector<uint8_t>> base64Decode(std::string_view text) {
+std::vector<uint8_t> base64Decode(std::string_view text) {
   if (text.size() >= 2 && text[text.size() - 2] == '=') text.remove_suffix(2);
   else if (!text.empty() && text.back() == '=') text.remove_suffix(1);
-  if (text.size() % 4 == 1) return std::nullopt;
   std::vector<uint8_t> out;
   out.reserve(text.size() / 4 * 3 + 2);
   uint32_t acc = 0;
   int bits = 0;
   for (char c : text) {
     int8_t v = kDecode[static_cast<uint8_t>(c)];
-    if (v < 0) return std::nullopt;
+    if (v < 0) throw ScriptError("Invalid Base64 character");
     acc = (acc << 6) | static_cast<uint32_t>(v);
     bits += 6;
     if (bits >= 8) {

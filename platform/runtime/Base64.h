@@ -1,7 +1,6 @@
 #pragma once
 // Standard Base64 (RFC 4648 alphabet, "=" padding).
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,7 +15,8 @@ std::string base64Encode(std::span<const uint8_t> bytes);
 std::string base64Encode(std::string_view bytes);
 
 // Drops the padding ("==" when the second-last character is "=", else one "=") and decodes
-// the rest. A letter outside the alphabet, or a length no encoding gives, is no Base64: nothing.
-std::optional<std::vector<uint8_t>> base64Decode(std::string_view text);
+// the rest; bits left over after the last whole byte are dropped. A character outside the
+// alphabet throws ScriptError("Invalid Base64 character").
+std::vector<uint8_t> base64Decode(std::string_view text);
 
 }  // namespace platform

@@ -83,7 +83,11 @@ class Builder : public nlohmann::json_sax<Json> {
     // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> the part after the position.
     size_t col = reason.find("column ");
     size_t colon = col == std::string::npos ? std::string::npos : reason.find(": ", col);
-    if (colon != std::string::npos) reason = reason.substr(colon + 2);
+    if (colon != std::string::npos) {
+      reason = reason.substr(colon + 2);
+    } else if (reason.rfind("[json.exception.", 0) == 0 && reason.find("] ") != std::string::npos) {
+      reason = reason.substr(reason.find("] ") + 2);
+    }
     return false;
   }
 

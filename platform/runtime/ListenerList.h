@@ -78,6 +78,13 @@ class ListenerList : public ListenerListBase {
 
   // The walk; `at` is where the walk was asked for, for the log line of a thrown text.
   void walk(const SourceLoc& at, Args... args) {
+    walkNotifying(at, [](const Callback&) {}, args...);
+  }
+
+  // The same walk; `removed(callback)` runs after a call from which the callback came back
+  // no longer in the list (it removed itself, or was removed), before the walk goes on.
+  template <class Removed>
+  void walkNotifying(const SourceLoc& at, Removed&& removed, Args... args) {
     const void* outer = current_;
     std::size_t i = 0;
     try {
@@ -98,7 +105,12 @@ class ListenerList : public ListenerListBase {
           continue;
         }
         // Still in the list: move on. Gone: the entry that moved into its place is next.
-        if ((i < entries_.size() && entries_[i].get() == cb.get()) || containsIdentity(cb.get())) ++i;
+        if ((i < entries_.size() && entries_[i].get() == cb.get()) || containsIdentity(cb.get())) {
+          ++i;
+        } else {
+          current_ = outer;
+          removed(cb);
+        }
       }
     } catch (...) {
       current_ = outer;

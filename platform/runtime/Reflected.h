@@ -179,6 +179,13 @@ class ClassBuilder {
     return *this;
   }
 
+  // A static with its own getter and setter working on Values.
+  ClassBuilder& staticProperty(std::string name, std::function<Value()> get, std::function<void(const Value&)> set,
+                               const char* kind = "dynamic") {
+    info_.addStaticField({std::move(name), kind, std::move(get), std::move(set)});
+    return *this;
+  }
+
   template <class R, class... P>
   ClassBuilder& staticMethod(std::string name, R (*fn)(P...)) {
     info_.addStaticMethod({std::move(name), std::make_shared<const Function>([fn](std::span<const Value> args) {

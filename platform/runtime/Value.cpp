@@ -94,38 +94,54 @@ Value Value::call(std::span<const Value> args) const {
 }
 
 std::string Value::toString() const {
+  std::string out;
+  std::vector<const void*> open;
+  appendText(out, open);
+  return out;
+}
+
+// `open` holds the lists and maps being written, so a container that holds itself is written
+// as "..." at the inner place instead of recursing without end.
+void Value::appendText(std::string& out, std::vector<const void*>& open) const {
   switch (kind()) {
-    case Kind::Null: return "null";
-    case Kind::Bool: return std::get<bool>(v_) ? "true" : "false";
-    case Kind::Int: return std::to_string(std::get<int32_t>(v_));
-    case Kind::Float: return floatToText(std::get<double>(v_));
-    case Kind::Text: return std::get<std::string>(v_);
-    case Kind::Object: return object()->toText();
-    case Kind::List: {
-      std::string out = "[";
-      bool first = true;
-      for (const Value& item : *std::get<ListPtr>(v_)) {
-        if (!first) out += ',';
-        first = false;
-        out += item.toString();
-      }
-      return out + "]";
-    }
-    case Kind::Map: {
-      std::string out = "{";
-      bool first = true;
-      for (const auto& [key, item] : *std::get<MapPtr>(v_)) {
-        if (!first) out += ", ";
-        first = false;
-        out += key;
-        out += " => ";
-        out += item.toString();
-      }
-      return out + "}";
-    }
-    case Kind::Function: return "<function>";
+    case Kind::Null: out += "null"; return;
+    case Kind::Bool: out += std::get<bool>(v_) ? "true" : "false"; return;
+    case Kind::Int: out += std::to_string(std::get<int32_t>(v_)); return;
+    case Kind::Float: out += floatToText(std::get<double>(v_)); return;
+    case Kind::Text: out += std::get<std::string>(v_); return;
+    case Kind::Object: out += object()->toText(); return;
+    case Kind::Function: out += "<function>"; return;
+    case Kind::List:
+    case Kind::Map: break;
   }
-  return "null";
+  const void* self = isList() ? static_cast<const void*>(std::get<ListPtr>(v_).get())
+                              : static_cast<const void*>(std::get<MapPtr>(v_).get());
+  if (std::find(open.begin(), open.end(), self) != open.end()) {
+    out += "...";
+    return;
+  }
+  open.push_back(self);
+  bool first = true;
+  if (isList()) {
+    out += '[';
+    for (const Value& item : *std::get<ListPtr>(v_)) {
+      if (!first) out += ',';
+      first = false;
+      item.appendText(out, open);
+    }
+    out += ']';
+  } else {
+    out += '{';
+    for (const auto& [key, item] : *std::get<MapPtr>(v_)) {
+      if (!first) out += ", ";
+      first = false;
+      out += key;
+      out += " => ";
+      item.appendText(out, open);
+    }
+    out += '}';
+  }
+  open.pop_back();
 }
 
 bool sameAs(const Value& a, const Value& b) {

@@ -33,6 +33,8 @@ class Value {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, Float, Text, Object, List, Map, Function };
 
+  // Wider or unsigned integers have no constructor of their own: say which kind is meant
+  // (an Int through wrap32 or a cast, or a Float).
   Value() = default;
   Value(std::nullptr_t) {}
   Value(bool b) : v_(b) {}
@@ -104,13 +106,14 @@ class Value {
   Value call(std::span<const Value> args) const;
 
   // The text form: "null", "true", whole Floats without ".0", 15 significant digits,
-  // lists as "[a,b]", maps as "{k => v, ...}".
+  // lists as "[a,b]", maps as "{k => v, ...}"; a list or map inside itself is "...".
   std::string toString() const;
 
   // The language's equality (see sameAs).
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  void appendText(std::string& out, std::vector<const void*>& open) const;
   std::variant<std::monostate, bool, int32_t, double, std::string, ObjectHandle, ListPtr, MapPtr, FunctionPtr> v_;
 };
 

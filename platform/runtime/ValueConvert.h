@@ -7,9 +7,10 @@
 //   std::string     "text"     a text as it is, null "", anything else its text form
 //   optional<text>  "text"     as above, but null stays absent (distinct from "")
 //   ListPtr, MapPtr, FunctionPtr   the shared container or function; another kind gives null
-//   Ref<T>          "object"   the object when it is a T, else null
+//   Ref<T>, T*      "object"   the object when it is a T, else null
 //   Value           "dynamic"  the value itself
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -103,6 +104,15 @@ struct ValueConvert<Ref<T>> {
   static constexpr const char* kind = "object";
   static Ref<T> from(const Value& v) { return Ref<T>(v.as<T>()); }
   static Value to(const Ref<T>& r) { return r ? Value(r.handle()) : Value(); }
+};
+
+// A pointer to an engine object, for parameters and results (fields keep a Ref<T>).
+template <class T>
+  requires std::derived_from<T, Object>
+struct ValueConvert<T*> {
+  static constexpr const char* kind = "object";
+  static T* from(const Value& v) { return v.as<T>(); }
+  static Value to(T* p) { return Value(p); }
 };
 
 }  // namespace platform

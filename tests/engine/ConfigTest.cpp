@@ -9,6 +9,7 @@
 #include "engine/Config.h"
 #include "engine/graphics/Scale.h"
 #include "platform/runtime/Embedded.h"
+#include "platform/runtime/Json.h"
 #include "platform/runtime/Log.h"
 
 using kettrin::Config;
@@ -91,8 +92,10 @@ TEST_F(ConfigFixture, ShippedTextGivesTheDocumentedStatics) {
   ASSERT_TRUE(Config::scales.has_value());
   ASSERT_EQ(Config::scales->size(), 1u);
   EXPECT_EQ((*Config::scales)[0], &Scale::_1X);
-  EXPECT_EQ(Config::toolsetInterfacePort, Config::Object(18525));
-  EXPECT_EQ(Config::buildConfig, Config::Object::parse(R"({"debug": false, "extra": [], "platform": "mac"})"));
+  EXPECT_EQ(Config::toolsetInterfacePort.toString(), "18525");
+  EXPECT_TRUE(Config::toolsetInterfacePort.isInt());
+  EXPECT_EQ(Config::buildConfig.toString(),
+            platform::parseJson(R"({"debug": false, "extra": [], "platform": "mac"})").toString());
   ASSERT_TRUE(Config::toolsetInterfaceHost.has_value());
 
   const Config::KeyMap expectedKeys = {{"Esc", {"ESCAPE"}}, {"0", {"NUMBER_0"}}, {"Left", {"LEFT"}},
@@ -101,8 +104,7 @@ TEST_F(ConfigFixture, ShippedTextGivesTheDocumentedStatics) {
   EXPECT_EQ(Config::keys, expectedKeys);
 
   // The 16 common keys, then the four of the desktop section; no other section applies.
-  std::vector<std::string> names;
-  for (auto it = Config::data.begin(); it != Config::data.end(); ++it) names.push_back(it.key());
+  std::vector<std::string> names = Config::data.map()->keys();
   const std::vector<std::string> expectedNames = {
       "antialias",   "buildConfig", "debugDraw",   "disposeImages", "forceHiResAssets",     "initSceneID",
       "keys",        "pixelsnap",   "physicsMode", "releaseMode",   "showConsole",          "stageWidth",
@@ -133,9 +135,9 @@ TEST_F(ConfigFixture, SectionsApplyOnlyWhenEveryEnclosingDefineIsPresent) {
       {"a section that is not an object adds nothing", R"({"config-desktop":5,"a":1})", R"({"a":1})"},
   };
   for (const Row& r : rows) {
-    Config::Object target = Config::Object::object();
-    Config::loadMap(Config::Object::parse(r.source), target);
-    EXPECT_EQ(target.dump(), Config::Object::parse(r.merged).dump()) << r.what;
+    Config::Object target = Config::Object::newMap();
+    Config::loadMap(platform::parseJson(r.source), target);
+    EXPECT_EQ(target.toString(), platform::parseJson(r.merged).toString()) << r.what;
   }
 }
 
@@ -166,9 +168,9 @@ TEST_F(ConfigFixture, ConversionsAndTheirFallBacks) {
   EXPECT_EQ(Config::gameScale, 0.0);
   EXPECT_TRUE(Config::keys.empty());
   EXPECT_FALSE(Config::toolsetInterfaceHost.has_value());
-  EXPECT_TRUE(Config::buildConfig.is_null());
+  EXPECT_TRUE(Config::buildConfig.isNull());
 
-  Config::FieldMap map = Config::asMap(Config::Object::parse(R"({"Jump":["X"],"Left":["LEFT"]})"));
+  Config::FieldMap map = Config::asMap(platform::parseJson(R"({"Jump":["X"],"Left":["LEFT"]})"));
   ASSERT_EQ(map.size(), 2u);
   EXPECT_EQ(map[0].first, "Jump");
   EXPECT_EQ(map[1].first, "Left");
@@ -205,9 +207,9 @@ TEST_F(ConfigFixture, ReloadLogsChangedKeysAndReactsOnceAfterTheLastKey) {
        {"reloadGame"}},
       {"keys redefine the controls at once",
        [](const std::string& t) { return replaceOnce(t, R"("Jump": ["X"])", R"("Jump": ["Z"])"); },
-       {"value of keys changed: { Esc : [ESCAPE], 0 : [NUMBER_0], Left : [LEFT], Jump : [X], Right : [RIGHT], Up : "
-        "[UP], Shoot : [C], Down : [DOWN], Enter : [ENTER] } -> { Esc : [ESCAPE], 0 : [NUMBER_0], Left : [LEFT], Jump "
-        ": [Z], Right : [RIGHT], Up : [UP], Shoot : [C], Down : [DOWN], Enter : [ENTER] }"},
+       {"value of keys changed: {Esc => [ESCAPE], 0 => [NUMBER_0], Left => [LEFT], Jump => [X], Right => [RIGHT], "
+        "Up => [UP], Shoot => [C], Down => [DOWN], Enter => [ENTER]} -> {Esc => [ESCAPE], 0 => [NUMBER_0], Left => "
+        "[LEFT], Jump => [Z], Right => [RIGHT], Up => [UP], Shoot => [C], Down => [DOWN], Enter => [ENTER]}"},
        {"loadInputConfig"}},
       {"releaseMode off forces logging on",
        [](const std::string& t) { return replaceOnce(t, R"("releaseMode": true)", R"("releaseMode": false)"); },
@@ -263,7 +265,7 @@ TEST_F(ConfigFixture, ReloadLogsChangedKeysAndReactsOnceAfterTheLastKey) {
 TEST_F(ConfigFixture, KeysOnlyTheNewTextHasAreActedOn) {
   Config::loadFromString(R"({"stageWidth": 568})");
   Config::loadFromString(R"({"stageWidth": 568, "keys": {"Jump": ["X"]}, "scaleMode": "FULLSCREEN"})");
-  const std::vector<std::string> expectedLines = {"value of keys changed: null -> { Jump : [X] }",
+  const std::vector<std::string> expectedLines = {"value of keys changed: null -> {Jump => [X]}",
                                                   "value of scaleMode changed: null -> FULLSCREEN"};
   EXPECT_EQ(lines, expectedLines);
   const std::vector<std::string> expectedEvents = {"loadInputConfig", "reloadScreen"};
@@ -277,7 +279,8 @@ TEST_F(ConfigFixture, CredentialsAreKeptButNeverLogged) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "value of newgroundsKey changed");
   EXPECT_EQ(lines[1], "value of stageWidth changed: 1 -> 2");
-  EXPECT_EQ(Config::data["newgroundsKey"], "s3cr3t-two") << "the setting keeps its value";
+  ASSERT_NE(Config::data.map()->find("newgroundsKey"), nullptr);
+  EXPECT_EQ(Config::data.map()->find("newgroundsKey")->toString(), "s3cr3t-two") << "the setting keeps its value";
   for (const std::string& l : lines) EXPECT_EQ(l.find("s3cr3t"), std::string::npos) << l;
   EXPECT_EQ(kettrin::APIKeys::whirlID1.size(), 38u);
 }
@@ -305,7 +308,7 @@ TEST_F(ConfigFixture, PlainLoadsAndRejectedTexts) {
       EXPECT_NE(std::string(e.what()).find(r.fragment), std::string::npos) << e.what();
     }
     EXPECT_EQ(Config::stageWidth, 100);
-    EXPECT_EQ(Config::data["stageWidth"], 100);
+    EXPECT_EQ(Config::data.map()->find("stageWidth")->toString(), "100");
   }
   EXPECT_TRUE(lines.empty());
 }

@@ -60,11 +60,16 @@ void mapElements(std::ostream& o, MbsList& l) {
 }
 
 void value(std::ostream& o, const MbsDynamic& v) {
-  if (v.isNone()) o << "none";
-  else if (v.isBool()) o << (v.asBool() ? "true" : "false");
-  else if (v.isInt()) o << v.asInt() << "i";
-  else if (v.isFloat()) o << v.asFloat() << "f";
-  else if (v.isString()) o << "'" << v.asString() << "'";
+  if (v.isNone())
+    o << "none";
+  else if (v.isBool())
+    o << (v.asBool() ? "true" : "false");
+  else if (v.isInt())
+    o << v.asInt() << "i";
+  else if (v.isFloat())
+    o << v.asFloat() << "f";
+  else if (v.isString())
+    o << "'" << v.asString() << "'";
   else if (auto s = v.as<MbsStringList>()) {
     o << "[";
     for (std::int32_t i = 0; i < s->length(); ++i) o << (i ? "," : "") << s->readString();
@@ -302,7 +307,8 @@ TEST(MbsDataFiles, ASceneFileWalksFromItsRootThroughEveryList) {
   gradient.allocateNew();
   gradient.setColor1(1);
   gradient.setColor2(2);
-  for (const MbsObject* l : std::initializer_list<const MbsObject*>{&tiles, &image, &colour, &gradient}) layers.writeObject(*l);
+  for (const MbsObject* l : std::initializer_list<const MbsObject*>{&tiles, &image, &colour, &gradient})
+    layers.writeObject(*l);
 
   auto& joints = scene.createJoints(3);
   MbsStickJoint stick(w);
@@ -386,7 +392,8 @@ TEST(MbsDataFiles, ASceneFileWalksFromItsRootThroughEveryList) {
     MbsDynamic v = ls.readObject();
     if (auto t = v.as<MbsInteractiveLayer>())
       o << "tiles " << t->getId() << " " << t->getName() << " " << t->getOpacity() << " " << t->getBlendmode() << " "
-        << t->getScrollFactorX() << (t->getVisible() ? " visible " : " hidden ") << std::hex << t->getColor() << std::dec << "\n";
+        << t->getScrollFactorX() << (t->getVisible() ? " visible " : " hidden ") << std::hex << t->getColor()
+        << std::dec << "\n";
     else if (auto b = v.as<MbsImageBackground>())
       o << "image " << b->getId() << " " << b->getName() << " res " << b->getResourceID()
         << (b->getCustomScroll() ? " custom " : " auto ") << b->getScrollFactorY() << "\n";
@@ -403,8 +410,10 @@ TEST(MbsDataFiles, ASceneFileWalksFromItsRootThroughEveryList) {
     o << j->getMbsType()->getName() << " " << j->getId() << " " << j->getActor1() << "-" << j->getActor2()
       << (j->getCollide() ? " collide" : "");
     if (auto st = v.as<MbsStickJoint>()) o << " d" << st->getDamping() << " f" << st->getFrequency();
-    if (auto h = v.as<MbsHingeJoint>()) o << (h->getLimit() ? " limit " : " free ") << h->getLower() << ".." << h->getUpper() << " v" << h->getSpeed();
-    if (auto sl = v.as<MbsSlidingJoint>()) o << (sl->getMotor() ? " motor " : " ") << sl->getForce() << " axis " << sl->getX() << "," << sl->getY();
+    if (auto h = v.as<MbsHingeJoint>())
+      o << (h->getLimit() ? " limit " : " free ") << h->getLower() << ".." << h->getUpper() << " v" << h->getSpeed();
+    if (auto sl = v.as<MbsSlidingJoint>())
+      o << (sl->getMotor() ? " motor " : " ") << sl->getForce() << " axis " << sl->getX() << "," << sl->getY();
     o << "\n";
   }
   auto& rs = s->getRegions();
@@ -514,7 +523,8 @@ TEST(MbsDataFiles, ResourceBehaviourAndSceneListFilesWalkFromTheirRoots) {
   block.setId(7);
   block.setName("Block");
   block.createBlanks(1).getNextObject().setName("blank");
-  for (const MbsObject* v : std::initializer_list<const MbsObject*>{&music, &sprite, &actor, &tileset, &bg, &font, &block})
+  for (const MbsObject* v :
+       std::initializer_list<const MbsObject*>{&music, &sprite, &actor, &tileset, &bg, &font, &block})
     root.writeObject(*v);
   w->setRootList(&root);
 
@@ -529,7 +539,8 @@ TEST(MbsDataFiles, ResourceBehaviourAndSceneListFilesWalkFromTheirRoots) {
     MbsDynamic v = list->readObjectUsingPool(pool);
     head.setAddress(v.asRecord()->getAddress());
     o << v.asRecord()->getMbsType()->getName() << " " << head.getId() << " " << head.getName() << " @" << (at > 0);
-    if (auto m = v.as<MbsMusic>()) o << (m->getStream() ? " stream " : " ") << m->getPan() << " " << m->getVolume() << " " << m->getType();
+    if (auto m = v.as<MbsMusic>())
+      o << (m->getStream() ? " stream " : " ") << m->getPan() << " " << m->getVolume() << " " << m->getType();
     if (auto s = v.as<MbsSprite>()) {
       auto& an = s->getAnimations();
       MbsAnimation& a = an.getNextObject();
@@ -613,7 +624,8 @@ TEST(MbsDataFiles, ARecordListOrStringRunningPastTheFileRaisesTheReadersError) {
   w->setRoot(scene);
   const Bytes good = w->toBytes();
   auto intAt = [](const Bytes& b, std::int32_t a) {
-    return static_cast<std::int32_t>(std::uint32_t{b[a]} << 24 | std::uint32_t{b[a + 1]} << 16 | std::uint32_t{b[a + 2]} << 8 | b[a + 3]);
+    return static_cast<std::int32_t>(std::uint32_t{b[a]} << 24 | std::uint32_t{b[a + 1]} << 16 |
+                                     std::uint32_t{b[a + 2]} << 8 | b[a + 3]);
   };
   auto patched = [](Bytes b, std::int32_t a, std::int32_t v) {
     for (int i = 0; i < 4; ++i) b[a + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (24 - 8 * i));

@@ -22,52 +22,447 @@ struct TypeRow {
 std::vector<TypeRow> typeRows() {
   Typedefs::get();
   return {
-      {9, MbsResource::MBS_RESOURCE, "MbsResource", 16, nullptr, {{MbsResource::atlasID, 0}, {MbsResource::description, 4}, {MbsResource::id, 8}, {MbsResource::name, 12}}},
-      {10, MbsBackground::MBS_BACKGROUND, "MbsBackground", 51, MbsResource::MBS_RESOURCE, {{MbsBackground::readableImages, 16}, {MbsBackground::durations, 17}, {MbsBackground::height, 21}, {MbsBackground::numFrames, 25}, {MbsBackground::repeats, 29}, {MbsBackground::resized, 30}, {MbsBackground::width, 31}, {MbsBackground::xParallaxFactor, 35}, {MbsBackground::xVelocity, 39}, {MbsBackground::yParallaxFactor, 43}, {MbsBackground::yVelocity, 47}}},
-      {11, MbsCustomBlock::MBS_CUSTOM_BLOCK, "MbsCustomBlock", 49, MbsResource::MBS_RESOURCE, {{MbsCustomBlock::blocktag, 16}, {MbsCustomBlock::blocktype, 20}, {MbsCustomBlock::code, 24}, {MbsCustomBlock::global, 28}, {MbsCustomBlock::gui, 29}, {MbsCustomBlock::message, 33}, {MbsCustomBlock::returnType, 37}, {MbsCustomBlock::snippetID, 41}, {MbsCustomBlock::blanks, 45}}},
+      {9,
+       MbsResource::MBS_RESOURCE,
+       "MbsResource",
+       16,
+       nullptr,
+       {{MbsResource::atlasID, 0}, {MbsResource::description, 4}, {MbsResource::id, 8}, {MbsResource::name, 12}}},
+      {10,
+       MbsBackground::MBS_BACKGROUND,
+       "MbsBackground",
+       51,
+       MbsResource::MBS_RESOURCE,
+       {{MbsBackground::readableImages, 16},
+        {MbsBackground::durations, 17},
+        {MbsBackground::height, 21},
+        {MbsBackground::numFrames, 25},
+        {MbsBackground::repeats, 29},
+        {MbsBackground::resized, 30},
+        {MbsBackground::width, 31},
+        {MbsBackground::xParallaxFactor, 35},
+        {MbsBackground::xVelocity, 39},
+        {MbsBackground::yParallaxFactor, 43},
+        {MbsBackground::yVelocity, 47}}},
+      {11,
+       MbsCustomBlock::MBS_CUSTOM_BLOCK,
+       "MbsCustomBlock",
+       49,
+       MbsResource::MBS_RESOURCE,
+       {{MbsCustomBlock::blocktag, 16},
+        {MbsCustomBlock::blocktype, 20},
+        {MbsCustomBlock::code, 24},
+        {MbsCustomBlock::global, 28},
+        {MbsCustomBlock::gui, 29},
+        {MbsCustomBlock::message, 33},
+        {MbsCustomBlock::returnType, 37},
+        {MbsCustomBlock::snippetID, 41},
+        {MbsCustomBlock::blanks, 45}}},
       {12, MbsBlank::MBS_BLANK, "MbsBlank", 8, nullptr, {{MbsBlank::name, 0}, {MbsBlank::type, 4}}},
-      {13, MbsFont::MBS_FONT, "MbsFont", 34, MbsResource::MBS_RESOURCE, {{MbsFont::alphabet, 16}, {MbsFont::readableImages, 20}, {MbsFont::height, 21}, {MbsFont::offsets, 25}, {MbsFont::prerendered, 29}, {MbsFont::rowHeight, 30}}},
-      {14, MbsMusic::MBS_MUSIC, "MbsMusic", 30, MbsResource::MBS_RESOURCE, {{MbsMusic::loop, 16}, {MbsMusic::pan, 17}, {MbsMusic::stream, 21}, {MbsMusic::type, 22}, {MbsMusic::volume, 26}}},
-      {15, MbsActorType::MBS_ACTOR_TYPE, "MbsActorType", 70, MbsResource::MBS_RESOURCE, {{MbsActorType::angularDamping, 16}, {MbsActorType::autoScale, 20}, {MbsActorType::bodyType, 21}, {MbsActorType::continuous, 25}, {MbsActorType::eventSnippetID, 26}, {MbsActorType::fixedRotation, 30}, {MbsActorType::friction, 31}, {MbsActorType::groupID, 35}, {MbsActorType::ignoreGravity, 39}, {MbsActorType::inertia, 40}, {MbsActorType::linearDamping, 44}, {MbsActorType::mass, 48}, {MbsActorType::pausable, 52}, {MbsActorType::physicsMode, 53}, {MbsActorType::restitution, 57}, {MbsActorType::sprite, 61}, {MbsActorType::isStatic, 65}, {MbsActorType::snippets, 66}}},
-      {16, MbsSprite::MBS_SPRITE, "MbsSprite", 33, MbsResource::MBS_RESOURCE, {{MbsSprite::defaultAnimation, 16}, {MbsSprite::readableImages, 20}, {MbsSprite::height, 21}, {MbsSprite::width, 25}, {MbsSprite::animations, 29}}},
-      {17, MbsAnimation::MBS_ANIMATION, "MbsAnimation", 50, nullptr, {{MbsAnimation::across, 0}, {MbsAnimation::down, 4}, {MbsAnimation::durations, 8}, {MbsAnimation::height, 12}, {MbsAnimation::id, 16}, {MbsAnimation::loop, 20}, {MbsAnimation::name, 21}, {MbsAnimation::numFrames, 25}, {MbsAnimation::originX, 29}, {MbsAnimation::originY, 33}, {MbsAnimation::sync, 37}, {MbsAnimation::version, 38}, {MbsAnimation::width, 42}, {MbsAnimation::shapes, 46}}},
-      {18, MbsAnimShape::MBS_ANIM_SHAPE, "MbsAnimShape", 33, nullptr, {{MbsAnimShape::shape, 0}, {MbsAnimShape::density, 8}, {MbsAnimShape::friction, 12}, {MbsAnimShape::groupID, 16}, {MbsAnimShape::id, 20}, {MbsAnimShape::name, 24}, {MbsAnimShape::restitution, 28}, {MbsAnimShape::sensor, 32}}},
-      {19, MbsGame::MBS_GAME, "MbsGame", 24, nullptr, {{MbsGame::shapes, 0}, {MbsGame::atlases, 4}, {MbsGame::autotileFormats, 8}, {MbsGame::groups, 12}, {MbsGame::cgroups, 16}, {MbsGame::gameAttributes, 20}}},
-      {20, MbsAtlas::MBS_ATLAS, "MbsAtlas", 13, nullptr, {{MbsAtlas::id, 0}, {MbsAtlas::name, 4}, {MbsAtlas::members, 8}, {MbsAtlas::allScenes, 12}}},
-      {21, MbsCollisionShape::MBS_COLLISION_SHAPE, "MbsCollisionShape", 8, nullptr, {{MbsCollisionShape::id, 0}, {MbsCollisionShape::points, 4}}},
-      {22, MbsCollisionGroup::MBS_COLLISION_GROUP, "MbsCollisionGroup", 8, nullptr, {{MbsCollisionGroup::id, 0}, {MbsCollisionGroup::name, 4}}},
-      {23, MbsCollisionPair::MBS_COLLISION_PAIR, "MbsCollisionPair", 8, nullptr, {{MbsCollisionPair::group1, 0}, {MbsCollisionPair::group2, 4}}},
-      {24, MbsSceneHeader::MBS_SCENE_HEADER, "MbsSceneHeader", 16, nullptr, {{MbsSceneHeader::id, 0}, {MbsSceneHeader::name, 4}, {MbsSceneHeader::description, 8}, {MbsSceneHeader::format, 12}}},
-      {25, MbsTileset::MBS_TILESET, "MbsTileset", 37, MbsResource::MBS_RESOURCE, {{MbsTileset::across, 16}, {MbsTileset::down, 20}, {MbsTileset::readableImages, 24}, {MbsTileset::tileWidth, 25}, {MbsTileset::tileHeight, 29}, {MbsTileset::tiles, 33}}},
-      {26, MbsTile::MBS_TILE, "MbsTile", 32, nullptr, {{MbsTile::collision, 0}, {MbsTile::metadata, 4}, {MbsTile::durations, 8}, {MbsTile::frames, 12}, {MbsTile::id, 16}, {MbsTile::order, 20}, {MbsTile::autotile, 24}, {MbsTile::autotileMerge, 28}}},
-      {27, MbsScene::MBS_SCENE, "MbsScene", 113, nullptr, {{MbsScene::retainAtlases, 0}, {MbsScene::depth, 1}, {MbsScene::description, 5}, {MbsScene::eventSnippetID, 9}, {MbsScene::extendedHeight, 13}, {MbsScene::extendedWidth, 17}, {MbsScene::extendedX, 21}, {MbsScene::extendedY, 25}, {MbsScene::format, 29}, {MbsScene::gravityX, 33}, {MbsScene::gravityY, 37}, {MbsScene::height, 41}, {MbsScene::id, 45}, {MbsScene::name, 49}, {MbsScene::revision, 53}, {MbsScene::savecount, 57}, {MbsScene::tileDepth, 61}, {MbsScene::tileHeight, 65}, {MbsScene::tileWidth, 69}, {MbsScene::type, 73}, {MbsScene::width, 77}, {MbsScene::actorInstances, 81}, {MbsScene::atlasMembers, 85}, {MbsScene::layers, 89}, {MbsScene::joints, 93}, {MbsScene::regions, 97}, {MbsScene::snippets, 101}, {MbsScene::terrain, 105}, {MbsScene::terrainRegions, 109}}},
-      {28, MbsActorInstance::MBS_ACTOR_INSTANCE, "MbsActorInstance", 45, nullptr, {{MbsActorInstance::angle, 0}, {MbsActorInstance::aid, 4}, {MbsActorInstance::customized, 8}, {MbsActorInstance::groupID, 9}, {MbsActorInstance::id, 13}, {MbsActorInstance::name, 17}, {MbsActorInstance::scaleX, 21}, {MbsActorInstance::scaleY, 25}, {MbsActorInstance::x, 29}, {MbsActorInstance::y, 33}, {MbsActorInstance::z, 37}, {MbsActorInstance::snippets, 41}}},
-      {29, MbsColorBackground::MBS_COLOR_BACKGROUND, "MbsColorBackground", 4, nullptr, {{MbsColorBackground::color, 0}}},
-      {30, MbsGradientBackground::MBS_GRADIENT_BACKGROUND, "MbsGradientBackground", 8, nullptr, {{MbsGradientBackground::color1, 0}, {MbsGradientBackground::color2, 4}}},
-      {31, MbsLayer::MBS_LAYER, "MbsLayer", 30, nullptr, {{MbsLayer::id, 0}, {MbsLayer::name, 4}, {MbsLayer::order, 8}, {MbsLayer::opacity, 12}, {MbsLayer::blendmode, 16}, {MbsLayer::scrollFactorX, 20}, {MbsLayer::scrollFactorY, 24}, {MbsLayer::visible, 28}, {MbsLayer::locked, 29}}},
-      {32, MbsInteractiveLayer::MBS_INTERACTIVE_LAYER, "MbsInteractiveLayer", 34, MbsLayer::MBS_LAYER, {{MbsInteractiveLayer::color, 30}}},
-      {33, MbsImageBackground::MBS_IMAGE_BACKGROUND, "MbsImageBackground", 35, MbsLayer::MBS_LAYER, {{MbsImageBackground::resourceID, 30}, {MbsImageBackground::customScroll, 34}}},
-      {34, MbsJoint::MBS_JOINT, "MbsJoint", 17, nullptr, {{MbsJoint::id, 0}, {MbsJoint::name, 4}, {MbsJoint::actor1, 8}, {MbsJoint::actor2, 12}, {MbsJoint::collide, 16}}},
-      {35, MbsStickJoint::MBS_STICK_JOINT, "MbsStickJoint", 25, MbsJoint::MBS_JOINT, {{MbsStickJoint::damping, 17}, {MbsStickJoint::frequency, 21}}},
-      {36, MbsHingeJoint::MBS_HINGE_JOINT, "MbsHingeJoint", 35, MbsJoint::MBS_JOINT, {{MbsHingeJoint::limit, 17}, {MbsHingeJoint::motor, 18}, {MbsHingeJoint::lower, 19}, {MbsHingeJoint::upper, 23}, {MbsHingeJoint::torque, 27}, {MbsHingeJoint::speed, 31}}},
-      {37, MbsSlidingJoint::MBS_SLIDING_JOINT, "MbsSlidingJoint", 43, MbsJoint::MBS_JOINT, {{MbsSlidingJoint::limit, 17}, {MbsSlidingJoint::motor, 18}, {MbsSlidingJoint::lower, 19}, {MbsSlidingJoint::upper, 23}, {MbsSlidingJoint::force, 27}, {MbsSlidingJoint::speed, 31}, {MbsSlidingJoint::x, 35}, {MbsSlidingJoint::y, 39}}},
-      {38, MbsRegion::MBS_REGION, "MbsRegion", 28, nullptr, {{MbsRegion::color, 0}, {MbsRegion::id, 4}, {MbsRegion::name, 8}, {MbsRegion::shape, 12}, {MbsRegion::x, 20}, {MbsRegion::y, 24}}},
-      {39, MbsTerrainRegion::MBS_TERRAIN_REGION, "MbsTerrainRegion", 32, MbsRegion::MBS_REGION, {{MbsTerrainRegion::groupID, 28}}},
+      {13,
+       MbsFont::MBS_FONT,
+       "MbsFont",
+       34,
+       MbsResource::MBS_RESOURCE,
+       {{MbsFont::alphabet, 16},
+        {MbsFont::readableImages, 20},
+        {MbsFont::height, 21},
+        {MbsFont::offsets, 25},
+        {MbsFont::prerendered, 29},
+        {MbsFont::rowHeight, 30}}},
+      {14,
+       MbsMusic::MBS_MUSIC,
+       "MbsMusic",
+       30,
+       MbsResource::MBS_RESOURCE,
+       {{MbsMusic::loop, 16},
+        {MbsMusic::pan, 17},
+        {MbsMusic::stream, 21},
+        {MbsMusic::type, 22},
+        {MbsMusic::volume, 26}}},
+      {15,
+       MbsActorType::MBS_ACTOR_TYPE,
+       "MbsActorType",
+       70,
+       MbsResource::MBS_RESOURCE,
+       {{MbsActorType::angularDamping, 16},
+        {MbsActorType::autoScale, 20},
+        {MbsActorType::bodyType, 21},
+        {MbsActorType::continuous, 25},
+        {MbsActorType::eventSnippetID, 26},
+        {MbsActorType::fixedRotation, 30},
+        {MbsActorType::friction, 31},
+        {MbsActorType::groupID, 35},
+        {MbsActorType::ignoreGravity, 39},
+        {MbsActorType::inertia, 40},
+        {MbsActorType::linearDamping, 44},
+        {MbsActorType::mass, 48},
+        {MbsActorType::pausable, 52},
+        {MbsActorType::physicsMode, 53},
+        {MbsActorType::restitution, 57},
+        {MbsActorType::sprite, 61},
+        {MbsActorType::isStatic, 65},
+        {MbsActorType::snippets, 66}}},
+      {16,
+       MbsSprite::MBS_SPRITE,
+       "MbsSprite",
+       33,
+       MbsResource::MBS_RESOURCE,
+       {{MbsSprite::defaultAnimation, 16},
+        {MbsSprite::readableImages, 20},
+        {MbsSprite::height, 21},
+        {MbsSprite::width, 25},
+        {MbsSprite::animations, 29}}},
+      {17,
+       MbsAnimation::MBS_ANIMATION,
+       "MbsAnimation",
+       50,
+       nullptr,
+       {{MbsAnimation::across, 0},
+        {MbsAnimation::down, 4},
+        {MbsAnimation::durations, 8},
+        {MbsAnimation::height, 12},
+        {MbsAnimation::id, 16},
+        {MbsAnimation::loop, 20},
+        {MbsAnimation::name, 21},
+        {MbsAnimation::numFrames, 25},
+        {MbsAnimation::originX, 29},
+        {MbsAnimation::originY, 33},
+        {MbsAnimation::sync, 37},
+        {MbsAnimation::version, 38},
+        {MbsAnimation::width, 42},
+        {MbsAnimation::shapes, 46}}},
+      {18,
+       MbsAnimShape::MBS_ANIM_SHAPE,
+       "MbsAnimShape",
+       33,
+       nullptr,
+       {{MbsAnimShape::shape, 0},
+        {MbsAnimShape::density, 8},
+        {MbsAnimShape::friction, 12},
+        {MbsAnimShape::groupID, 16},
+        {MbsAnimShape::id, 20},
+        {MbsAnimShape::name, 24},
+        {MbsAnimShape::restitution, 28},
+        {MbsAnimShape::sensor, 32}}},
+      {19,
+       MbsGame::MBS_GAME,
+       "MbsGame",
+       24,
+       nullptr,
+       {{MbsGame::shapes, 0},
+        {MbsGame::atlases, 4},
+        {MbsGame::autotileFormats, 8},
+        {MbsGame::groups, 12},
+        {MbsGame::cgroups, 16},
+        {MbsGame::gameAttributes, 20}}},
+      {20,
+       MbsAtlas::MBS_ATLAS,
+       "MbsAtlas",
+       13,
+       nullptr,
+       {{MbsAtlas::id, 0}, {MbsAtlas::name, 4}, {MbsAtlas::members, 8}, {MbsAtlas::allScenes, 12}}},
+      {21,
+       MbsCollisionShape::MBS_COLLISION_SHAPE,
+       "MbsCollisionShape",
+       8,
+       nullptr,
+       {{MbsCollisionShape::id, 0}, {MbsCollisionShape::points, 4}}},
+      {22,
+       MbsCollisionGroup::MBS_COLLISION_GROUP,
+       "MbsCollisionGroup",
+       8,
+       nullptr,
+       {{MbsCollisionGroup::id, 0}, {MbsCollisionGroup::name, 4}}},
+      {23,
+       MbsCollisionPair::MBS_COLLISION_PAIR,
+       "MbsCollisionPair",
+       8,
+       nullptr,
+       {{MbsCollisionPair::group1, 0}, {MbsCollisionPair::group2, 4}}},
+      {24,
+       MbsSceneHeader::MBS_SCENE_HEADER,
+       "MbsSceneHeader",
+       16,
+       nullptr,
+       {{MbsSceneHeader::id, 0},
+        {MbsSceneHeader::name, 4},
+        {MbsSceneHeader::description, 8},
+        {MbsSceneHeader::format, 12}}},
+      {25,
+       MbsTileset::MBS_TILESET,
+       "MbsTileset",
+       37,
+       MbsResource::MBS_RESOURCE,
+       {{MbsTileset::across, 16},
+        {MbsTileset::down, 20},
+        {MbsTileset::readableImages, 24},
+        {MbsTileset::tileWidth, 25},
+        {MbsTileset::tileHeight, 29},
+        {MbsTileset::tiles, 33}}},
+      {26,
+       MbsTile::MBS_TILE,
+       "MbsTile",
+       32,
+       nullptr,
+       {{MbsTile::collision, 0},
+        {MbsTile::metadata, 4},
+        {MbsTile::durations, 8},
+        {MbsTile::frames, 12},
+        {MbsTile::id, 16},
+        {MbsTile::order, 20},
+        {MbsTile::autotile, 24},
+        {MbsTile::autotileMerge, 28}}},
+      {27,
+       MbsScene::MBS_SCENE,
+       "MbsScene",
+       113,
+       nullptr,
+       {{MbsScene::retainAtlases, 0},
+        {MbsScene::depth, 1},
+        {MbsScene::description, 5},
+        {MbsScene::eventSnippetID, 9},
+        {MbsScene::extendedHeight, 13},
+        {MbsScene::extendedWidth, 17},
+        {MbsScene::extendedX, 21},
+        {MbsScene::extendedY, 25},
+        {MbsScene::format, 29},
+        {MbsScene::gravityX, 33},
+        {MbsScene::gravityY, 37},
+        {MbsScene::height, 41},
+        {MbsScene::id, 45},
+        {MbsScene::name, 49},
+        {MbsScene::revision, 53},
+        {MbsScene::savecount, 57},
+        {MbsScene::tileDepth, 61},
+        {MbsScene::tileHeight, 65},
+        {MbsScene::tileWidth, 69},
+        {MbsScene::type, 73},
+        {MbsScene::width, 77},
+        {MbsScene::actorInstances, 81},
+        {MbsScene::atlasMembers, 85},
+        {MbsScene::layers, 89},
+        {MbsScene::joints, 93},
+        {MbsScene::regions, 97},
+        {MbsScene::snippets, 101},
+        {MbsScene::terrain, 105},
+        {MbsScene::terrainRegions, 109}}},
+      {28,
+       MbsActorInstance::MBS_ACTOR_INSTANCE,
+       "MbsActorInstance",
+       45,
+       nullptr,
+       {{MbsActorInstance::angle, 0},
+        {MbsActorInstance::aid, 4},
+        {MbsActorInstance::customized, 8},
+        {MbsActorInstance::groupID, 9},
+        {MbsActorInstance::id, 13},
+        {MbsActorInstance::name, 17},
+        {MbsActorInstance::scaleX, 21},
+        {MbsActorInstance::scaleY, 25},
+        {MbsActorInstance::x, 29},
+        {MbsActorInstance::y, 33},
+        {MbsActorInstance::z, 37},
+        {MbsActorInstance::snippets, 41}}},
+      {29,
+       MbsColorBackground::MBS_COLOR_BACKGROUND,
+       "MbsColorBackground",
+       4,
+       nullptr,
+       {{MbsColorBackground::color, 0}}},
+      {30,
+       MbsGradientBackground::MBS_GRADIENT_BACKGROUND,
+       "MbsGradientBackground",
+       8,
+       nullptr,
+       {{MbsGradientBackground::color1, 0}, {MbsGradientBackground::color2, 4}}},
+      {31,
+       MbsLayer::MBS_LAYER,
+       "MbsLayer",
+       30,
+       nullptr,
+       {{MbsLayer::id, 0},
+        {MbsLayer::name, 4},
+        {MbsLayer::order, 8},
+        {MbsLayer::opacity, 12},
+        {MbsLayer::blendmode, 16},
+        {MbsLayer::scrollFactorX, 20},
+        {MbsLayer::scrollFactorY, 24},
+        {MbsLayer::visible, 28},
+        {MbsLayer::locked, 29}}},
+      {32,
+       MbsInteractiveLayer::MBS_INTERACTIVE_LAYER,
+       "MbsInteractiveLayer",
+       34,
+       MbsLayer::MBS_LAYER,
+       {{MbsInteractiveLayer::color, 30}}},
+      {33,
+       MbsImageBackground::MBS_IMAGE_BACKGROUND,
+       "MbsImageBackground",
+       35,
+       MbsLayer::MBS_LAYER,
+       {{MbsImageBackground::resourceID, 30}, {MbsImageBackground::customScroll, 34}}},
+      {34,
+       MbsJoint::MBS_JOINT,
+       "MbsJoint",
+       17,
+       nullptr,
+       {{MbsJoint::id, 0},
+        {MbsJoint::name, 4},
+        {MbsJoint::actor1, 8},
+        {MbsJoint::actor2, 12},
+        {MbsJoint::collide, 16}}},
+      {35,
+       MbsStickJoint::MBS_STICK_JOINT,
+       "MbsStickJoint",
+       25,
+       MbsJoint::MBS_JOINT,
+       {{MbsStickJoint::damping, 17}, {MbsStickJoint::frequency, 21}}},
+      {36,
+       MbsHingeJoint::MBS_HINGE_JOINT,
+       "MbsHingeJoint",
+       35,
+       MbsJoint::MBS_JOINT,
+       {{MbsHingeJoint::limit, 17},
+        {MbsHingeJoint::motor, 18},
+        {MbsHingeJoint::lower, 19},
+        {MbsHingeJoint::upper, 23},
+        {MbsHingeJoint::torque, 27},
+        {MbsHingeJoint::speed, 31}}},
+      {37,
+       MbsSlidingJoint::MBS_SLIDING_JOINT,
+       "MbsSlidingJoint",
+       43,
+       MbsJoint::MBS_JOINT,
+       {{MbsSlidingJoint::limit, 17},
+        {MbsSlidingJoint::motor, 18},
+        {MbsSlidingJoint::lower, 19},
+        {MbsSlidingJoint::upper, 23},
+        {MbsSlidingJoint::force, 27},
+        {MbsSlidingJoint::speed, 31},
+        {MbsSlidingJoint::x, 35},
+        {MbsSlidingJoint::y, 39}}},
+      {38,
+       MbsRegion::MBS_REGION,
+       "MbsRegion",
+       28,
+       nullptr,
+       {{MbsRegion::color, 0},
+        {MbsRegion::id, 4},
+        {MbsRegion::name, 8},
+        {MbsRegion::shape, 12},
+        {MbsRegion::x, 20},
+        {MbsRegion::y, 24}}},
+      {39,
+       MbsTerrainRegion::MBS_TERRAIN_REGION,
+       "MbsTerrainRegion",
+       32,
+       MbsRegion::MBS_REGION,
+       {{MbsTerrainRegion::groupID, 28}}},
       {40, MbsPoint::MBS_POINT, "MbsPoint", 8, nullptr, {{MbsPoint::x, 0}, {MbsPoint::y, 4}}},
       {41, MbsShape::MBS_SHAPE, "MbsShape", 0, nullptr, {}},
-      {42, MbsCircle::MBS_CIRCLE, "MbsCircle", 12, MbsShape::MBS_SHAPE, {{MbsCircle::position, 0}, {MbsCircle::radius, 8}}},
+      {42,
+       MbsCircle::MBS_CIRCLE,
+       "MbsCircle",
+       12,
+       MbsShape::MBS_SHAPE,
+       {{MbsCircle::position, 0}, {MbsCircle::radius, 8}}},
       {43, MbsPolygon::MBS_POLYGON, "MbsPolygon", 4, MbsShape::MBS_SHAPE, {{MbsPolygon::points, 0}}},
-      {44, MbsPolyRegion::MBS_POLY_REGION, "MbsPolyRegion", 12, MbsPolygon::MBS_POLYGON, {{MbsPolyRegion::width, 4}, {MbsPolyRegion::height, 8}}},
+      {44,
+       MbsPolyRegion::MBS_POLY_REGION,
+       "MbsPolyRegion",
+       12,
+       MbsPolygon::MBS_POLYGON,
+       {{MbsPolyRegion::width, 4}, {MbsPolyRegion::height, 8}}},
       {45, MbsWireframe::MBS_WIREFRAME, "MbsWireframe", 12, MbsPolygon::MBS_POLYGON, {{MbsWireframe::position, 4}}},
-      {46, MbsSnippetDef::MBS_SNIPPET_DEF, "MbsSnippetDef", 50, nullptr, {{MbsSnippetDef::attachedEvent, 0}, {MbsSnippetDef::actorID, 1}, {MbsSnippetDef::classname, 5}, {MbsSnippetDef::description, 9}, {MbsSnippetDef::design, 13}, {MbsSnippetDef::drawOrder, 14}, {MbsSnippetDef::id, 18}, {MbsSnippetDef::name, 22}, {MbsSnippetDef::packageName, 26}, {MbsSnippetDef::sceneID, 30}, {MbsSnippetDef::type, 34}, {MbsSnippetDef::attributes, 38}, {MbsSnippetDef::blocks, 42}, {MbsSnippetDef::events, 46}}},
-      {47, MbsAttributeDef::MBS_ATTRIBUTE_DEF, "MbsAttributeDef", 37, nullptr, {{MbsAttributeDef::type, 0}, {MbsAttributeDef::defaultValue, 4}, {MbsAttributeDef::description, 12}, {MbsAttributeDef::dropdown, 16}, {MbsAttributeDef::fullname, 20}, {MbsAttributeDef::hidden, 24}, {MbsAttributeDef::id, 25}, {MbsAttributeDef::name, 29}, {MbsAttributeDef::order, 33}}},
-      {48, MbsBlock::MBS_BLOCK, "MbsBlock", 12, nullptr, {{MbsBlock::type, 0}, {MbsBlock::id, 4}, {MbsBlock::blockID, 8}}},
-      {49, MbsEvent::MBS_EVENT, "MbsEvent", 18, nullptr, {{MbsEvent::displayName, 0}, {MbsEvent::enabled, 4}, {MbsEvent::id, 5}, {MbsEvent::name, 9}, {MbsEvent::order, 13}, {MbsEvent::repeats, 17}}},
-      {50, MbsSnippet::MBS_SNIPPET, "MbsSnippet", 9, nullptr, {{MbsSnippet::enabled, 0}, {MbsSnippet::id, 1}, {MbsSnippet::properties, 5}}},
-      {51, MbsAttribute::MBS_ATTRIBUTE, "MbsAttribute", 16, nullptr, {{MbsAttribute::id, 0}, {MbsAttribute::type, 4}, {MbsAttribute::value, 8}}},
-      {52, MbsMapElement::MBS_MAP_ELEMENT, "MbsMapElement", 12, nullptr, {{MbsMapElement::key, 0}, {MbsMapElement::value, 4}}},
-      {53, MbsAutotileFormat::MBS_AUTOTILE_FORMAT, "MbsAutotileFormat", 24, nullptr, {{MbsAutotileFormat::id, 0}, {MbsAutotileFormat::name, 4}, {MbsAutotileFormat::across, 8}, {MbsAutotileFormat::down, 12}, {MbsAutotileFormat::corners, 16}, {MbsAutotileFormat::flags, 20}}},
-      {54, MbsCorners::MBS_CORNERS, "MbsCorners", 32, nullptr, {{MbsCorners::topLeft, 0}, {MbsCorners::topRight, 8}, {MbsCorners::bottomLeft, 16}, {MbsCorners::bottomRight, 24}}},
+      {46,
+       MbsSnippetDef::MBS_SNIPPET_DEF,
+       "MbsSnippetDef",
+       50,
+       nullptr,
+       {{MbsSnippetDef::attachedEvent, 0},
+        {MbsSnippetDef::actorID, 1},
+        {MbsSnippetDef::classname, 5},
+        {MbsSnippetDef::description, 9},
+        {MbsSnippetDef::design, 13},
+        {MbsSnippetDef::drawOrder, 14},
+        {MbsSnippetDef::id, 18},
+        {MbsSnippetDef::name, 22},
+        {MbsSnippetDef::packageName, 26},
+        {MbsSnippetDef::sceneID, 30},
+        {MbsSnippetDef::type, 34},
+        {MbsSnippetDef::attributes, 38},
+        {MbsSnippetDef::blocks, 42},
+        {MbsSnippetDef::events, 46}}},
+      {47,
+       MbsAttributeDef::MBS_ATTRIBUTE_DEF,
+       "MbsAttributeDef",
+       37,
+       nullptr,
+       {{MbsAttributeDef::type, 0},
+        {MbsAttributeDef::defaultValue, 4},
+        {MbsAttributeDef::description, 12},
+        {MbsAttributeDef::dropdown, 16},
+        {MbsAttributeDef::fullname, 20},
+        {MbsAttributeDef::hidden, 24},
+        {MbsAttributeDef::id, 25},
+        {MbsAttributeDef::name, 29},
+        {MbsAttributeDef::order, 33}}},
+      {48,
+       MbsBlock::MBS_BLOCK,
+       "MbsBlock",
+       12,
+       nullptr,
+       {{MbsBlock::type, 0}, {MbsBlock::id, 4}, {MbsBlock::blockID, 8}}},
+      {49,
+       MbsEvent::MBS_EVENT,
+       "MbsEvent",
+       18,
+       nullptr,
+       {{MbsEvent::displayName, 0},
+        {MbsEvent::enabled, 4},
+        {MbsEvent::id, 5},
+        {MbsEvent::name, 9},
+        {MbsEvent::order, 13},
+        {MbsEvent::repeats, 17}}},
+      {50,
+       MbsSnippet::MBS_SNIPPET,
+       "MbsSnippet",
+       9,
+       nullptr,
+       {{MbsSnippet::enabled, 0}, {MbsSnippet::id, 1}, {MbsSnippet::properties, 5}}},
+      {51,
+       MbsAttribute::MBS_ATTRIBUTE,
+       "MbsAttribute",
+       16,
+       nullptr,
+       {{MbsAttribute::id, 0}, {MbsAttribute::type, 4}, {MbsAttribute::value, 8}}},
+      {52,
+       MbsMapElement::MBS_MAP_ELEMENT,
+       "MbsMapElement",
+       12,
+       nullptr,
+       {{MbsMapElement::key, 0}, {MbsMapElement::value, 4}}},
+      {53,
+       MbsAutotileFormat::MBS_AUTOTILE_FORMAT,
+       "MbsAutotileFormat",
+       24,
+       nullptr,
+       {{MbsAutotileFormat::id, 0},
+        {MbsAutotileFormat::name, 4},
+        {MbsAutotileFormat::across, 8},
+        {MbsAutotileFormat::down, 12},
+        {MbsAutotileFormat::corners, 16},
+        {MbsAutotileFormat::flags, 20}}},
+      {54,
+       MbsCorners::MBS_CORNERS,
+       "MbsCorners",
+       32,
+       nullptr,
+       {{MbsCorners::topLeft, 0},
+        {MbsCorners::topRight, 8},
+        {MbsCorners::bottomLeft, 16},
+        {MbsCorners::bottomRight, 24}}},
   };
 }
 
@@ -108,7 +503,11 @@ std::vector<RoundTrip> roundTrips() {
          v.setId(50660102);
          v.setName("MbsBackground.name");
          v.setReadableImages(true);
-         { auto& l = v.createDurations(2); l.writeInt(5); l.writeInt(-5); }
+         {
+           auto& l = v.createDurations(2);
+           l.writeInt(5);
+           l.writeInt(-5);
+         }
          v.setHeight(118032138);
          v.setNumFrames(134875147);
          v.setRepeats(true);
@@ -128,7 +527,12 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getId(), 50660102) << "MbsBackground.id";
          EXPECT_EQ(v.getName(), "MbsBackground.name");
          EXPECT_EQ(v.getReadableImages(), true) << "MbsBackground.readableImages";
-         { auto& l = v.getDurations(); ASSERT_EQ(l.length(), 2) << "MbsBackground.durations"; EXPECT_EQ(l.readInt(), 5); EXPECT_EQ(l.readInt(), -5); }
+         {
+           auto& l = v.getDurations();
+           ASSERT_EQ(l.length(), 2) << "MbsBackground.durations";
+           EXPECT_EQ(l.readInt(), 5);
+           EXPECT_EQ(l.readInt(), -5);
+         }
          EXPECT_EQ(v.getHeight(), 118032138) << "MbsBackground.height";
          EXPECT_EQ(v.getNumFrames(), 134875147) << "MbsBackground.numFrames";
          EXPECT_EQ(v.getRepeats(), true) << "MbsBackground.repeats";
@@ -173,7 +577,11 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getMessage(), "MbsCustomBlock.message");
          EXPECT_EQ(v.getReturnType(), "MbsCustomBlock.returnType");
          EXPECT_EQ(v.getSnippetID(), 202247183) << "MbsCustomBlock.snippetID";
-         { auto& l = v.getBlanks(); EXPECT_EQ(l.length(), 1) << "MbsCustomBlock.blanks"; EXPECT_EQ(l.getType(), MbsBlank::MBS_BLANK) << "MbsCustomBlock.blanks"; }
+         {
+           auto& l = v.getBlanks();
+           EXPECT_EQ(l.length(), 1) << "MbsCustomBlock.blanks";
+           EXPECT_EQ(l.getType(), MbsBlank::MBS_BLANK) << "MbsCustomBlock.blanks";
+         }
        }},
       {"MbsBlank",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -299,7 +707,11 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getRestitution(), 18.25) << "MbsActorType.restitution";
          EXPECT_EQ(v.getSprite(), 336991255) << "MbsActorType.sprite";
          EXPECT_EQ(v.getIsStatic(), true) << "MbsActorType.isStatic";
-         { auto& l = v.getSnippets(); EXPECT_EQ(l.length(), 1) << "MbsActorType.snippets"; EXPECT_EQ(l.getType(), MbsSnippet::MBS_SNIPPET) << "MbsActorType.snippets"; }
+         {
+           auto& l = v.getSnippets();
+           EXPECT_EQ(l.length(), 1) << "MbsActorType.snippets";
+           EXPECT_EQ(l.getType(), MbsSnippet::MBS_SNIPPET) << "MbsActorType.snippets";
+         }
        }},
       {"MbsSprite",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -327,7 +739,11 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getReadableImages(), false) << "MbsSprite.readableImages";
          EXPECT_EQ(v.getHeight(), 118032138) << "MbsSprite.height";
          EXPECT_EQ(v.getWidth(), 134875147) << "MbsSprite.width";
-         { auto& l = v.getAnimations(); EXPECT_EQ(l.length(), 3) << "MbsSprite.animations"; EXPECT_EQ(l.getType(), MbsAnimation::MBS_ANIMATION) << "MbsSprite.animations"; }
+         {
+           auto& l = v.getAnimations();
+           EXPECT_EQ(l.length(), 3) << "MbsSprite.animations";
+           EXPECT_EQ(l.getType(), MbsAnimation::MBS_ANIMATION) << "MbsSprite.animations";
+         }
        }},
       {"MbsAnimation",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -335,7 +751,11 @@ std::vector<RoundTrip> roundTrips() {
          v.allocateNew();
          v.setAcross(16974084);
          v.setDown(33817093);
-         { auto& l = v.createDurations(2); l.writeInt(2); l.writeInt(-2); }
+         {
+           auto& l = v.createDurations(2);
+           l.writeInt(2);
+           l.writeInt(-2);
+         }
          v.setHeight(67503111);
          v.setId(84346120);
          v.setLoop(false);
@@ -354,7 +774,12 @@ std::vector<RoundTrip> roundTrips() {
          v.setAddress(at);
          EXPECT_EQ(v.getAcross(), 16974084) << "MbsAnimation.across";
          EXPECT_EQ(v.getDown(), 33817093) << "MbsAnimation.down";
-         { auto& l = v.getDurations(); ASSERT_EQ(l.length(), 2) << "MbsAnimation.durations"; EXPECT_EQ(l.readInt(), 2); EXPECT_EQ(l.readInt(), -2); }
+         {
+           auto& l = v.getDurations();
+           ASSERT_EQ(l.length(), 2) << "MbsAnimation.durations";
+           EXPECT_EQ(l.readInt(), 2);
+           EXPECT_EQ(l.readInt(), -2);
+         }
          EXPECT_EQ(v.getHeight(), 67503111) << "MbsAnimation.height";
          EXPECT_EQ(v.getId(), 84346120) << "MbsAnimation.id";
          EXPECT_EQ(v.getLoop(), false) << "MbsAnimation.loop";
@@ -365,7 +790,11 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getSync(), true) << "MbsAnimation.sync";
          EXPECT_EQ(v.getVersion(), 202247183) << "MbsAnimation.version";
          EXPECT_EQ(v.getWidth(), 219090192) << "MbsAnimation.width";
-         { auto& l = v.getShapes(); EXPECT_EQ(l.length(), 2) << "MbsAnimation.shapes"; EXPECT_EQ(l.getType(), MbsAnimShape::MBS_ANIM_SHAPE) << "MbsAnimation.shapes"; }
+         {
+           auto& l = v.getShapes();
+           EXPECT_EQ(l.length(), 2) << "MbsAnimation.shapes";
+           EXPECT_EQ(l.getType(), MbsAnimShape::MBS_ANIM_SHAPE) << "MbsAnimation.shapes";
+         }
        }},
       {"MbsAnimShape",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -408,12 +837,36 @@ std::vector<RoundTrip> roundTrips() {
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
          MbsGame v(r);
          v.setAddress(at);
-         { auto& l = v.getShapes(); EXPECT_EQ(l.length(), 1) << "MbsGame.shapes"; EXPECT_EQ(l.getType(), MbsCollisionShape::MBS_COLLISION_SHAPE) << "MbsGame.shapes"; }
-         { auto& l = v.getAtlases(); EXPECT_EQ(l.length(), 2) << "MbsGame.atlases"; EXPECT_EQ(l.getType(), MbsAtlas::MBS_ATLAS) << "MbsGame.atlases"; }
-         { auto& l = v.getAutotileFormats(); EXPECT_EQ(l.length(), 3) << "MbsGame.autotileFormats"; EXPECT_EQ(l.getType(), MbsAutotileFormat::MBS_AUTOTILE_FORMAT) << "MbsGame.autotileFormats"; }
-         { auto& l = v.getGroups(); EXPECT_EQ(l.length(), 1) << "MbsGame.groups"; EXPECT_EQ(l.getType(), MbsCollisionGroup::MBS_COLLISION_GROUP) << "MbsGame.groups"; }
-         { auto& l = v.getCgroups(); EXPECT_EQ(l.length(), 2) << "MbsGame.cgroups"; EXPECT_EQ(l.getType(), MbsCollisionPair::MBS_COLLISION_PAIR) << "MbsGame.cgroups"; }
-         { auto& l = v.getGameAttributes(); EXPECT_EQ(l.length(), 3) << "MbsGame.gameAttributes"; EXPECT_EQ(l.getType(), MbsMapElement::MBS_MAP_ELEMENT) << "MbsGame.gameAttributes"; }
+         {
+           auto& l = v.getShapes();
+           EXPECT_EQ(l.length(), 1) << "MbsGame.shapes";
+           EXPECT_EQ(l.getType(), MbsCollisionShape::MBS_COLLISION_SHAPE) << "MbsGame.shapes";
+         }
+         {
+           auto& l = v.getAtlases();
+           EXPECT_EQ(l.length(), 2) << "MbsGame.atlases";
+           EXPECT_EQ(l.getType(), MbsAtlas::MBS_ATLAS) << "MbsGame.atlases";
+         }
+         {
+           auto& l = v.getAutotileFormats();
+           EXPECT_EQ(l.length(), 3) << "MbsGame.autotileFormats";
+           EXPECT_EQ(l.getType(), MbsAutotileFormat::MBS_AUTOTILE_FORMAT) << "MbsGame.autotileFormats";
+         }
+         {
+           auto& l = v.getGroups();
+           EXPECT_EQ(l.length(), 1) << "MbsGame.groups";
+           EXPECT_EQ(l.getType(), MbsCollisionGroup::MBS_COLLISION_GROUP) << "MbsGame.groups";
+         }
+         {
+           auto& l = v.getCgroups();
+           EXPECT_EQ(l.length(), 2) << "MbsGame.cgroups";
+           EXPECT_EQ(l.getType(), MbsCollisionPair::MBS_COLLISION_PAIR) << "MbsGame.cgroups";
+         }
+         {
+           auto& l = v.getGameAttributes();
+           EXPECT_EQ(l.length(), 3) << "MbsGame.gameAttributes";
+           EXPECT_EQ(l.getType(), MbsMapElement::MBS_MAP_ELEMENT) << "MbsGame.gameAttributes";
+         }
        }},
       {"MbsAtlas",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -421,7 +874,11 @@ std::vector<RoundTrip> roundTrips() {
          v.allocateNew();
          v.setId(16974084);
          v.setName("MbsAtlas.name");
-         { auto& l = v.createMembers(2); l.writeInt(2); l.writeInt(-2); }
+         {
+           auto& l = v.createMembers(2);
+           l.writeInt(2);
+           l.writeInt(-2);
+         }
          v.setAllScenes(false);
          return v.getAddress();
        },
@@ -430,7 +887,12 @@ std::vector<RoundTrip> roundTrips() {
          v.setAddress(at);
          EXPECT_EQ(v.getId(), 16974084) << "MbsAtlas.id";
          EXPECT_EQ(v.getName(), "MbsAtlas.name");
-         { auto& l = v.getMembers(); ASSERT_EQ(l.length(), 2) << "MbsAtlas.members"; EXPECT_EQ(l.readInt(), 2); EXPECT_EQ(l.readInt(), -2); }
+         {
+           auto& l = v.getMembers();
+           ASSERT_EQ(l.length(), 2) << "MbsAtlas.members";
+           EXPECT_EQ(l.readInt(), 2);
+           EXPECT_EQ(l.readInt(), -2);
+         }
          EXPECT_EQ(v.getAllScenes(), false) << "MbsAtlas.allScenes";
        }},
       {"MbsCollisionShape",
@@ -445,7 +907,11 @@ std::vector<RoundTrip> roundTrips() {
          MbsCollisionShape v(r);
          v.setAddress(at);
          EXPECT_EQ(v.getId(), 16974084) << "MbsCollisionShape.id";
-         { auto& l = v.getPoints(); EXPECT_EQ(l.length(), 2) << "MbsCollisionShape.points"; EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsCollisionShape.points"; }
+         {
+           auto& l = v.getPoints();
+           EXPECT_EQ(l.length(), 2) << "MbsCollisionShape.points";
+           EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsCollisionShape.points";
+         }
        }},
       {"MbsCollisionGroup",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -521,7 +987,11 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getReadableImages(), true) << "MbsTileset.readableImages";
          EXPECT_EQ(v.getTileWidth(), 134875147) << "MbsTileset.tileWidth";
          EXPECT_EQ(v.getTileHeight(), 151718156) << "MbsTileset.tileHeight";
-         { auto& l = v.getTiles(); EXPECT_EQ(l.length(), 1) << "MbsTileset.tiles"; EXPECT_EQ(l.getType(), MbsTile::MBS_TILE) << "MbsTileset.tiles"; }
+         {
+           auto& l = v.getTiles();
+           EXPECT_EQ(l.length(), 1) << "MbsTileset.tiles";
+           EXPECT_EQ(l.getType(), MbsTile::MBS_TILE) << "MbsTileset.tiles";
+         }
        }},
       {"MbsTile",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -529,12 +999,20 @@ std::vector<RoundTrip> roundTrips() {
          v.allocateNew();
          v.setCollision(16974084);
          v.setMetadata("MbsTile.metadata");
-         { auto& l = v.createDurations(2); l.writeInt(2); l.writeInt(-2); }
+         {
+           auto& l = v.createDurations(2);
+           l.writeInt(2);
+           l.writeInt(-2);
+         }
          v.setFrames(67503111);
          v.setId(84346120);
          v.setOrder(101189129);
          v.setAutotile(118032138);
-         { auto& l = v.createAutotileMerge(2); l.writeInt(7); l.writeInt(-7); }
+         {
+           auto& l = v.createAutotileMerge(2);
+           l.writeInt(7);
+           l.writeInt(-7);
+         }
          return v.getAddress();
        },
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
@@ -542,12 +1020,22 @@ std::vector<RoundTrip> roundTrips() {
          v.setAddress(at);
          EXPECT_EQ(v.getCollision(), 16974084) << "MbsTile.collision";
          EXPECT_EQ(v.getMetadata(), "MbsTile.metadata");
-         { auto& l = v.getDurations(); ASSERT_EQ(l.length(), 2) << "MbsTile.durations"; EXPECT_EQ(l.readInt(), 2); EXPECT_EQ(l.readInt(), -2); }
+         {
+           auto& l = v.getDurations();
+           ASSERT_EQ(l.length(), 2) << "MbsTile.durations";
+           EXPECT_EQ(l.readInt(), 2);
+           EXPECT_EQ(l.readInt(), -2);
+         }
          EXPECT_EQ(v.getFrames(), 67503111) << "MbsTile.frames";
          EXPECT_EQ(v.getId(), 84346120) << "MbsTile.id";
          EXPECT_EQ(v.getOrder(), 101189129) << "MbsTile.order";
          EXPECT_EQ(v.getAutotile(), 118032138) << "MbsTile.autotile";
-         { auto& l = v.getAutotileMerge(); ASSERT_EQ(l.length(), 2) << "MbsTile.autotileMerge"; EXPECT_EQ(l.readInt(), 7); EXPECT_EQ(l.readInt(), -7); }
+         {
+           auto& l = v.getAutotileMerge();
+           ASSERT_EQ(l.length(), 2) << "MbsTile.autotileMerge";
+           EXPECT_EQ(l.readInt(), 7);
+           EXPECT_EQ(l.readInt(), -7);
+         }
        }},
       {"MbsScene",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -575,7 +1063,11 @@ std::vector<RoundTrip> roundTrips() {
          v.setType("MbsScene.type");
          v.setWidth(353834264);
          v.createActorInstances(1);
-         { auto& l = v.createAtlasMembers(2); l.writeInt(22); l.writeInt(-22); }
+         {
+           auto& l = v.createAtlasMembers(2);
+           l.writeInt(22);
+           l.writeInt(-22);
+         }
          v.createLayers(1).writeObject(MbsDynamic("layers"));
          v.createJoints(1).writeObject(MbsDynamic("joints"));
          v.createRegions(2);
@@ -608,14 +1100,47 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getTileWidth(), 320148246) << "MbsScene.tileWidth";
          EXPECT_EQ(v.getType(), "MbsScene.type");
          EXPECT_EQ(v.getWidth(), 353834264) << "MbsScene.width";
-         { auto& l = v.getActorInstances(); EXPECT_EQ(l.length(), 1) << "MbsScene.actorInstances"; EXPECT_EQ(l.getType(), MbsActorInstance::MBS_ACTOR_INSTANCE) << "MbsScene.actorInstances"; }
-         { auto& l = v.getAtlasMembers(); ASSERT_EQ(l.length(), 2) << "MbsScene.atlasMembers"; EXPECT_EQ(l.readInt(), 22); EXPECT_EQ(l.readInt(), -22); }
-         { auto& l = v.getLayers(); ASSERT_EQ(l.length(), 1) << "MbsScene.layers"; EXPECT_EQ(l.readObject().asString(), "layers"); }
-         { auto& l = v.getJoints(); ASSERT_EQ(l.length(), 1) << "MbsScene.joints"; EXPECT_EQ(l.readObject().asString(), "joints"); }
-         { auto& l = v.getRegions(); EXPECT_EQ(l.length(), 2) << "MbsScene.regions"; EXPECT_EQ(l.getType(), MbsRegion::MBS_REGION) << "MbsScene.regions"; }
-         { auto& l = v.getSnippets(); EXPECT_EQ(l.length(), 3) << "MbsScene.snippets"; EXPECT_EQ(l.getType(), MbsSnippet::MBS_SNIPPET) << "MbsScene.snippets"; }
-         { auto& l = v.getTerrain(); EXPECT_EQ(l.length(), 1) << "MbsScene.terrain"; EXPECT_EQ(l.getType(), MbsWireframe::MBS_WIREFRAME) << "MbsScene.terrain"; }
-         { auto& l = v.getTerrainRegions(); EXPECT_EQ(l.length(), 2) << "MbsScene.terrainRegions"; EXPECT_EQ(l.getType(), MbsTerrainRegion::MBS_TERRAIN_REGION) << "MbsScene.terrainRegions"; }
+         {
+           auto& l = v.getActorInstances();
+           EXPECT_EQ(l.length(), 1) << "MbsScene.actorInstances";
+           EXPECT_EQ(l.getType(), MbsActorInstance::MBS_ACTOR_INSTANCE) << "MbsScene.actorInstances";
+         }
+         {
+           auto& l = v.getAtlasMembers();
+           ASSERT_EQ(l.length(), 2) << "MbsScene.atlasMembers";
+           EXPECT_EQ(l.readInt(), 22);
+           EXPECT_EQ(l.readInt(), -22);
+         }
+         {
+           auto& l = v.getLayers();
+           ASSERT_EQ(l.length(), 1) << "MbsScene.layers";
+           EXPECT_EQ(l.readObject().asString(), "layers");
+         }
+         {
+           auto& l = v.getJoints();
+           ASSERT_EQ(l.length(), 1) << "MbsScene.joints";
+           EXPECT_EQ(l.readObject().asString(), "joints");
+         }
+         {
+           auto& l = v.getRegions();
+           EXPECT_EQ(l.length(), 2) << "MbsScene.regions";
+           EXPECT_EQ(l.getType(), MbsRegion::MBS_REGION) << "MbsScene.regions";
+         }
+         {
+           auto& l = v.getSnippets();
+           EXPECT_EQ(l.length(), 3) << "MbsScene.snippets";
+           EXPECT_EQ(l.getType(), MbsSnippet::MBS_SNIPPET) << "MbsScene.snippets";
+         }
+         {
+           auto& l = v.getTerrain();
+           EXPECT_EQ(l.length(), 1) << "MbsScene.terrain";
+           EXPECT_EQ(l.getType(), MbsWireframe::MBS_WIREFRAME) << "MbsScene.terrain";
+         }
+         {
+           auto& l = v.getTerrainRegions();
+           EXPECT_EQ(l.length(), 2) << "MbsScene.terrainRegions";
+           EXPECT_EQ(l.getType(), MbsTerrainRegion::MBS_TERRAIN_REGION) << "MbsScene.terrainRegions";
+         }
        }},
       {"MbsActorInstance",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -649,7 +1174,11 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getX(), 151718156) << "MbsActorInstance.x";
          EXPECT_EQ(v.getY(), 168561165) << "MbsActorInstance.y";
          EXPECT_EQ(v.getZ(), 185404174) << "MbsActorInstance.z";
-         { auto& l = v.getSnippets(); EXPECT_EQ(l.length(), 3) << "MbsActorInstance.snippets"; EXPECT_EQ(l.getType(), MbsSnippet::MBS_SNIPPET) << "MbsActorInstance.snippets"; }
+         {
+           auto& l = v.getSnippets();
+           EXPECT_EQ(l.length(), 3) << "MbsActorInstance.snippets";
+           EXPECT_EQ(l.getType(), MbsSnippet::MBS_SNIPPET) << "MbsActorInstance.snippets";
+         }
        }},
       {"MbsColorBackground",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -953,14 +1482,16 @@ std::vector<RoundTrip> roundTrips() {
        [](const std::shared_ptr<MbsWriter>& w) {
          MbsCircle v(w);
          v.allocateNew();
-         v.getPosition().setX(0.5); v.getPosition().setY(-0.5);
+         v.getPosition().setX(0.5);
+         v.getPosition().setY(-0.5);
          v.setRadius(1.25);
          return v.getAddress();
        },
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
          MbsCircle v(r);
          v.setAddress(at);
-         EXPECT_EQ(v.getPosition().getX(), 0.5) << "MbsCircle.position"; EXPECT_EQ(v.getPosition().getY(), -0.5) << "MbsCircle.position";
+         EXPECT_EQ(v.getPosition().getX(), 0.5) << "MbsCircle.position";
+         EXPECT_EQ(v.getPosition().getY(), -0.5) << "MbsCircle.position";
          EXPECT_EQ(v.getRadius(), 1.25) << "MbsCircle.radius";
        }},
       {"MbsPolygon",
@@ -973,7 +1504,11 @@ std::vector<RoundTrip> roundTrips() {
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
          MbsPolygon v(r);
          v.setAddress(at);
-         { auto& l = v.getPoints(); EXPECT_EQ(l.length(), 1) << "MbsPolygon.points"; EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsPolygon.points"; }
+         {
+           auto& l = v.getPoints();
+           EXPECT_EQ(l.length(), 1) << "MbsPolygon.points";
+           EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsPolygon.points";
+         }
        }},
       {"MbsPolyRegion",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -987,7 +1522,11 @@ std::vector<RoundTrip> roundTrips() {
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
          MbsPolyRegion v(r);
          v.setAddress(at);
-         { auto& l = v.getPoints(); EXPECT_EQ(l.length(), 1) << "MbsPolyRegion.points"; EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsPolyRegion.points"; }
+         {
+           auto& l = v.getPoints();
+           EXPECT_EQ(l.length(), 1) << "MbsPolyRegion.points";
+           EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsPolyRegion.points";
+         }
          EXPECT_EQ(v.getWidth(), 33817093) << "MbsPolyRegion.width";
          EXPECT_EQ(v.getHeight(), 50660102) << "MbsPolyRegion.height";
        }},
@@ -996,14 +1535,20 @@ std::vector<RoundTrip> roundTrips() {
          MbsWireframe v(w);
          v.allocateNew();
          v.createPoints(1);
-         v.getPosition().setX(1.5); v.getPosition().setY(-1.5);
+         v.getPosition().setX(1.5);
+         v.getPosition().setY(-1.5);
          return v.getAddress();
        },
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
          MbsWireframe v(r);
          v.setAddress(at);
-         { auto& l = v.getPoints(); EXPECT_EQ(l.length(), 1) << "MbsWireframe.points"; EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsWireframe.points"; }
-         EXPECT_EQ(v.getPosition().getX(), 1.5) << "MbsWireframe.position"; EXPECT_EQ(v.getPosition().getY(), -1.5) << "MbsWireframe.position";
+         {
+           auto& l = v.getPoints();
+           EXPECT_EQ(l.length(), 1) << "MbsWireframe.points";
+           EXPECT_EQ(l.getType(), MbsPoint::MBS_POINT) << "MbsWireframe.points";
+         }
+         EXPECT_EQ(v.getPosition().getX(), 1.5) << "MbsWireframe.position";
+         EXPECT_EQ(v.getPosition().getY(), -1.5) << "MbsWireframe.position";
        }},
       {"MbsSnippetDef",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -1039,9 +1584,21 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getPackageName(), "MbsSnippetDef.packageName");
          EXPECT_EQ(v.getSceneID(), 168561165) << "MbsSnippetDef.sceneID";
          EXPECT_EQ(v.getType(), "MbsSnippetDef.type");
-         { auto& l = v.getAttributes(); EXPECT_EQ(l.length(), 3) << "MbsSnippetDef.attributes"; EXPECT_EQ(l.getType(), MbsAttributeDef::MBS_ATTRIBUTE_DEF) << "MbsSnippetDef.attributes"; }
-         { auto& l = v.getBlocks(); EXPECT_EQ(l.length(), 1) << "MbsSnippetDef.blocks"; EXPECT_EQ(l.getType(), MbsBlock::MBS_BLOCK) << "MbsSnippetDef.blocks"; }
-         { auto& l = v.getEvents(); EXPECT_EQ(l.length(), 2) << "MbsSnippetDef.events"; EXPECT_EQ(l.getType(), MbsEvent::MBS_EVENT) << "MbsSnippetDef.events"; }
+         {
+           auto& l = v.getAttributes();
+           EXPECT_EQ(l.length(), 3) << "MbsSnippetDef.attributes";
+           EXPECT_EQ(l.getType(), MbsAttributeDef::MBS_ATTRIBUTE_DEF) << "MbsSnippetDef.attributes";
+         }
+         {
+           auto& l = v.getBlocks();
+           EXPECT_EQ(l.length(), 1) << "MbsSnippetDef.blocks";
+           EXPECT_EQ(l.getType(), MbsBlock::MBS_BLOCK) << "MbsSnippetDef.blocks";
+         }
+         {
+           auto& l = v.getEvents();
+           EXPECT_EQ(l.length(), 2) << "MbsSnippetDef.events";
+           EXPECT_EQ(l.getType(), MbsEvent::MBS_EVENT) << "MbsSnippetDef.events";
+         }
        }},
       {"MbsAttributeDef",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -1123,7 +1680,11 @@ std::vector<RoundTrip> roundTrips() {
          v.setAddress(at);
          EXPECT_EQ(v.getEnabled(), true) << "MbsSnippet.enabled";
          EXPECT_EQ(v.getId(), 33817093) << "MbsSnippet.id";
-         { auto& l = v.getProperties(); EXPECT_EQ(l.length(), 3) << "MbsSnippet.properties"; EXPECT_EQ(l.getType(), MbsAttribute::MBS_ATTRIBUTE) << "MbsSnippet.properties"; }
+         {
+           auto& l = v.getProperties();
+           EXPECT_EQ(l.length(), 3) << "MbsSnippet.properties";
+           EXPECT_EQ(l.getType(), MbsAttribute::MBS_ATTRIBUTE) << "MbsSnippet.properties";
+         }
        }},
       {"MbsAttribute",
        [](const std::shared_ptr<MbsWriter>& w) {
@@ -1164,7 +1725,11 @@ std::vector<RoundTrip> roundTrips() {
          v.setAcross(50660102);
          v.setDown(67503111);
          v.createCorners(2);
-         { auto& l = v.createFlags(2); l.writeInt(5); l.writeInt(-5); }
+         {
+           auto& l = v.createFlags(2);
+           l.writeInt(5);
+           l.writeInt(-5);
+         }
          return v.getAddress();
        },
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
@@ -1174,26 +1739,43 @@ std::vector<RoundTrip> roundTrips() {
          EXPECT_EQ(v.getName(), "MbsAutotileFormat.name");
          EXPECT_EQ(v.getAcross(), 50660102) << "MbsAutotileFormat.across";
          EXPECT_EQ(v.getDown(), 67503111) << "MbsAutotileFormat.down";
-         { auto& l = v.getCorners(); EXPECT_EQ(l.length(), 2) << "MbsAutotileFormat.corners"; EXPECT_EQ(l.getType(), MbsCorners::MBS_CORNERS) << "MbsAutotileFormat.corners"; }
-         { auto& l = v.getFlags(); ASSERT_EQ(l.length(), 2) << "MbsAutotileFormat.flags"; EXPECT_EQ(l.readInt(), 5); EXPECT_EQ(l.readInt(), -5); }
+         {
+           auto& l = v.getCorners();
+           EXPECT_EQ(l.length(), 2) << "MbsAutotileFormat.corners";
+           EXPECT_EQ(l.getType(), MbsCorners::MBS_CORNERS) << "MbsAutotileFormat.corners";
+         }
+         {
+           auto& l = v.getFlags();
+           ASSERT_EQ(l.length(), 2) << "MbsAutotileFormat.flags";
+           EXPECT_EQ(l.readInt(), 5);
+           EXPECT_EQ(l.readInt(), -5);
+         }
        }},
       {"MbsCorners",
        [](const std::shared_ptr<MbsWriter>& w) {
          MbsCorners v(w);
          v.allocateNew();
-         v.getTopLeft().setX(0.5); v.getTopLeft().setY(-0.5);
-         v.getTopRight().setX(1.5); v.getTopRight().setY(-1.5);
-         v.getBottomLeft().setX(2.5); v.getBottomLeft().setY(-2.5);
-         v.getBottomRight().setX(3.5); v.getBottomRight().setY(-3.5);
+         v.getTopLeft().setX(0.5);
+         v.getTopLeft().setY(-0.5);
+         v.getTopRight().setX(1.5);
+         v.getTopRight().setY(-1.5);
+         v.getBottomLeft().setX(2.5);
+         v.getBottomLeft().setY(-2.5);
+         v.getBottomRight().setX(3.5);
+         v.getBottomRight().setY(-3.5);
          return v.getAddress();
        },
        [](const std::shared_ptr<MbsReader>& r, std::int32_t at) {
          MbsCorners v(r);
          v.setAddress(at);
-         EXPECT_EQ(v.getTopLeft().getX(), 0.5) << "MbsCorners.topLeft"; EXPECT_EQ(v.getTopLeft().getY(), -0.5) << "MbsCorners.topLeft";
-         EXPECT_EQ(v.getTopRight().getX(), 1.5) << "MbsCorners.topRight"; EXPECT_EQ(v.getTopRight().getY(), -1.5) << "MbsCorners.topRight";
-         EXPECT_EQ(v.getBottomLeft().getX(), 2.5) << "MbsCorners.bottomLeft"; EXPECT_EQ(v.getBottomLeft().getY(), -2.5) << "MbsCorners.bottomLeft";
-         EXPECT_EQ(v.getBottomRight().getX(), 3.5) << "MbsCorners.bottomRight"; EXPECT_EQ(v.getBottomRight().getY(), -3.5) << "MbsCorners.bottomRight";
+         EXPECT_EQ(v.getTopLeft().getX(), 0.5) << "MbsCorners.topLeft";
+         EXPECT_EQ(v.getTopLeft().getY(), -0.5) << "MbsCorners.topLeft";
+         EXPECT_EQ(v.getTopRight().getX(), 1.5) << "MbsCorners.topRight";
+         EXPECT_EQ(v.getTopRight().getY(), -1.5) << "MbsCorners.topRight";
+         EXPECT_EQ(v.getBottomLeft().getX(), 2.5) << "MbsCorners.bottomLeft";
+         EXPECT_EQ(v.getBottomLeft().getY(), -2.5) << "MbsCorners.bottomLeft";
+         EXPECT_EQ(v.getBottomRight().getX(), 3.5) << "MbsCorners.bottomRight";
+         EXPECT_EQ(v.getBottomRight().getY(), -3.5) << "MbsCorners.bottomRight";
        }},
   };
 }
@@ -1231,7 +1813,8 @@ TEST(MbsTypedefs, EveryRecordTypeHasItsTypecodeSizeParentAndOffsets) {
     ASSERT_EQ(row.type->getFields().size(), row.offsets.size()) << row.name;
     for (std::size_t i = 0; i < row.offsets.size(); ++i) {
       EXPECT_EQ(row.type->getFields()[i].get(), row.offsets[i].first) << row.name << " field " << i;
-      EXPECT_EQ(row.offsets[i].first->getAddress(), row.offsets[i].second) << row.name << "." << row.offsets[i].first->getName();
+      EXPECT_EQ(row.offsets[i].first->getAddress(), row.offsets[i].second)
+          << row.name << "." << row.offsets[i].first->getName();
     }
     // The instantiator makes a view of the type's own class.
     auto view = row.type->createInstance(MbsWriter::create(set));

@@ -243,13 +243,15 @@ TEST(MbsReaderCanRead, FileChecksReadOnlyTheHeader) {
   const std::string shortFile = dir + "/mbs_canread_short.mbs";
   {
     Bytes b = newWriter()->toBytes();
-    std::ofstream(full, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    std::ofstream(full, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     std::ofstream(shortFile, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), 6);
   }
   auto r = MbsReader::create(testSet(), false, true);
   EXPECT_EQ(r->canReadFile(full), std::nullopt);
   EXPECT_EQ(r->canReadFile(shortFile), std::optional<std::string>("Mismatched typetable"));
-  EXPECT_EQ(r->canReadFile(dir + "/mbs_no_such_file.mbs"), std::optional<std::string>("Can't open " + dir + "/mbs_no_such_file.mbs"));
+  EXPECT_EQ(r->canReadFile(dir + "/mbs_no_such_file.mbs"),
+            std::optional<std::string>("Can't open " + dir + "/mbs_no_such_file.mbs"));
   std::remove(full.c_str());
   std::remove(shortFile.c_str());
 }
@@ -290,7 +292,9 @@ TEST(MbsReaderWrites, EveryWriteMemberThrowsAndChangesNothing) {
       {"record allocateNew", [&] { p.allocateNew(); }, alloc},
       {"create of a list field", [&] { v.createPoints(2); }, listAlloc},
       {"typed list write", [&] { ints.writeInt(3); }, write},
-      {"writeDynamic of a list view", [&] { MbsDynamicHelper::writeDynamic(*r, 0, std::shared_ptr<MbsListBase>(std::make_shared<MbsIntList>(r))); }, noType},
+      {"writeDynamic of a list view",
+       [&] { MbsDynamicHelper::writeDynamic(*r, 0, std::shared_ptr<MbsListBase>(std::make_shared<MbsIntList>(r))); },
+       noType},
       {"writeDynamic of none", [&] { MbsDynamicHelper::writeDynamic(*r, 0, MbsDynamic()); }, write},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.call), c.error) << c.what;

@@ -85,7 +85,8 @@ TEST(MbsStoredTypes, TheWritersOwnTableRebuildsEveryType) {
   auto r = open(w->toBytes(), true, true);
   const auto& table = r->getTypeTable();
   ASSERT_EQ(table.size(), testSet()->getTypes().size());
-  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(table[i], testSet()->getTypes()[i]) << "primitives are the descriptors themselves";
+  for (std::size_t i = 0; i < 6; ++i)
+    EXPECT_EQ(table[i], testSet()->getTypes()[i]) << "primitives are the descriptors themselves";
   for (std::size_t i = 6; i < table.size(); ++i) {
     const auto* t = substitute(*r, i);
     ASSERT_TRUE(t) << i;
@@ -117,13 +118,13 @@ TEST(MbsStoredTypes, TheWritersOwnTableRebuildsEveryType) {
 
 TEST(MbsStoredTypes, NamesResolveOnlyAgainstTheStoredTable) {
   auto r = openStored({
-      {"float", "", 99, std::vector<StoredField>{{"junk", "integer", 3}}},       // 0: the FLOAT descriptor itself
+      {"float", "", 99, std::vector<StoredField>{{"junk", "integer", 3}}},  // 0: the FLOAT descriptor itself
       {"Child", "Later", 20, std::vector<StoredField>{{"x", "float", 16}, {"y", "integer", 18}, {"z", "Nowhere", 19}}},
-      {"Orphan", "Missing", 4, std::nullopt},                                     // 2: no field list
-      {"Prim", "float", 1, std::vector<StoredField>{}},                           // 3: parent names a primitive
-      {"Later", "", 16, std::nullopt},                                            // 4: named before it exists
-      {"Twin", "", 1, std::nullopt},                                              // 5
-      {"Twin", "", 2, std::nullopt},                                              // 6: the later twin wins the name
+      {"Orphan", "Missing", 4, std::nullopt},            // 2: no field list
+      {"Prim", "float", 1, std::vector<StoredField>{}},  // 3: parent names a primitive
+      {"Later", "", 16, std::nullopt},                   // 4: named before it exists
+      {"Twin", "", 1, std::nullopt},                     // 5
+      {"Twin", "", 2, std::nullopt},                     // 6: the later twin wins the name
       {"User", "Twin", 3, std::nullopt},
   });
   const auto& table = r->getTypeTable();
@@ -160,7 +161,8 @@ TEST(MbsStoredTypes, NamesResolveOnlyAgainstTheStoredTable) {
 TEST(MbsStoredTypes, ReconfiguringMovesTheDeclaredFieldsForEveryView) {
   TestMovable::initializeType();
   ASSERT_EQ(TestMovable::b->getAddress(), 4);
-  auto r = openStored({{"TestMovable", "", 12, std::vector<StoredField>{{"b", "integer", 8}, {"a", "integer", 0}, {"a", "integer", 4}}}},
+  auto r = openStored({{"TestMovable", "", 12,
+                        std::vector<StoredField>{{"b", "integer", 8}, {"a", "integer", 0}, {"a", "integer", 4}}}},
                       [&](const std::shared_ptr<MbsWriter>& w) {
                         TestMovable m(w);
                         m.allocateNew();
@@ -212,4 +214,19 @@ TEST(MbsStoredTypes, TablesThatDoNotFitTheFileAreRefused) {
     EXPECT_NE(e.find("typed.mbs"), std::string::npos) << c.what << ": " << e;
   }
   EXPECT_NO_THROW(open(b, true, true));
+
+  // Every entry naming one long text: the copies would outgrow the file many times over.
+  auto shared = newWriter();
+  writeTable(*shared, shared, {{std::string(1000, 'n'), std::string(1000, 'p'), 4, std::nullopt}});
+  const std::int32_t entries = 300;
+  Bytes many = shared->toBytes();
+  const std::int32_t oneEntry = intAt(many, intAt(many, 8) + 4);
+  const auto newTable = static_cast<std::int32_t>(many.size());
+  many.resize(many.size() + 4 + 4 * entries);
+  many = patched(many, newTable, entries);
+  for (std::int32_t i = 0; i < entries; ++i) many = patched(many, newTable + 4 + 4 * i, oneEntry);
+  many = patched(many, 8, newTable);
+  const std::string e = errorOf([&] { open(many, true, true, "shared.mbs"); });
+  EXPECT_NE(e.find("shared.mbs"), std::string::npos) << e;
+  EXPECT_NE(e.find("repeats more"), std::string::npos) << e;
 }

@@ -31,7 +31,7 @@ class TestShape : public MbsObject {
   KMBS_RECORD(TestShape, MBS_SHAPE, TEST_SHAPE_FIELDS)
 };
 
-#define TEST_CIRCLE_FIELDS(F)   \
+#define TEST_CIRCLE_FIELDS(F)             \
   F(Embed, position, Position, TestPoint) \
   F(Float, radius, Radius)
 class TestCircle : public TestShape {
@@ -44,16 +44,16 @@ class TestRing : public TestCircle {
 };
 
 // Every field kind, in an order that puts integers at odd offsets.
-#define TEST_SAMPLE_FIELDS(F)           \
-  F(Bool, flag, Flag)                   \
-  F(Int, count, Count)                  \
-  F(Float, ratio, Ratio)                \
-  F(String, label, Label)               \
-  F(Dynamic, extra, Extra)              \
-  F(List, points, Points, TestPoint)    \
-  F(IntList, numbers, Numbers)          \
-  F(DynamicList, values, Values)        \
-  F(Embed, origin, Origin, TestPoint)   \
+#define TEST_SAMPLE_FIELDS(F)         \
+  F(Bool, flag, Flag)                 \
+  F(Int, count, Count)                \
+  F(Float, ratio, Ratio)              \
+  F(String, label, Label)             \
+  F(Dynamic, extra, Extra)            \
+  F(List, points, Points, TestPoint)  \
+  F(IntList, numbers, Numbers)        \
+  F(DynamicList, values, Values)      \
+  F(Embed, origin, Origin, TestPoint) \
   F(String, note, Note)
 class TestSample : public MbsObject {
   KMBS_RECORD(TestSample, MBS_SAMPLE, TEST_SAMPLE_FIELDS)
@@ -91,7 +91,8 @@ inline std::shared_ptr<MbsReader> open(const Bytes& bytes, bool eager = true, bo
 // Overwrites the big-endian integer at an address.
 inline Bytes patched(Bytes b, std::int32_t address, std::int32_t value) {
   const auto v = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) b.at(static_cast<std::size_t>(address + i)) = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+  for (int i = 0; i < 4; ++i)
+    b.at(static_cast<std::size_t>(address + i)) = static_cast<std::uint8_t>(v >> (24 - 8 * i));
   return b;
 }
 

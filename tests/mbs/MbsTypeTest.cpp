@@ -88,14 +88,20 @@ TEST(MbsTypes, FieldsArePackedInDeclarationOrderAfterTheParent) {
         {TestSample::origin, 33},
         {TestSample::note, 41}},
        45},
-      {"header", MbsHeader::descriptor(),
-       {{MbsHeader::version, 0}, {MbsHeader::typeTableHash, 4}, {MbsHeader::typeTablePointer, 8},
-        {MbsHeader::stringTablePointer, 12}, {MbsHeader::root, 16}},
+      {"header",
+       MbsHeader::descriptor(),
+       {{MbsHeader::version, 0},
+        {MbsHeader::typeTableHash, 4},
+        {MbsHeader::typeTablePointer, 8},
+        {MbsHeader::stringTablePointer, 12},
+        {MbsHeader::root, 16}},
        24},
-      {"type info", MbsTypeInfo::descriptor(),
+      {"type info",
+       MbsTypeInfo::descriptor(),
        {{MbsTypeInfo::name, 0}, {MbsTypeInfo::parent, 4}, {MbsTypeInfo::fieldsPointer, 8}, {MbsTypeInfo::size, 12}},
        16},
-      {"field info", MbsFieldInfo::descriptor(),
+      {"field info",
+       MbsFieldInfo::descriptor(),
        {{MbsFieldInfo::name, 0}, {MbsFieldInfo::type, 4}, {MbsFieldInfo::fieldAddress, 8}},
        12},
   };
@@ -104,7 +110,8 @@ TEST(MbsTypes, FieldsArePackedInDeclarationOrderAfterTheParent) {
     ASSERT_EQ(l.type->getFields().size(), l.offsets.size()) << l.what << ": own fields only";
     for (std::size_t i = 0; i < l.offsets.size(); ++i) {
       EXPECT_EQ(l.type->getFields()[i].get(), l.offsets[i].first) << l.what;
-      EXPECT_EQ(l.offsets[i].first->getAddress(), l.offsets[i].second) << l.what << " " << l.offsets[i].first->getName();
+      EXPECT_EQ(l.offsets[i].first->getAddress(), l.offsets[i].second)
+          << l.what << " " << l.offsets[i].first->getName();
     }
   }
   EXPECT_EQ(TestRing::descriptor()->getParent(), TestCircle::descriptor());
@@ -147,10 +154,9 @@ TEST(MbsTypedefSets, BasicTypesComeFirstInEverySet) {
   TwiceSet twice;
   const auto& basic = MbsTypedefSet::basicTypes();
   ASSERT_EQ(basic.size(), 9u);
-  const std::vector<const MbsType*> nine = {MbsTypes::BOOLEAN, MbsTypes::INTEGER, MbsTypes::FLOAT,
-                                            MbsTypes::STRING,  MbsTypes::LIST,    MbsTypes::DYNAMIC,
-                                            MbsHeader::descriptor(), MbsTypeInfo::descriptor(),
-                                            MbsFieldInfo::descriptor()};
+  const std::vector<const MbsType*> nine = {
+      MbsTypes::BOOLEAN, MbsTypes::INTEGER,       MbsTypes::FLOAT,           MbsTypes::STRING,          MbsTypes::LIST,
+      MbsTypes::DYNAMIC, MbsHeader::descriptor(), MbsTypeInfo::descriptor(), MbsFieldInfo::descriptor()};
   EXPECT_EQ(basic, nine);
   EXPECT_EQ(empty.getTypes(), nine);
   EXPECT_EQ(empty.getHash(), 0);

@@ -160,9 +160,8 @@ TEST(MbsLists, AddressZeroIsTheEmptyList) {
     const char* what;
     MbsListBase* list;
   };
-  for (const Case& c : std::vector<Case>{{"record list", &v.getPoints()},
-                                         {"integer list", &v.getNumbers()},
-                                         {"dynamic list", &v.getValues()}}) {
+  for (const Case& c : std::vector<Case>{
+           {"record list", &v.getPoints()}, {"integer list", &v.getNumbers()}, {"dynamic list", &v.getValues()}}) {
     EXPECT_EQ(c.list->length(), 0) << c.what;
     EXPECT_EQ(c.list->getType(), nullptr) << c.what;
     EXPECT_EQ(c.list->elementSize, 0) << c.what;
@@ -276,7 +275,8 @@ TEST(MbsDynamicValues, EveryKindRoundTripsThroughTheWriter) {
   MbsIntList ints(w);
   ints.allocateNew(1);
   ints.writeInt(4);
-  for (const MbsListBase* l : std::initializer_list<const MbsListBase*>{&bools, &floats, &strings, &nested, points.get(), &ints}) {
+  for (const MbsListBase* l :
+       std::initializer_list<const MbsListBase*>{&bools, &floats, &strings, &nested, points.get(), &ints}) {
     w->writeListValue(values.elementAddress, l);
     values.elementAddress += 8;
   }
@@ -354,11 +354,16 @@ TEST(MbsDynamicValues, PayloadsAndTypecodesReadAsTheFormatSays) {
     std::string got;
     try {
       MbsDynamic v = MbsDynamicHelper::readDynamic(r, at);
-      if (v.isBool()) got = "bool:" + std::to_string(v.asBool());
-      else if (v.isInt()) got = "int:" + std::to_string(v.asInt());
-      else if (v.isFloat()) got = "float:" + std::to_string(static_cast<int>(v.asFloat()));
-      else if (v.isNone()) got = "none";
-      else if (v.isRecord()) got = "record:" + std::to_string(v.asRecord()->getAddress());
+      if (v.isBool())
+        got = "bool:" + std::to_string(v.asBool());
+      else if (v.isInt())
+        got = "int:" + std::to_string(v.asInt());
+      else if (v.isFloat())
+        got = "float:" + std::to_string(static_cast<int>(v.asFloat()));
+      else if (v.isNone())
+        got = "none";
+      else if (v.isRecord())
+        got = "record:" + std::to_string(v.asRecord()->getAddress());
     } catch (const MbsError& e) {
       got = e.what();
     }
@@ -373,8 +378,14 @@ TEST(MbsDynamicValues, PayloadsAndTypecodesReadAsTheFormatSays) {
   block.allocateNew(1);
   w->writeInt(block.getAddress() + 4, 4);
   w->writeListValue(at, &block);
-  auto r = open(w->toBytes());
-  EXPECT_EQ(errorOf([&] { MbsDynamicHelper::readDynamic(r, at); }), "Can't create an instance of type list");
+  auto r = open(w->toBytes(), true, false, "lists.mbs");
+  try {
+    MbsDynamicHelper::readDynamic(r, at);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (const MbsError& e) {
+    EXPECT_STREQ(e.what(), "Can't create an instance of type list");
+    EXPECT_EQ(e.file(), "lists.mbs") << "the text stays as it is; the file is named beside it";
+  }
 }
 
 TEST(MbsDynamicValues, APoolLendsOneViewPerRecordTypeButListsStayNew) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "physics/collision/KpCollision.h"
 #include "physics/collision/KpWorldManifold.h"
+#include "physics/common/math/KpMath.h"
 
 namespace physics {
 namespace {
@@ -186,6 +190,92 @@ TEST(KpCollisionTest, ClipSegmentToLine) {
   EXPECT_TRUE(KpCollision::testOverlap(a, b));
   b.lowerBound.set(1.1, 0);
   EXPECT_FALSE(KpCollision::testOverlap(a, b));
+}
+
+}  // namespace
+}  // namespace physics
+
+namespace physics {
+namespace {
+
+double signedDistanceToFace(const KpPolygonShape& p, const KpTransform& xf, int32_t i, const KpVec2& point) {
+  const KpVec2 v = KpMath::mulX(xf, p.m_vertices[i]);
+  const KpVec2 n = KpMath::mulMV(xf.R, p.m_normals[i]);
+  return n.x * (point.x - v.x) + n.y * (point.y - v.y);
+}
+
+// Largest face separation of a world point from a placed polygon: <= 0 inside.
+double signedDistance(const KpPolygonShape& p, const KpTransform& xf, const KpVec2& point) {
+  double best = -1e300;
+  for (int32_t i = 0; i < p.m_vertexCount; ++i) best = std::max(best, signedDistanceToFace(p, xf, i, point));
+  return best;
+}
+
+// The separation of the best separating face of either polygon: the overlap depth when negative.
+double satSeparation(const KpPolygonShape& a, const KpTransform& xa, const KpPolygonShape& b, const KpTransform& xb) {
+  double best = -1e300;
+  for (int pass = 0; pass < 2; ++pass) {
+    const KpPolygonShape& p = pass == 0 ? a : b;
+    const KpTransform& xp = pass == 0 ? xa : xb;
+    const KpPolygonShape& q = pass == 0 ? b : a;
+    const KpTransform& xq = pass == 0 ? xb : xa;
+    for (int32_t i = 0; i < p.m_vertexCount; ++i) {
+      double worst = 1e300;
+      for (int32_t j = 0; j < q.m_vertexCount; ++j) {
+        worst = std::min(worst, signedDistanceToFace(p, xp, i, KpMath::mulX(xq, q.m_vertices[j])));
+      }
+      best = std::max(best, worst);
+    }
+  }
+  return best;
+}
+
+// Shallow contacts always give points, and every point lies in both polygons, give or take the clipping
+// margin beyond the reference face's ends (both skins), half a gap and half the overlap depth.
+TEST(KpCollisionTest, RandomShallowContactsGivePointsInsideBoth) {
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int tested = 0;
+  int withPoints = 0;
+  for (int k = 0; k < 20000; ++k) {
+    auto makePolygon = [&](KpPolygonShape& poly) {
+      const int n = 3 + static_cast<int>(u(rng) * 6);
+      const double rx = 0.3 + u(rng);
+      const double ry = 0.3 + u(rng);
+      std::vector<KpVec2> pts;
+      for (int i = 0; i < n; ++i) {
+        const double t = 6.283185307179586 * (i + 0.8 * u(rng)) / n;
+        pts.emplace_back(rx * std::cos(t), ry * std::sin(t));
+      }
+      poly.setAsVector(pts);
+    };
+    KpPolygonShape a;
+    KpPolygonShape b;
+    makePolygon(a);
+    makePolygon(b);
+    const KpTransform xfA = at(0, 0, 6 * u(rng));
+    const KpTransform xfB = at(2.4 * u(rng) - 1.2, 2.4 * u(rng) - 1.2, 6 * u(rng));
+    const double depth = -satSeparation(a, xfA, b, xfB);
+    if (depth < -0.01 || depth > 0.05) continue;
+    ++tested;
+    KpManifold m;
+    KpCollision::collidePolygons(m, a, xfA, b, xfB);
+    if (m.m_pointCount == 0) continue;
+    ++withPoints;
+    KpWorldManifold wm;
+    wm.initialize(m, xfA, a.m_radius, xfB, b.m_radius);
+    EXPECT_NEAR(wm.m_normal.length(), 1.0, 1e-12) << k;
+    const KpVec2 cA = KpMath::mulX(xfA, a.getCentroid());
+    const KpVec2 cB = KpMath::mulX(xfB, b.getCentroid());
+    EXPECT_GT(wm.m_normal.x * (cB.x - cA.x) + wm.m_normal.y * (cB.y - cA.y), 0.0) << k;  // from A to B
+    for (int32_t i = 0; i < m.m_pointCount; ++i) {
+      const double slack = 0.016 + 0.5 * std::max(depth, 0.0);
+      EXPECT_LE(signedDistance(a, xfA, wm.m_points[i]), slack) << k << " point " << i;
+      EXPECT_LE(signedDistance(b, xfB, wm.m_points[i]), slack) << k << " point " << i;
+    }
+  }
+  EXPECT_GT(tested, 100);
+  EXPECT_EQ(withPoints, tested);  // every pair within the skins or overlapping has points
 }
 
 }  // namespace

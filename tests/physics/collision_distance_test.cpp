@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "physics/collision/shapes/KpCircleShape.h"
 #include "physics/collision/shapes/KpEdgeShape.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
+#include "physics/common/math/KpMath.h"
 
 namespace physics {
 namespace {
@@ -223,6 +226,90 @@ TEST(KpDistanceTest, EdgeAgainstBox) {
   EXPECT_NEAR(q.output.distance, 0.24, 1e-12);  // 0.25 less both skins
   EXPECT_NEAR(q.output.pointA.y, 0.005, 1e-12);
   EXPECT_NEAR(q.output.pointB.y, 0.245, 1e-12);
+}
+
+}  // namespace
+}  // namespace physics
+
+namespace physics {
+namespace {
+
+// Distance between two segments by brute force.
+double pointSegment(const KpVec2& p, const KpVec2& a, const KpVec2& b) {
+  const double dx = b.x - a.x;
+  const double dy = b.y - a.y;
+  double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy);
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  const double ex = a.x + t * dx - p.x;
+  const double ey = a.y + t * dy - p.y;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+TEST(KpDistanceTest, AgreesWithBruteForceOnRandomPolygons) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int separated = 0;
+  int overlapping = 0;
+  for (int k = 0; k < 300; ++k) {
+    // Random convex polygons: points on an ellipse in counter-clockwise order.
+    auto makePolygon = [&](KpPolygonShape& poly) {
+      const int n = 3 + static_cast<int>(u(rng) * 6);
+      const double rx = 0.3 + u(rng);
+      const double ry = 0.3 + u(rng);
+      std::vector<KpVec2> pts;
+      for (int i = 0; i < n; ++i) {
+        const double t = 6.283185307179586 * (i + 0.8 * u(rng)) / n;
+        pts.emplace_back(rx * std::cos(t), ry * std::sin(t));
+      }
+      poly.setAsVector(pts);
+    };
+    KpPolygonShape a;
+    KpPolygonShape b;
+    makePolygon(a);
+    makePolygon(b);
+    const KpTransform xfA = at(u(rng) - 0.5, u(rng) - 0.5, 6 * u(rng));
+    const KpTransform xfB = at(3 * u(rng) - 1.5, 3 * u(rng) - 1.5, 6 * u(rng));
+
+    std::vector<KpVec2> wa;
+    std::vector<KpVec2> wb;
+    for (int i = 0; i < a.m_vertexCount; ++i) wa.push_back(KpMath::mulX(xfA, a.m_vertices[i]));
+    for (int i = 0; i < b.m_vertexCount; ++i) wb.push_back(KpMath::mulX(xfB, b.m_vertices[i]));
+    bool overlap = false;
+    for (const KpVec2& p : wa) overlap = overlap || b.testPoint(xfB, p);
+    for (const KpVec2& p : wb) overlap = overlap || a.testPoint(xfA, p);
+    double brute = 1e300;
+    for (size_t i = 0; i < wa.size(); ++i) {
+      const KpVec2& a1 = wa[i];
+      const KpVec2& a2 = wa[(i + 1) % wa.size()];
+      for (size_t j = 0; j < wb.size(); ++j) {
+        const KpVec2& b1 = wb[j];
+        const KpVec2& b2 = wb[(j + 1) % wb.size()];
+        // Crossing edges overlap.
+        const double d1 = (a2.x - a1.x) * (b1.y - a1.y) - (a2.y - a1.y) * (b1.x - a1.x);
+        const double d2 = (a2.x - a1.x) * (b2.y - a1.y) - (a2.y - a1.y) * (b2.x - a1.x);
+        const double d3 = (b2.x - b1.x) * (a1.y - b1.y) - (b2.y - b1.y) * (a1.x - b1.x);
+        const double d4 = (b2.x - b1.x) * (a2.y - b1.y) - (b2.y - b1.y) * (a2.x - b1.x);
+        if (d1 * d2 < 0 && d3 * d4 < 0) overlap = true;
+        brute = std::min({brute, pointSegment(a1, b1, b2), pointSegment(a2, b1, b2), pointSegment(b1, a1, a2),
+                          pointSegment(b2, a1, a2)});
+      }
+    }
+
+    Query q(a, xfA, b, xfB, false);
+    q.run();
+    EXPECT_LE(q.output.iterations, KpDistance::kMaxIterations);
+    if (overlap) {
+      ++overlapping;
+      EXPECT_NEAR(q.output.distance, 0.0, 1e-9) << k;
+    } else {
+      ++separated;
+      EXPECT_NEAR(q.output.distance, brute, 1e-9) << k;
+      // The witness points lie on the shapes and are that far apart.
+      EXPECT_NEAR(KpMath::distance(q.output.pointA, q.output.pointB), brute, 1e-9) << k;
+    }
+  }
+  EXPECT_GT(separated, 50);
+  EXPECT_GT(overlapping, 50);
 }
 
 }  // namespace

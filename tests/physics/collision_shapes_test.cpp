@@ -169,6 +169,11 @@ TEST(KpPolygonShapeTest, RejectedVertexLists) {
   EXPECT_EQ(p.getVertexCount(), KpSettings::kp_maxPolygonVertices);
   const std::vector<KpVec2> three = {KpVec2(0, 0), KpVec2(1, 0), KpVec2(0, 1)};
   expectAssertion([&] { p.setAsVector(three, 5); });  // more than the list holds
+
+  KpPolygonShape unset;
+  KpAABB b;
+  expectAssertion([&] { unset.computeAABB(b, identity()); });
+  expectAssertion([&] { unset.getSupportVertex(KpVec2(1, 0)); });
 }
 
 TEST(KpPolygonShapeTest, PointAabbSupportAndRayCast) {

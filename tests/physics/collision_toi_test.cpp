@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 #include <stdexcept>
+#include <vector>
 
 #include "physics/collision/KpDistance.h"
 #include "physics/collision/KpTimeOfImpact.h"
@@ -199,6 +202,68 @@ TEST(KpSeparationFunctionTest, FaceAndPointAxes) {
   expectAssertion([&] { fcn.initialize(cache, pa, xfA, pb, xfB); });
   KpSeparationFunction fresh;
   expectAssertion([&] { fresh.evaluate(xfA, xfB); });
+}
+
+}  // namespace
+}  // namespace physics
+
+namespace physics {
+namespace {
+
+double hullDistance(const KpShape& a, const KpTransform& xa, const KpShape& b, const KpTransform& xb) {
+  KpDistanceProxy pa;
+  KpDistanceProxy pb;
+  pa.set(a);
+  pb.set(b);
+  KpDistanceInput in;
+  in.proxyA = &pa;
+  in.proxyB = &pb;
+  in.transformA = &xa;
+  in.transformB = &xb;
+  KpSimplexCache cache;
+  KpDistanceOutput out;
+  KpDistance::distance(out, cache, in);
+  return out.distance;
+}
+
+TEST(KpTimeOfImpactTest, RandomSweepsStopBeforeTouching) {
+  std::mt19937_64 rng(11);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  int impacts = 0;
+  for (int k = 0; k < 150; ++k) {
+    Box a(0.2 + u(rng), 0.2 + u(rng));
+    Box b(0.1 + 0.3 * u(rng), 0.1 + 0.3 * u(rng));
+    KpSweep sa = still(0, 0, 6 * u(rng));
+    sa.a = sa.a0 + 0.5 * (u(rng) - 0.5);
+    const double angle = 6.283185307179586 * u(rng);
+    KpSweep sb;
+    sb.c0.set(4 * std::cos(angle), 4 * std::sin(angle));
+    sb.c.set(-4 * std::cos(angle) + u(rng) - 0.5, -4 * std::sin(angle) + u(rng) - 0.5);
+    sb.a0 = 6 * u(rng);
+    sb.a = sb.a0 + (u(rng) - 0.5);
+    const KpTOIInput in = makeInput(a, sa, b, sb);
+    const double toi = KpTimeOfImpact::timeOfImpact(in);
+    ASSERT_GE(toi, 0.0);
+    ASSERT_LE(toi, 1.0);
+    KpTransform xa;
+    KpTransform xb;
+    // No sampled fraction before the impact has the hulls touching.
+    for (int s = 0; s < 64; ++s) {
+      const double t = toi * s / 64.0;
+      sa.getTransform(xa, t);
+      sb.getTransform(xb, t);
+      EXPECT_GT(hullDistance(a, xa, b, xb), 0.0) << k << " at " << t;
+    }
+    if (toi < 1.0) {
+      ++impacts;
+      sa.getTransform(xa, toi);
+      sb.getTransform(xb, toi);
+      const double d = hullDistance(a, xa, b, xb);
+      EXPECT_GT(d, 0.0) << k;
+      EXPECT_LT(d, 0.0076 + 0.5 * KpSettings::kp_linearSlop) << k;  // the target, within tolerance
+    }
+  }
+  EXPECT_GT(impacts, 100);
 }
 
 }  // namespace

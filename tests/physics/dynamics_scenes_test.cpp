@@ -15,20 +15,27 @@ class ScenesTest : public ::testing::Test {
   void TearDown() override { KpWorld::setContinuousPhysics(false); }
 };
 
-TEST_F(ScenesTest, BoxRestingOnEdgeChainDriftsLessThanLinearSlop) {
-  TestWorld t;
-  KpBody* ground = t.body(KpBody::kp_staticBody, 0, 0);
-  t.chain(ground, {{-10, 0}, {-5, 0}, {0, 0}, {5, 0}, {10, 0}});
-  KpBody* box = t.body(KpBody::kp_dynamicBody, 0.3, 0.51);
-  t.box(box, 0.5, 0.5);
+// Gravity along -y, and along +y as on screen (the box then lies on the edges' front side).
+const double kUp[] = {1.0, -1.0};
 
-  t.run(100);  // settle
-  const KpVec2 rest = box->getPosition();
-  t.run(1000);  // 10 s
-  EXPECT_LT(std::fabs(box->getPosition().x - rest.x), KpSettings::kp_linearSlop);
-  EXPECT_LT(std::fabs(box->getPosition().y - rest.y), KpSettings::kp_linearSlop);
-  EXPECT_NEAR(box->getPosition().y, 0.5, 0.02);
-  EXPECT_NEAR(box->getAngle(), 0.0, 1e-3);
+TEST_F(ScenesTest, BoxRestingOnEdgeChainDriftsLessThanLinearSlop) {
+  for (double up : kUp) {
+    SCOPED_TRACE(up);
+    TestWorld t(0, -10 * up);
+    KpBody* ground = t.body(KpBody::kp_staticBody, 0, 0);
+    // The box straddles the joint at x = 0.
+    t.chain(ground, {{-10, 0}, {-5, 0}, {0, 0}, {5, 0}, {10, 0}});
+    KpBody* box = t.body(KpBody::kp_dynamicBody, 0.3, 0.51 * up);
+    t.box(box, 0.5, 0.5);
+
+    t.run(100);  // settle
+    const KpVec2 rest = box->getPosition();
+    t.run(1000);  // 10 s
+    EXPECT_LT(std::fabs(box->getPosition().x - rest.x), KpSettings::kp_linearSlop);
+    EXPECT_LT(std::fabs(box->getPosition().y - rest.y), KpSettings::kp_linearSlop);
+    EXPECT_NEAR(box->getPosition().y, 0.5 * up, 0.02);
+    EXPECT_NEAR(box->getAngle(), 0.0, 1e-3);
+  }
 }
 
 TEST_F(ScenesTest, StackOfFiveBoxesStands) {
@@ -78,30 +85,33 @@ INSTANTIATE_TEST_SUITE_P(Continuous, FastBoxTest,
                          ::testing::Values(FastBoxCase{true, true}, FastBoxCase{false, false}));
 
 TEST_F(ScenesTest, BoxSlidesAcrossTenCollinearEdgesWithoutCatching) {
-  TestWorld t;
-  KpBody* ground = t.body(KpBody::kp_staticBody, 0, 0);
-  std::vector<std::pair<double, double>> points;
-  for (int i = 0; i <= 10; ++i) points.emplace_back(i, 0);
-  t.chain(ground, points, 0.0);
-  KpBody* box = t.body(KpBody::kp_dynamicBody, 0.5, 0.26);
-  t.box(box, 0.25, 0.25, 1, 0.0);
-  t.run(20);
-  box->setLinearVelocity(KpVec2(5, 0));
-  double minSpeed = 5;
-  double minY = 1;
-  double maxY = 0;
-  while (box->getPosition().x < 9.0) {
-    t.run(1);
-    minSpeed = std::min(minSpeed, box->getLinearVelocity().x);
-    minY = std::min(minY, box->getPosition().y);
-    maxY = std::max(maxY, box->getPosition().y);
-    ASSERT_LT(t.world.getBodyCount(), 10);  // keeps the loop bounded if the box stops
-    if (minSpeed < 1) break;
+  for (double up : kUp) {
+    SCOPED_TRACE(up);
+    TestWorld t(0, -10 * up);
+    KpBody* ground = t.body(KpBody::kp_staticBody, 0, 0);
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i <= 10; ++i) points.emplace_back(i, 0);
+    t.chain(ground, points, 0.0);
+    KpBody* box = t.body(KpBody::kp_dynamicBody, 0.5, 0.26 * up);
+    t.box(box, 0.25, 0.25, 1, 0.0);
+    t.run(20);
+    box->setLinearVelocity(KpVec2(5, 0));
+    double minSpeed = 5;
+    double minY = 1;
+    double maxY = 0;
+    // At 5 units a second the box needs 170 steps to reach x = 9; a caught box stops early.
+    for (int i = 0; i < 400 && box->getPosition().x < 9.0 && minSpeed >= 1; ++i) {
+      t.run(1);
+      minSpeed = std::min(minSpeed, box->getLinearVelocity().x);
+      minY = std::min(minY, box->getPosition().y * up);
+      maxY = std::max(maxY, box->getPosition().y * up);
+    }
+    EXPECT_GE(box->getPosition().x, 9.0);
+    EXPECT_GT(minSpeed, 4.9);
+    EXPECT_GT(minY, 0.2);
+    EXPECT_LT(maxY, 0.3);
+    EXPECT_NEAR(box->getAngle(), 0.0, 1e-3);
   }
-  EXPECT_GT(minSpeed, 4.9);
-  EXPECT_GT(minY, 0.2);
-  EXPECT_LT(maxY, 0.3);
-  EXPECT_NEAR(box->getAngle(), 0.0, 1e-3);
 }
 
 }  // namespace

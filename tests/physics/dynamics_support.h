@@ -79,7 +79,8 @@ class TestWorld {
     map.assign(10, std::vector<bool>(10, true));
     KpContactFilter::setCollisionMap(&map);
   }
-  ~TestWorld() { KpContactFilter::setCollisionMap(nullptr); }
+  // Worlds may nest in a test: the map of the enclosing one comes back.
+  ~TestWorld() { KpContactFilter::setCollisionMap(previousMap); }
 
   KpBody* body(int32_t type, double x, double y, double angle = 0) {
     KpBodyDef bd;
@@ -146,6 +147,7 @@ class TestWorld {
     }
   }
 
+  const KpContactFilter::CollisionMap* previousMap = KpContactFilter::collisionMap();
   KpVec2 gravity;
   KpAABB bounds;
   KpContactFilter::CollisionMap map;

@@ -9,6 +9,7 @@
 #include "physics/dynamics/KpContactListener.h"
 #include "physics/dynamics/KpDestructionListener.h"
 #include "physics/dynamics/controllers/KpController.h"
+#include "physics/collision/KpDynamicTreeBroadPhase.h"
 #include "physics/dynamics/joints/KpJoint.h"
 
 namespace physics {
@@ -431,6 +432,64 @@ TEST(KpWorldQueryTest, QueriesAndRayCasts) {
   EXPECT_DOUBLE_EQ(fraction, 0.5);
   EXPECT_DOUBLE_EQ(point.x, 1.5);
   EXPECT_DOUBLE_EQ(point.y, 0.25);
+}
+
+// A broad phase that reports the ray's leaves in an order the test chooses, each with the
+// cast's own maximum fraction, as a tree may.
+class OrderedRayBroadPhase : public KpDynamicTreeBroadPhase {
+ public:
+  void rayCast(const KpTreeRayCastCallback& callback, const KpRayCastInput& input) override {
+    for (KpFixture* f : order) {
+      if (callback(input, f->m_proxy) == 0.0) return;
+    }
+  }
+  std::vector<KpFixture*> order;
+};
+
+TEST(KpWorldQueryTest, RayCastOneReturnsTheNearestHitWhateverTheReportOrder) {
+  TestWorld t(0, 0);
+  KpFixture* nearBox = t.box(t.body(KpBody::kp_staticBody, 2, 0), 0.5, 0.5);
+  KpFixture* missed = t.box(t.body(KpBody::kp_staticBody, 5, 3), 0.5, 0.5);
+  KpFixture* farBox = t.box(t.body(KpBody::kp_staticBody, 8, 0), 0.5, 0.5);
+  auto owned = std::make_unique<OrderedRayBroadPhase>();
+  OrderedRayBroadPhase* bp = owned.get();
+  t.world.setBroadPhase(std::move(owned));
+  EXPECT_EQ(t.world.getProxyCount(), 3);
+  EXPECT_NE(nearBox->m_proxy, nullptr);
+
+  // Near hit, then a miss (which lengthens the cast again), then the far hit.
+  bp->order = {nearBox, missed, farBox};
+  EXPECT_EQ(t.world.rayCastOne(KpVec2(0, 0), KpVec2(10, 0)), nearBox);
+  bp->order = {farBox, missed, nearBox};
+  EXPECT_EQ(t.world.rayCastOne(KpVec2(0, 0), KpVec2(10, 0)), nearBox);
+  EXPECT_EQ(t.world.rayCastAll(KpVec2(0, 0), KpVec2(10, 0)), (std::vector<KpFixture*>{farBox, nearBox}));
+}
+
+TEST(KpBodySplitTest, SplitMovesTheAcceptedFixturesToANewBody) {
+  TestWorld t(0, 0);
+  KpBody* b = t.body(KpBody::kp_dynamicBody, 0, 0);
+  KpFixture* keep = t.box(b, 0.5, 0.5);
+  KpPolygonShape shape;
+  KpVec2 center(3, 0);
+  shape.setAsOrientedBox(0.5, 0.5, center);
+  KpFixture* moved = b->createFixture2(shape, 1);
+  b->setAngularVelocity(2);
+  b->setLinearVelocity(KpVec2(1, 0));
+  const int32_t bodies = t.world.getBodyCount();
+
+  KpBody* other = b->split([moved](KpFixture* f) { return f == moved; });
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(t.world.getBodyCount(), bodies + 1);
+  EXPECT_EQ(b->m_fixtureCount, 1);
+  EXPECT_EQ(b->getFixtureList(), keep);
+  EXPECT_EQ(other->getFixtureList(), moved);
+  EXPECT_EQ(moved->getBody(), other);
+  EXPECT_DOUBLE_EQ(b->getMass(), 1.0);
+  EXPECT_DOUBLE_EQ(other->getWorldCenter().x, 3.0);
+  // This body keeps its velocity; the other gets it corrected by w x (its centre - ours).
+  EXPECT_DOUBLE_EQ(b->getLinearVelocity().x, 1.0);
+  EXPECT_DOUBLE_EQ(other->getLinearVelocity().y, 2 * 3.0);
+  EXPECT_EQ(other->getAngularVelocity(), 2.0);
 }
 
 }  // namespace

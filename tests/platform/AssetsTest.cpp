@@ -83,6 +83,10 @@ TEST_F(AssetRoot, RefusedNamesCountAsNotFound) {
   EXPECT_EQ(Assets::getText("assets/data/a.txt"), "alpha");
   EXPECT_EQ(Assets::getPath("assets/data/a.txt"), fs::canonical(root_ / "data" / "a.txt").string());
   EXPECT_TRUE(logLines_.empty());  // missing assets are silent
+
+  // The byte cache cannot be used to make a refused name readable.
+  Assets::cacheBytes("assets/../secret.txt", {1, 2, 3});
+  EXPECT_FALSE(Assets::exists("assets/../secret.txt"));
 }
 
 TEST_F(AssetRoot, BitmapCacheSharesOneBitmapPerName) {

@@ -10,6 +10,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/runtime/Errors.h"
 
 using namespace platform;
 
@@ -83,7 +84,7 @@ TEST(Container, MisuseThrows) {
       {"bad removeChildren range", [&] { t.root.removeChildren(2, 1); }},
   };
   for (const auto& [what, fn] : rows) {
-    EXPECT_THROW(fn(), std::exception) << what;
+    EXPECT_THROW(fn(), Error) << what;
   }
   EXPECT_EQ(names(t.root), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(t.root.parent(), nullptr);

@@ -153,3 +153,25 @@ TEST(Signal, WalkSeesSelfRemovalAndAdditions) {
   s.add(added);
   EXPECT_EQ(s.size(), 2u);
 }
+
+TEST(Signal, ListenerMayDestroyTheSignal) {
+  auto owner = std::make_unique<Signal<>>();
+  int after = 0;
+  owner->add([&] { owner.reset(); });
+  owner->add([&] { ++after; });
+  owner->dispatch();
+  EXPECT_EQ(owner, nullptr);
+  EXPECT_EQ(after, 0);
+}
+
+TEST(DisplayObjectFilters, CopiedOnReadAndWrite) {
+  Sprite s;
+  auto f = std::make_shared<ColorMatrixFilter>();
+  s.setFilters({f});
+  f->setMatrix(std::vector<double>(20, 0.0));
+  FilterList read = s.filters();
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0]->apply(0xFF102030), 0xFF102030u);  // the later change did not reach it
+  read[0]->setMatrix(std::vector<double>(20, 0.0));
+  EXPECT_EQ(s.filters()[0]->apply(0xFF102030), 0xFF102030u);
+}

@@ -13,6 +13,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 
 using namespace platform;
@@ -286,4 +287,18 @@ TEST(StageErrors, UncaughtErrorsAreReportedAndTheRestIsSkipped) {
   log::setEnabled(true);
   ASSERT_EQ(logs.lines.size(), 1u);
   EXPECT_NE(logs.lines[0].first.find("unknown error"), std::string::npos);
+
+  // A misuse error carries where it was thrown, and the report keeps it.
+  logs.lines.clear();
+  Stage misuse(10, 10);
+  std::optional<SourceLoc> where;
+  misuse.uncaughtErrors().addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, makeListener([&](Event& e) {
+                                             where = static_cast<UncaughtErrorEvent&>(e).where;
+                                           }));
+  misuse.addEventListener(Event::RESIZE, makeListener([&](Event&) { misuse.removeChildAt(3); }));
+  misuse.handleResize(20, 20);
+  ASSERT_TRUE(where.has_value());
+  EXPECT_NE(std::string(where->file).find("DisplayObjectContainer.cpp"), std::string::npos);
+  ASSERT_EQ(logs.lines.size(), 1u);
+  EXPECT_NE(logs.lines[0].first.find("DisplayObjectContainer.cpp"), std::string::npos);
 }

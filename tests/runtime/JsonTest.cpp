@@ -43,6 +43,7 @@ TEST(Json, ErrorsCarryLineAndColumn) {
       {"", 1, 1},
       {"{} x", 1, 4},
       {"\n\n  @", 3, 3},
+      {"[1e400]", 1, 6},
   };
   for (const Row& r : rows) {
     try {
@@ -52,6 +53,8 @@ TEST(Json, ErrorsCarryLineAndColumn) {
       EXPECT_EQ(e.line(), r.line) << r.text << " -> " << e.what();
       EXPECT_EQ(e.column(), r.column) << r.text << " -> " << e.what();
       EXPECT_EQ(std::string(e.what()).rfind("line " + std::to_string(r.line) + ", column ", 0), 0u) << e.what();
+      EXPECT_EQ(e.reason().find("[json"), std::string::npos) << e.what();
+      EXPECT_FALSE(e.reason().empty());
     }
   }
 }

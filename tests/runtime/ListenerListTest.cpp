@@ -167,3 +167,14 @@ TEST(ListenerList, NestedWalksTrackTheirOwnCurrentCallback) {
   EXPECT_EQ(list->at(0), inner);
   EXPECT_EQ(outerCalls, 2);
 }
+
+TEST(ListenerList, RemovalHookSeesCallbacksThatLeftDuringTheirCall) {
+  Fixture f;
+  for (const char* n : {"a", "b", "c"}) f.add(n);
+  f.act["a"] = [](List& l) { l.removeCurrent(); };
+  f.act["c"] = [](List& l) { l.removeCurrent(); };
+  std::vector<List::Callback> removed;
+  f.list->walkNotifying(SourceLoc::current(), [&](const List::Callback& cb) { removed.push_back(cb); }, 0);
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(removed, (std::vector<List::Callback>{f.byName["a"], f.byName["c"]}));
+}

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Reflected.h"
 
 using namespace platform;
@@ -36,6 +37,8 @@ KETTRIN_REGISTER(BaseScript, "test.BaseScript", ::platform::NoBase) {
   c.method("init", &BaseScript::init);
   c.staticField("counter", &BaseScript::counter);
   c.staticMethod("describe", &BaseScript::describe);
+  c.staticProperty("doubled", [] { return Value(BaseScript::counter * 2); },
+                   [](const Value& v) { BaseScript::counter = ValueConvert<int32_t>::from(v) / 2; });
 }
 
 class OwnedScript : public BaseScript {
@@ -67,6 +70,7 @@ class Walking : public OwnedScript {
   }
   std::string _customBlock_Join(const std::string& a, const std::string& b) const { return a + "+" + b; }
   void _customEvent_Hit() { ++blocks; }
+  bool _customBlock_IsOwner(Owner* o) { return o != nullptr && o == actor.get(); }
   void _customEvent_Fails() { throw ScriptError("bad"); }
   void _customEvent_Breaks() { throw Error("broken"); }
 };
@@ -84,12 +88,24 @@ KETTRIN_REGISTER(Walking, "scripts.Design_178_178_Walking", OwnedScript) {
   c.method("_customBlock_Scale", &Walking::_customBlock_Scale);
   c.method("_customBlock_Join", &Walking::_customBlock_Join);
   c.method("_customEvent_Hit", &Walking::_customEvent_Hit);
+  c.method("_customBlock_IsOwner", &Walking::_customBlock_IsOwner);
   c.method("_customEvent_Fails", &Walking::_customEvent_Fails);
   c.method("_customEvent_Breaks", &Walking::_customEvent_Breaks);
   c.method("argCount", [](Walking&, std::span<const Value> args) { return Value(static_cast<int32_t>(args.size())); });
 }
 
+// Registered from outside its namespace, with a qualified name.
+class SceneLevel : public BaseScript {
+  KETTRIN_REFLECTED(SceneLevel)
+  SceneLevel() = default;
+  int32_t _Level = 1;
+};
+
 }  // namespace testclasses
+
+KETTRIN_REGISTER(testclasses::SceneLevel, "scripts.SceneEvents_3", testclasses::BaseScript) {
+  c.field("_Level", &testclasses::SceneLevel::_Level);
+}
 
 using testclasses::Owner;
 using testclasses::Walking;
@@ -124,6 +140,11 @@ TEST(Reflected, CreatedByFullNameWithItsArguments) {
   EXPECT_TRUE(s->getField("actor").isNull());
 
   EXPECT_EQ(ClassRegistry::create("scripts.NoSuchClass", {}), nullptr);
+  // A default-constructible class ignores its arguments.
+  Value ignored[] = {0, Value()};
+  auto scene = ClassRegistry::create("scripts.SceneEvents_3", ignored);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getField("_Level").intValue(), 1);
   EXPECT_EQ(ClassRegistry::find("scripts.design_178_178_walking"), nullptr);  // exact names only
   auto names = ClassRegistry::names();
   EXPECT_NE(std::find(names.begin(), names.end(), "test.BaseScript"), names.end());
@@ -222,6 +243,15 @@ TEST(Reflected, MembersCalledByNameConvertTheirArguments) {
   EXPECT_TRUE(w->callMember("init", {}).has_value());
 }
 
+TEST(Reflected, ObjectParametersAreCastToTheirClass) {
+  Owner owner;
+  testclasses::NotOwner other;
+  auto w = makeWalking(&owner);
+  const Value mine[] = {Value(&owner)}, theirs[] = {Value(&other)};
+  EXPECT_TRUE(w->callMember("_customBlock_IsOwner", mine)->boolValue());
+  EXPECT_FALSE(w->callMember("_customBlock_IsOwner", theirs)->boolValue());
+}
+
 TEST(Reflected, BoundMemberOfAGoneObjectDoesNothing) {
   auto w = makeWalking();
   Value bound = w->getField("_customEvent_Hit");
@@ -264,6 +294,9 @@ TEST(Reflected, StaticsByName) {
   ASSERT_TRUE(describe.isFunction());
   Value args[] = {3};
   EXPECT_EQ(describe.call(args).text(), "n=3");
+  cls.setStatic("doubled", 10);
+  EXPECT_EQ(cls.getStatic("counter").intValue(), 5);
+  EXPECT_EQ(cls.getStatic("doubled").intValue(), 10);
   EXPECT_TRUE(cls.getStatic("nothing").isNull());
   try {
     cls.setStatic("nothing", 1);
@@ -274,4 +307,26 @@ TEST(Reflected, StaticsByName) {
   // Statics are the class's own: a derived class does not answer for them.
   EXPECT_TRUE(Walking::staticClass().getStatic("counter").isNull());
   testclasses::BaseScript::counter = 0;
+}
+
+namespace {
+struct Impostor : Reflected {
+  const ClassInfo& classInfo() const override { return *ClassRegistry::find("test.BaseScript"); }
+};
+void describeImpostor(ClassBuilder<Impostor>&) {}
+}  // namespace
+
+TEST(Reflected, SecondClassUnderATakenNameIsLoggedAndNotFound) {
+  std::vector<std::string> errors;
+  log::setSink([&](const std::string& line, bool error) {
+    if (error) errors.push_back(line);
+  });
+  const ClassInfo& impostor = ClassRegistry::define<Impostor, NoBase>("test.BaseScript", &describeImpostor);
+  log::setSink({});
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("test.BaseScript"), std::string::npos);
+  EXPECT_EQ(ClassRegistry::find("test.BaseScript"), &testclasses::BaseScript::staticClass());
+  EXPECT_NE(&impostor, &testclasses::BaseScript::staticClass());
+  auto names = ClassRegistry::names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "test.BaseScript"), 1);
 }

@@ -56,6 +56,21 @@ TEST(Value, TextForm) {
   for (const Row& r : rows) EXPECT_EQ(r.v.toString(), r.text);
 }
 
+TEST(Value, ContainerHoldingItselfHasAFiniteTextForm) {
+  Value list = Value::list({1});
+  list.list()->push_back(list);
+  Value map = Value::newMap();
+  map.map()->set("self", map);
+  map.map()->set("list", list);
+  EXPECT_EQ(list.toString(), "[1,...]");
+  EXPECT_EQ(map.toString(), "{self => ..., list => [1,...]}");
+  // The same list twice side by side is no cycle.
+  Value inner = Value::list({2});
+  EXPECT_EQ(Value::list({inner, inner}).toString(), "[[2],[2]]");
+  list.list()->clear();  // break the cycles so the test does not leak
+  map.map()->clear();
+}
+
 TEST(Value, EqualityOfEveryKind) {
   Thing t1, t2;
   Value list = Value::list({1});

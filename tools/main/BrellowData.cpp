@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include <nlohmann/json.hpp>
+#include "platform/runtime/Json.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +49,8 @@ bool buildConfiguration(const fs::path& source, const fs::path& out) {
   std::string text;
   if (!readFile(in, text)) return fail("cannot read " + in.string());
   try {
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text);
-    if (!parsed.is_object()) return fail(in.string() + ": the configuration is not a JSON object");
-  } catch (const nlohmann::json::parse_error& e) {
+    if (!platform::parseJson(text).isMap()) return fail(in.string() + ": the configuration is not a JSON object");
+  } catch (const platform::JsonError& e) {
     return fail(in.string() + ": " + e.what());
   }
   if (!writeFile(out / "game-config.json", text)) return fail("cannot write " + (out / "game-config.json").string());

@@ -118,7 +118,8 @@ MbsWriter::Bytes MbsWriter::toBytes() const {
 }
 
 bool MbsWriter::readBool(std::int32_t address) {
-  return address >= 0 && static_cast<std::size_t>(address) < bytes_.size() && bytes_[static_cast<std::size_t>(address)] != 0;
+  return address >= 0 && static_cast<std::size_t>(address) < bytes_.size() &&
+         bytes_[static_cast<std::size_t>(address)] != 0;
 }
 
 std::int32_t MbsWriter::readInt(std::int32_t address) {

@@ -6,16 +6,16 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_BACKGROUND_FIELDS(F) \
-  F(Bool, readableImages, ReadableImages) \
-  F(IntList, durations, Durations) \
-  F(Int, height, Height) \
-  F(Int, numFrames, NumFrames) \
-  F(Bool, repeats, Repeats) \
-  F(Bool, resized, Resized) \
-  F(Int, width, Width) \
+#define KMBS_BACKGROUND_FIELDS(F)            \
+  F(Bool, readableImages, ReadableImages)    \
+  F(IntList, durations, Durations)           \
+  F(Int, height, Height)                     \
+  F(Int, numFrames, NumFrames)               \
+  F(Bool, repeats, Repeats)                  \
+  F(Bool, resized, Resized)                  \
+  F(Int, width, Width)                       \
   F(Float, xParallaxFactor, XParallaxFactor) \
-  F(Float, xVelocity, XVelocity) \
+  F(Float, xVelocity, XVelocity)             \
   F(Float, yParallaxFactor, YParallaxFactor) \
   F(Float, yVelocity, YVelocity)
 

@@ -6,7 +6,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_BLANK_FIELDS(F) \
-  F(String, name, Name) \
+  F(String, name, Name)      \
   F(String, type, Type)
 
 class MbsBlank : public MbsObject {

@@ -8,14 +8,14 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_CUSTOM_BLOCK_FIELDS(F) \
-  F(String, blocktag, Blocktag) \
-  F(String, blocktype, Blocktype) \
-  F(String, code, Code) \
-  F(Bool, global, Global) \
-  F(String, gui, Gui) \
-  F(String, message, Message) \
+  F(String, blocktag, Blocktag)     \
+  F(String, blocktype, Blocktype)   \
+  F(String, code, Code)             \
+  F(Bool, global, Global)           \
+  F(String, gui, Gui)               \
+  F(String, message, Message)       \
   F(String, returnType, ReturnType) \
-  F(Int, snippetID, SnippetID) \
+  F(Int, snippetID, SnippetID)      \
   F(List, blanks, Blanks, MbsBlank)
 
 class MbsCustomBlock : public MbsResource {

@@ -1,17 +1,18 @@
 #pragma once
 // Record view of MbsFont: 34 bytes, the fields of MbsResource first.
-// The font reader builds a font from the inherited `id`, `atlasID` and `name` alone and marks it as not the default font.
+// The font reader builds a font from the inherited `id`, `atlasID` and `name` alone and marks it as not the default
+// font.
 #include "engine/io/mbs/MbsResource.h"
 #include "mbs/core/MbsRecord.h"
 
 namespace kettrin::io::mbs {
 
-#define KMBS_FONT_FIELDS(F) \
-  F(String, alphabet, Alphabet) \
+#define KMBS_FONT_FIELDS(F)               \
+  F(String, alphabet, Alphabet)           \
   F(Bool, readableImages, ReadableImages) \
-  F(Int, height, Height) \
-  F(String, offsets, Offsets) \
-  F(Bool, prerendered, Prerendered) \
+  F(Int, height, Height)                  \
+  F(String, offsets, Offsets)             \
+  F(Bool, prerendered, Prerendered)       \
   F(Int, rowHeight, RowHeight)
 
 class MbsFont : public MbsResource {

@@ -7,10 +7,10 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_MUSIC_FIELDS(F) \
-  F(Bool, loop, Loop) \
-  F(Int, pan, Pan) \
-  F(Bool, stream, Stream) \
-  F(String, type, Type) \
+  F(Bool, loop, Loop)        \
+  F(Int, pan, Pan)           \
+  F(Bool, stream, Stream)    \
+  F(String, type, Type)      \
   F(Int, volume, Volume)
 
 class MbsMusic : public MbsResource {

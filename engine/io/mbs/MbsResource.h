@@ -4,10 +4,10 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_RESOURCE_FIELDS(F) \
-  F(Int, atlasID, AtlasID) \
+#define KMBS_RESOURCE_FIELDS(F)       \
+  F(Int, atlasID, AtlasID)            \
   F(String, description, Description) \
-  F(Int, id, Id) \
+  F(Int, id, Id)                      \
   F(String, name, Name)
 
 class MbsResource : public MbsObject {

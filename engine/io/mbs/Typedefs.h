@@ -4,7 +4,6 @@
 // use and never reset. Header-only, so that the data tools write with it without the engine.
 #include <memory>
 
-#include "mbs/core/MbsTypedefSet.h"
 #include "engine/io/mbs/MbsBackground.h"
 #include "engine/io/mbs/MbsBlank.h"
 #include "engine/io/mbs/MbsCustomBlock.h"
@@ -51,6 +50,7 @@
 #include "engine/io/mbs/snippet/MbsMapElement.h"
 #include "engine/io/mbs/snippet/MbsSnippet.h"
 #include "engine/io/mbs/snippet/MbsSnippetDef.h"
+#include "mbs/core/MbsTypedefSet.h"
 
 namespace kettrin::io::mbs {
 

@@ -5,10 +5,10 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_MBS_HEADER_FIELDS(F)              \
-  F(Int, version, Version)                     \
-  F(Int, typeTableHash, TypeTableHash)         \
-  F(Int, typeTablePointer, TypeTablePointer)   \
+#define KMBS_MBS_HEADER_FIELDS(F)                \
+  F(Int, version, Version)                       \
+  F(Int, typeTableHash, TypeTableHash)           \
+  F(Int, typeTablePointer, TypeTablePointer)     \
   F(Int, stringTablePointer, StringTablePointer) \
   F(Dynamic, root, Root)
 

@@ -5,10 +5,10 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_MBS_TYPE_INFO_FIELDS(F)     \
-  F(String, name, Name)                  \
-  F(String, parent, Parent)              \
-  F(Int, fieldsPointer, FieldsPointer)   \
+#define KMBS_MBS_TYPE_INFO_FIELDS(F)   \
+  F(String, name, Name)                \
+  F(String, parent, Parent)            \
+  F(Int, fieldsPointer, FieldsPointer) \
   F(Int, size, Size)
 
 class MbsTypeInfo : public MbsObject {

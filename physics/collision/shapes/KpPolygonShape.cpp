@@ -281,6 +281,8 @@ bool KpPolygonShape::rayCast(KpRayCastOutput& output, const KpRayCastInput& inpu
 }
 
 void KpPolygonShape::computeAABB(KpAABB& aabb, const KpTransform& xf) const {
+  // A polygon that was never set up has no box.
+  KpSettings::kpAssert(m_vertexCount > 0);
   KpVec2 lower = place(xf, m_vertices[0]);
   KpVec2 upper = lower;
   for (int32_t i = 1; i < m_vertexCount; ++i) {

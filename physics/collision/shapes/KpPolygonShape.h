@@ -45,7 +45,11 @@ class KpPolygonShape : public KpShape {
   const std::vector<KpVec2>& getNormals() const { return m_normals; }
   // Index of the vertex farthest along d; ties keep the lower index.
   int32_t getSupport(const KpVec2& d) const;
-  const KpVec2& getSupportVertex(const KpVec2& d) const { return m_vertices[getSupport(d)]; }
+  // Asserts that the polygon has vertices.
+  const KpVec2& getSupportVertex(const KpVec2& d) const {
+    KpSettings::kpAssert(m_vertexCount > 0);
+    return m_vertices[getSupport(d)];
+  }
   bool validate() const { return false; }
   // The centroid (the polygon's own vector, or the centre given to setAsOrientedBox).
   const KpVec2& getCentroid() const { return *m_centroid; }

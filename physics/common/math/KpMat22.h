@@ -8,7 +8,8 @@ struct KpMat22 {
   KpVec2 col1;
   KpVec2 col2;
 
-  KpMat22() = default;
+  constexpr KpMat22() = default;
+  constexpr KpMat22(const KpVec2& c1, const KpVec2& c2) : col1(c1), col2(c2) {}
 
   // The rotation by angle: col1 = (cos, sin), col2 = (-sin, cos).
   void set(double angle);

@@ -5,10 +5,6 @@
 
 namespace physics {
 
-const KpVec2 KpMath::kpVec2_zero{};
-const KpMat22 KpMath::kpMat22_identity = KpMat22::fromVV(KpVec2(1.0, 0.0), KpVec2(0.0, 1.0));
-const KpTransform KpMath::kpTransform_identity{KpVec2(), KpMat22::fromVV(KpVec2(1.0, 0.0), KpVec2(0.0, 1.0))};
-
 namespace {
 
 std::function<double()>& randomSource() {

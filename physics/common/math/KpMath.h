@@ -12,9 +12,9 @@ namespace physics {
 
 class KpMath {
  public:
-  static const KpVec2 kpVec2_zero;
-  static const KpMat22 kpMat22_identity;
-  static const KpTransform kpTransform_identity;
+  static constexpr KpVec2 kpVec2_zero{};
+  static constexpr KpMat22 kpMat22_identity{KpVec2(1.0, 0.0), KpVec2(0.0, 1.0)};
+  static constexpr KpTransform kpTransform_identity{KpVec2(), kpMat22_identity};
   static constexpr double MIN_VALUE = 2.2250738585072014e-308;
   static constexpr double MAX_VALUE = 1.7976931348623157e308;
 

@@ -10,8 +10,8 @@ struct KpTransform {
   KpMat22 R;
 
   // Position (0, 0); the rotation is zero until the user sets it.
-  KpTransform() = default;
-  KpTransform(const KpVec2& pos, const KpMat22& r) : position(pos), R(r) {}
+  constexpr KpTransform() = default;
+  constexpr KpTransform(const KpVec2& pos, const KpMat22& r) : position(pos), R(r) {}
 
   void initialize(const KpVec2& pos, const KpMat22& r) {
     position.setV(pos);

@@ -11,8 +11,8 @@ struct KpVec2 {
   double x = 0.0;
   double y = 0.0;
 
-  KpVec2() = default;
-  explicit KpVec2(double x_, double y_ = 0.0) : x(x_), y(y_) {}
+  constexpr KpVec2() = default;
+  constexpr explicit KpVec2(double x_, double y_ = 0.0) : x(x_), y(y_) {}
 
   void setZero() { x = 0.0; y = 0.0; }
   void set(double x_ = 0.0, double y_ = 0.0) { x = x_; y = y_; }

@@ -26,27 +26,46 @@ class KpJoint {
   static constexpr int32_t e_weldJoint = 8;
   static constexpr int32_t e_frictionJoint = 9;
 
+  static constexpr int32_t e_inactiveLimit = 0;
+  static constexpr int32_t e_atLowerLimit = 1;
+  static constexpr int32_t e_atUpperLimit = 2;
+  static constexpr int32_t e_equalLimits = 3;
+
+  // Throws "Assertion Failed" when the definition's two bodies are the same (or both null).
   explicit KpJoint(const KpJointDef& def);
   virtual ~KpJoint() = default;
   KpJoint(const KpJoint&) = delete;
   KpJoint& operator=(const KpJoint&) = delete;
 
-  // The joint of the definition's kind; null for a type that names no kind.
+  // The joint of the kind the definition's type names; null for any other type, and for a
+  // definition whose class does not match its type (unless the definition makes its own).
+  // Nothing is linked anywhere.
   static std::unique_ptr<KpJoint> create(const KpJointDef& def, void* allocator);
+  // The world keeps the object until it goes; nothing to do here.
   static void destroy(KpJoint* joint, void* allocator);
 
+  int32_t getType() const { return m_type; }
   KpBody* getBodyA() const { return m_bodyA; }
   KpBody* getBodyB() const { return m_bodyB; }
-  int32_t getType() const { return m_type; }
   KpJoint* getNext() const { return m_next; }
+  void* getUserData() const { return m_userData; }
+  void setUserData(void* data) { m_userData = data; }
+  bool isActive() const;
 
-  virtual KpVec2 getAnchorA() const = 0;
-  virtual KpVec2 getAnchorB() const = 0;
-  virtual void initVelocityConstraints(const KpTimeStep& step) = 0;
-  virtual void solveVelocityConstraints(const KpTimeStep& step) = 0;
+  // Anchors in world coordinates; the base has none and answers zero.
+  virtual KpVec2 getAnchorA() const { return KpVec2(); }
+  virtual KpVec2 getAnchorB() const { return KpVec2(); }
+  virtual KpVec2 getReactionForce(double /*inv_dt*/) const { return KpVec2(); }
+  virtual double getReactionTorque(double /*inv_dt*/) const { return 0; }
+  virtual void initVelocityConstraints(const KpTimeStep& /*step*/) {}
+  virtual void solveVelocityConstraints(const KpTimeStep& /*step*/) {}
   // True when the position error is within the joint's tolerance.
-  virtual bool solvePositionConstraints(double baumgarte) = 0;
+  virtual bool solvePositionConstraints(double /*baumgarte*/) { return false; }
   void finalizeVelocityConstraints() {}
+
+  // True when this joint reads the given joint and must not outlive it (a gear joint and the
+  // joints it couples).
+  virtual bool dependsOn(const KpJoint* /*other*/) const { return false; }
 
   int32_t m_type = 0;
   KpJoint* m_prev = nullptr;
@@ -57,6 +76,20 @@ class KpJoint {
   KpBody* m_bodyB = nullptr;
   bool m_islandFlag = false;
   bool m_collideConnected = false;
+  void* m_userData = nullptr;
+  // The arm from a body's centre of mass to one of its local points, in world axes, through the
+  // body's current transform.
+  static KpVec2 armOf(const KpBody* body, const KpVec2& localPoint);
+
+  // Per-step copies of the bodies' mass properties, used by the prismatic and line joints.
+  KpVec2 m_localCenterA;
+  KpVec2 m_localCenterB;
+  double m_invMassA = 0;
+  double m_invMassB = 0;
+  double m_invIA = 0;
+  double m_invIB = 0;
+  // The engine's joint id, written by the engine after the world made the joint.
+  int32_t ID = 0;
 };
 
 }  // namespace physics

@@ -16,6 +16,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
+#include "platform/gl/GL.h"
 
 namespace {
 
@@ -216,7 +217,45 @@ TEST_F(Pump, ErrorsEscapingListenersGoToUncaughtErrorsAndTheLoopGoesOn) {
   EXPECT_EQ(errors, expected);
 }
 
+// Runs frames until `done` holds, for events the display server sends back (bounded).
+template <class F>
+bool frameUntil(platform::Application& app, F done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    SDL_PumpEvents();
+    if (!app.stepFrame()) return false;
+  }
+  return done();
+}
+
+TEST_F(Pump, ResizeAndFullScreenComeBackAsStageEvents) {
+  int resizes = 0, fullScreens = 0, systemFullscreen = 0;
+  stage().addEventListener(Event::RESIZE, makeListener([&](Event&) { ++resizes; }));
+  stage().addEventListener(Event::FULLSCREEN, makeListener([&](Event&) { ++fullScreens; }));
+  app.window()->onFullscreen.push_back([&] { ++systemFullscreen; });
+
+  app.window()->resize(200, 150);
+  ASSERT_TRUE(frameUntil(app, [&] { return stage().stageWidth() == 200; }));
+  EXPECT_EQ(stage().stageHeight(), 150);
+  EXPECT_EQ(resizes, 1);
+
+  stage().setDisplayState(platform::Stage::FULL_SCREEN_INTERACTIVE);
+  ASSERT_TRUE(frameUntil(app, [&] { return fullScreens == 1; }));
+  EXPECT_EQ(systemFullscreen, 1);
+  EXPECT_TRUE(app.window()->fullscreen());
+  int dw = 0, dh = 0;
+  app.window()->desktopSize(dw, dh);
+  EXPECT_EQ(stage().fullScreenWidth(), dw);
+  ASSERT_TRUE(frameUntil(app, [&] { return stage().stageWidth() == dw; }));
+
+  stage().setDisplayState(platform::Stage::NORMAL);
+  ASSERT_TRUE(frameUntil(app, [&] { return fullScreens == 2; }));
+  EXPECT_EQ(systemFullscreen, 1) << "only turning full screen calls these listeners";
+  EXPECT_FALSE(app.window()->fullscreen());
+}
+
 TEST(HeadlessApplication, StepsServicesThenEnterFrameWithoutAWindow) {
+  ASSERT_FALSE(platform::gl::hasContext()) << "no window is open, so no context may be left current";
+  EXPECT_EQ(platform::gl::maxTextureSize(), 0);
   auto app = platform::Application::headless(200, 100);
   platform::Stage& stage = *app->stage();
   EXPECT_EQ(app->window(), nullptr);

@@ -18,7 +18,10 @@
 #include "platform/display/Tilemap.h"
 #include "platform/display/Tileset.h"
 #include "platform/geom/ColorTransform.h"
+#include "platform/gl/GL.h"
 #include "platform/gl/Gpu.h"
+#include "platform/gl/Program.h"
+#include "platform/gl/RenderNode.h"
 #include "platform/gl/Renderer.h"
 
 namespace {
@@ -383,6 +386,75 @@ TEST_F(Renderer, ColourMatrixFiltersRunPerPixelOnLeaves) {
   container.setFilters({filter});
   expectPixels(draw({&swapped, &plain, &container}),
                {{5, 5, 0xFF008000}, {25, 5, 0xFFFF0000}, {45, 5, 0xFFFF0000}});
+}
+
+TEST_F(Renderer, ChangedOrReplacedDrawingsAreNotServedFromTheCache) {
+  Shape shape;
+  fillRect(shape.graphics(), 0xFF0000, 0, 0, 10, 10);
+  expectPixels(draw({&shape}), {{5, 5, 0xFFFF0000}});
+  shape.graphics().clear();
+  fillRect(shape.graphics(), 0x0000FF, 0, 0, 10, 10);
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{5, 5, 0xFF0000FF}});
+  stage().removeChild(&shape);
+
+  // A new shape with as many commands, quite possibly at the old one's address.
+  auto first = std::make_unique<Shape>();
+  fillRect(first->graphics(), 0xFF0000, 20, 0, 10, 10);
+  expectPixels(draw({first.get()}), {{25, 5, 0xFFFF0000}});
+  first.reset();
+  auto second = std::make_unique<Shape>();
+  fillRect(second->graphics(), 0x00FF00, 20, 0, 10, 10);
+  expectPixels(draw({second.get()}), {{25, 5, 0xFF00FF00}});
+}
+
+// Paints a rectangle of the target by itself, between the renderer's batches.
+class ClearNode : public platform::RenderNode {
+ public:
+  void renderGL(platform::gl::Renderer& renderer) override {
+    GLint vao = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    sawVertexArray = vao != 0;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(5, renderer.targetHeight() - 20, 10, 20);
+    glClearColor(0, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ++calls;
+  }
+  bool sawVertexArray = false;
+  int calls = 0;
+};
+
+TEST_F(Renderer, RenderNodesDrawInListOrderBetweenBatches) {
+  Shape before, after;
+  fillRect(before.graphics(), 0xFF0000, 0, 0, 20, 20);
+  fillRect(after.graphics(), 0x0000FF, 10, 0, 10, 20);
+  ClearNode node;
+  const auto shot = draw({&before, &node, &after});
+  EXPECT_EQ(node.calls, 1);
+  EXPECT_TRUE(node.sawVertexArray);
+  expectPixels(shot, {{2, 10, 0xFFFF0000}, {7, 10, 0xFF00FF00}, {12, 10, 0xFF0000FF}});
+}
+
+TEST_F(Renderer, GlHelpersSmoothOverTheCoreProfile) {
+  EXPECT_TRUE(platform::gl::hasContext());
+  EXPECT_GE(platform::gl::maxTextureSize(), 1024);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  platform::gl::enable(GL_TEXTURE_2D);
+  platform::gl::disable(GL_TEXTURE_2D);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  // GLSL ES 1.0-style sources compile under the core profile.
+  platform::gl::Program es(
+      "attribute vec2 aPosition; varying vec2 vUv;\n"
+      "void main() { vUv = aPosition; gl_Position = vec4(aPosition, 0.0, 1.0); }\n",
+      "uniform sampler2D uImage; varying vec2 vUv;\n"
+      "void main() { gl_FragColor = texture2D(uImage, vUv); }\n");
+  EXPECT_TRUE(es.valid());
+  const std::string versioned = "#version 330 core\nvoid main() {}\n";
+  EXPECT_EQ(platform::gl::shaderSource(versioned, true), versioned);
+  platform::gl::Program broken("void main() { nonsense; }", "void main() {}");
+  EXPECT_FALSE(broken.valid());
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_ANIM_SHAPE_FIELDS(F) \
-  F(Dynamic, shape, Shape) \
-  F(Float, density, Density) \
-  F(Float, friction, Friction) \
-  F(Int, groupID, GroupID) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
+#define KMBS_ANIM_SHAPE_FIELDS(F)    \
+  F(Dynamic, shape, Shape)           \
+  F(Float, density, Density)         \
+  F(Float, friction, Friction)       \
+  F(Int, groupID, GroupID)           \
+  F(Int, id, Id)                     \
+  F(String, name, Name)              \
   F(Float, restitution, Restitution) \
   F(Bool, sensor, Sensor)
 

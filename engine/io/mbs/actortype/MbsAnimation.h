@@ -5,20 +5,20 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_ANIMATION_FIELDS(F) \
-  F(Int, across, Across) \
-  F(Int, down, Down) \
+#define KMBS_ANIMATION_FIELDS(F)   \
+  F(Int, across, Across)           \
+  F(Int, down, Down)               \
   F(IntList, durations, Durations) \
-  F(Int, height, Height) \
-  F(Int, id, Id) \
-  F(Bool, loop, Loop) \
-  F(String, name, Name) \
-  F(Int, numFrames, NumFrames) \
-  F(Int, originX, OriginX) \
-  F(Int, originY, OriginY) \
-  F(Bool, sync, Sync) \
-  F(Int, version, Version) \
-  F(Int, width, Width) \
+  F(Int, height, Height)           \
+  F(Int, id, Id)                   \
+  F(Bool, loop, Loop)              \
+  F(String, name, Name)            \
+  F(Int, numFrames, NumFrames)     \
+  F(Int, originX, OriginX)         \
+  F(Int, originY, OriginY)         \
+  F(Bool, sync, Sync)              \
+  F(Int, version, Version)         \
+  F(Int, width, Width)             \
   F(List, shapes, Shapes, MbsAnimShape)
 
 class MbsAnimation : public MbsObject {

@@ -6,11 +6,11 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_SPRITE_FIELDS(F) \
+#define KMBS_SPRITE_FIELDS(F)                \
   F(Int, defaultAnimation, DefaultAnimation) \
-  F(Bool, readableImages, ReadableImages) \
-  F(Int, height, Height) \
-  F(Int, width, Width) \
+  F(Bool, readableImages, ReadableImages)    \
+  F(Int, height, Height)                     \
+  F(Int, width, Width)                       \
   F(List, animations, Animations, MbsAnimation)
 
 class MbsSprite : public MbsResource {

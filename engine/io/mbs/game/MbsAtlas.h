@@ -4,9 +4,9 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_ATLAS_FIELDS(F) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
+#define KMBS_ATLAS_FIELDS(F)   \
+  F(Int, id, Id)               \
+  F(String, name, Name)        \
   F(IntList, members, Members) \
   F(Bool, allScenes, AllScenes)
 

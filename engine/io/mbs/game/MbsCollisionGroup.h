@@ -6,7 +6,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_COLLISION_GROUP_FIELDS(F) \
-  F(Int, id, Id) \
+  F(Int, id, Id)                       \
   F(String, name, Name)
 
 class MbsCollisionGroup : public MbsObject {

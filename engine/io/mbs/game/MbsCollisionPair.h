@@ -6,7 +6,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_COLLISION_PAIR_FIELDS(F) \
-  F(Int, group1, Group1) \
+  F(Int, group1, Group1)              \
   F(Int, group2, Group2)
 
 class MbsCollisionPair : public MbsObject {

@@ -6,7 +6,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_COLLISION_SHAPE_FIELDS(F) \
-  F(Int, id, Id) \
+  F(Int, id, Id)                       \
   F(List, points, Points, MbsPoint)
 
 class MbsCollisionShape : public MbsObject {

@@ -10,12 +10,12 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_GAME_FIELDS(F) \
-  F(List, shapes, Shapes, MbsCollisionShape) \
-  F(List, atlases, Atlases, MbsAtlas) \
+#define KMBS_GAME_FIELDS(F)                                    \
+  F(List, shapes, Shapes, MbsCollisionShape)                   \
+  F(List, atlases, Atlases, MbsAtlas)                          \
   F(List, autotileFormats, AutotileFormats, MbsAutotileFormat) \
-  F(List, groups, Groups, MbsCollisionGroup) \
-  F(List, cgroups, Cgroups, MbsCollisionPair) \
+  F(List, groups, Groups, MbsCollisionGroup)                   \
+  F(List, cgroups, Cgroups, MbsCollisionPair)                  \
   F(List, gameAttributes, GameAttributes, MbsMapElement)
 
 class MbsGame : public MbsObject {

@@ -6,17 +6,17 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_ACTOR_INSTANCE_FIELDS(F) \
-  F(Float, angle, Angle) \
-  F(Int, aid, Aid) \
-  F(Bool, customized, Customized) \
-  F(Int, groupID, GroupID) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
-  F(Float, scaleX, ScaleX) \
-  F(Float, scaleY, ScaleY) \
-  F(Int, x, X) \
-  F(Int, y, Y) \
-  F(Int, z, Z) \
+  F(Float, angle, Angle)              \
+  F(Int, aid, Aid)                    \
+  F(Bool, customized, Customized)     \
+  F(Int, groupID, GroupID)            \
+  F(Int, id, Id)                      \
+  F(String, name, Name)               \
+  F(Float, scaleX, ScaleX)            \
+  F(Float, scaleY, ScaleY)            \
+  F(Int, x, X)                        \
+  F(Int, y, Y)                        \
+  F(Int, z, Z)                        \
   F(List, snippets, Snippets, MbsSnippet)
 
 class MbsActorInstance : public MbsObject {

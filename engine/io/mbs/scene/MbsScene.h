@@ -9,35 +9,35 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_SCENE_FIELDS(F) \
-  F(Bool, retainAtlases, RetainAtlases) \
-  F(Int, depth, Depth) \
-  F(String, description, Description) \
-  F(Int, eventSnippetID, EventSnippetID) \
-  F(Int, extendedHeight, ExtendedHeight) \
-  F(Int, extendedWidth, ExtendedWidth) \
-  F(Int, extendedX, ExtendedX) \
-  F(Int, extendedY, ExtendedY) \
-  F(String, format, Format) \
-  F(Float, gravityX, GravityX) \
-  F(Float, gravityY, GravityY) \
-  F(Int, height, Height) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
-  F(String, revision, Revision) \
-  F(Int, savecount, Savecount) \
-  F(Int, tileDepth, TileDepth) \
-  F(Int, tileHeight, TileHeight) \
-  F(Int, tileWidth, TileWidth) \
-  F(String, type, Type) \
-  F(Int, width, Width) \
+#define KMBS_SCENE_FIELDS(F)                                \
+  F(Bool, retainAtlases, RetainAtlases)                     \
+  F(Int, depth, Depth)                                      \
+  F(String, description, Description)                       \
+  F(Int, eventSnippetID, EventSnippetID)                    \
+  F(Int, extendedHeight, ExtendedHeight)                    \
+  F(Int, extendedWidth, ExtendedWidth)                      \
+  F(Int, extendedX, ExtendedX)                              \
+  F(Int, extendedY, ExtendedY)                              \
+  F(String, format, Format)                                 \
+  F(Float, gravityX, GravityX)                              \
+  F(Float, gravityY, GravityY)                              \
+  F(Int, height, Height)                                    \
+  F(Int, id, Id)                                            \
+  F(String, name, Name)                                     \
+  F(String, revision, Revision)                             \
+  F(Int, savecount, Savecount)                              \
+  F(Int, tileDepth, TileDepth)                              \
+  F(Int, tileHeight, TileHeight)                            \
+  F(Int, tileWidth, TileWidth)                              \
+  F(String, type, Type)                                     \
+  F(Int, width, Width)                                      \
   F(List, actorInstances, ActorInstances, MbsActorInstance) \
-  F(IntList, atlasMembers, AtlasMembers) \
-  F(DynamicList, layers, Layers) \
-  F(DynamicList, joints, Joints) \
-  F(List, regions, Regions, MbsRegion) \
-  F(List, snippets, Snippets, MbsSnippet) \
-  F(List, terrain, Terrain, MbsWireframe) \
+  F(IntList, atlasMembers, AtlasMembers)                    \
+  F(DynamicList, layers, Layers)                            \
+  F(DynamicList, joints, Joints)                            \
+  F(List, regions, Regions, MbsRegion)                      \
+  F(List, snippets, Snippets, MbsSnippet)                   \
+  F(List, terrain, Terrain, MbsWireframe)                   \
   F(List, terrainRegions, TerrainRegions, MbsTerrainRegion)
 
 class MbsScene : public MbsObject {

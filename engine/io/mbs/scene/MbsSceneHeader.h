@@ -4,9 +4,9 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_SCENE_HEADER_FIELDS(F) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
+#define KMBS_SCENE_HEADER_FIELDS(F)   \
+  F(Int, id, Id)                      \
+  F(String, name, Name)               \
   F(String, description, Description) \
   F(String, format, Format)
 

@@ -4,14 +4,14 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_TILE_FIELDS(F) \
-  F(Int, collision, Collision) \
-  F(String, metadata, Metadata) \
+#define KMBS_TILE_FIELDS(F)        \
+  F(Int, collision, Collision)     \
+  F(String, metadata, Metadata)    \
   F(IntList, durations, Durations) \
-  F(Int, frames, Frames) \
-  F(Int, id, Id) \
-  F(Int, order, Order) \
-  F(Int, autotile, Autotile) \
+  F(Int, frames, Frames)           \
+  F(Int, id, Id)                   \
+  F(Int, order, Order)             \
+  F(Int, autotile, Autotile)       \
   F(IntList, autotileMerge, AutotileMerge)
 
 class MbsTile : public MbsObject {

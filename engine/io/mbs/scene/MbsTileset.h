@@ -6,12 +6,12 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_TILESET_FIELDS(F) \
-  F(Int, across, Across) \
-  F(Int, down, Down) \
+#define KMBS_TILESET_FIELDS(F)            \
+  F(Int, across, Across)                  \
+  F(Int, down, Down)                      \
   F(Bool, readableImages, ReadableImages) \
-  F(Int, tileWidth, TileWidth) \
-  F(Int, tileHeight, TileHeight) \
+  F(Int, tileWidth, TileWidth)            \
+  F(Int, tileHeight, TileHeight)          \
   F(List, tiles, Tiles, MbsTile)
 
 class MbsTileset : public MbsResource {

@@ -6,7 +6,7 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_CIRCLE_FIELDS(F) \
+#define KMBS_CIRCLE_FIELDS(F)            \
   F(Embed, position, Position, MbsPoint) \
   F(Float, radius, Radius)
 

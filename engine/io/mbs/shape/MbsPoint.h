@@ -5,7 +5,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_POINT_FIELDS(F) \
-  F(Float, x, X) \
+  F(Float, x, X)             \
   F(Float, y, Y)
 
 class MbsPoint : public MbsObject {

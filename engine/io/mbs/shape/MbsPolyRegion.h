@@ -6,7 +6,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_POLY_REGION_FIELDS(F) \
-  F(Int, width, Width) \
+  F(Int, width, Width)             \
   F(Int, height, Height)
 
 class MbsPolyRegion : public MbsPolygon {

@@ -6,8 +6,7 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_POLYGON_FIELDS(F) \
-  F(List, points, Points, MbsPoint)
+#define KMBS_POLYGON_FIELDS(F) F(List, points, Points, MbsPoint)
 
 class MbsPolygon : public MbsShape {
   KMBS_CHILD_RECORD(MbsPolygon, MBS_POLYGON, MbsShape, KMBS_POLYGON_FIELDS)

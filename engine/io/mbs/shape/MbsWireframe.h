@@ -6,8 +6,7 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_WIREFRAME_FIELDS(F) \
-  F(Embed, position, Position, MbsPoint)
+#define KMBS_WIREFRAME_FIELDS(F) F(Embed, position, Position, MbsPoint)
 
 class MbsWireframe : public MbsPolygon {
   KMBS_CHILD_RECORD(MbsWireframe, MBS_WIREFRAME, MbsPolygon, KMBS_WIREFRAME_FIELDS)

@@ -5,8 +5,8 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_ATTRIBUTE_FIELDS(F) \
-  F(Int, id, Id) \
-  F(String, type, Type) \
+  F(Int, id, Id)                 \
+  F(String, type, Type)          \
   F(Dynamic, value, Value)
 
 class MbsAttribute : public MbsObject {

@@ -4,15 +4,15 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_ATTRIBUTE_DEF_FIELDS(F) \
-  F(String, type, Type) \
+#define KMBS_ATTRIBUTE_DEF_FIELDS(F)     \
+  F(String, type, Type)                  \
   F(Dynamic, defaultValue, DefaultValue) \
-  F(String, description, Description) \
-  F(String, dropdown, Dropdown) \
-  F(String, fullname, Fullname) \
-  F(Bool, hidden, Hidden) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
+  F(String, description, Description)    \
+  F(String, dropdown, Dropdown)          \
+  F(String, fullname, Fullname)          \
+  F(Bool, hidden, Hidden)                \
+  F(Int, id, Id)                         \
+  F(String, name, Name)                  \
   F(Int, order, Order)
 
 class MbsAttributeDef : public MbsObject {

@@ -5,8 +5,8 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_BLOCK_FIELDS(F) \
-  F(String, type, Type) \
-  F(Int, id, Id) \
+  F(String, type, Type)      \
+  F(Int, id, Id)             \
   F(Int, blockID, BlockID)
 
 class MbsBlock : public MbsObject {

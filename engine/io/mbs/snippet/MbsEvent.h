@@ -4,12 +4,12 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_EVENT_FIELDS(F) \
+#define KMBS_EVENT_FIELDS(F)          \
   F(String, displayName, DisplayName) \
-  F(Bool, enabled, Enabled) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
-  F(Int, order, Order) \
+  F(Bool, enabled, Enabled)           \
+  F(Int, id, Id)                      \
+  F(String, name, Name)               \
+  F(Int, order, Order)                \
   F(Bool, repeats, Repeats)
 
 class MbsEvent : public MbsObject {

@@ -5,7 +5,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_MAP_ELEMENT_FIELDS(F) \
-  F(String, key, Key) \
+  F(String, key, Key)              \
   F(Dynamic, value, Value)
 
 class MbsMapElement : public MbsObject {

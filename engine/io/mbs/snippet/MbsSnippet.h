@@ -6,8 +6,8 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_SNIPPET_FIELDS(F) \
-  F(Bool, enabled, Enabled) \
-  F(Int, id, Id) \
+  F(Bool, enabled, Enabled)    \
+  F(Int, id, Id)               \
   F(List, properties, Properties, MbsAttribute)
 
 class MbsSnippet : public MbsObject {

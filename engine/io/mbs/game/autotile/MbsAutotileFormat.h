@@ -5,11 +5,11 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_AUTOTILE_FORMAT_FIELDS(F) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
-  F(Int, across, Across) \
-  F(Int, down, Down) \
+#define KMBS_AUTOTILE_FORMAT_FIELDS(F)  \
+  F(Int, id, Id)                        \
+  F(String, name, Name)                 \
+  F(Int, across, Across)                \
+  F(Int, down, Down)                    \
   F(List, corners, Corners, MbsCorners) \
   F(IntList, flags, Flags)
 

@@ -5,9 +5,9 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_CORNERS_FIELDS(F) \
-  F(Embed, topLeft, TopLeft, MbsPoint) \
-  F(Embed, topRight, TopRight, MbsPoint) \
+#define KMBS_CORNERS_FIELDS(F)               \
+  F(Embed, topLeft, TopLeft, MbsPoint)       \
+  F(Embed, topRight, TopRight, MbsPoint)     \
   F(Embed, bottomLeft, BottomLeft, MbsPoint) \
   F(Embed, bottomRight, BottomRight, MbsPoint)
 

@@ -5,8 +5,7 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_COLOR_BACKGROUND_FIELDS(F) \
-  F(Int, color, Color)
+#define KMBS_COLOR_BACKGROUND_FIELDS(F) F(Int, color, Color)
 
 class MbsColorBackground : public MbsObject {
   KMBS_RECORD(MbsColorBackground, MBS_COLOR_BACKGROUND, KMBS_COLOR_BACKGROUND_FIELDS)

@@ -6,7 +6,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_GRADIENT_BACKGROUND_FIELDS(F) \
-  F(Int, color1, Color1) \
+  F(Int, color1, Color1)                   \
   F(Int, color2, Color2)
 
 class MbsGradientBackground : public MbsObject {

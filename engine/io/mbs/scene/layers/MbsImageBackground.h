@@ -7,7 +7,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_IMAGE_BACKGROUND_FIELDS(F) \
-  F(Int, resourceID, ResourceID) \
+  F(Int, resourceID, ResourceID)        \
   F(Bool, customScroll, CustomScroll)
 
 class MbsImageBackground : public MbsLayer {

@@ -6,8 +6,7 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_INTERACTIVE_LAYER_FIELDS(F) \
-  F(Int, color, Color)
+#define KMBS_INTERACTIVE_LAYER_FIELDS(F) F(Int, color, Color)
 
 class MbsInteractiveLayer : public MbsLayer {
   KMBS_CHILD_RECORD(MbsInteractiveLayer, MBS_INTERACTIVE_LAYER, MbsLayer, KMBS_INTERACTIVE_LAYER_FIELDS)

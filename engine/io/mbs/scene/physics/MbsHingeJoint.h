@@ -6,11 +6,11 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_HINGE_JOINT_FIELDS(F) \
-  F(Bool, limit, Limit) \
-  F(Bool, motor, Motor) \
-  F(Float, lower, Lower) \
-  F(Float, upper, Upper) \
-  F(Float, torque, Torque) \
+  F(Bool, limit, Limit)            \
+  F(Bool, motor, Motor)            \
+  F(Float, lower, Lower)           \
+  F(Float, upper, Upper)           \
+  F(Float, torque, Torque)         \
   F(Float, speed, Speed)
 
 class MbsHingeJoint : public MbsJoint {

@@ -5,10 +5,10 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_JOINT_FIELDS(F) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
-  F(Int, actor1, Actor1) \
-  F(Int, actor2, Actor2) \
+  F(Int, id, Id)             \
+  F(String, name, Name)      \
+  F(Int, actor1, Actor1)     \
+  F(Int, actor2, Actor2)     \
   F(Bool, collide, Collide)
 
 class MbsJoint : public MbsObject {

@@ -5,11 +5,11 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_REGION_FIELDS(F) \
-  F(Int, color, Color) \
-  F(Int, id, Id) \
-  F(String, name, Name) \
-  F(Dynamic, shape, Shape) \
-  F(Int, x, X) \
+  F(Int, color, Color)        \
+  F(Int, id, Id)              \
+  F(String, name, Name)       \
+  F(Dynamic, shape, Shape)    \
+  F(Int, x, X)                \
   F(Int, y, Y)
 
 class MbsRegion : public MbsObject {

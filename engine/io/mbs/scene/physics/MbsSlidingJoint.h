@@ -6,13 +6,13 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_SLIDING_JOINT_FIELDS(F) \
-  F(Bool, limit, Limit) \
-  F(Bool, motor, Motor) \
-  F(Float, lower, Lower) \
-  F(Float, upper, Upper) \
-  F(Float, force, Force) \
-  F(Float, speed, Speed) \
-  F(Float, x, X) \
+  F(Bool, limit, Limit)              \
+  F(Bool, motor, Motor)              \
+  F(Float, lower, Lower)             \
+  F(Float, upper, Upper)             \
+  F(Float, force, Force)             \
+  F(Float, speed, Speed)             \
+  F(Float, x, X)                     \
   F(Float, y, Y)
 
 class MbsSlidingJoint : public MbsJoint {

@@ -6,7 +6,7 @@
 namespace kettrin::io::mbs {
 
 #define KMBS_STICK_JOINT_FIELDS(F) \
-  F(Float, damping, Damping) \
+  F(Float, damping, Damping)       \
   F(Float, frequency, Frequency)
 
 class MbsStickJoint : public MbsJoint {

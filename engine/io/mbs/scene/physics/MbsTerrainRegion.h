@@ -5,8 +5,7 @@
 
 namespace kettrin::io::mbs {
 
-#define KMBS_TERRAIN_REGION_FIELDS(F) \
-  F(Int, groupID, GroupID)
+#define KMBS_TERRAIN_REGION_FIELDS(F) F(Int, groupID, GroupID)
 
 class MbsTerrainRegion : public MbsRegion {
   KMBS_CHILD_RECORD(MbsTerrainRegion, MBS_TERRAIN_REGION, MbsRegion, KMBS_TERRAIN_REGION_FIELDS)

@@ -1,0 +1,57 @@
+#pragma once
+// Counts heap allocations by replacing the global allocation functions. Include it in exactly
+// one source file of a benchmark program, then read allocationCount() around the code measured.
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+namespace bench {
+
+inline std::atomic<int64_t> gAllocations{0};
+
+inline int64_t allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+
+inline void* countedAlloc(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+
+inline void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  const std::size_t a = static_cast<std::size_t>(align);
+  const std::size_t rounded = (size + a - 1) / a * a;
+  if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
+  throw std::bad_alloc();
+}
+
+inline void* countedAllocNoThrow(std::size_t size) noexcept {
+  try {
+    return countedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace bench
+
+// Replacing the global allocation functions with malloc / free is allowed; the compiler
+// cannot see that they belong together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) { return bench::countedAlloc(size); }
+void* operator new[](std::size_t size) { return bench::countedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return bench::countedAllocNoThrow(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return bench::countedAllocNoThrow(size); }
+void* operator new(std::size_t size, std::align_val_t align) { return bench::countedAlignedAlloc(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return bench::countedAlignedAlloc(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
