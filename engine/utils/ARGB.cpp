@@ -6,6 +6,15 @@ namespace kettrin::utils {
 
 using namespace colorbytes;
 
+namespace {
+
+using Args = std::span<const platform::Value>;
+double num(Args a, std::size_t i) { return i < a.size() ? platform::asNumber(a[i]) : 0.0; }
+
+}  // namespace
+
+ARGB::ARGB(Args v) : a(num(v, 0)), r(num(v, 1)), g(num(v, 2)), b(num(v, 3)) {}
+
 void ARGB::set(double na, double nr, double ng, double nb) {
   a = na;
   r = nr;
@@ -86,5 +95,52 @@ int32_t ARGB::setG(int32_t c, int32_t n) { return s((u(c) & 0xFFFF00FFu) | (u(n)
 int32_t ARGB::setGf(int32_t c, double f) { return s((u(c) & 0xFFFF00FFu) | (u(cbyte(f)) << 8)); }
 int32_t ARGB::setB(int32_t c, int32_t n) { return s((u(c) & 0xFFFFFF00u) | u(n)); }
 int32_t ARGB::setBf(int32_t c, double f) { return s((u(c) & 0xFFFFFF00u) | u(cbyte(f))); }
+
+KETTRIN_REGISTER(ARGB, "com.kettrin.utils.ARGB", ::platform::NoBase) {
+  c.field("a", &ARGB::a);
+  c.field("r", &ARGB::r);
+  c.field("g", &ARGB::g);
+  c.field("b", &ARGB::b);
+  c.method("set", &ARGB::set);
+  c.method("lerp", [](ARGB& self, Args v) {
+    ARGB* other = v.size() > 0 ? v[0].as<ARGB>() : nullptr;
+    ARGB* result = v.size() > 2 ? v[2].as<ARGB>() : nullptr;
+    if (other && result) self.lerp(*other, num(v, 1), *result);
+    return platform::Value();
+  });
+  c.method("getA8", &ARGB::getA8);
+  c.method("getR8", &ARGB::getR8);
+  c.method("getG8", &ARGB::getG8);
+  c.method("getB8", &ARGB::getB8);
+  c.method("get24", &ARGB::get24);
+  c.method("set24", &ARGB::set24);
+  c.method("get32", &ARGB::get32);
+  c.method("set32", &ARGB::set32);
+  c.method("copy", [](ARGB& self, Args v) {
+    ARGB* target = v.empty() ? nullptr : v[0].as<ARGB>();
+    if (!target) return platform::Value();
+    return platform::Value(&self.copy(*target));
+  });
+  c.staticMethod("setARGBi", &ARGB::setARGBi);
+  c.staticMethod("setARGBf", &ARGB::setARGBf);
+  c.staticMethod("getRGB", &ARGB::getRGB);
+  c.staticMethod("setRGB", &ARGB::setRGB);
+  c.staticMethod("getA", &ARGB::getA);
+  c.staticMethod("getAf", &ARGB::getAf);
+  c.staticMethod("getR", &ARGB::getR);
+  c.staticMethod("getG", &ARGB::getG);
+  c.staticMethod("getB", &ARGB::getB);
+  c.staticMethod("getRf", &ARGB::getRf);
+  c.staticMethod("getGf", &ARGB::getGf);
+  c.staticMethod("getBf", &ARGB::getBf);
+  c.staticMethod("setA", &ARGB::setA);
+  c.staticMethod("setAf", &ARGB::setAf);
+  c.staticMethod("setR", &ARGB::setR);
+  c.staticMethod("setRf", &ARGB::setRf);
+  c.staticMethod("setG", &ARGB::setG);
+  c.staticMethod("setGf", &ARGB::setGf);
+  c.staticMethod("setB", &ARGB::setB);
+  c.staticMethod("setBf", &ARGB::setBf);
+}
 
 }  // namespace kettrin::utils

@@ -2,10 +2,15 @@
 // A colour of four float channels, and helpers on colours packed as 0xAARRGGBB (alpha is
 // always read with an unsigned shift).
 #include <cstdint>
+#include <span>
+
+#include "platform/runtime/Reflected.h"
 
 namespace kettrin::utils {
 
-class ARGB {
+// Reachable by name ("com.kettrin.utils.ARGB"); a missing number counts as 0.
+class ARGB : public platform::Reflected {
+  KETTRIN_REFLECTED(ARGB)
  public:
   static constexpr int32_t BLACK = static_cast<int32_t>(0xFF000000u);
   static constexpr int32_t WHITE = static_cast<int32_t>(0xFFFFFFFFu);
@@ -22,6 +27,13 @@ class ARGB {
   double b = 0;
 
   explicit ARGB(double a = 0, double r = 0, double g = 0, double b = 0) : a(a), r(r), g(g), b(b) {}
+  // Made by name from (a, r, g, b).
+  explicit ARGB(std::span<const platform::Value> args);
+  ARGB(const ARGB& o) : platform::Reflected(o), a(o.a), r(o.r), g(o.g), b(o.b) {}
+  ARGB& operator=(const ARGB& o) {
+    set(o.a, o.r, o.g, o.b);
+    return *this;
+  }
 
   void set(double a, double r, double g, double b);
   // Note the order: the fraction comes before the result.

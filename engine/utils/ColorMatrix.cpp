@@ -512,6 +512,12 @@ KETTRIN_REGISTER(ColorMatrix, "com.kettrin.utils.ColorMatrix", ::platform::NoBas
       m.applyColorDeficiency(static_cast<ColorDeficiencyTypes>(whole(a, 0, -1)));
     }
   });
+  c.method("applyMatrix", [](M& m, Args a) {
+    ARGB* source = a.size() > 0 ? a[0].as<ARGB>() : nullptr;
+    ARGB* target = a.size() > 1 ? a[1].as<ARGB>() : nullptr;
+    if (!source || !target) return platform::Value();
+    return platform::Value(&m.applyMatrix(*source, *target));
+  });
   c.method("initHue", [](M& m, Args) {
     m.initHue();
     return platform::Value();

@@ -6,6 +6,15 @@ namespace kettrin::utils {
 
 using namespace colorbytes;
 
+namespace {
+
+using Args = std::span<const platform::Value>;
+double num(Args a, std::size_t i) { return i < a.size() ? platform::asNumber(a[i]) : 0.0; }
+
+}  // namespace
+
+RGB::RGB(Args a) : r(num(a, 0)), g(num(a, 1)), b(num(a, 2)) {}
+
 void RGB::set(double nr, double ng, double nb) {
   r = nr;
   g = ng;
@@ -57,5 +66,42 @@ int32_t RGB::setB(int32_t c, int32_t n) { return s((u(c) & 0xFFFFFF00u) | u(n & 
 int32_t RGB::setRf(int32_t c, double f) { return s((u(c) & 0xFF00FFFFu) | (u(cbyte(f)) << 16)); }
 int32_t RGB::setGf(int32_t c, double f) { return s((u(c) & 0xFFFF00FFu) | (u(cbyte(f)) << 8)); }
 int32_t RGB::setBf(int32_t c, double f) { return s((u(c) & 0xFFFFFF00u) | u(cbyte(f))); }
+
+KETTRIN_REGISTER(RGB, "com.kettrin.utils.RGB", ::platform::NoBase) {
+  c.field("r", &RGB::r);
+  c.field("g", &RGB::g);
+  c.field("b", &RGB::b);
+  c.method("set", &RGB::set);
+  c.method("lerp", [](RGB& self, Args a) {
+    RGB* other = a.size() > 0 ? a[0].as<RGB>() : nullptr;
+    RGB* result = a.size() > 1 ? a[1].as<RGB>() : nullptr;
+    if (other && result) self.lerp(*other, *result, num(a, 2));
+    return platform::Value();
+  });
+  c.method("getR8", &RGB::getR8);
+  c.method("getG8", &RGB::getG8);
+  c.method("getB8", &RGB::getB8);
+  c.method("get24", &RGB::get24);
+  c.method("set24", &RGB::set24);
+  c.method("copy", [](RGB& self, Args a) {
+    RGB* target = a.empty() ? nullptr : a[0].as<RGB>();
+    if (!target) return platform::Value();
+    return platform::Value(&self.copy(*target));
+  });
+  c.staticMethod("setRGBi", &RGB::setRGBi);
+  c.staticMethod("setRGBf", &RGB::setRGBf);
+  c.staticMethod("getR", &RGB::getR);
+  c.staticMethod("getG", &RGB::getG);
+  c.staticMethod("getB", &RGB::getB);
+  c.staticMethod("getRf", &RGB::getRf);
+  c.staticMethod("getGf", &RGB::getGf);
+  c.staticMethod("getBf", &RGB::getBf);
+  c.staticMethod("setR", &RGB::setR);
+  c.staticMethod("setG", &RGB::setG);
+  c.staticMethod("setB", &RGB::setB);
+  c.staticMethod("setRf", &RGB::setRf);
+  c.staticMethod("setGf", &RGB::setGf);
+  c.staticMethod("setBf", &RGB::setBf);
+}
 
 }  // namespace kettrin::utils

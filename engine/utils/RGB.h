@@ -2,10 +2,15 @@
 // A colour of three float channels (0..1 by convention, not enforced), and helpers on colours
 // packed as 0xRRGGBB.
 #include <cstdint>
+#include <span>
+
+#include "platform/runtime/Reflected.h"
 
 namespace kettrin::utils {
 
-class RGB {
+// Reachable by name ("com.kettrin.utils.RGB"); a missing number counts as 0.
+class RGB : public platform::Reflected {
+  KETTRIN_REFLECTED(RGB)
  public:
   static constexpr int32_t BLACK = 0x000000;
   static constexpr int32_t WHITE = 0xFFFFFF;
@@ -21,6 +26,13 @@ class RGB {
   double b = 0;
 
   explicit RGB(double r = 0, double g = 0, double b = 0) : r(r), g(g), b(b) {}
+  // Made by name from (r, g, b).
+  explicit RGB(std::span<const platform::Value> args);
+  RGB(const RGB& o) : platform::Reflected(o), r(o.r), g(o.g), b(o.b) {}
+  RGB& operator=(const RGB& o) {
+    set(o.r, o.g, o.b);
+    return *this;
+  }
 
   void set(double r, double g, double b);
   // result = this + (other - this) * t per channel; result may be this or other.

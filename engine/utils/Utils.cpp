@@ -8,6 +8,7 @@
 #include <map>
 
 #include "engine/utils/IntMath.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Embedded.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
@@ -408,6 +409,10 @@ std::optional<std::vector<uint8_t>> Utils::getConfigBytes(std::string_view path)
   auto found = platform::embedded::find(getFlatName(path));
   if (!found) return std::nullopt;
   return std::vector<uint8_t>(found->begin(), found->end());
+}
+
+const platform::ClassInfo* Utils::getAssetClass(std::string_view path) {
+  return platform::ClassRegistry::find("__ASSET__" + getFlatName(path));
 }
 
 std::vector<uint8_t> Utils::loadBytes(const std::string& path) {

@@ -198,6 +198,8 @@ class Utils : public platform::Reflected {
   static std::string getFlatName(std::string_view path);
   static std::optional<std::string> getConfigText(std::string_view path);
   static std::optional<std::vector<uint8_t>> getConfigBytes(std::string_view path);
+  // The class registered as "__ASSET__" + the flat name; null when there is none.
+  static const platform::ClassInfo* getAssetClass(std::string_view path);
   // The whole file; empty when it is missing, unreadable or empty.
   static std::vector<uint8_t> loadBytes(const std::string& path);
   static std::string loadText(const std::string& path);

@@ -370,3 +370,28 @@ TEST(ColourMatrix, OperationsByNameTakeTheirDefaults) {
   ASSERT_NE(maths, nullptr);
   EXPECT_EQ(maths->getStatic("round").call(std::vector<platform::Value>{platform::Value(-2.5)}).intValue(), -3);
 }
+
+TEST(ColourValues, ByNameMissingNumbersCountAsZero) {
+  auto made = platform::ClassRegistry::create("com.kettrin.utils.RGB", std::vector<platform::Value>{platform::Value(1)});
+  auto* rgb = dynamic_cast<RGB*>(made.get());
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(rgb->r, 1);
+  EXPECT_EQ(rgb->g, 0);
+  EXPECT_EQ(rgb->callMember("get24", {})->intValue(), 0xFF0000);
+  const platform::ClassInfo* argb = platform::ClassRegistry::find("com.kettrin.utils.ARGB");
+  ASSERT_NE(argb, nullptr);
+  EXPECT_EQ(argb->getStatic("setARGBi").call(std::vector<platform::Value>{platform::Value(0x1FF)}).intValue(),
+            c32(0xFF000000u));
+  ARGB source(255, 10, 20, 30), target;
+  ColorMatrix m;
+  m.invert();
+  m.callMember("applyMatrix", std::vector<platform::Value>{platform::Value(&source), platform::Value(&target)});
+  EXPECT_EQ(target.r, 245);
+  EXPECT_EQ(target.a, 255);
+  RGB other(1, 1, 1), result;
+  EXPECT_TRUE(rgb->callMember("lerp", std::vector<platform::Value>{platform::Value(&other), platform::Value(&result),
+                                                                    platform::Value(0.5)})
+                  ->isNull());
+  EXPECT_EQ(result.r, 1);
+  EXPECT_EQ(result.g, 0.5);
+}

@@ -233,6 +233,7 @@ TEST(UtilsFiles, FlatNamesAndCompiledInResources) {
   EXPECT_EQ(*bytes, (std::vector<uint8_t>{'h', 'i', 0, 0xFF}));
   EXPECT_FALSE(Utils::getConfigText("test/utils-sample.bin").has_value());  // case-sensitive
   EXPECT_FALSE(Utils::getConfigBytes("no/such-file").has_value());
+  EXPECT_EQ(Utils::getAssetClass("config/preloader-bg.png"), nullptr);
 }
 
 TEST(UtilsFiles, LoadBytesAndText) {
