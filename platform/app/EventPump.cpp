@@ -7,6 +7,7 @@
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/Renderer.h"
+#include "platform/input/Gamepads.h"
 
 namespace platform {
 
@@ -21,6 +22,7 @@ int EventPump::keyLocation(SDL_Keycode sym) {
 }
 
 void EventPump::pump() {
+  Gamepads::start();
   SDL_Event e;
   while (!app_.exiting() && SDL_PollEvent(&e)) handle(e);
 }
@@ -74,6 +76,11 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (ours(e.window.windowID)) handleWindowEvent(e.window);
       break;
+    case SDL_JOYDEVICEADDED: case SDL_JOYDEVICEREMOVED: case SDL_JOYAXISMOTION: case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN: case SDL_JOYBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
+      app_.guard([&] { Gamepads::handle(e); });
+      break;
     default:
       break;
   }
@@ -94,6 +101,8 @@ void EventPump::handleWindowEvent(const SDL_WindowEvent& e) {
       app_.guard([&] { stage->handleFocus(true); });
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Gamepad releases are not delivered while the window is away: let go of them now.
+      app_.guard([&] { Gamepads::releaseAll(); });
       app_.guard([&] { stage->handleFocus(false); });
       break;
     case SDL_WINDOWEVENT_RESTORED:
