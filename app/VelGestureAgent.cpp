@@ -195,6 +195,48 @@ void VelGestureAgent::convertMouse(const platform::MouseEvent& e) {
   owner->dispatchEvent(ev);
 }
 
+void VelGestureAgent::convertTouch(const platform::TouchEvent& e) {
+  const std::string* type = typeMap().find(e.type());
+  if (!type || !ownerAlive()) return;
+  VelGestureEvent ev(*type, e.bubbles(), e.cancelable(), e.localX, e.localY, e.stageX, e.stageY, e.touchPointID, this);
+  owner->dispatchEvent(ev);
+}
+
+platform::MouseEvent VelGestureAgent::touchToMouse(const platform::TouchEvent& e) {
+  const std::string& t = e.type();
+  const char* type = t == "touchBegin"      ? "mouseDown"
+                     : t == "touchEnd"      ? "mouseUp"
+                     : t == "touchOut"      ? "mouseOut"
+                     : t == "touchOver"     ? "mouseOver"
+                     : t == "touchRollOut"  ? "rollOut"
+                     : t == "touchRollOver" ? "rollOver"
+                     : t == "touchTap"      ? "click"
+                                            : "mouseMove";
+  platform::MouseEvent m(type, e.bubbles(), e.cancelable());
+  m.localX = e.localX;
+  m.localY = e.localY;
+  m.buttonDown = false;
+  m.delta = 0;
+  m.stageX = e.stageX;
+  m.stageY = e.stageY;
+  return m;
+}
+
+void VelGestureAgent::onTouch(const platform::TouchEvent& e) {
+  const int32_t tid = e.touchPointID;
+  bool primary = false;
+  if (!touch0 || touch0->tid == tid) {
+    primary = true;
+  } else if (touch1 && touch1->tid != tid) {
+    return;  // a third touch
+  }
+  const std::string* type = typeMap().find(e.type());
+  if (!type) return;
+  handleTouch(*type, touchToMouse(e), primary, tid);
+}
+
+bool VelGestureAgent::get_multitouchSupported() { return kettrin::Input::touchSupported && kettrin::Input::touchSupported(); }
+
 void VelGestureAgent::onMouse(const platform::MouseEvent& e) {
   if (!(e.type() == "mouseDown" || e.type() == "mouseUp" || e.buttonDown)) return;
   const std::string* type = typeMap().find(e.type());

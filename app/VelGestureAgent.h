@@ -22,6 +22,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/geom/Point.h"
 #include "platform/runtime/OrderedMap.h"
 
@@ -61,8 +62,8 @@ class VelGestureAgent : public kettrin::GestureAgent {
   static bool initialized;
   static double moveToleSqr;
   static void init(platform::InteractiveObject* owner = nullptr);
-  // Touch events are not supported by the platform.
-  static bool get_multitouchSupported() { return false; }
+  // Touch events with at least two touch points.
+  static bool get_multitouchSupported();
 
   explicit VelGestureAgent(platform::InteractiveObject& owner, int32_t mode = GESTURE);
   ~VelGestureAgent() override;
@@ -74,6 +75,10 @@ class VelGestureAgent : public kettrin::GestureAgent {
   bool handleTouch(const std::string& type, const platform::MouseEvent& e, bool isPrimary, int32_t tid);
   void onMouse(const platform::MouseEvent& e);
   void convertMouse(const platform::MouseEvent& e);
+  // Touch input, for a caller that subscribes these on the owner.
+  void onTouch(const platform::TouchEvent& e);
+  void convertTouch(const platform::TouchEvent& e);
+  static platform::MouseEvent touchToMouse(const platform::TouchEvent& e);
   void sendLongPress(const TouchPointPtr& p);
   void setReady();
   void setMove(const TouchPointPtr& p);

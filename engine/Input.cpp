@@ -9,6 +9,7 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Joystick.h"
+#include "platform/input/Touches.h"
 #include "platform/runtime/Log.h"
 
 namespace kettrin {
@@ -23,7 +24,9 @@ bool Input::mouseDown = false, Input::mousePressed = false, Input::mouseReleased
 bool Input::rightMouseDown = false, Input::rightMousePressed = false, Input::rightMouseReleased = false;
 bool Input::middleMouseDown = false, Input::middleMousePressed = false, Input::middleMouseReleased = false;
 double Input::accelX = 0, Input::accelY = 0, Input::accelZ = 0;
+std::shared_ptr<platform::OrderedMap<std::shared_ptr<platform::TouchEvent>>> Input::multiTouchPoints;
 int32_t Input::numTouches = 0;
+std::function<bool()> Input::touchSupported = [] { return platform::Touches::supported(); };
 bool Input::swipedUp = false, Input::swipedDown = false, Input::swipedLeft = false, Input::swipedRight = false;
 bool Input::_enabled = false;
 std::shared_ptr<GestureAgent> Input::_velAgent;
@@ -346,6 +349,23 @@ void Input::onSwipe(const platform::Event& event) {
   _swipeDirection = swipeDirectionOf(vx, vy, _swipeDirection);
 }
 
+void Input::onTouchBegin(const platform::TouchEvent& event) {
+  if (host) platform::invokeListeners2(host->touchStartListeners(), event);
+  if (multiTouchPoints) multiTouchPoints->set(std::to_string(event.touchPointID), std::make_shared<platform::TouchEvent>(event));
+  ++numTouches;
+}
+
+void Input::onTouchMove(const platform::TouchEvent& event) {
+  if (host) platform::invokeListeners2(host->touchDragListeners(), event);
+  if (multiTouchPoints) multiTouchPoints->set(std::to_string(event.touchPointID), std::make_shared<platform::TouchEvent>(event));
+}
+
+void Input::onTouchEnd(const platform::TouchEvent& event) {
+  if (host) platform::invokeListeners2(host->touchEndListeners(), event);
+  if (multiTouchPoints) multiTouchPoints->remove(std::to_string(event.touchPointID));
+  --numTouches;
+}
+
 // --- Life cycle -------------------------------------------------------------------------
 
 void Input::enable() {
@@ -376,7 +396,19 @@ void Input::enable() {
   addMouse(platform::MouseEvent::RIGHT_MOUSE_UP, &Input::onRightMouseUp);
   addMouse(platform::MouseEvent::MIDDLE_MOUSE_DOWN, &Input::onMiddleMouseDown);
   addMouse(platform::MouseEvent::MIDDLE_MOUSE_UP, &Input::onMiddleMouseUp);
-  // Touch events are not supported by the platform: no touch handlers.
+  if (touchSupported && touchSupported()) {
+    multiTouchPoints = std::make_shared<platform::OrderedMap<std::shared_ptr<platform::TouchEvent>>>();
+    const auto addTouch = [&](const char* type, void (*fn)(const platform::TouchEvent&)) {
+      auto l = platform::makeListener([fn](platform::Event& e) {
+        if (auto* t = dynamic_cast<platform::TouchEvent*>(&e)) fn(*t);
+      });
+      stage->addEventListener(type, l);
+      attached.stageListeners.emplace_back(type, l);
+    };
+    addTouch(platform::TouchEvent::TOUCH_BEGIN, &Input::onTouchBegin);
+    addTouch(platform::TouchEvent::TOUCH_MOVE, &Input::onTouchMove);
+    addTouch(platform::TouchEvent::TOUCH_END, &Input::onTouchEnd);
+  }
 
   attached.connectListener = platform::Joystick::onConnect().add([](platform::Joystick* j) {
     if (j) onJoystickConnected(*j);
@@ -455,6 +487,7 @@ void Input::resetStatics() {
   middleMouseDown = middleMousePressed = middleMouseReleased = false;
   accelX = accelY = accelZ = 0;
   numTouches = 0;
+  multiTouchPoints.reset();
   swipedUp = swipedDown = swipedLeft = swipedRight = false;
   _enabled = false;
   _velAgent.reset();

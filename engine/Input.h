@@ -20,6 +20,7 @@
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/Signal.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/runtime/ListenerList.h"
 #include "platform/runtime/OrderedMap.h"
 
@@ -35,6 +36,7 @@ using ControlListeners = platform::ListenerList<bool, bool>;
 using KeyListeners = platform::ListenerList<const platform::KeyboardEvent&>;
 using GamepadListeners = platform::ListenerList<const std::string&>;
 using SwipeListeners = platform::ListenerList<>;
+using TouchListeners = platform::ListenerList<const platform::TouchEvent&>;
 
 // What input needs of the engine. Every answer has a neutral default, so the engine (or a
 // test's fake) overrides only what it has.
@@ -55,6 +57,9 @@ class InputHost {
   virtual std::shared_ptr<GamepadListeners> anyGamepadPressedListeners() { return nullptr; }
   virtual std::shared_ptr<GamepadListeners> anyGamepadReleasedListeners() { return nullptr; }
   virtual std::shared_ptr<SwipeListeners> swipedListeners() { return nullptr; }
+  virtual std::shared_ptr<TouchListeners> touchStartListeners() { return nullptr; }
+  virtual std::shared_ptr<TouchListeners> touchDragListeners() { return nullptr; }
+  virtual std::shared_ptr<TouchListeners> touchEndListeners() { return nullptr; }
   // The root's place on the stage: offset in whole stage pixels, scale in stage pixels per
   // root pixel; and the asset scale.
   virtual int32_t screenOffsetX() { return 0; }
@@ -94,7 +99,11 @@ class Input {
   static bool rightMouseDown, rightMousePressed, rightMouseReleased;
   static bool middleMouseDown, middleMousePressed, middleMouseReleased;
   static double accelX, accelY, accelZ;
+  // Touch id (as text) to the last event of that touch; null where touch is not supported.
+  static std::shared_ptr<platform::OrderedMap<std::shared_ptr<platform::TouchEvent>>> multiTouchPoints;
   static int32_t numTouches;
+  // Whether the platform has touch events (a touch device is present); replaceable in tests.
+  static std::function<bool()> touchSupported;
   static bool swipedUp, swipedDown, swipedLeft, swipedRight;
   static bool _enabled;
   static std::shared_ptr<GestureAgent> _velAgent;
@@ -148,6 +157,9 @@ class Input {
   static void onMiddleMouseUp(const platform::MouseEvent& event);
   static void onMouseWheel(const platform::MouseEvent& event);
   static void onSwipe(const platform::Event& event);
+  static void onTouchBegin(const platform::TouchEvent& event);
+  static void onTouchMove(const platform::TouchEvent& event);
+  static void onTouchEnd(const platform::TouchEvent& event);
   // The direction a swipe of this velocity sets: 0 left, 1 right, 2 up, 3 down, or the
   // current one when a component is not a number.
   static int32_t swipeDirectionOf(double vx, double vy, int32_t current);

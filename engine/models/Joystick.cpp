@@ -8,6 +8,7 @@
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/runtime/Log.h"
 
 namespace kettrin::models {
@@ -33,6 +34,10 @@ bool alive(const std::weak_ptr<const bool>& t) {
 
 }  // namespace
 
+const char* Joystick::beginType() const { return usesTouch_ ? platform::TouchEvent::TOUCH_BEGIN : platform::MouseEvent::MOUSE_DOWN; }
+const char* Joystick::moveType() const { return usesTouch_ ? platform::TouchEvent::TOUCH_MOVE : platform::MouseEvent::MOUSE_MOVE; }
+const char* Joystick::endType() const { return usesTouch_ ? platform::TouchEvent::TOUCH_END : platform::MouseEvent::MOUSE_UP; }
+
 Joystick::~Joystick() {
   detachListeners();
   removeImages();
@@ -40,9 +45,9 @@ Joystick::~Joystick() {
 
 void Joystick::detachListeners() {
   if (listenedStage_ && alive(stageAlive_)) {
-    listenedStage_->removeEventListener(platform::MouseEvent::MOUSE_DOWN, down_);
-    listenedStage_->removeEventListener(platform::MouseEvent::MOUSE_MOVE, move_);
-    listenedStage_->removeEventListener(platform::MouseEvent::MOUSE_UP, up_);
+    listenedStage_->removeEventListener(beginType(), down_);
+    listenedStage_->removeEventListener(moveType(), move_);
+    listenedStage_->removeEventListener(endType(), up_);
   }
   listenedStage_ = nullptr;
 }
@@ -68,22 +73,38 @@ void Joystick::start() {
   }
   platform::Stage* stage = Input::host ? Input::host->stage() : nullptr;
   if (!stage) return;
-  // The platform has no touch events: the mouse drives the stick, as press id 0.
   std::weak_ptr<Joystick> self = weak_from_this();
-  down_ = platform::makeListener([self](platform::Event& e) {
-    auto j = self.lock();
-    if (auto* m = dynamic_cast<platform::MouseEvent*>(&e); j && m) j->onBegin(0, m->stageX, m->stageY);
-  });
-  move_ = platform::makeListener([self](platform::Event& e) {
-    auto j = self.lock();
-    if (auto* m = dynamic_cast<platform::MouseEvent*>(&e); j && m) j->onMove(0, m->stageX, m->stageY);
-  });
-  up_ = platform::makeListener([self](platform::Event&) {
-    if (auto j = self.lock()) j->onEnd(0);
-  });
-  stage->addEventListener(platform::MouseEvent::MOUSE_DOWN, down_);
-  stage->addEventListener(platform::MouseEvent::MOUSE_MOVE, move_);
-  stage->addEventListener(platform::MouseEvent::MOUSE_UP, up_);
+  usesTouch_ = Input::touchSupported && Input::touchSupported();
+  if (usesTouch_) {
+    down_ = platform::makeListener([self](platform::Event& e) {
+      auto j = self.lock();
+      if (auto* t = dynamic_cast<platform::TouchEvent*>(&e); j && t) j->onBegin(t->touchPointID, t->stageX, t->stageY);
+    });
+    move_ = platform::makeListener([self](platform::Event& e) {
+      auto j = self.lock();
+      if (auto* t = dynamic_cast<platform::TouchEvent*>(&e); j && t) j->onMove(t->touchPointID, t->stageX, t->stageY);
+    });
+    up_ = platform::makeListener([self](platform::Event& e) {
+      auto j = self.lock();
+      if (auto* t = dynamic_cast<platform::TouchEvent*>(&e); j && t) j->onEnd(t->touchPointID);
+    });
+  } else {
+    // Without touch events the mouse drives the stick, as press id 0.
+    down_ = platform::makeListener([self](platform::Event& e) {
+      auto j = self.lock();
+      if (auto* m = dynamic_cast<platform::MouseEvent*>(&e); j && m) j->onBegin(0, m->stageX, m->stageY);
+    });
+    move_ = platform::makeListener([self](platform::Event& e) {
+      auto j = self.lock();
+      if (auto* m = dynamic_cast<platform::MouseEvent*>(&e); j && m) j->onMove(0, m->stageX, m->stageY);
+    });
+    up_ = platform::makeListener([self](platform::Event&) {
+      if (auto j = self.lock()) j->onEnd(0);
+    });
+  }
+  stage->addEventListener(beginType(), down_);
+  stage->addEventListener(moveType(), move_);
+  stage->addEventListener(endType(), up_);
   listenedStage_ = stage;
   stageAlive_ = stage->aliveToken();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// On-screen analogue sticks driven by the mouse (the platform has no touch events): a ring
+// On-screen analogue sticks driven by touches, or by the mouse without a touch device: a ring
 // and a knob on the engine's root. While a press is tracked the knob follows it within the
 // travel radius and the stick reports a distance 0..1 and a direction in degrees. Scripts
 // address sticks by id through the statics.
@@ -78,6 +78,11 @@ class Joystick : public std::enable_shared_from_this<Joystick> {
   // A stick that is gone stops listening.
   void detachListeners();
 
+  const char* beginType() const;
+  const char* moveType() const;
+  const char* endType() const;
+
+  bool usesTouch_ = false;
   platform::EventDispatcher* listenedStage_ = nullptr;
   std::weak_ptr<const bool> stageAlive_;
   platform::ListenerPtr down_, move_, up_;

@@ -8,6 +8,7 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/Renderer.h"
 #include "platform/input/Gamepads.h"
+#include "platform/input/Touches.h"
 
 namespace platform {
 
@@ -80,6 +81,9 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_JOYBUTTONDOWN: case SDL_JOYBUTTONUP: case SDL_CONTROLLERAXISMOTION:
     case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
       app_.guard([&] { Gamepads::handle(e); });
+      break;
+    case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+      app_.guard([&] { Touches::handle(e, *stage); });
       break;
     default:
       break;

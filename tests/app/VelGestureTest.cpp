@@ -197,6 +197,31 @@ TEST_F(Gestures, TwoTouchesPinchRotateAndEnd) {
   EXPECT_FALSE(agent.handleTouch(E::TOUCH_BEGIN, m(1, 1), false, 1));
 }
 
+TEST_F(Gestures, TouchInputReachesTheTwoTouchPathAndAThirdTouchIsIgnored) {
+  VelGestureAgent agent(owner);
+  auto touch = [](const char* type, int id, double x, double y) {
+    platform::TouchEvent t(type);
+    t.touchPointID = id;
+    t.stageX = x;
+    t.stageY = y;
+    return t;
+  };
+  agent.onTouch(touch("touchBegin", 7, 100, 100));
+  agent.onTouch(touch("touchBegin", 9, 200, 100));
+  agent.onTouch(touch("touchBegin", 11, 300, 300));  // third: ignored
+  agent.onTouch(touch("touchMove", 9, 250, 100));
+  EXPECT_EQ(types(), std::vector<std::string>{E::GESTURE_PINCH});
+  agent.onTouch(touch("touchEnd", 7, 100, 100));
+  EXPECT_EQ(types().back(), E::GESTURE_END);
+  EXPECT_EQ(VelGestureAgent::touchToMouse(touch("touchTap", 1, 0, 0)).type(), "click");
+  EXPECT_EQ(VelGestureAgent::touchToMouse(touch("touchSomething", 1, 0, 0)).type(), "mouseMove");
+  seen.clear();
+  VelGestureAgent points(owner, VelGestureAgent::TOUCH_POINT);
+  points.convertTouch(touch("touchMove", 5, 1, 2));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].substr(0, seen[0].find(':')), "vel_touch_move(5)");
+}
+
 TEST_F(Gestures, TouchPointModeTranslatesMouseEvents) {
   VelGestureAgent agent(owner, VelGestureAgent::TOUCH_POINT);
   press(10, 10);

@@ -14,6 +14,7 @@
 #include "engine/utils/Utils.h"
 #include "platform/LocalStore.h"
 #include "platform/input/Joystick.h"
+#include "platform/input/Touches.h"
 #include "platform/runtime/Log.h"
 
 using kettrin::Input;
@@ -343,6 +344,50 @@ TEST_F(InputState, SwipeOnTheRootSetsItsFlagAtTheNextUpdate) {
   EXPECT_EQ(detached, 1);
   host.rootObj.dispatchEvent(left);
   EXPECT_EQ(Input::_swipeDirection, 0);  // the start value: the old listener is gone
+}
+
+TEST_F(InputState, TouchesAreCountedAndRecordedWhereSupported) {
+  Input::enable();
+  EXPECT_EQ(Input::multiTouchPoints, nullptr);  // no touch device here
+  Input::resetStatics();
+  const auto saved = Input::touchSupported;
+  Input::touchSupported = [] { return true; };
+  struct TouchHost : FakeInputHost {
+    std::shared_ptr<kettrin::TouchListeners> start = kettrin::TouchListeners::create();
+    std::shared_ptr<kettrin::TouchListeners> end = kettrin::TouchListeners::create();
+    std::shared_ptr<kettrin::TouchListeners> touchStartListeners() override { return start; }
+    std::shared_ptr<kettrin::TouchListeners> touchEndListeners() override { return end; }
+  } touchHost;
+  Input::host = &touchHost;
+  std::vector<int> started;
+  touchHost.start->add([&](const platform::TouchEvent& e, kettrin::TouchListeners&) {
+    started.push_back(e.touchPointID);
+    EXPECT_FALSE(Input::multiTouchPoints->contains(std::to_string(e.touchPointID)));  // recorded after
+  });
+  Input::enable();
+  Input::touchSupported = saved;
+  ASSERT_NE(Input::multiTouchPoints, nullptr);
+  platform::Touches::report(touchHost.stageObj, "touchBegin", 500, 10, 20);
+  platform::Touches::report(touchHost.stageObj, "touchBegin", 501, 30, 40);
+  platform::Touches::report(touchHost.stageObj, "touchMove", 501, 35, 45);
+  platform::Touches::report(touchHost.stageObj, "touchEnd", 500, 10, 20);
+  EXPECT_EQ(started, (std::vector<int>{0, 1}));
+  EXPECT_EQ(Input::numTouches, 1);
+  ASSERT_EQ(Input::multiTouchPoints->keys(), std::vector<std::string>{"1"});
+  EXPECT_EQ((*Input::multiTouchPoints->find("1"))->stageX, 35);
+  // An end of a touch that never began still counts down; a new finger takes the free id 0.
+  Input::onTouchEnd(platform::TouchEvent("touchEnd"));
+  EXPECT_EQ(Input::numTouches, 0);
+  platform::Touches::report(touchHost.stageObj, "touchBegin", 502, 1, 1);
+  EXPECT_EQ(started.back(), 0);
+  platform::Touches::report(touchHost.stageObj, "touchEnd", 502, 1, 1);
+  platform::Touches::report(touchHost.stageObj, "touchEnd", 501, 1, 1);
+  Input::resetStatics();
+  EXPECT_EQ(Input::multiTouchPoints, nullptr);
+  platform::Touches::report(touchHost.stageObj, "touchBegin", 503, 1, 1);
+  EXPECT_EQ(Input::numTouches, 0);  // detached
+  platform::Touches::report(touchHost.stageObj, "touchEnd", 503, 1, 1);
+  Input::host = &host;
 }
 
 // --- Gamepads ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/Input.h"
 #include "engine/models/Joystick.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/runtime/Log.h"
 
 using kettrin::Input;
@@ -94,6 +95,26 @@ TEST_F(OnScreenStick, TheMouseOnTheStageDrivesIt) {
   EXPECT_DOUBLE_EQ(Joystick::getJoystickDisDir(1, false), 180);
   host.stageObj.handleMouseButton(platform::MouseButton::Left, false, 90, 100);
   EXPECT_FALSE(Joystick::isJoystickPressed(1));
+}
+
+TEST_F(OnScreenStick, TouchesDriveItWhereSupported) {
+  const auto saved = Input::touchSupported;
+  Input::touchSupported = [] { return true; };
+  auto j = fixedStick();
+  Input::touchSupported = saved;
+  host.stageObj.handleMouseButton(platform::MouseButton::Left, true, 110, 100);
+  EXPECT_FALSE(j->isPressed);
+  platform::TouchEvent begin("touchBegin");
+  begin.touchPointID = 4;
+  begin.stageX = 90;
+  begin.stageY = 100;
+  host.stageObj.dispatchEvent(begin);
+  EXPECT_EQ(j->joystickTouchID, 4);
+  EXPECT_DOUBLE_EQ(j->joystickDirection, 180);
+  platform::TouchEvent end("touchEnd");
+  end.touchPointID = 4;
+  host.stageObj.dispatchEvent(end);
+  EXPECT_FALSE(j->isPressed);
 }
 
 TEST_F(OnScreenStick, ScaledRadiiRegionsAndImagePaths) {
