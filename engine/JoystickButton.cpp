@@ -47,17 +47,17 @@ std::shared_ptr<JoystickButton> JoystickButton::fromID(const std::string& id) {
     const int32_t sign = axisAt > 0 && id[axisAt - 1] == '+' ? 1 : -1;
     b->a = {device, AXIS, axis, sign};
   } else if (id.find("hat") != std::string::npos) {
-    std::vector<std::string> pieces;
+    std::vector<std::string> words;
     std::size_t start = 0;
     while (true) {
       const std::size_t sp = id.find(' ', start);
-      pieces.push_back(id.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
+      words.push_back(id.substr(start, sp == std::string::npos ? std::string::npos : sp - start));
       if (sp == std::string::npos) break;
       start = sp + 1;
     }
     int32_t hatAxis = 0, dir = 0;
-    if (pieces.size() >= 2) {
-      const std::string& w = pieces[1];
+    if (words.size() >= 2) {
+      const std::string& w = words[1];
       if (w == "down") { hatAxis = 1; dir = 1; }
       else if (w == "left") { hatAxis = 0; dir = -1; }
       else if (w == "right") { hatAxis = 0; dir = 1; }
