@@ -7,6 +7,8 @@
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/Renderer.h"
+#include "platform/input/Gamepads.h"
+#include "platform/input/Touches.h"
 
 namespace platform {
 
@@ -38,6 +40,7 @@ void toStage(Window* window, double& x, double& y) {
 }  // namespace
 
 void EventPump::pump() {
+  Gamepads::start();
   SDL_Event e;
   while (!app_.exiting() && SDL_PollEvent(&e)) handle(e);
 }
@@ -101,6 +104,14 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (ours(e.window.windowID)) handleWindowEvent(e.window);
       break;
+    case SDL_JOYDEVICEADDED: case SDL_JOYDEVICEREMOVED: case SDL_JOYAXISMOTION: case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN: case SDL_JOYBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP:
+      app_.guard([&] { Gamepads::handle(e); });
+      break;
+    case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+      app_.guard([&] { Touches::handle(e, *stage); });
+      break;
     default:
       break;
   }
@@ -121,6 +132,8 @@ void EventPump::handleWindowEvent(const SDL_WindowEvent& e) {
       app_.guard([&] { stage->handleFocus(true); });
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+      // Gamepad releases are not delivered while the window is away: let go of them now.
+      app_.guard([&] { Gamepads::releaseAll(); });
       app_.guard([&] { stage->handleFocus(false); });
       break;
     case SDL_WINDOWEVENT_RESTORED:

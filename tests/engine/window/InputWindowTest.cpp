@@ -1,0 +1,149 @@
+// Keys, mouse buttons and a gamepad pushed into SDL's queue reach the named controls and the
+// stage's listeners through the real event pump.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Input.h"
+#include "platform/app/Application.h"
+#include "platform/app/EventPump.h"
+#include "platform/app/Window.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/input/Gamepads.h"
+#include "platform/input/Joystick.h"
+
+using kettrin::Input;
+
+namespace {
+
+struct WindowHost : kettrin::InputHost {
+  platform::Application* app = nullptr;
+  platform::Sprite rootObj;
+  std::shared_ptr<kettrin::KeyListeners> anyKeyDown = kettrin::KeyListeners::create();
+  std::shared_ptr<kettrin::GamepadListeners> padDown = kettrin::GamepadListeners::create();
+  platform::Stage* stage() override { return app->stage(); }
+  platform::InteractiveObject* root() override { return &rootObj; }
+  std::shared_ptr<kettrin::KeyListeners> anyKeyPressedListeners() override { return anyKeyDown; }
+  std::shared_ptr<kettrin::GamepadListeners> anyGamepadPressedListeners() override { return padDown; }
+};
+
+class InputThroughThePump : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::WindowAttributes a;
+    a.width = 320;
+    a.height = 200;
+    a.title = "input";
+    a.resizable = false;
+    a.context.vsync = false;
+    ASSERT_NE(app.createWindow(a), nullptr);
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    host.app = &app;
+    app.stage()->addChild(&host.rootObj);
+    Input::resetStatics();
+    Input::host = &host;
+    Input::enable();
+  }
+  void TearDown() override {
+    Input::resetStatics();
+    Input::host = nullptr;
+    if (host.rootObj.parent()) app.stage()->removeChild(&host.rootObj);
+    platform::Gamepads::stop();
+  }
+  void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  SDL_Event key(bool down, SDL_Keycode sym, SDL_Scancode sc) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = app.window()->id();
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = sc;
+    return e;
+  }
+  SDL_Event button(bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = app.window()->id();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+  }
+  void pump() { platform::EventPump(app).pump(); }
+
+  platform::Application app;
+  WindowHost host;
+};
+
+TEST_F(InputThroughThePump, KeysAndMouseReachControlsAndStageListeners) {
+  Input::define("Jump", {88});
+  std::vector<int> heard;
+  host.anyKeyDown->add([&](const platform::KeyboardEvent& e, kettrin::KeyListeners&) { heard.push_back(e.keyCode); });
+  std::vector<std::string> stageSaw;
+  auto l = platform::makeListener([&](platform::Event& e) { stageSaw.push_back(e.type()); });
+  app.stage()->addEventListener("mouseDown", l);
+  app.stage()->addEventListener("keyDown", l);
+
+  push(key(true, SDLK_x, SDL_SCANCODE_X));
+  push(button(true, 40, 50));
+  pump();
+  EXPECT_TRUE(Input::check("Jump"));
+  EXPECT_TRUE(Input::pressed("Jump"));
+  EXPECT_TRUE(Input::mouseDown);
+  EXPECT_EQ(heard, std::vector<int>{88});
+  EXPECT_EQ(stageSaw, (std::vector<std::string>{"keyDown", "mouseDown"}));
+  Input::update();
+  EXPECT_DOUBLE_EQ(Input::mouseX, 40);
+  EXPECT_DOUBLE_EQ(Input::mouseY, 50);
+
+  push(key(false, SDLK_x, SDL_SCANCODE_X));
+  push(button(false, 40, 50));
+  pump();
+  EXPECT_FALSE(Input::check("Jump"));
+  EXPECT_TRUE(Input::released("Jump"));
+  EXPECT_TRUE(Input::mouseReleased);
+
+  // Losing focus lets go of a held key.
+  push(key(true, SDLK_x, SDL_SCANCODE_X));
+  pump();
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.windowID = app.window()->id();
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(focus);
+  pump();
+  EXPECT_FALSE(Input::check("Jump"));
+}
+
+TEST_F(InputThroughThePump, AVirtualGamepadPressesABoundControl) {
+  pump();  // starts the gamepads
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* virt = SDL_JoystickOpen(index);
+  ASSERT_NE(virt, nullptr) << SDL_GetError();
+  pump();  // the device arrives
+  ASSERT_EQ(platform::Joystick::devices().size(), 1u);
+  EXPECT_EQ(platform::Joystick::devices()[0]->id(), 0);
+
+  Input::define("Jump", {});
+  Input::mapJoystickButton("0, 0", "Jump");
+  std::vector<std::string> ids;
+  host.padDown->add([&](const std::string& id, kettrin::GamepadListeners&) { ids.push_back(id); });
+  ASSERT_EQ(SDL_JoystickSetVirtualButton(virt, 0, SDL_PRESSED), 0) << SDL_GetError();
+  SDL_JoystickUpdate();
+  pump();
+  EXPECT_TRUE(Input::check("Jump"));
+  EXPECT_EQ(ids, std::vector<std::string>{"0, 0"});
+
+  // Unplugging the pad releases what it held.
+  SDL_JoystickClose(virt);
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  EXPECT_FALSE(Input::check("Jump"));
+  EXPECT_TRUE(platform::Joystick::devices().empty());
+}
+
+}  // namespace
