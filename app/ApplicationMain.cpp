@@ -10,8 +10,11 @@
 
 #include "app/KettrinPreloader.h"
 #include "app/ManifestResources.h"
+#include "app/VelGestureAgent.h"
 #include "app/Universal.h"
 #include "engine/Config.h"
+#include "engine/Input.h"
+#include "engine/models/Joystick.h"
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/assets/AssetLibrary.h"
@@ -54,6 +57,10 @@ Universal* makeRoot() {
 
 // The configuration's reactions that this layer carries out.
 void installReactions() {
+  // The gesture recogniser of the app layer gives input its swipes.
+  VelGestureAgent::installInputHooks();
+  // The named controls from the configuration, unless the host installed its own loader.
+  if (!Config::reactions.loadInputConfig) Config::reactions.loadInputConfig = &kettrin::Input::loadInputConfig;
   Config::reactions.reloadGame = [] { Universal::reloadGame(); };
   Config::reactions.setupTracing = [](bool force) { Universal::setupTracing(force); };
   // The screen computation again, in the window's current full-screen state. The engine,
@@ -146,12 +153,12 @@ std::vector<ApplicationMain::ResetStep>& ApplicationMain::resetWalk() {
   // A class joins the walk by giving its reset operation in this table.
   static std::vector<ResetStep> walk = {
       {"Script", {}},      {"G", {}},         {"Actor", {}},        {"Font", {}},          {"GameModel", {}},
-      {"Joystick", {}},    {"SoundChannel", {}}, {"Animation", {}}, {"Collision", {}},     {"CollisionPoint", {}},
+      {"Joystick", &kettrin::models::Joystick::resetStatics}, {"SoundChannel", {}}, {"Animation", {}}, {"Collision", {}},     {"CollisionPoint", {}},
       {"CollisionInfo", {}}, {"TileLayer", {}},
       {"TweenManager", &kettrin::utils::motion::TweenManager::resetStatics},
       {"Utils", &kettrin::utils::Utils::resetStatics},
       {"Data", {}},
-      {"Input", {}},       {"Engine", {}},
+      {"Input", &kettrin::Input::resetStatics}, {"Engine", {}},
   };
   return walk;
 }
