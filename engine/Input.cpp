@@ -302,36 +302,28 @@ void Input::onKeyUp(const platform::KeyboardEvent& event) {
   if (host) platform::invokeListeners2(host->anyKeyReleasedListeners(), event);
 }
 
-void Input::onMouseDown(const platform::MouseEvent&) {
-  if (!mouseDown) {
-    mouseDown = true;
-    mousePressed = true;
+namespace {
+
+// A button's held flag and its one-step pressed / released flags.
+void pressButton(bool& down, bool& pressed) {
+  if (!down) {
+    down = true;
+    pressed = true;
   }
 }
-void Input::onMouseUp(const platform::MouseEvent&) {
-  mouseDown = false;
-  mouseReleased = true;
+void releaseButton(bool& down, bool& released) {
+  down = false;
+  released = true;
 }
-void Input::onRightMouseDown(const platform::MouseEvent&) {
-  if (!rightMouseDown) {
-    rightMouseDown = true;
-    rightMousePressed = true;
-  }
-}
-void Input::onRightMouseUp(const platform::MouseEvent&) {
-  rightMouseDown = false;
-  rightMouseReleased = true;
-}
-void Input::onMiddleMouseDown(const platform::MouseEvent&) {
-  if (!middleMouseDown) {
-    middleMouseDown = true;
-    middleMousePressed = true;
-  }
-}
-void Input::onMiddleMouseUp(const platform::MouseEvent&) {
-  middleMouseDown = false;
-  middleMouseReleased = true;
-}
+
+}  // namespace
+
+void Input::onMouseDown(const platform::MouseEvent&) { pressButton(mouseDown, mousePressed); }
+void Input::onMouseUp(const platform::MouseEvent&) { releaseButton(mouseDown, mouseReleased); }
+void Input::onRightMouseDown(const platform::MouseEvent&) { pressButton(rightMouseDown, rightMousePressed); }
+void Input::onRightMouseUp(const platform::MouseEvent&) { releaseButton(rightMouseDown, rightMouseReleased); }
+void Input::onMiddleMouseDown(const platform::MouseEvent&) { pressButton(middleMouseDown, middleMousePressed); }
+void Input::onMiddleMouseUp(const platform::MouseEvent&) { releaseButton(middleMouseDown, middleMouseReleased); }
 void Input::onMouseWheel(const platform::MouseEvent& event) {
   mouseWheel = true;
   mouseWheelDelta = event.delta;

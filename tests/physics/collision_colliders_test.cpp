@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "collision_support.h"
+
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -12,12 +14,7 @@
 namespace physics {
 namespace {
 
-KpTransform at(double x, double y, double angle = 0.0) {
-  KpTransform xf;
-  xf.position.set(x, y);
-  xf.R.set(angle);
-  return xf;
-}
+using fixtures::at;
 
 struct Box : KpPolygonShape {
   explicit Box(double h) { setAsBox(h, h); }
@@ -238,21 +235,10 @@ TEST(KpCollisionTest, RandomShallowContactsGivePointsInsideBoth) {
   int tested = 0;
   int withPoints = 0;
   for (int k = 0; k < 20000; ++k) {
-    auto makePolygon = [&](KpPolygonShape& poly) {
-      const int n = 3 + static_cast<int>(u(rng) * 6);
-      const double rx = 0.3 + u(rng);
-      const double ry = 0.3 + u(rng);
-      std::vector<KpVec2> pts;
-      for (int i = 0; i < n; ++i) {
-        const double t = 6.283185307179586 * (i + 0.8 * u(rng)) / n;
-        pts.emplace_back(rx * std::cos(t), ry * std::sin(t));
-      }
-      poly.setAsVector(pts);
-    };
     KpPolygonShape a;
     KpPolygonShape b;
-    makePolygon(a);
-    makePolygon(b);
+    fixtures::makeRandomPolygon(a, rng, u);
+    fixtures::makeRandomPolygon(b, rng, u);
     const KpTransform xfA = at(0, 0, 6 * u(rng));
     const KpTransform xfB = at(2.4 * u(rng) - 1.2, 2.4 * u(rng) - 1.2, 6 * u(rng));
     const double depth = -satSeparation(a, xfA, b, xfB);

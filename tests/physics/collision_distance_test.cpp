@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "collision_support.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -16,12 +18,7 @@
 namespace physics {
 namespace {
 
-KpTransform at(double x, double y, double angle = 0.0) {
-  KpTransform xf;
-  xf.position.set(x, y);
-  xf.R.set(angle);
-  return xf;
-}
+using fixtures::at;
 
 struct Box : KpPolygonShape {
   Box(double hx, double hy) { setAsBox(hx, hy); }
@@ -251,22 +248,10 @@ TEST(KpDistanceTest, AgreesWithBruteForceOnRandomPolygons) {
   int separated = 0;
   int overlapping = 0;
   for (int k = 0; k < 300; ++k) {
-    // Random convex polygons: points on an ellipse in counter-clockwise order.
-    auto makePolygon = [&](KpPolygonShape& poly) {
-      const int n = 3 + static_cast<int>(u(rng) * 6);
-      const double rx = 0.3 + u(rng);
-      const double ry = 0.3 + u(rng);
-      std::vector<KpVec2> pts;
-      for (int i = 0; i < n; ++i) {
-        const double t = 6.283185307179586 * (i + 0.8 * u(rng)) / n;
-        pts.emplace_back(rx * std::cos(t), ry * std::sin(t));
-      }
-      poly.setAsVector(pts);
-    };
     KpPolygonShape a;
     KpPolygonShape b;
-    makePolygon(a);
-    makePolygon(b);
+    fixtures::makeRandomPolygon(a, rng, u);
+    fixtures::makeRandomPolygon(b, rng, u);
     const KpTransform xfA = at(u(rng) - 0.5, u(rng) - 0.5, 6 * u(rng));
     const KpTransform xfB = at(3 * u(rng) - 1.5, 3 * u(rng) - 1.5, 6 * u(rng));
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "collision_support.h"
+
 #include "physics/collision/ClipVertex.h"
 #include "physics/collision/KpContactID.h"
 #include "physics/collision/KpManifold.h"
@@ -8,12 +10,7 @@
 namespace physics {
 namespace {
 
-KpTransform at(double x, double y, double angle = 0.0) {
-  KpTransform xf;
-  xf.position.set(x, y);
-  xf.R.set(angle);
-  return xf;
-}
+using fixtures::at;
 
 TEST(KpContactIDTest, KeyAndFeaturesStayInStep) {
   KpContactID fresh;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "collision_support.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -20,12 +22,7 @@ KpTransform identity() {
   return xf;
 }
 
-KpTransform at(double x, double y, double angle = 0.0) {
-  KpTransform xf;
-  xf.position.set(x, y);
-  xf.R.set(angle);
-  return xf;
-}
+using fixtures::at;
 
 void expectVec(const KpVec2& v, double x, double y, double tol = 0.0) {
   if (tol == 0.0) {
