@@ -62,11 +62,9 @@ class Behavior;
 class BehaviorInstance;
 class BehaviorManager;
 }  // namespace kettrin::behavior
-namespace kettrin::models {
-class ActorType;
-}
 namespace kettrin::models::actor {
 class ActorTweenProperties;
+class ActorType;
 class Animation;
 class Group;
 class Sprite;
@@ -127,7 +125,7 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
   scene::Layer* cachedLayer = nullptr;                    // 5
   scene::Layer* layer = nullptr;                          // 6
   int32_t typeID = -1;                                    // 7
-  ActorType* type = nullptr;                              // 8
+  actor::ActorType* type = nullptr;                       // 8
   bool recycled = false;                                  // 9
   bool paused = false;                                    // 10
   bool isRegion = false;                                  // 11
@@ -251,7 +249,7 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
   // --- construction (Actor.cpp) ---
   Actor(Engine* engine, int32_t ID, int32_t groupID, double x = 0, double y = 0, int32_t layerID = -1,
         double width = 32, double height = 32, actor::Sprite* sprite = nullptr, BehaviorValuesPtr behaviorValues = nullptr,
-        ActorType* actorType = nullptr, const physics::KpBodyDef* bodyDef = nullptr, bool isSensor = false,
+        actor::ActorType* actorType = nullptr, const physics::KpBodyDef* bodyDef = nullptr, bool isSensor = false,
         bool isStationary = false, bool isKinematic = false, bool canRotate = false, ActorShape shape = {},
         bool autoScale = true, bool ignoreGravity = false, int32_t physicsMode = PhysicsMode::NORMAL_PHYSICS);
   ~Actor() override;
@@ -319,7 +317,7 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
   scene::Layer* getLayer() const { return layer; }
   std::string getLayerName() const;
   int32_t getLayerOrder() const;
-  ActorType* getType() const { return type; }
+  actor::ActorType* getType() const { return type; }
   bool getIsRegion() const { return isRegion; }
   bool getIsTerrainRegion() const { return isTerrainRegion; }
 
@@ -515,7 +513,7 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
  protected:
   // The construction of a Region or Terrain base part.
   Actor(ActorKind kind, Engine* engine, int32_t ID, int32_t groupID, double x, double y, int32_t layerID, double width,
-        double height, actor::Sprite* sprite, BehaviorValuesPtr behaviorValues, ActorType* actorType,
+        double height, actor::Sprite* sprite, BehaviorValuesPtr behaviorValues, actor::ActorType* actorType,
         const physics::KpBodyDef* bodyDef, bool isSensor, bool isStationary, bool isKinematic, bool canRotate,
         ActorShape shape, bool autoScale, bool ignoreGravity, int32_t physicsMode);
 

@@ -30,7 +30,7 @@ namespace kettrin::models::actor {
 class Collision;
 using CollisionPtr = std::shared_ptr<Collision>;
 
-class Collision {
+class Collision : public std::enable_shared_from_this<Collision> {
  public:
   bool thisFromTop = false;
   bool thisFromLeft = false;
@@ -64,9 +64,10 @@ class Collision {
   bool useBounds = false;
   bool remove = false;
   bool solidCollision = false;
-  // The mirror made by switchData; not owning (the two records refer to each other).
-  Collision* linkedCollision = nullptr;
+  // The mirror made by switchData; the two records refer to each other without owning.
+  std::weak_ptr<Collision> linkedCollision;
 
+  // Records live in shared pointers (make them with std::make_shared or get()).
   Collision();
 
   void clear();
