@@ -26,6 +26,10 @@ class ActorScript : public Script {
   platform::Value getValue(const std::string& behaviorName, const std::string& attributeName);
   void setValue(const std::string& behaviorName, const std::string& attributeName, const platform::Value& value);
   platform::Value shout(const std::string& msg, std::span<const platform::Value> args = {});
+
+ protected:
+  void recordListener(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn) override;
+  models::Actor* ownActor() const override { return actor; }
 };
 
 }  // namespace kettrin::behavior

@@ -51,11 +51,11 @@ class EasingFunction;
 }  // namespace utils::motion
 namespace models {
 class Actor;
-class ActorType;
 class Region;
 class Terrain;
 class Sound;
 namespace actor {
+class ActorType;
 class Collision;
 class Group;
 }  // namespace actor
@@ -140,43 +140,43 @@ class Script : public platform::Reflected {
   // the engine's list for a scene script; the other actor and region registrations log and
   // register nothing. An actor script's registrations are recorded on its own actor, which
   // takes them out again when it dies or is recycled.
-  void addWhenCreatedListener(models::Actor* actor, ListenerArg<PlainListeners> fn);
-  void addWhenKilledListener(models::Actor* actor, ListenerArg<PlainListeners> fn);
-  void addWhenUpdatedListener(models::Actor* actor, ListenerArg<UpdateListeners> fn);
-  void addWhenDrawingListener(models::Actor* actor, ListenerArg<DrawingListeners> fn);
-  void addActorEntersRegionListener(models::Region* region, ListenerArg<ActorListeners> fn);
-  void addActorExitsRegionListener(models::Region* region, ListenerArg<ActorListeners> fn);
-  void addActorPositionListener(models::Actor* actor, ListenerArg<PositionListeners> fn);
+  void addWhenCreatedListener(models::Actor* actor, ListenerArg<PlainList> fn);
+  void addWhenKilledListener(models::Actor* actor, ListenerArg<PlainList> fn);
+  void addWhenUpdatedListener(models::Actor* actor, ListenerArg<UpdateList> fn);
+  void addWhenDrawingListener(models::Actor* actor, DualListenerArg<ActorDrawingList, SceneDrawingList> fn);
+  void addActorEntersRegionListener(models::Region* region, ListenerArg<ActorList> fn);
+  void addActorExitsRegionListener(models::Region* region, ListenerArg<ActorList> fn);
+  void addActorPositionListener(models::Actor* actor, ListenerArg<PositionList> fn);
   // key: an actor type ID, or a group ID plus 1000000.
-  void addActorTypeGroupPositionListener(int32_t key, ListenerArg<TypeGroupPositionListeners> fn);
-  void addMouseOverActorListener(models::Actor* actor, ListenerArg<MouseOverListeners> fn);
-  void addCollisionListener(models::Actor* actor, ListenerArg<CollisionListeners> fn);
-  void addSceneCollisionListener(int32_t keyA, int32_t keyB, ListenerArg<CollisionListeners> fn);
-  void addWhenTypeGroupCreatedListener(models::ActorType* type, ListenerArg<ActorListeners> fn);
-  void addWhenTypeGroupCreatedListener(models::actor::Group* group, ListenerArg<ActorListeners> fn);
-  void addWhenTypeGroupKilledListener(models::ActorType* type, ListenerArg<ActorListeners> fn);
-  void addWhenTypeGroupKilledListener(models::actor::Group* group, ListenerArg<ActorListeners> fn);
-  void addKeyStateListener(const std::string& control, ListenerArg<ControlListeners> fn);
-  void addAnyKeyPressedListener(ListenerArg<KeyListeners> fn);
-  void addAnyKeyReleasedListener(ListenerArg<KeyListeners> fn);
-  void addAnyGamepadPressedListener(ListenerArg<GamepadListeners> fn);
-  void addAnyGamepadReleasedListener(ListenerArg<GamepadListeners> fn);
-  void addMousePressedListener(ListenerArg<PlainListeners> fn);
-  void addMouseReleasedListener(ListenerArg<PlainListeners> fn);
-  void addMouseMovedListener(ListenerArg<PlainListeners> fn);
-  void addMouseDraggedListener(ListenerArg<PlainListeners> fn);
-  void addSwipeListener(ListenerArg<PlainListeners> fn);
+  void addActorTypeGroupPositionListener(int32_t key, ListenerArg<TypeGroupPositionList> fn);
+  void addMouseOverActorListener(models::Actor* actor, ListenerArg<MouseOverList> fn);
+  void addCollisionListener(models::Actor* actor, ListenerArg<ActorCollisionList> fn);
+  void addSceneCollisionListener(int32_t keyA, int32_t keyB, ListenerArg<SceneCollisionList> fn);
+  void addWhenTypeGroupCreatedListener(models::actor::ActorType* type, ListenerArg<ActorList> fn);
+  void addWhenTypeGroupCreatedListener(models::actor::Group* group, ListenerArg<ActorList> fn);
+  void addWhenTypeGroupKilledListener(models::actor::ActorType* type, ListenerArg<ActorList> fn);
+  void addWhenTypeGroupKilledListener(models::actor::Group* group, ListenerArg<ActorList> fn);
+  void addKeyStateListener(const std::string& control, ListenerArg<ControlList> fn);
+  void addAnyKeyPressedListener(ListenerArg<KeyList> fn);
+  void addAnyKeyReleasedListener(ListenerArg<KeyList> fn);
+  void addAnyGamepadPressedListener(ListenerArg<GamepadList> fn);
+  void addAnyGamepadReleasedListener(ListenerArg<GamepadList> fn);
+  void addMousePressedListener(ListenerArg<PlainList> fn);
+  void addMouseReleasedListener(ListenerArg<PlainList> fn);
+  void addMouseMovedListener(ListenerArg<PlainList> fn);
+  void addMouseDraggedListener(ListenerArg<PlainList> fn);
+  void addSwipeListener(ListenerArg<PlainList> fn);
   // Multi-touch does nothing on this platform.
-  void addMultiTouchStartListener(ListenerArg<TouchListeners> fn);
-  void addMultiTouchMoveListener(ListenerArg<TouchListeners> fn);
-  void addMultiTouchEndListener(ListenerArg<TouchListeners> fn);
-  void addSoundListener(models::Sound* sound, ListenerArg<PlainListeners> fn);
-  void addSoundListener(int32_t channel, ListenerArg<PlainListeners> fn);
-  void addFocusChangeListener(ListenerArg<BoolListeners> fn);
-  void addPauseListener(ListenerArg<BoolListeners> fn);
-  void addFullscreenListener(ListenerArg<PlainListeners> fn);
-  void addGameScaleListener(ListenerArg<PlainListeners> fn);
-  void addScreenSizeListener(ListenerArg<PlainListeners> fn);
+  void addMultiTouchStartListener(ListenerArg<TouchList> fn);
+  void addMultiTouchMoveListener(ListenerArg<TouchList> fn);
+  void addMultiTouchEndListener(ListenerArg<TouchList> fn);
+  void addSoundListener(models::Sound* sound, ListenerArg<PlainList> fn);
+  void addSoundListener(int32_t channel, ListenerArg<PlainList> fn);
+  void addFocusChangeListener(ListenerArg<BoolList> fn);
+  void addPauseListener(ListenerArg<BoolList> fn);
+  void addFullscreenListener(ListenerArg<PlainList> fn);
+  void addGameScaleListener(ListenerArg<PlainList> fn);
+  void addScreenSizeListener(ListenerArg<PlainList> fn);
 
   // ---- static state ----
   static Engine* engine;
@@ -249,11 +249,21 @@ class Script : public platform::Reflected {
  protected:
   // Copies the name table of the class `cls` into nameMap (KETTRIN_SCRIPT's constructor).
   void fillNameMap(std::type_index cls);
+  // Records a registration on the script's own actor, so that the actor's death takes it
+  // out of the list again; nothing for a scene script.
+  virtual void recordListener(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn);
+  // The script's own actor, null for a scene script.
+  virtual models::Actor* ownActor() const { return nullptr; }
 
  private:
-  void registerOnOwnActor(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn);
+  // Appends fn to the list and records it on the script's own actor.
   template <class L>
-  void appendListener(const std::shared_ptr<L>& list, const typename L::Callback& fn);
+  void join(const std::shared_ptr<L>& list, const typename L::Callback& fn) {
+    list->add(fn);
+    recordListener(list, fn);
+  }
+  // "Error in <classname>: ..." for a registration that names no actor or region.
+  void logNullTarget(const char* what) const;
 };
 
 // The class that a ClassBuilder describes.

@@ -42,8 +42,19 @@ class TimedTask : public platform::Reflected {
 
   // The engine's walk over its task list: each task not done gets update(step); a task done
   // before or after it is removed and the walk goes on at the same index. The length is read
-  // afresh before each index, so a task added by a callback runs in the same walk.
+  // afresh before each index, so a task added by a callback runs in the same walk. A task
+  // made by such a new task waits for the next walk, so that tasks making tasks without
+  // delay cannot hold the step for ever.
   static void walk(std::vector<std::shared_ptr<TimedTask>>& tasks, int32_t step);
+
+ private:
+  // The walk during which the task was made (0: outside any walk) and how many tasks made
+  // in that walk stand between it and a task that was there when the walk began.
+  uint64_t madeInWalk_ = 0;
+  int32_t generation_ = 0;
+  static uint64_t walkSerial_;
+  static uint64_t currentWalk_;
+  static int32_t currentGeneration_;
 };
 
 }  // namespace kettrin::behavior
