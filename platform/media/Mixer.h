@@ -29,6 +29,9 @@ class Mixer {
   // Opens the mixer on the null device from the start (tests step it with advance()).
   static Mixer& openNull();
 
+  // The mixer when open, else null (opens nothing).
+  static Mixer* openInstance();
+
   bool isNullDevice() const;
 
   // Null device: mixes `ms` milliseconds at once (no completions are dispatched until pump).
