@@ -262,14 +262,18 @@ void Mixer::advance(double ms) {
   impl_->pendingFrames -= static_cast<double>(whole);
   while (whole > 0) {
     int n = static_cast<int>(std::min<int64_t>(whole, BUFFER_FRAMES));
-    // Streams are decoded here, before the buffer, so that stepping never depends on how far
-    // the decoder thread has come.
-    for (Slot& s : impl_->slots) {
-      if (s.stream) s.stream->fill(std::max<int64_t>(n, STREAM_PREFILL));
-    }
-    mix(impl_->scratch.data(), n);
+    render(impl_->scratch.data(), n);
     whole -= n;
   }
+}
+
+void Mixer::render(float* out, int frames) {
+  // Streams are decoded here, before the buffer, so that stepping never depends on how far
+  // the decoder thread has come.
+  for (Slot& s : impl_->slots) {
+    if (s.stream) s.stream->fill(std::max<int64_t>(frames, STREAM_PREFILL));
+  }
+  mix(out, frames);
 }
 
 std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, double startMs, int loops,
