@@ -59,7 +59,6 @@ struct Slot {
   std::shared_ptr<SoundChannel> channel;
   std::shared_ptr<const PcmData> pcm;
   std::shared_ptr<media::MixerStream> stream;
-  const Sound* sound = nullptr;
 };
 
 struct Mixer::Impl {
@@ -311,7 +310,6 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   }
 
   Slot slot;
-  slot.sound = sound.get();
   slot.channel = channel;
   int64_t passFrames = sound->frames() - startFrame;
   if (sound->isStreamed()) {
@@ -395,7 +393,7 @@ double Mixer::channelPosition(const SoundChannel& channel) const {
 void Mixer::closeSound(const Sound& sound) {
   std::vector<std::shared_ptr<SoundChannel>> playing;
   for (Slot& s : impl_->slots) {
-    if (s.sound == &sound && s.channel) playing.push_back(s.channel);
+    if (s.channel && s.channel->sound_.lock().get() == &sound) playing.push_back(s.channel);
   }
   for (auto& c : impl_->endedAtStart) {
     if (c->sound_.lock().get() == &sound) playing.push_back(c);
