@@ -20,7 +20,7 @@ ImageBackground::ImageBackground(std::int32_t ID, std::int32_t atlasID, std::str
       repeats(repeats) {
   currTime = 0;
   currFrame = 0;
-  if (isAtlasActive()) loadGraphics();
+  if (this->atlasID != -1 && isAtlasActive()) loadGraphics();
   repeated = false;
 }
 

@@ -39,7 +39,9 @@ void Layer::updatePosition(double x, double y, double) {
   overlay->setY(ry);
   setX(-platform::toInt(rx * scrollFactorX));
   setY(-platform::toInt(ry * scrollFactorY));
+  // The engine's current scene; a layer used without an engine takes its tile layer's.
   const Scene* scene = Engine::engine != nullptr ? Engine::engine->scene : nullptr;
+  if (scene == nullptr && tiles) scene = tiles->scene;
   const double tw = scene != nullptr ? scene->tileWidth * Engine::SCALE : 0;
   const double th = scene != nullptr ? scene->tileHeight * Engine::SCALE : 0;
   const std::int32_t cellX = tw > 0 ? platform::toInt(sx / tw) : 0;

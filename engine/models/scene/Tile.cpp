@@ -32,7 +32,8 @@ Tile::Tile(std::int32_t tileID, std::int32_t collisionID, std::string metadata, 
                                                  nullptr, nullptr, parent));
     }
   }
-  if (parent != nullptr && parent->isAtlasActive()) loadGraphics();
+  // Atlas -1 is no atlas: no need to consult the game model.
+  if (parent != nullptr && parent->atlasID != -1 && parent->isAtlasActive()) loadGraphics();
   updateSource = false;
   currFrame = 0;
   currTime = 0;
