@@ -133,6 +133,8 @@ class KpBody {
   KpControllerEdge* getControllerList() const { return m_controllerList; }
   KpContactEdge* getContactList() const { return m_contactList; }
   KpBody* getNext() const { return m_next; }
+  bool isDestroyed() const { return m_destroyed; }
+  bool isParked() const { return m_parked; }
   KpWorld* getWorld() const { return m_world; }
 
   int32_t m_flags = 0;
@@ -187,6 +189,8 @@ class KpBody {
   void adoptFixture(std::unique_ptr<KpFixture> fixture);
   // Destroyed by the world (unlinked, fixtures gone); the object stays until the world goes.
   bool m_destroyed = false;
+  // Taken out of the world's body list by parkBody, without being destroyed.
+  bool m_parked = false;
 };
 
 }  // namespace physics
