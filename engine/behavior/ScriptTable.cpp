@@ -37,6 +37,15 @@ Value listOf(const std::vector<T*>& items) {
   return out;
 }
 
+Script::FlushCallback flushCallback(const Value& fn) {
+  platform::FunctionPtr f = fn.function();
+  if (!f) return nullptr;
+  return [f](bool ok) {
+    const Value a[] = {Value(ok)};
+    (*f)(a);
+  };
+}
+
 TimedTask::Callback taskCallback(const Value& fn) {
   platform::FunctionPtr f = fn.function();
   if (!f) return nullptr;
@@ -164,6 +173,68 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     return Value(Script::runPeriodically(interval, taskCallback(fn), actor).get());
   });
   c.staticMethod("getStepSize", &Script::getStepSize);
+
+  // Save data, random numbers and atlases.
+  c.staticMethod("saveGame", +[](std::string file, Value fn) { Script::saveGame(file, flushCallback(fn)); });
+  c.staticMethod("loadGame", +[](std::string file, Value fn) { Script::loadGame(file, flushCallback(fn)); });
+  c.staticMethod("saveData", +[](std::string file, std::string key, Value value, Value fn) {
+    Script::saveData(file, key, value, flushCallback(fn));
+  });
+  c.staticMethod("loadData",
+                 +[](std::string file, std::string key, Value fn) { return Script::loadData(file, key, flushCallback(fn)); });
+  c.staticMethod("checkData", &Script::checkData);
+  c.staticMethod("randomFloat", &Script::randomFloat);
+  c.staticMethod("randomFloatBetween", &Script::randomFloatBetween);
+  c.staticMethod("randomInt", &Script::randomInt);
+  c.staticMethod("loadAtlas", &Script::loadAtlas);
+  c.staticMethod("unloadAtlas", &Script::unloadAtlas);
+  c.staticMethod("atlasIsLoaded", &Script::atlasIsLoaded);
+  c.staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode);
+  c.staticMethod("gameURL", &Script::gameURL);
+  c.staticMethod("exitGame", +[]() { Script::exitGame(); });
+  c.staticMethod("enableDebugDrawing", &Script::enableDebugDrawing);
+  c.staticMethod("disableDebugDrawing", &Script::disableDebugDrawing);
+
+  // Outside services.
+  c.staticMethod("newgroundsShowAd", &Script::newgroundsShowAd);
+  c.staticMethod("newgroundsSetMedalPosition", &Script::newgroundsSetMedalPosition);
+  c.staticMethod("newgroundsUnlockMedal", &Script::newgroundsUnlockMedal);
+  c.staticMethod("newgroundsSubmitScore", &Script::newgroundsSubmitScore);
+  c.staticMethod("newgroundsShowScore", &Script::newgroundsShowScore);
+  c.staticMethod("newgroundsHelper", &Script::newgroundsHelper);
+  c.staticMethod("kongregateInitAPI", &Script::kongregateInitAPI);
+  c.staticMethod("kongregateSubmitStat", &Script::kongregateSubmitStat);
+  c.staticMethod("kongregateIsGuest", &Script::kongregateIsGuest);
+  c.staticMethod("kongregateGetUsername", &Script::kongregateGetUsername);
+  c.staticMethod("kongregateGetUserID", &Script::kongregateGetUserID);
+  c.staticMethod("initGooglePlayGames", &Script::initGooglePlayGames);
+  c.staticMethod("stopGooglePlayGames", &Script::stopGooglePlayGames);
+  c.staticMethod("getGPGConnectionInfo", &Script::getGPGConnectionInfo);
+  c.staticMethod("showGPGAchievements", &Script::showGPGAchievements);
+  c.staticMethod("showGPGLeaderboards", &Script::showGPGLeaderboards);
+  c.staticMethod("showGPGLeaderboard", &Script::showGPGLeaderboard);
+  c.staticMethod("showGPGQuests", &Script::showGPGQuests);
+  c.staticMethod("unlockGPGAchievement", &Script::unlockGPGAchievement);
+  c.staticMethod("incrementGPGAchievement", &Script::incrementGPGAchievement);
+  c.staticMethod("submitGPGScore", &Script::submitGPGScore);
+  c.staticMethod("updateGPGEvent", &Script::updateGPGEvent);
+  c.staticMethod("getCompletedGPGQuests", &Script::getCompletedGPGQuests);
+  c.staticMethod("gameCenterInitialize", &Script::gameCenterInitialize);
+  c.staticMethod("gameCenterIsAuthenticated", &Script::gameCenterIsAuthenticated);
+  c.staticMethod("gameCenterGetPlayerName", &Script::gameCenterGetPlayerName);
+  c.staticMethod("gameCenterGetPlayerID", &Script::gameCenterGetPlayerID);
+  c.staticMethod("gameCenterShowLeaderboard", &Script::gameCenterShowLeaderboard);
+  c.staticMethod("gameCenterShowAchievements", &Script::gameCenterShowAchievements);
+  c.staticMethod("gameCenterSubmitScore", &Script::gameCenterSubmitScore);
+  c.staticMethod("gameCenterSubmitAchievement", &Script::gameCenterSubmitAchievement);
+  c.staticMethod("gameCenterResetAchievements", &Script::gameCenterResetAchievements);
+  c.staticMethod("gameCenterShowBanner", &Script::gameCenterShowBanner);
+  c.staticMethod("showAlert", &Script::showAlert);
+  c.staticMethod("vibrate", &Script::vibrate);
+  c.staticMethod("showKeyboard", &Script::showKeyboard);
+  c.staticMethod("hideKeyboard", &Script::hideKeyboard);
+  c.staticMethod("setKeyboardText", &Script::setKeyboardText);
+  c.staticMethod("setIconBadgeNumber", &Script::setIconBadgeNumber);
 }
 
 }  // namespace kettrin::behavior
