@@ -81,7 +81,7 @@ void ColorMatrix::combine(const double (&n)[20]) {
 
 std::shared_ptr<platform::ColorMatrixFilter> ColorMatrix::getFilter() {
   toArray(*matrix);
-  return std::make_shared<platform::ColorMatrixFilter>(*matrix);
+  return std::make_shared<platform::ColorMatrixFilter>(matrix);
 }
 
 ColorMatrix& ColorMatrix::identity() {

@@ -12,6 +12,7 @@
 #include "platform/display/Stage.h"
 #include "platform/gl/Gpu.h"
 #include "platform/gl/Renderer.h"
+#include "platform/media/Mixer.h"
 #include "platform/runtime/Log.h"
 
 namespace platform {
@@ -136,6 +137,8 @@ bool Application::guard(const std::function<void()>& fn) {
 }
 
 void Application::runFrameServices() {
+  // Sound completions, network results and link openers first.
+  guard(pumpMedia);
   for (size_t i = 0; i < services_.size() && !exiting(); ++i) {
     std::function<void()> service = services_[i];
     guard(service);

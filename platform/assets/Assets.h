@@ -13,6 +13,7 @@ namespace platform {
 
 class AssetLibrary;
 class BitmapData;
+class Sound;
 
 class Assets {
  public:
@@ -24,6 +25,12 @@ class Assets {
   static std::optional<std::string> getPath(const std::string& name);
   // One shared bitmap per name while cached; without the cache, a fresh decode not kept.
   static std::shared_ptr<BitmapData> getBitmapData(const std::string& name, bool useCache = true);
+  // A sound decoded whole (WAV or Ogg Vorbis), fresh on every call; null when missing, or when
+  // undecodable (logged).
+  static std::shared_ptr<Sound> getSound(const std::string& name);
+  // An Ogg Vorbis file streamed while it plays; null when missing, or when
+  // unreadable (logged).
+  static std::shared_ptr<Sound> getStreamedSound(const std::string& name);
   // Forgets cached bitmaps and preloaded bytes.
   static void clearCache();
 

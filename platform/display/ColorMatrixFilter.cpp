@@ -16,27 +16,42 @@ uint32_t channel(double v) {
   if (!(v > 0)) return 0;
   return v > 255 ? 255 : static_cast<uint32_t>(v);
 }
+
+void checkLength(const std::vector<double>* values) {
+  if (values && values->size() != 20) {
+    KLOG("A colour matrix needs 20 values, not " + std::to_string(values->size()) + "; using the identity.");
+  }
+}
 }  // namespace
 
-ColorMatrixFilter::ColorMatrixFilter() : m_(kIdentity) {}
+ColorMatrixFilter::ColorMatrixFilter()
+    : values_(std::make_shared<std::vector<double>>(kIdentity.begin(), kIdentity.end())) {}
 
-ColorMatrixFilter::ColorMatrixFilter(const std::vector<double>& values) : m_(kIdentity) { setMatrix(values); }
+ColorMatrixFilter::ColorMatrixFilter(const std::vector<double>& values) { setMatrix(values); }
+
+ColorMatrixFilter::ColorMatrixFilter(std::shared_ptr<std::vector<double>> shared) : values_(std::move(shared)) {
+  checkLength(values_.get());
+}
 
 void ColorMatrixFilter::setMatrix(const std::vector<double>& values) {
-  if (values.size() != 20) {
-    KLOG("A colour matrix needs 20 values, not " + std::to_string(values.size()) + "; using the identity.");
-    m_ = kIdentity;
-    return;
-  }
-  std::copy(values.begin(), values.end(), m_.begin());
+  checkLength(&values);
+  values_ = std::make_shared<std::vector<double>>(values);
+}
+
+std::array<double, 20> ColorMatrixFilter::matrix() const {
+  if (!values_ || values_->size() != 20) return kIdentity;
+  std::array<double, 20> m;
+  std::copy(values_->begin(), values_->end(), m.begin());
+  return m;
 }
 
 uint32_t ColorMatrixFilter::apply(uint32_t argb) const {
+  const std::array<double, 20> mat = matrix();
   double in[4] = {static_cast<double>((argb >> 16) & 0xFF), static_cast<double>((argb >> 8) & 0xFF),
                   static_cast<double>(argb & 0xFF), static_cast<double>(argb >> 24)};
   uint32_t out[4];
   for (int row = 0; row < 4; ++row) {
-    const double* m = &m_[static_cast<std::size_t>(row * 5)];
+    const double* m = &mat[static_cast<std::size_t>(row * 5)];
     out[row] = channel(m[0] * in[0] + m[1] * in[1] + m[2] * in[2] + m[3] * in[3] + m[4]);
   }
   return (out[3] << 24) | (out[0] << 16) | (out[1] << 8) | out[2];

@@ -265,7 +265,8 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
           break;
         }
         FilterMatrix m;
-        for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<float>(filter->matrix()[i]);
+        const auto values = filter->matrix();
+        for (size_t i = 0; i < m.size(); ++i) m[i] = static_cast<float>(values[i]);
         ctx.filters.push_back(m);
       }
     }

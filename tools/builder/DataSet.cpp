@@ -12,12 +12,9 @@
 #include "tools/art/FontMaker.h"
 #include "tools/builder/Checks.h"
 #include "tools/builder/MbsOutput.h"
+#include "tools/scnwriter/ScnWriter.h"
 #include "tools/sound/SoundMaker.h"
 
-#if __has_include("tools/scnwriter/ScnWriter.h")
-#include "tools/scnwriter/ScnWriter.h"
-#define BRELLOW_HAVE_SCN_WRITER 1
-#endif
 
 namespace fs = std::filesystem;
 
@@ -86,7 +83,6 @@ std::vector<Output> plan(const Source& s) {
   out.push_back({"data/scenes.mbs", "", [&s] { return writeScenesFile(s); }});
   for (const SceneDef& sc : s.scenes) {
     out.push_back({"data/scene-" + std::to_string(sc.id) + ".mbs", "", [&s, &sc] { return writeSceneFile(s, sc); }});
-#ifdef BRELLOW_HAVE_SCN_WRITER
     out.push_back({"data/scene-" + std::to_string(sc.id) + ".scn", "", [&sc] {
                      kettrin::tools::ScnWriter w;
                      for (const TileGrid& g : sceneTileGrids(sc)) {
@@ -98,7 +94,6 @@ std::vector<Output> plan(const Source& s) {
                      }
                      return w.toBytes();
                    }});
-#endif
   }
   for (const ActorTypeDef& t : s.actorTypes)
     for (const AnimationDef& a : t.animations)

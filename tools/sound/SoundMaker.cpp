@@ -1,6 +1,6 @@
 #include "tools/sound/SoundMaker.h"
 
-#include <vorbis/vorbisenc.h>
+#include "tools/audiowriter/AudioWriter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -119,70 +119,13 @@ std::vector<float> synthesise(const Json& r) {
   return out;
 }
 
-std::vector<std::uint8_t> encodeVorbis(const std::vector<float>& samples, int rate, float quality) {
-  std::vector<std::uint8_t> out;
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, rate, quality) != 0) {
-    vorbis_info_clear(&vi);
-    throw std::runtime_error("the Vorbis encoder cannot start");
-  }
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_comment_add_tag(&vc, "ENCODER", "brellow-data");
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 0x4B455454);  // a fixed serial number: builds are reproducible
-  auto emit = [&](const ogg_page& pg) {
-    out.insert(out.end(), pg.header, pg.header + pg.header_len);
-    out.insert(out.end(), pg.body, pg.body + pg.body_len);
-  };
-  ogg_packet header, comm, code;
-  vorbis_analysis_headerout(&vd, &vc, &header, &comm, &code);
-  ogg_stream_packetin(&os, &header);
-  ogg_stream_packetin(&os, &comm);
-  ogg_stream_packetin(&os, &code);
-  ogg_page og;
-  while (ogg_stream_flush(&os, &og) != 0) emit(og);
-
-  size_t pos = 0;
-  bool eos = false;
-  while (!eos) {
-    const size_t chunk = std::min<size_t>(4096, samples.size() - pos);
-    if (chunk == 0) {
-      vorbis_analysis_wrote(&vd, 0);
-    } else {
-      float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(chunk));
-      for (size_t i = 0; i < chunk; ++i) buffer[0][i] = samples[pos + i];
-      vorbis_analysis_wrote(&vd, static_cast<int>(chunk));
-      pos += chunk;
-    }
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-      vorbis_analysis(&vb, nullptr);
-      vorbis_bitrate_addblock(&vb);
-      ogg_packet op;
-      while (vorbis_bitrate_flushpacket(&vd, &op)) {
-        ogg_stream_packetin(&os, &op);
-        while (ogg_stream_pageout(&os, &og) != 0) {
-          emit(og);
-          if (ogg_page_eos(&og)) eos = true;
-        }
-      }
-    }
-    if (chunk == 0 && !eos) {
-      while (ogg_stream_flush(&os, &og) != 0) emit(og);
-      eos = true;
-    }
-  }
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+std::vector<std::uint8_t> encodeVorbis(const std::vector<float>& samples, int rate) {
+  kettrin::tools::audio::AudioClip clip;
+  clip.rate = rate;
+  clip.channels = 1;
+  clip.samples = samples;
+  // Placeholder sounds: a low quality keeps the files small and the build quick.
+  return kettrin::tools::audio::encodeOgg(clip, 0.1f);
 }
 
 }  // namespace tools

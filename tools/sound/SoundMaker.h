@@ -1,6 +1,6 @@
 #pragma once
 // Generated sounds: a recipe of game/resources/sounds.json synthesised to mono samples and
-// encoded as Ogg Vorbis with libvorbisenc.
+// encoded as Ogg Vorbis by the audio writer.
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +14,6 @@ constexpr int kSoundRate = 22050;
 std::vector<float> synthesise(const Json& recipe);
 
 // Ogg Vorbis bytes of mono samples at `rate`.
-std::vector<std::uint8_t> encodeVorbis(const std::vector<float>& samples, int rate, float quality = 0.1f);
+std::vector<std::uint8_t> encodeVorbis(const std::vector<float>& samples, int rate);
 
 }  // namespace tools

@@ -1,0 +1,339 @@
+#pragma once
+// The base of every behaviour and event script of the game, and the static scripting
+// interface they are written against.
+//
+// A game script is a class on ActorScript or SceneScript, declared with KETTRIN_SCRIPT and
+// registered under its full dotted name with KETTRIN_REGISTER; its attributes are members
+// named in the table with KETTRIN_ATTRIBUTE (display name -> member, which fills the name
+// map), and its members called by name (custom events and blocks) with KETTRIN_MEMBER:
+//
+//   class Walking : public kettrin::behavior::ActorScript {
+//     KETTRIN_SCRIPT(Walking, ActorScript)
+//     double _MaxWalkingSpeed = 0;
+//     void init() override;
+//     void forwardMessage(const std::string& msg) override {}
+//     void _customEvent_Stop();
+//   };
+//
+//   KETTRIN_REGISTER(Walking, "scripts.Design_178_178_Walking", kettrin::behavior::ActorScript) {
+//     KETTRIN_ATTRIBUTE("Actor", actor);
+//     KETTRIN_ATTRIBUTE("Max Walking Speed", _MaxWalkingSpeed);
+//     KETTRIN_MEMBER(_customEvent_Stop);
+//   }
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/behavior/Listeners.h"
+#include "engine/behavior/TimedTask.h"
+#include "physics/common/math/KpVec2.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Reflected.h"
+#include "platform/runtime/Value.h"
+
+namespace physics {
+class KpFixture;
+class KpJoint;
+}  // namespace physics
+
+namespace kettrin {
+class Engine;
+namespace utils::motion {
+class TweenFloat;
+class EasingFunction;
+}  // namespace utils::motion
+namespace models {
+class Actor;
+class Region;
+class Scene;
+class Terrain;
+class Sound;
+namespace actor {
+class ActorType;
+class Collision;
+class Group;
+}  // namespace actor
+}  // namespace models
+}  // namespace kettrin
+
+namespace kettrin::behavior {
+
+class Behavior;
+
+// The argument list a script class is created with by name: (0, actor, null) for actor
+// scripts, (0, null) for scene scripts.
+struct ScriptArgs {
+  std::span<const platform::Value> values;
+};
+
+class Script : public platform::Reflected {
+  KETTRIN_REFLECTED(Script)
+ public:
+  Script();
+  // Created by name: the argument list is ignored.
+  explicit Script(std::span<const platform::Value> args);
+  explicit Script(ScriptArgs args);
+  ~Script() override;
+  Script(const Script&) = delete;
+  Script& operator=(const Script&) = delete;
+
+  // ---- overridable operations ----
+  // A message that names no member of the script (empty here).
+  virtual void forwardMessage(const std::string& msg);
+  // The start code, which registers the script's listeners (empty here).
+  virtual void init();
+  // Disables the behaviour that owns the script, in the scene's manager.
+  virtual void disableThisBehavior();
+
+  // ---- instance state ----
+  using PropertyListenersPtr = std::shared_ptr<PropertyListeners>;
+
+  // The behaviour that owns the script; set right after creation.
+  Behavior* wrapper = nullptr;
+  // Property-change callbacks by property name.
+  std::map<std::string, PropertyListenersPtr, std::less<>> propertyChangeListeners;
+  // For a callback registered under two names, the two lists that hold it.
+  std::unordered_map<const void*, std::vector<PropertyListenersPtr>> equalityPairs;
+  // True from the first property-change registration on; propertyChanged does nothing before.
+  bool checkProperties = false;
+  // Attribute display name -> member name; filled from the class's KETTRIN_ATTRIBUTE table.
+  std::map<std::string, std::string, std::less<>> nameMap;
+  // The tween of each member animated by tweenNumber, by member name.
+  std::map<std::string, std::unique_ptr<utils::motion::TweenFloat>, std::less<>> attributeTweens;
+  // True once init() has returned without an error.
+  bool scriptInit = false;
+
+  // ---- names and property changes ----
+  std::string toInternalName(const std::string& displayName) const;
+  void clearListeners();
+  // Registers fn under `name` and, when given, also under `name2`.
+  void addPropertyChangeListener(const std::string& name, const std::optional<std::string>& name2,
+                                 ListenerArg<PropertyListeners> fn);
+  void propertyChanged(const std::string& name, const platform::Value& value);
+
+  // The runtime group of one side of a collision.
+  models::actor::Group* internalGetGroup(models::Actor* actor, physics::KpFixture* shape,
+                                         models::actor::Collision* event);
+
+  // Outside-service events, which never fire on this platform.
+  using NativeCallback = std::function<void(const std::string* data)>;
+  void addMobileKeyboardListener(int32_t type, NativeCallback fn);
+  void addMobileAdListener(int32_t type, NativeCallback fn);
+  void addGameCenterListener(int32_t type, NativeCallback fn);
+
+  // ---- animated members ----
+  // Animates the numeric member `fieldName` to `toValue` over `duration` seconds (null
+  // easing: linear). A name that is not a member is refused with a log line.
+  void tweenNumber(const std::string& fieldName, double toValue, double duration = 1,
+                   const utils::motion::EasingFunction* easing = nullptr);
+  void abortTweenNumber(const std::string& fieldName);
+  void pauseTweens();
+  void unpauseTweens();
+
+  // ---- listener registration ----
+  // With a null actor, the update and drawing registrations use the script's own actor, or
+  // the engine's list for a scene script; the other actor and region registrations log and
+  // register nothing. An actor script's registrations are recorded on its own actor, which
+  // takes them out again when it dies or is recycled.
+  void addWhenCreatedListener(models::Actor* actor, ListenerArg<PlainList> fn);
+  void addWhenKilledListener(models::Actor* actor, ListenerArg<PlainList> fn);
+  void addWhenUpdatedListener(models::Actor* actor, ListenerArg<UpdateList> fn);
+  void addWhenDrawingListener(models::Actor* actor, DualListenerArg<ActorDrawingList, SceneDrawingList> fn);
+  void addActorEntersRegionListener(models::Region* region, ListenerArg<ActorList> fn);
+  void addActorExitsRegionListener(models::Region* region, ListenerArg<ActorList> fn);
+  void addActorPositionListener(models::Actor* actor, ListenerArg<PositionList> fn);
+  // key: an actor type ID, or a group ID plus 1000000.
+  void addActorTypeGroupPositionListener(int32_t key, ListenerArg<TypeGroupPositionList> fn);
+  void addMouseOverActorListener(models::Actor* actor, ListenerArg<MouseOverList> fn);
+  void addCollisionListener(models::Actor* actor, ListenerArg<ActorCollisionList> fn);
+  void addSceneCollisionListener(int32_t keyA, int32_t keyB, ListenerArg<SceneCollisionList> fn);
+  void addWhenTypeGroupCreatedListener(models::actor::ActorType* type, ListenerArg<ActorList> fn);
+  void addWhenTypeGroupCreatedListener(models::actor::Group* group, ListenerArg<ActorList> fn);
+  void addWhenTypeGroupKilledListener(models::actor::ActorType* type, ListenerArg<ActorList> fn);
+  void addWhenTypeGroupKilledListener(models::actor::Group* group, ListenerArg<ActorList> fn);
+  void addKeyStateListener(const std::string& control, ListenerArg<ControlList> fn);
+  void addAnyKeyPressedListener(ListenerArg<KeyList> fn);
+  void addAnyKeyReleasedListener(ListenerArg<KeyList> fn);
+  void addAnyGamepadPressedListener(ListenerArg<GamepadList> fn);
+  void addAnyGamepadReleasedListener(ListenerArg<GamepadList> fn);
+  void addMousePressedListener(ListenerArg<PlainList> fn);
+  void addMouseReleasedListener(ListenerArg<PlainList> fn);
+  void addMouseMovedListener(ListenerArg<PlainList> fn);
+  void addMouseDraggedListener(ListenerArg<PlainList> fn);
+  void addSwipeListener(ListenerArg<PlainList> fn);
+  // Multi-touch does nothing on this platform.
+  void addMultiTouchStartListener(ListenerArg<TouchList> fn);
+  void addMultiTouchMoveListener(ListenerArg<TouchList> fn);
+  void addMultiTouchEndListener(ListenerArg<TouchList> fn);
+  void addSoundListener(models::Sound* sound, ListenerArg<PlainList> fn);
+  void addSoundListener(int32_t channel, ListenerArg<PlainList> fn);
+  void addFocusChangeListener(ListenerArg<BoolList> fn);
+  void addPauseListener(ListenerArg<BoolList> fn);
+  void addFullscreenListener(ListenerArg<PlainList> fn);
+  void addGameScaleListener(ListenerArg<PlainList> fn);
+  void addScreenSizeListener(ListenerArg<PlainList> fn);
+
+  // ---- static state ----
+  static Engine* engine;
+  static constexpr int32_t FRONT = 0;
+  static constexpr int32_t MIDDLE = 1;
+  static constexpr int32_t BACK = 2;
+  static constexpr int32_t CHANNELS = 32;
+  static platform::Ref<models::Actor> lastCreatedActor;
+  static physics::KpJoint* lastCreatedJoint;
+  static platform::Ref<models::Region> lastCreatedRegion;
+  static platform::Ref<models::Terrain> lastCreatedTerrainRegion;
+  // Mouse position (scene pixels) of the last press and release.
+  static double mpx, mpy, mrx, mry;
+  static physics::KpVec2 dummyVec;
+  static bool imageApiAutoscale;
+  static constexpr const char* BASE_64_ENCODINGS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr const char* BASE_64_PADDING = "=";
+
+  // The game reload's reset of the state above that belongs to one run.
+  static void resetStatics();
+
+  // ---- values and texts ----
+  static bool sameAs(const platform::Value& one, const platform::Value& two);
+  static bool sameAsAny(const platform::Value& value, const platform::Value& one, const platform::Value& two);
+  static bool asBoolean(const platform::Value& value);
+  static bool strCompare(const platform::Value& one, const platform::Value& two, int32_t whichWay);
+  static bool strCompareBefore(const platform::Value& one, const platform::Value& two);
+  static bool strCompareAfter(const platform::Value& one, const platform::Value& two);
+  static double asNumber(const platform::Value& value);
+  static bool hasValue(const platform::Value& value);
+  static bool isPrimitive(const platform::Value& value);
+  static platform::Value getDefaultValue(const platform::Value& value);
+
+  // ---- regions ----
+  static models::actor::Group* getGroupByName(const std::string& name);
+  static models::Region* getLastCreatedRegion();
+  static std::vector<models::Region*> getAllRegions();
+  static models::Region* getRegion(int32_t regionID);
+  static void removeRegion(int32_t regionID);
+  static models::Region* createBoxRegion(double x, double y, double w, double h);
+  static models::Region* createCircularRegion(double x, double y, double r);
+  static bool isInRegion(models::Actor* actor, models::Region* region);
+  static std::vector<models::Actor*> getActorsInRegion(models::Region* region);
+
+  // ---- scene behaviours and messages ----
+  static bool sceneHasBehavior(const std::string& behaviorName);
+  static void enableBehaviorForScene(const std::string& behaviorName);
+  static void disableBehaviorForScene(const std::string& behaviorName);
+  static bool isBehaviorEnabledForScene(const std::string& behaviorName);
+  static platform::Value getValueForScene(const std::string& behaviorName, const std::string& attributeName);
+  static void setValueForScene(const std::string& behaviorName, const std::string& attributeName,
+                               const platform::Value& value);
+  static platform::Value shoutToScene(const std::string& message, std::span<const platform::Value> args = {});
+  static platform::Value sayToScene(const std::string& behaviorName, const std::string& message,
+                                    std::span<const platform::Value> args = {});
+
+  // ---- game attributes and timed tasks ----
+  static void setGameAttribute(const std::string& name, const platform::Value& value);
+  static platform::Value getGameAttribute(const std::string& name);
+  // Times in milliseconds, truncated; the task is already in the engine's list on return.
+  static std::shared_ptr<TimedTask> runLater(double delay, TimedTask::Callback toExecute, models::Actor* actor = nullptr);
+  static std::shared_ptr<TimedTask> runPeriodically(double interval, TimedTask::Callback toExecute,
+                                                    models::Actor* actor = nullptr);
+  static int32_t getStepSize();
+
+  // The scene's joint of the ID a value names (its whole number), or null.
+  static physics::KpJoint* jointOf(const platform::Value& id);
+  // The game model's scene of the ID a value names, or null.
+  static models::Scene* sceneOf(const platform::Value& id);
+
+  // ---- for the class tables ----
+  // Enters display name -> member name in the name table of the class `cls`.
+  static void addDisplayName(std::type_index cls, std::string displayName, std::string memberName);
+
+ protected:
+  // Copies the name table of the class `cls` into nameMap (KETTRIN_SCRIPT's constructor).
+  void fillNameMap(std::type_index cls);
+  // Records a registration on the script's own actor, so that the actor's death takes it
+  // out of the list again; nothing for a scene script.
+  virtual void recordListener(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn);
+  // The script's own actor, null for a scene script.
+  virtual models::Actor* ownActor() const { return nullptr; }
+
+ private:
+  // Appends fn to the list and records it on the script's own actor.
+  template <class L>
+  void join(const std::shared_ptr<L>& list, const typename L::Callback& fn) {
+    list->add(fn);
+    recordListener(list, fn);
+  }
+  // "Error in <classname>: ..." for a registration that names no actor or region.
+  void logNullTarget(const char* what) const;
+};
+
+// The class that a ClassBuilder describes.
+template <class B>
+struct BuiltClassOf;
+template <class C>
+struct BuiltClassOf<platform::ClassBuilder<C>> {
+  using type = C;
+};
+template <class B>
+using BuiltClass = typename BuiltClassOf<std::remove_cvref_t<B>>::type;
+
+// An attribute member: reachable by name and entered in the class's name table.
+template <class C, class T, class Owner>
+void attribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName, T Owner::*member) {
+  c.field(memberName, member);
+  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+}
+
+// A joint attribute member: the runtime hands it the joint's ID, which the member's setter
+// turns into the scene's joint of that ID.
+template <class C, class Owner>
+void jointAttribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName,
+                    physics::KpJoint* Owner::*member) {
+  c.property(
+      memberName, [](const C&) { return platform::Value(); },
+      [member](C& script, const platform::Value& v) { script.*member = Script::jointOf(v); }, "joint");
+  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+}
+
+// A scene attribute member (models::Scene*): the runtime hands it the scene's ID, which the
+// member's setter turns into the game model's scene of that ID.
+template <class C, class Owner>
+void sceneAttribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName,
+                    models::Scene* Owner::*member) {
+  c.property(
+      memberName, [](const C&) { return platform::Value(); },
+      [member](C& script, const platform::Value& v) { script.*member = Script::sceneOf(v); }, "scene");
+  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+}
+
+}  // namespace kettrin::behavior
+
+// In a game script's class body (on ActorScript or SceneScript): the reflection table and
+// the constructor the runtime creates it with. Leaves the access at public.
+#define KETTRIN_SCRIPT(Class, Base)                                                            \
+  KETTRIN_REFLECTED(Class)                                                                     \
+  explicit Class(std::span<const ::platform::Value> args) : Base(::kettrin::behavior::ScriptArgs{args}) { \
+    fillNameMap(std::type_index(typeid(Class)));                                               \
+  }
+
+// In a KETTRIN_REGISTER block: an attribute member with its display name.
+#define KETTRIN_ATTRIBUTE(displayName, member) \
+  ::kettrin::behavior::attribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
+
+// In a KETTRIN_REGISTER block: a joint attribute member (physics::KpJoint*).
+#define KETTRIN_JOINT_ATTRIBUTE(displayName, member) \
+  ::kettrin::behavior::jointAttribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
+
+// In a KETTRIN_REGISTER block: a scene attribute member (models::Scene*).
+#define KETTRIN_SCENE_ATTRIBUTE(displayName, member) \
+  ::kettrin::behavior::sceneAttribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
+
+// In a KETTRIN_REGISTER block: a member function called by name (messages, custom events).
+#define KETTRIN_MEMBER(member) c.method(#member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)

@@ -1,0 +1,60 @@
+#pragma once
+// A callback run once after a delay or again and again at an interval, in milliseconds of
+// game time, optionally bound to an actor whose life and pause state it follows. The engine
+// steps its tasks once per fixed step (walk) and drops the finished ones.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/Reflected.h"
+
+namespace kettrin::models {
+class Actor;
+}
+
+namespace kettrin::behavior {
+
+class TimedTask : public platform::Reflected {
+  KETTRIN_REFLECTED(TimedTask)
+ public:
+  // Receives the task itself.
+  using Callback = std::function<void(TimedTask&)>;
+
+  TimedTask(Callback toExecute, int32_t interval, bool repeats, models::Actor* actor = nullptr);
+
+  Callback toExecute;
+  // The delay of a one-shot task or the period of a repeating one, ms.
+  int32_t interval;
+  bool repeats;
+  // The actor the task belongs to, or null.
+  models::Actor* actor;
+  // Time left until the next firing; may go to zero or below.
+  int32_t timer;
+  // Ended; the engine's walk removes it without calling it.
+  bool done = false;
+  double actorCreateTime = 0;
+
+  // Advances the task by `elapsed` ms and fires it when due. A task whose actor is no longer
+  // alive ends; a paused actor (or, without an actor, a paused game) holds it. A callback
+  // that throws a text is logged, and a one-shot task then ends.
+  void update(int32_t elapsed);
+
+  // The engine's walk over its task list: each task not done gets update(step); a task done
+  // before or after it is removed and the walk goes on at the same index. The length is read
+  // afresh before each index, so a task added by a callback runs in the same walk. A task
+  // made by such a new task waits for the next walk, so that tasks making tasks without
+  // delay cannot hold the step for ever.
+  static void walk(std::vector<std::shared_ptr<TimedTask>>& tasks, int32_t step);
+
+ private:
+  // The walk during which the task was made (0: outside any walk) and how many tasks made
+  // in that walk stand between it and a task that was there when the walk began.
+  uint64_t madeInWalk_ = 0;
+  int32_t generation_ = 0;
+  static uint64_t walkSerial_;
+  static uint64_t currentWalk_;
+  static int32_t currentGeneration_;
+};
+
+}  // namespace kettrin::behavior

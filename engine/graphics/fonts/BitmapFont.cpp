@@ -1,0 +1,249 @@
+#include "engine/graphics/fonts/BitmapFont.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/graphics/fonts/TextCodes.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Tilemap.h"
+#include "platform/display/Tileset.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/runtime/Numbers.h"
+#include "platform/runtime/Xml.h"
+
+namespace kettrin::graphics::fonts {
+
+namespace {
+
+// Integer attributes of a font file: decimal (blanks and a sign allowed) or "0x" hexadecimal,
+// up to the first other character; missing or without digits reads 0.
+int32_t intAttribute(const platform::XmlElement& e, std::string_view name) {
+  auto text = e.attribute(name);
+  if (!text) return 0;
+  return platform::parseInt(*text).value_or(0);
+}
+
+}  // namespace
+
+BitmapFont::BitmapFont() = default;
+
+std::map<std::string, std::shared_ptr<BitmapFont>>& BitmapFont::storedFonts() {
+  static std::map<std::string, std::shared_ptr<BitmapFont>> fonts;
+  return fonts;
+}
+
+void BitmapFont::store(const std::string& name, std::shared_ptr<BitmapFont> font) {
+  storedFonts()[name] = std::move(font);
+}
+
+std::shared_ptr<BitmapFont> BitmapFont::fetch(const std::string& name) {
+  auto& fonts = storedFonts();
+  auto it = fonts.find(name);
+  return it == fonts.end() ? nullptr : it->second;
+}
+
+void BitmapFont::reset() {
+  _tileset.reset();
+  _num_letters = 0;
+  _glyphs.clear();
+  _maxHeight = 0;
+  _glyphString.clear();
+}
+
+void BitmapFont::dispose() {
+  _tileset.reset();
+  _glyphs.clear();
+  _num_letters = 0;
+}
+
+void BitmapFont::setGlyph(int32_t code, platform::Rectangle& rect, int32_t glyphIndex, int32_t xoffset,
+                          int32_t yoffset, int32_t xadvance) {
+  if (rect.width == 0) rect.width = 1;
+  if (rect.height == 0) rect.height = 1;
+  if (_tileset) _tileset->addRect(rect);
+  FontSymbol symbol;
+  symbol.tileID = glyphIndex;
+  symbol.xoffset = xoffset;
+  symbol.yoffset = yoffset;
+  symbol.xadvance = xadvance;
+  _glyphs[code] = symbol;
+  ++_num_letters;
+  const int32_t h = platform::toInt(std::floor(rect.height)) + yoffset;
+  if (h > _maxHeight) _maxHeight = h;
+}
+
+BitmapFont& BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> image, const platform::XmlElement& root) {
+  reset();
+  if (!image) return *this;
+  _tileset = std::make_shared<platform::Tileset>(image);
+  platform::XmlElement chars;
+  // The document's top level holds one element; a "font" root is the usual case.
+  if (root && root.name() == "font") {
+    for (const auto& child : root.children()) {
+      const std::string name = child.name();
+      if (name == "common") {
+        lineSpacing = intAttribute(child, "lineHeight");
+      } else if (name == "chars") {
+        chars = child;
+      }
+    }
+  }
+  if (!chars) return *this;
+  int32_t n = 0;
+  for (const auto& c : chars.children("char")) {
+    platform::Rectangle r(intAttribute(c, "x"), intAttribute(c, "y"), intAttribute(c, "width"),
+                          intAttribute(c, "height"));
+    int32_t ox = intAttribute(c, "xoffset");
+    const int32_t oy = intAttribute(c, "yoffset");
+    const int32_t code = intAttribute(c, "id");
+    int32_t adv = intAttribute(c, "xadvance");
+    _glyphString += encodeUtf8(code);
+    // A glyph wider than its advance is drawn from the pen and advances by its own width.
+    if (r.width > adv) {
+      adv = platform::toInt(r.width);
+      ox = 0;
+    }
+    // Spaces (and code 0) are never drawn; they count 1 + their height towards the font height.
+    if (code == 32 || code == 0) {
+      setGlyph(code, r, n, ox, 1, adv);
+    } else {
+      setGlyph(code, r, n, ox, oy, adv);
+    }
+    ++n;
+  }
+  return *this;
+}
+
+BitmapFont& BitmapFont::loadPixelizer(std::shared_ptr<platform::BitmapData> image, const std::string& letters) {
+  reset();
+  _glyphString = letters;
+  if (!image) return *this;
+  std::vector<platform::Rectangle> rects;
+  auto prepared = prepareBitmapData(*image, rects);
+  _tileset = std::make_shared<platform::Tileset>(prepared);
+  std::vector<int32_t> codes;
+  for (std::size_t i = 0; i < letters.size();) {
+    auto [code, len] = decodeUtf8(letters, i);
+    codes.push_back(code);
+    i += len;
+  }
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const int32_t code = i < codes.size() ? codes[i] : 0;
+    setGlyph(code, rects[i], static_cast<int32_t>(i), 0, 0, platform::toInt(std::floor(rects[i].width)));
+  }
+  return *this;
+}
+
+std::shared_ptr<platform::BitmapData> BitmapFont::prepareBitmapData(const platform::BitmapData& image,
+                                                                    std::vector<platform::Rectangle>& rects) {
+  const int w = image.width();
+  const int h = image.height();
+  const uint32_t sep = image.getPixel(0, 0);
+  int y = 0;
+  while (y < h) {
+    int band = 0;
+    int x = 0;
+    while (x < w) {
+      if (image.getPixel(x, y) == sep) {
+        ++x;
+        continue;
+      }
+      // The glyph ends at the next separator pixel, or at the image's edge.
+      int gw = 0;
+      while (x + gw < w && image.getPixel(x + gw, y) != sep) ++gw;
+      int gh = 0;
+      while (y + gh < h && image.getPixel(x, y + gh) != sep) ++gh;
+      rects.emplace_back(x, y, gw, gh);
+      band = std::max(band, gh);
+      if (gh > _maxHeight) _maxHeight = gh;
+      x += gw + 1;
+    }
+    y += band + 1;
+  }
+  auto copy = image.clone();
+  const uint32_t sep32 = image.getPixel32(0, 0);
+  for (int py = 0; py < h; ++py) {
+    for (int px = 0; px < w; ++px) {
+      if (image.getPixel32(px, py) == sep32) copy->setPixel32(px, py, 0);
+    }
+  }
+  return copy;
+}
+
+void BitmapFont::render(platform::Tilemap& tilemap, std::string_view text, double alpha, int32_t x, int32_t y,
+                        int32_t letterSpacing, double fontScale) {
+  _point.x = x;
+  _point.y = y;
+  forEachCode(text, [&](const TextCode& tc) {
+    auto it = _glyphs.find(tc.code);
+    if (it == _glyphs.end()) return;
+    const FontSymbol& g = it->second;
+    if (tc.code != 32) {
+      platform::Tile& tile = tilemap.addTile(g.tileID, _point.x + g.xoffset * fontScale,
+                                             _point.y + g.yoffset * fontScale, fontScale, fontScale);
+      tile.setAlpha(alpha);
+    }
+    _point.x += g.xadvance * fontScale + letterSpacing;
+  });
+}
+
+void BitmapFont::renderToImg(platform::BitmapData& image, std::string_view text, int32_t color, double alpha,
+                             int32_t x, int32_t y, int32_t letterSpacing, double fontScale, bool tint) {
+  platform::Tilemap tilemap(image.width(), image.height(), _tileset);
+  render(tilemap, text, alpha, x, y, letterSpacing, fontScale);
+  if (tint) {
+    platform::ColorTransform ct(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
+                                (color & 0xFF) / 255.0, 1);
+    image.draw(tilemap, platform::Matrix(), &ct);
+  } else {
+    image.draw(tilemap);
+  }
+  tilemap.removeTiles();
+}
+
+int32_t BitmapFont::getTextWidth(std::string_view text, double letterSpacing, double fontScale) const {
+  int64_t sum = 0;
+  int32_t length = 0;
+  forEachCode(text, [&](const TextCode& tc) {
+    length += tc.chars;
+    auto it = _glyphs.find(tc.code);
+    if (it != _glyphs.end()) sum += it->second.xadvance;
+  });
+  const int32_t width = platform::toInt(std::floor(fontScale * static_cast<double>(sum) + 0.5));
+  if (length < 2) return width;
+  return platform::toInt(letterSpacing * (length - 1) + width);
+}
+
+bool BitmapFont::containsCharacter(std::string_view text) const {
+  return _glyphString.find(text) != std::string::npos;
+}
+
+int32_t BitmapFont::toARGB(int32_t rgb, int32_t alpha) {
+  return platform::wrap32(static_cast<int64_t>(rgb) + (static_cast<int64_t>(static_cast<uint32_t>(alpha) << 24)));
+}
+
+KETTRIN_REGISTER(BitmapFont, "com.kettrin.graphics.fonts.BitmapFont", ::platform::NoBase) {
+  c.field("_num_letters", &BitmapFont::_num_letters);
+  c.field("_glyphString", &BitmapFont::_glyphString);
+  c.field("_maxHeight", &BitmapFont::_maxHeight);
+  c.field("isDefault", &BitmapFont::isDefault);
+  c.field("lineSpacing", &BitmapFont::lineSpacing);
+  c.property("numLetters", [](const BitmapFont& f) { return platform::Value(f._num_letters); },
+             [](BitmapFont&, const platform::Value&) {}, "int");
+  c.method("get_numLetters", &BitmapFont::get_numLetters);
+  c.method("getFontHeight", &BitmapFont::getFontHeight);
+  c.method("containsCharacter", [](BitmapFont& f, std::span<const platform::Value> a) {
+    return platform::Value(f.containsCharacter(a.empty() ? std::string() : a[0].toString()));
+  });
+  c.method("getTextWidth", [](BitmapFont& f, std::span<const platform::Value> a) {
+    const std::string text = a.empty() ? std::string() : a[0].toString();
+    const double spacing = a.size() > 1 && !a[1].isNull() ? platform::asNumber(a[1]) : 0;
+    const double scale = a.size() > 2 && !a[2].isNull() ? platform::asNumber(a[2]) : 1;
+    return platform::Value(f.getTextWidth(text, spacing, scale));
+  });
+  c.method("reset", &BitmapFont::reset);
+  c.method("dispose", &BitmapFont::dispose);
+  c.staticMethod("toARGB", &BitmapFont::toARGB);
+}
+
+}  // namespace kettrin::graphics::fonts

@@ -1,0 +1,78 @@
+#pragma once
+// A bitmap font: one image with a rectangle and three metrics per glyph. A line of text is
+// drawn as one tile per glyph into a platform Tilemap. Loads AngelCode BMFont XML files (one
+// page) and strip images whose glyphs are separated by the colour of the top-left pixel.
+// Fonts are also kept by name for the process. Reachable by name as
+// "com.kettrin.graphics.fonts.BitmapFont".
+//
+// Text is taken byte by byte (UTF-8 bytes above 0x7F draw nothing); "~x" followed by up to
+// four hexadecimal digits stands for the character of that code.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/graphics/fonts/FontSymbol.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/runtime/Reflected.h"
+
+namespace platform {
+class BitmapData;
+class Tilemap;
+class Tileset;
+class XmlElement;
+}  // namespace platform
+
+namespace kettrin::graphics::fonts {
+
+class BitmapFont : public platform::Reflected {
+  KETTRIN_REFLECTED(BitmapFont)
+ public:
+  BitmapFont();
+
+  std::map<int32_t, FontSymbol> _glyphs;
+  int32_t _num_letters = 0;
+  std::shared_ptr<platform::Tileset> _tileset;
+  std::string _glyphString;
+  int32_t _maxHeight = 0;
+  platform::Point _point;
+  bool isDefault = false;
+  int32_t lineSpacing = 0;
+
+  // Glyphs added since the last reset, replaced codes included.
+  int32_t get_numLetters() const { return _num_letters; }
+
+  // `root` is the parsed document's root element (the "font" element of a BMFont file);
+  // every element of the document's top level is looked at.
+  BitmapFont& loadAngelCode(std::shared_ptr<platform::BitmapData> image, const platform::XmlElement& root);
+  BitmapFont& loadPixelizer(std::shared_ptr<platform::BitmapData> image, const std::string& letters);
+  // Finds the glyph rectangles of a strip image; returns its copy with the separator colour
+  // made transparent.
+  std::shared_ptr<platform::BitmapData> prepareBitmapData(const platform::BitmapData& image,
+                                                          std::vector<platform::Rectangle>& rects);
+  void setGlyph(int32_t code, platform::Rectangle& rect, int32_t glyphIndex, int32_t xoffset = 0,
+                int32_t yoffset = 0, int32_t xadvance = 0);
+  void reset();
+  void dispose();
+
+  // Adds the glyph tiles of one line of text at (x, y).
+  void render(platform::Tilemap& tilemap, std::string_view text, double alpha, int32_t x, int32_t y,
+              int32_t letterSpacing, double fontScale);
+  // Draws one line of text into the image, tinted with `color` unless `tint` is false.
+  void renderToImg(platform::BitmapData& image, std::string_view text, int32_t color, double alpha, int32_t x,
+                   int32_t y, int32_t letterSpacing, double fontScale, bool tint = true);
+  int32_t getTextWidth(std::string_view text, double letterSpacing = 0, double fontScale = 1) const;
+  int32_t getFontHeight() const { return _maxHeight; }
+  bool containsCharacter(std::string_view text) const;
+  const std::shared_ptr<platform::Tileset>& getTileset() const { return _tileset; }
+  static int32_t toARGB(int32_t rgb, int32_t alpha);
+
+  static void store(const std::string& name, std::shared_ptr<BitmapFont> font);
+  // Null for a name nothing is stored under.
+  static std::shared_ptr<BitmapFont> fetch(const std::string& name);
+  static std::map<std::string, std::shared_ptr<BitmapFont>>& storedFonts();
+};
+
+}  // namespace kettrin::graphics::fonts

@@ -1,0 +1,75 @@
+#pragma once
+// One animation of an actor sprite: a strip image cut into frames, per-frame durations, an
+// origin and two sets of collision shapes. Looping animations of two frames or more also keep a
+// shared clock, stepped once per engine step, that synchronised actors show.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/models/actor/FixtureDef.h"
+#include "platform/runtime/Reflected.h"
+
+namespace platform {
+class BitmapData;
+}
+
+namespace kettrin::models::actor {
+
+class Sprite;
+
+class Animation : public platform::Reflected {
+  KETTRIN_REFLECTED(Animation)
+ public:
+  using Frame = std::shared_ptr<platform::BitmapData>;
+
+  int32_t animID = 0;  // -1 for the actor's placeholder
+  std::string animName;
+  Sprite* parent = nullptr;  // the owning sprite, or none
+  std::shared_ptr<HitboxMap> simpleShapes;     // may be null
+  std::shared_ptr<FixtureDefMap> physicsShapes;  // may be null
+  bool looping = false;
+  bool sync = false;
+  std::vector<int32_t> durations;  // ms per frame
+  std::vector<Frame> frames;       // one per frame, UNLOADED when not loaded
+  int32_t frameWidth = 0;
+  int32_t frameHeight = 0;
+  double originX = 0;
+  double originY = 0;
+  double sharedTimer = 0;  // ms spent in the shared clock's current frame
+  int32_t sharedFrameIndex = 0;
+  int32_t imgWidth = 0;  // whole strip, logical pixels
+  int32_t imgHeight = 0;
+  int32_t frameCount = 0;
+  int32_t framesAcross = 0;
+  int32_t framesDown = 0;
+  bool graphicsLoaded = false;
+
+  // The 1 x 1 opaque white image of every frame that is not loaded; made by the first
+  // constructor and kept for the whole process.
+  static Frame UNLOADED;
+  // The animations whose shared clocks updateAll steps, in registration order. Never destroyed,
+  // so that animations released at exit can still take themselves out.
+  static std::vector<Animation*>& allAnimations;
+
+  Animation(int32_t animID, std::string animName, Sprite* parent, std::shared_ptr<HitboxMap> simpleShapes,
+            std::shared_ptr<FixtureDefMap> physicsShapes, bool looping, bool sync, int32_t imgWidth, int32_t imgHeight,
+            double originX, double originY, std::vector<int32_t> durations, int32_t frameCount, int32_t framesAcross,
+            int32_t framesDown);
+  ~Animation() override;
+  Animation(const Animation&) = delete;
+  Animation& operator=(const Animation&) = delete;
+
+  // Loads "assets/graphics/<scale>/sprite-<sprite ID>-<anim ID>.png" and cuts it into frames.
+  void loadGraphics();
+  void unloadGraphics();
+  // Whether the frames still hold their pixels (logs when they do not).
+  bool checkImageReadable();
+
+  // One step of the shared clock.
+  void update(double elapsed);
+  static void updateAll(double elapsed);
+  static void resetStatics();
+};
+
+}  // namespace kettrin::models::actor

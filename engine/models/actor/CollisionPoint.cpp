@@ -1,0 +1,24 @@
+#include "engine/models/actor/CollisionPoint.h"
+
+namespace kettrin::models::actor {
+
+std::vector<std::shared_ptr<CollisionPoint>> CollisionPoint::freedCollisionPoints;
+
+std::shared_ptr<CollisionPoint> CollisionPoint::get(double x, double y, double normalX, double normalY) {
+  if (freedCollisionPoints.empty()) return std::make_shared<CollisionPoint>(x, y, normalX, normalY);
+  auto p = std::move(freedCollisionPoints.back());
+  freedCollisionPoints.pop_back();
+  p->x = x;
+  p->y = y;
+  p->normalX = normalX;
+  p->normalY = normalY;
+  return p;
+}
+
+void CollisionPoint::free(std::shared_ptr<CollisionPoint> point) {
+  if (point) freedCollisionPoints.push_back(std::move(point));
+}
+
+void CollisionPoint::resetStatics() { freedCollisionPoints.clear(); }
+
+}  // namespace kettrin::models::actor

@@ -1,0 +1,28 @@
+#pragma once
+// The result of projecting a mask on an axis; pooled.
+#include <memory>
+#include <vector>
+
+namespace kettrin::models::collision {
+
+class Mask;
+
+class CollisionInfo {
+ public:
+  double max = 0;
+  double min = 0;
+  Mask* maskA = nullptr;
+  Mask* maskB = nullptr;
+  bool solidCollision = true;
+
+  CollisionInfo() = default;
+  void reset();
+
+  static std::vector<std::unique_ptr<CollisionInfo>> infoArray;
+  // The last pooled record as it was left (not reset), or a new one.
+  static std::unique_ptr<CollisionInfo> getCollisionInfo();
+  static void recycle(std::unique_ptr<CollisionInfo> info);
+  static void resetStatics();
+};
+
+}  // namespace kettrin::models::collision

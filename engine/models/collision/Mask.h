@@ -1,0 +1,71 @@
+#pragma once
+// The collision area of an actor that does without the physics engine: by default the
+// parent's whole box. A test between two masks is chosen by the class names of both.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+
+namespace platform {
+class Graphics;
+}
+namespace kettrin::models {
+class Actor;
+}
+
+namespace kettrin::models::collision {
+
+class CollisionInfo;
+class Masklist;
+
+class Mask {
+ public:
+  static constexpr const char* kMaskClass = "com.kettrin.models.collision.Mask";
+  static constexpr const char* kHitboxClass = "com.kettrin.models.collision.Hitbox";
+  static constexpr const char* kGridClass = "com.kettrin.models.collision.Grid";
+  static constexpr const char* kPixelmaskClass = "com.kettrin.models.collision.Pixelmask";
+  static constexpr const char* kMasklistClass = "com.kettrin.models.collision.Masklist";
+
+  using Test = std::function<bool(Mask*)>;
+
+  Actor* parent = nullptr;
+  // -1000 stands for the parent's group.
+  int32_t groupID = 0;
+  Masklist* list = nullptr;
+  platform::Rectangle lastBounds;
+  Mask* lastCheckedMask = nullptr;
+  int32_t lastColID = -1;
+  bool solid = true;
+  std::vector<int32_t> collideTypes;
+  std::string _class;
+  // Class name of the other mask -> the test run by this mask.
+  std::map<std::string, Test> _check;
+
+  Mask();
+  virtual ~Mask() = default;
+  Mask(const Mask&) = delete;
+  Mask& operator=(const Mask&) = delete;
+
+  // Throws "Mask must be attached to a parent Entity" without a parent.
+  virtual bool collide(Mask* mask);
+  virtual bool collideMask(Mask* other);
+  virtual bool collideMasklist(Masklist* other);
+  virtual void assignTo(Actor* parent);
+  virtual void update();
+
+  void debugDraw(platform::Graphics* graphics, double scaleX, double scaleY);
+  void projectMask(const platform::Point& axis, CollisionInfo& info);
+
+  // The box a hitbox-like mask covers, relative to the parent's corner; the plain mask has none.
+  virtual bool isHitbox() const { return false; }
+
+ protected:
+  // Sets the class name after the derived constructor ran.
+  explicit Mask(const char* className);
+};
+
+}  // namespace kettrin::models::collision

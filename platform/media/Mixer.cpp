@@ -1,0 +1,472 @@
+#include "platform/media/Mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/media/MixerStream.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/media/VorbisStream.h"
+#include "platform/net/Links.h"
+#include "platform/net/UrlLoader.h"
+#include "platform/runtime/Log.h"
+#include "platform/system/Clock.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<Mixer> instance;
+// Voice generations are unique across mixers, so a channel of a closed mixer never matches a
+// voice of the next one.
+std::atomic<uint32_t> nextGeneration{1};
+
+// Frames played ahead of the audio thread when a stream starts, so its first buffers never
+// wait for the decoder thread.
+constexpr int64_t STREAM_PREFILL = Mixer::BUFFER_FRAMES * 12;
+// What the decoder thread keeps decoded ahead of each stream.
+constexpr int64_t STREAM_AHEAD = Mixer::RATE;
+
+}  // namespace
+
+// State shared with the audio thread; read and written only under `lock`.
+struct Voice {
+  bool active = false;    // given to a channel
+  bool finished = false;  // ended on the audio side; the pump frees it
+  uint32_t generation = 0;
+  uint64_t finishSeq = 0;
+  const float* samples = nullptr;
+  media::MixerStream* stream = nullptr;
+  int64_t startFrame = 0;
+  int64_t passFrames = 0;
+  int64_t mixed = 0;  // frames of the current pass
+  int loopsLeft = 0;
+  float gainL = 1;
+  float gainR = 1;
+};
+
+// What keeps a voice's data alive; main thread only.
+struct Slot {
+  std::shared_ptr<SoundChannel> channel;
+  std::shared_ptr<const PcmData> pcm;
+  std::shared_ptr<media::MixerStream> stream;
+};
+
+struct Mixer::Impl {
+  bool nullDevice = true;
+  SDL_AudioDeviceID device = 0;
+  bool sdlAudio = false;
+
+  std::mutex lock;
+  Voice voices[VOICES];
+  uint64_t seq = 0;
+  std::atomic<uint64_t> underruns{0};
+
+  Slot slots[VOICES];
+  bool underrunLogged = false;
+  bool refusedLogged = false;
+  // Channels started at or past the end: they complete in the next pump.
+  std::vector<std::shared_ptr<SoundChannel>> endedAtStart;
+
+  // Null device.
+  std::vector<float> scratch = std::vector<float>(static_cast<size_t>(BUFFER_FRAMES) * 2);
+  double pendingFrames = 0;
+  bool clockStarted = false;
+  int32_t lastTime = 0;
+
+  // Decoder thread.
+  std::thread decoder;
+  std::mutex decoderLock;
+  std::condition_variable decoderWake;
+  bool decoderStop = false;
+  std::vector<std::shared_ptr<media::MixerStream>> streams;
+
+  void startDecoder() {
+    if (decoder.joinable()) return;
+    decoder = std::thread([this] { decodeLoop(); });
+  }
+
+  void decodeLoop() {
+    std::vector<std::shared_ptr<media::MixerStream>> work;
+    for (;;) {
+      {
+        std::unique_lock<std::mutex> l(decoderLock);
+        decoderWake.wait_for(l, std::chrono::milliseconds(5), [this] { return decoderStop; });
+        if (decoderStop) return;
+        std::erase_if(streams, [](const auto& s) { return s->cancelled.load() || s->finished(); });
+        work = streams;
+      }
+      for (auto& s : work) s->fill(STREAM_AHEAD);
+      work.clear();
+    }
+  }
+
+  void addStream(const std::shared_ptr<media::MixerStream>& s) {
+    {
+      std::lock_guard<std::mutex> l(decoderLock);
+      streams.push_back(s);
+    }
+    startDecoder();
+    decoderWake.notify_one();
+  }
+
+  // Called with `lock` held: the pass of a voice has ended.
+  void endPass(Voice& v) {
+    if (v.loopsLeft > 0) {
+      --v.loopsLeft;
+      v.mixed = 0;
+    } else {
+      v.finished = true;
+      v.finishSeq = ++seq;
+    }
+  }
+
+  double positionOf(const Voice& v, double startMs) const {
+    return startMs + static_cast<double>(v.mixed) * 1000.0 / RATE;
+  }
+
+  // Called with `lock` held: the voice is free for the next start.
+  void release(Voice& v) {
+    if (v.stream) v.stream->cancelled = true;
+    v = Voice();
+  }
+};
+
+Mixer::Mixer(bool nullDevice) : impl_(std::make_unique<Impl>()) {
+  if (nullDevice) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    KLOG(std::string("No audio device, sound keeps time without output: ") + SDL_GetError());
+    return;
+  }
+  impl_->sdlAudio = true;
+  SDL_AudioSpec want{};
+  want.freq = RATE;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;  // about 21 ms
+  want.callback = [](void* self, Uint8* stream, int len) {
+    static_cast<Mixer*>(self)->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+  };
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  impl_->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (impl_->device == 0) {
+    KLOG(std::string("No audio device, sound keeps time without output: ") + SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    impl_->sdlAudio = false;
+    return;
+  }
+  impl_->nullDevice = false;
+  SDL_PauseAudioDevice(impl_->device, 0);
+}
+
+Mixer::~Mixer() {
+  if (impl_->device) SDL_CloseAudioDevice(impl_->device);
+  if (impl_->sdlAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  {
+    std::lock_guard<std::mutex> l(impl_->decoderLock);
+    impl_->decoderStop = true;
+  }
+  impl_->decoderWake.notify_one();
+  if (impl_->decoder.joinable()) impl_->decoder.join();
+  for (int v = 0; v < VOICES; ++v) {
+    if (impl_->slots[v].channel) {
+      impl_->slots[v].channel->finalPosition_ =
+          impl_->positionOf(impl_->voices[v], impl_->slots[v].channel->startMs_);
+      impl_->slots[v].channel->voice_ = -1;
+      impl_->slots[v].channel->ended_ = true;
+    }
+  }
+}
+
+Mixer& Mixer::get() {
+  if (!instance) instance.reset(new Mixer(false));
+  return *instance;
+}
+
+Mixer& Mixer::openNull() {
+  if (!instance) instance.reset(new Mixer(true));
+  return *instance;
+}
+
+void Mixer::shutdown() { instance.reset(); }
+
+Mixer* Mixer::openInstance() { return instance.get(); }
+
+bool Mixer::isNullDevice() const { return impl_->nullDevice; }
+
+int Mixer::activeVoices() const {
+  std::lock_guard<std::mutex> l(impl_->lock);
+  int n = 0;
+  for (const Voice& v : impl_->voices) n += v.active ? 1 : 0;
+  return n;
+}
+
+uint64_t Mixer::underruns() const { return impl_->underruns.load(); }
+
+void Mixer::mix(float* out, int frames) {
+  std::lock_guard<std::mutex> l(impl_->lock);
+  std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
+  for (Voice& v : impl_->voices) {
+    if (!v.active || v.finished) continue;
+    int64_t o = 0;
+    bool starved = false;
+    while (o < frames && !v.finished) {
+      int64_t left = v.passFrames - v.mixed;
+      if (left <= 0) {
+        impl_->endPass(v);
+        continue;
+      }
+      int64_t n = std::min<int64_t>(frames - o, left);
+      float* dst = out + o * 2;
+      if (v.stream) {
+        int64_t got = v.stream->mixInto(dst, n, v.gainL, v.gainR);
+        v.mixed += got;
+        o += got;
+        if (got < n) {
+          // The decoder fell behind: the rest of this buffer is silence for this voice.
+          starved = true;
+          break;
+        }
+      } else {
+        const float* src = v.samples + (v.startFrame + v.mixed) * 2;
+        for (int64_t j = 0; j < n; ++j) {
+          dst[2 * j] += src[2 * j] * v.gainL;
+          dst[2 * j + 1] += src[2 * j + 1] * v.gainR;
+        }
+        v.mixed += n;
+        o += n;
+      }
+    }
+    if (starved) impl_->underruns.fetch_add(1, std::memory_order_relaxed);
+    // The last pass ends in the buffer that mixed its last frame.
+    if (!v.finished && v.mixed >= v.passFrames && v.loopsLeft == 0) impl_->endPass(v);
+  }
+  for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::advance(double ms) {
+  if (!(ms > 0)) return;
+  impl_->pendingFrames += ms * RATE / 1000.0;
+  auto whole = static_cast<int64_t>(std::floor(impl_->pendingFrames));
+  impl_->pendingFrames -= static_cast<double>(whole);
+  while (whole > 0) {
+    int n = static_cast<int>(std::min<int64_t>(whole, BUFFER_FRAMES));
+    render(impl_->scratch.data(), n);
+    whole -= n;
+  }
+}
+
+void Mixer::render(float* out, int frames) {
+  // Streams are decoded here, before the buffer, so that stepping never depends on how far
+  // the decoder thread has come.
+  for (Slot& s : impl_->slots) {
+    if (s.stream) s.stream->fill(std::max<int64_t>(frames, STREAM_PREFILL));
+  }
+  mix(out, frames);
+}
+
+std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, double startMs, int loops,
+                                           const SoundTransform& transform) {
+  if (!sound || sound->closed()) return nullptr;
+  if (!(startMs > 0)) startMs = 0;
+  if (loops < 0) loops = 0;
+  double startFrameD = std::floor(startMs * RATE / 1000.0);
+  int64_t startFrame = startFrameD >= static_cast<double>(sound->frames()) ? sound->frames()
+                                                                            : static_cast<int64_t>(startFrameD);
+  std::shared_ptr<SoundChannel> channel(new SoundChannel());
+  channel->sound_ = sound;
+  channel->transform_ = transform;
+  channel->startMs_ = startMs;
+  channel->finalPosition_ = startMs;
+  if (startFrame >= sound->frames()) {
+    channel->ended_ = true;
+    impl_->endedAtStart.push_back(channel);
+    return channel;
+  }
+
+  int free = -1;
+  {
+    std::lock_guard<std::mutex> l(impl_->lock);
+    for (int v = 0; v < VOICES && free < 0; ++v) {
+      if (!impl_->voices[v].active) free = v;
+    }
+  }
+  if (free < 0) {
+    if (!impl_->refusedLogged) {
+      impl_->refusedLogged = true;
+      KLOG("All " + std::to_string(VOICES) + " sound voices are busy; the sound does not play");
+    }
+    return nullptr;
+  }
+
+  Slot slot;
+  slot.channel = channel;
+  int64_t passFrames = sound->frames() - startFrame;
+  if (sound->isStreamed()) {
+    std::string error;
+    auto decoder = media::VorbisStream::openFile(sound->path(), &error);
+    if (!decoder) {
+      KLOG("Cannot stream " + sound->path() + ": " + error);
+      return nullptr;
+    }
+    slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
+    slot.stream->fill(STREAM_PREFILL);
+  } else {
+    slot.pcm = sound->pcm();
+  }
+
+  uint32_t generation = nextGeneration.fetch_add(1);
+  {
+    std::lock_guard<std::mutex> l(impl_->lock);
+    Voice& v = impl_->voices[free];
+    v = Voice();
+    v.active = true;
+    v.generation = generation;
+    v.samples = slot.pcm ? slot.pcm->samples.data() : nullptr;
+    v.stream = slot.stream.get();
+    v.startFrame = startFrame;
+    v.passFrames = passFrames;
+    v.loopsLeft = loops;
+    v.gainL = static_cast<float>(transform.leftGain());
+    v.gainR = static_cast<float>(transform.rightGain());
+  }
+  channel->voice_ = free;
+  channel->generation_ = generation;
+  channel->ended_ = false;
+  // The null device decodes in advance(); only a real device needs the decoder thread.
+  if (slot.stream && !impl_->nullDevice) impl_->addStream(slot.stream);
+  impl_->slots[free] = std::move(slot);
+  return channel;
+}
+
+void Mixer::stopChannel(SoundChannel& channel) {
+  std::erase_if(impl_->endedAtStart, [&](const auto& c) { return c.get() == &channel; });
+  int v = channel.voice_;
+  if (v < 0) return;
+  Slot old;
+  {
+    std::lock_guard<std::mutex> l(impl_->lock);
+    Voice& voice = impl_->voices[v];
+    if (voice.active && voice.generation == channel.generation_) {
+      channel.finalPosition_ = impl_->positionOf(voice, channel.startMs_);
+      impl_->release(voice);
+      old = std::move(impl_->slots[v]);
+      impl_->slots[v] = Slot();
+    }
+  }
+  channel.voice_ = -1;
+  channel.ended_ = true;
+  // `old` goes here, outside the lock: it may hold the last reference to the channel.
+}
+
+void Mixer::applyTransform(SoundChannel& channel) {
+  int v = channel.voice_;
+  if (v < 0) return;
+  std::lock_guard<std::mutex> l(impl_->lock);
+  Voice& voice = impl_->voices[v];
+  if (voice.active && voice.generation == channel.generation_) {
+    voice.gainL = static_cast<float>(channel.transform_.leftGain());
+    voice.gainR = static_cast<float>(channel.transform_.rightGain());
+  }
+}
+
+double Mixer::channelPosition(const SoundChannel& channel) const {
+  int v = channel.voice_;
+  if (v >= 0) {
+    std::lock_guard<std::mutex> l(impl_->lock);
+    const Voice& voice = impl_->voices[v];
+    if (voice.active && voice.generation == channel.generation_) return impl_->positionOf(voice, channel.startMs_);
+  }
+  return channel.finalPosition_;
+}
+
+void Mixer::closeSound(const Sound& sound) {
+  std::vector<std::shared_ptr<SoundChannel>> playing;
+  for (Slot& s : impl_->slots) {
+    if (s.channel && s.channel->sound_.lock().get() == &sound) playing.push_back(s.channel);
+  }
+  for (auto& c : impl_->endedAtStart) {
+    if (c->sound_.lock().get() == &sound) playing.push_back(c);
+  }
+  for (auto& c : playing) stopChannel(*c);
+}
+
+void Mixer::pump() {
+  if (impl_->nullDevice) {
+    int32_t now = getTimer();
+    if (impl_->clockStarted && now > impl_->lastTime) advance(now - impl_->lastTime);
+    impl_->clockStarted = true;
+    impl_->lastTime = now;
+  }
+
+  struct Done {
+    uint64_t seq;
+    int voice;
+  };
+  Done done[VOICES];
+  int count = 0;
+  {
+    std::lock_guard<std::mutex> l(impl_->lock);
+    for (int v = 0; v < VOICES; ++v) {
+      if (impl_->voices[v].active && impl_->voices[v].finished) done[count++] = {impl_->voices[v].finishSeq, v};
+    }
+  }
+  std::sort(done, done + count, [](const Done& a, const Done& b) { return a.seq < b.seq; });
+
+  std::vector<std::shared_ptr<SoundChannel>> complete = std::move(impl_->endedAtStart);
+  impl_->endedAtStart.clear();
+  for (int i = 0; i < count; ++i) {
+    int v = done[i].voice;
+    Slot old;
+    {
+      std::lock_guard<std::mutex> l(impl_->lock);
+      Voice& voice = impl_->voices[v];
+      if (!voice.active || !voice.finished) continue;
+      old = std::move(impl_->slots[v]);
+      impl_->slots[v] = Slot();
+      if (old.channel) old.channel->finalPosition_ = impl_->positionOf(voice, old.channel->startMs_);
+      impl_->release(voice);
+    }
+    if (old.channel) {
+      old.channel->voice_ = -1;
+      old.channel->ended_ = true;
+      complete.push_back(old.channel);
+    }
+  }
+
+  if (!impl_->underrunLogged && impl_->underruns.load() > 0) {
+    impl_->underrunLogged = true;
+    KLOG("A sound stream ran out of decoded samples and played silence");
+  }
+
+  // A listener may stop or start other sounds; every completion still goes out, and the first
+  // error is passed on afterwards.
+  std::exception_ptr error;
+  for (auto& c : complete) {
+    try {
+      c->dispatchEvent(Event(SoundChannel::SOUND_COMPLETE));
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+void pumpMedia() {
+  if (Mixer* m = Mixer::openInstance()) m->pump();
+  UrlLoader::pumpAll();
+  ImageLoader::pumpAll();
+  reapLinkOpeners();
+}
+
+}  // namespace platform

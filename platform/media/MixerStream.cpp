@@ -1,0 +1,69 @@
+#include "platform/media/MixerStream.h"
+
+#include <algorithm>
+
+namespace platform::media {
+
+MixerStream::MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes)
+    : decoder_(std::move(decoder)),
+      ring_(static_cast<size_t>(CAPACITY) * 2),
+      startFrame_(startFrame),
+      passFrames_(passFrames),
+      passesLeft_(passes),
+      scratch_(4096 * 2) {
+  if (!decoder_ || passFrames_ <= 0 || passesLeft_ <= 0) {
+    done_ = true;
+    return;
+  }
+  decoder_->seek(startFrame_);
+}
+
+int64_t MixerStream::available() const {
+  return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
+}
+
+bool MixerStream::fill(int64_t target) {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  target = std::min(target, CAPACITY);
+  while (!done_.load(std::memory_order_relaxed) && !cancelled.load(std::memory_order_relaxed)) {
+    int64_t w = written_.load(std::memory_order_relaxed);
+    int64_t room = std::min(target - (w - read_.load(std::memory_order_acquire)), CAPACITY);
+    if (room <= 0) return true;
+    int64_t want = std::min<int64_t>({room, passFrames_ - decodedInPass_, static_cast<int64_t>(scratch_.size() / 2)});
+    int64_t got = decoder_->read(scratch_.data(), want);
+    // A file shorter than it claimed: the pass is made up with silence so that its length,
+    // and so the voice's position, stays exact.
+    if (got < want) std::fill(scratch_.begin() + got * 2, scratch_.begin() + want * 2, 0.0f);
+    for (int64_t j = 0; j < want; ++j) {
+      size_t slot = static_cast<size_t>((w + j) % CAPACITY) * 2;
+      ring_[slot] = scratch_[2 * j];
+      ring_[slot + 1] = scratch_[2 * j + 1];
+    }
+    written_.store(w + want, std::memory_order_release);
+    decodedInPass_ += want;
+    if (decodedInPass_ >= passFrames_) {
+      decodedInPass_ = 0;
+      if (--passesLeft_ <= 0) {
+        done_.store(true, std::memory_order_release);
+      } else {
+        decoder_->seek(startFrame_);
+      }
+    }
+  }
+  return !done_.load(std::memory_order_relaxed);
+}
+
+int64_t MixerStream::mixInto(float* out, int64_t n, float gainL, float gainR) {
+  int64_t r = read_.load(std::memory_order_relaxed);
+  int64_t have = written_.load(std::memory_order_acquire) - r;
+  int64_t take = std::min(n, have);
+  for (int64_t j = 0; j < take; ++j) {
+    size_t slot = static_cast<size_t>((r + j) % CAPACITY) * 2;
+    out[2 * j] += ring_[slot] * gainL;
+    out[2 * j + 1] += ring_[slot + 1] * gainR;
+  }
+  read_.store(r + take, std::memory_order_release);
+  return take;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,48 @@
+#pragma once
+// A streamed voice's decoded samples: a single-producer, single-consumer ring that the decoder
+// thread fills about a second ahead and the audio thread drains without locking.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/media/VorbisStream.h"
+
+namespace platform::media {
+
+class MixerStream {
+ public:
+  // Frames held ahead when full.
+  static constexpr int64_t CAPACITY = 48000 + 8192;
+
+  // `passFrames` frames from output frame `startFrame`, `passes` times.
+  MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes);
+
+  // Producer: decodes until the ring holds `target` frames or every pass is decoded. Returns
+  // false when nothing more will come. Takes the decode lock (never the audio thread).
+  bool fill(int64_t target = CAPACITY);
+  bool finished() const { return done_.load(std::memory_order_acquire); }
+
+  // Consumer (audio thread): adds up to n frames, scaled by the gains, into out; returns the
+  // frames taken.
+  int64_t mixInto(float* out, int64_t n, float gainL, float gainR);
+  int64_t available() const;
+
+  std::atomic<bool> cancelled{false};
+
+ private:
+  std::mutex decodeMutex_;
+  std::unique_ptr<VorbisStream> decoder_;
+  std::vector<float> ring_;
+  std::atomic<int64_t> written_{0};
+  std::atomic<int64_t> read_{0};
+  std::atomic<bool> done_{false};
+  int64_t startFrame_;
+  int64_t passFrames_;
+  int passesLeft_;
+  int64_t decodedInPass_ = 0;
+  std::vector<float> scratch_;
+};
+
+}  // namespace platform::media

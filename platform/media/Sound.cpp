@@ -1,0 +1,123 @@
+#include "platform/media/Sound.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/media/Mixer.h"
+#include "platform/media/Resample.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/media/VorbisStream.h"
+#include "platform/runtime/Log.h"
+
+namespace platform {
+
+namespace {
+
+bool startsWith(std::span<const uint8_t> b, const char* magic) {
+  size_t n = std::strlen(magic);
+  return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
+}
+
+std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return nullptr;
+  SDL_AudioSpec spec{};
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+    KLOG(std::string("Cannot decode WAV sound: ") + SDL_GetError());
+    return nullptr;
+  }
+  // SDL converts the sample format and channels; our own resampler changes the rate, as for
+  // Ogg files.
+  SDL_AudioCVT cvt;
+  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
+    KLOG(std::string("Cannot convert WAV sound: ") + SDL_GetError());
+    SDL_FreeWAV(buf);
+    return nullptr;
+  }
+  std::vector<uint8_t> work(static_cast<size_t>(len) * static_cast<size_t>(cvt.len_mult > 0 ? cvt.len_mult : 1));
+  std::memcpy(work.data(), buf, len);
+  SDL_FreeWAV(buf);
+  cvt.buf = work.data();
+  cvt.len = static_cast<int>(len);
+  if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+    KLOG(std::string("Cannot convert WAV sound: ") + SDL_GetError());
+    return nullptr;
+  }
+  size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
+  std::vector<float> stereo(outBytes / sizeof(float) / 2 * 2);
+  std::memcpy(stereo.data(), work.data(), stereo.size() * sizeof(float));
+  auto pcm = std::make_shared<PcmData>();
+  pcm->samples = media::resampleStereo(stereo, spec.freq, Mixer::RATE);
+  return pcm;
+}
+
+std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes) {
+  std::string error;
+  auto stream = media::VorbisStream::openMemory(bytes, &error);
+  if (!stream) {
+    KLOG("Cannot decode Ogg Vorbis sound: " + error);
+    return nullptr;
+  }
+  auto pcm = std::make_shared<PcmData>();
+  pcm->samples.resize(static_cast<size_t>(stream->frames()) * 2);
+  int64_t got = stream->read(pcm->samples.data(), stream->frames());
+  pcm->samples.resize(static_cast<size_t>(got) * 2);
+  return pcm;
+}
+
+}  // namespace
+
+std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes) {
+  std::shared_ptr<PcmData> pcm;
+  if (startsWith(bytes, "RIFF")) {
+    pcm = decodeWav(bytes);
+  } else if (startsWith(bytes, "OggS")) {
+    pcm = decodeOgg(bytes);
+  } else {
+    KLOG("Cannot decode sound: neither WAV nor Ogg Vorbis data");
+  }
+  if (!pcm) return nullptr;
+  return fromPcm(std::move(*pcm));
+}
+
+std::shared_ptr<Sound> Sound::fromPcm(PcmData pcm) {
+  std::shared_ptr<Sound> s(new Sound());
+  s->frames_ = pcm.frames();
+  s->pcm_ = std::make_shared<const PcmData>(std::move(pcm));
+  return s;
+}
+
+std::shared_ptr<Sound> Sound::stream(const std::string& path) {
+  std::string error;
+  auto probe = media::VorbisStream::openFile(path, &error);
+  if (!probe) {
+    KLOG("Cannot stream sound " + path + ": " + error);
+    return nullptr;
+  }
+  std::shared_ptr<Sound> s(new Sound());
+  s->streamed_ = true;
+  s->frames_ = probe->frames();
+  s->path_ = path;
+  return s;
+}
+
+Sound::~Sound() = default;
+
+double Sound::length() const { return static_cast<double>(frames_) * 1000.0 / Mixer::RATE; }
+
+std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, const SoundTransform& transform) {
+  if (closed_) return nullptr;
+  return Mixer::get().start(shared_from_this(), startMs, loops, transform);
+}
+
+void Sound::close() {
+  if (closed_) return;
+  if (Mixer* m = Mixer::openInstance()) m->closeSound(*this);
+  closed_ = true;
+  pcm_.reset();
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+// A sound: decoded whole (WAV or Ogg Vorbis) into stereo float samples at the mixer's rate, or
+// streamed from an Ogg Vorbis file, one decoder per play.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/media/SoundTransform.h"
+
+namespace platform {
+
+class SoundChannel;
+
+// Interleaved stereo float samples at Mixer::RATE.
+struct PcmData {
+  std::vector<float> samples;
+  int64_t frames() const { return static_cast<int64_t>(samples.size() / 2); }
+};
+
+class Sound : public std::enable_shared_from_this<Sound> {
+ public:
+  // WAV (through SDL) or Ogg Vorbis, told apart by their magic bytes. Null, with a log line,
+  // when the bytes are neither or cannot be decoded.
+  static std::shared_ptr<Sound> decode(std::span<const uint8_t> bytes);
+  // An Ogg Vorbis file read while it plays. Null, with a log line, when the file cannot be
+  // opened as Ogg Vorbis.
+  static std::shared_ptr<Sound> stream(const std::string& path);
+  // A sound made of samples already at the mixer's rate (tests, generated sounds).
+  static std::shared_ptr<Sound> fromPcm(PcmData pcm);
+
+  ~Sound();
+  Sound(const Sound&) = delete;
+  Sound& operator=(const Sound&) = delete;
+
+  // Length in milliseconds.
+  double length() const;
+  int64_t frames() const { return frames_; }
+  bool isStreamed() const { return streamed_; }
+  bool closed() const { return closed_; }
+  // The decoded samples of a whole sound; null for a stream or after close().
+  std::shared_ptr<const PcmData> pcm() const { return pcm_; }
+  const std::string& path() const { return path_; }
+
+  // Starts the sound `startMs` in; `loops` counts extra passes, each from `startMs` again.
+  // Null when all voices are busy (logged once) or the sound is closed or its stream cannot be
+  // opened. A start at or past the end completes in the next pump.
+  std::shared_ptr<SoundChannel> play(double startMs = 0, int loops = 0,
+                                     const SoundTransform& transform = SoundTransform());
+  // Stops its voices without completion and drops its samples; later plays give null.
+  void close();
+
+ private:
+  Sound() = default;
+  bool streamed_ = false;
+  bool closed_ = false;
+  int64_t frames_ = 0;
+  std::shared_ptr<const PcmData> pcm_;
+  std::string path_;
+};
+
+}  // namespace platform
