@@ -143,6 +143,15 @@ class KpBody {
   KpTransform m_xf;
   // The angle (by its bits) that m_xf.R was last worked out from, and the cosine and sine it
   // gave; synchronizeTransform skips the trigonometry while both still hold.
+  // Set by the contact position solver when it moved the sweep without working out the
+  // transform; synchronizeTransformIfStale brings m_xf up to date.
+  bool m_transformStale = false;
+  void synchronizeTransformIfStale() {
+    if (m_transformStale) {
+      m_transformStale = false;
+      synchronizeTransform();
+    }
+  }
   std::uint64_t m_rotationAngleBits = 0x7ff8dead0000beefull;
   double m_rotationCos = std::numeric_limits<double>::quiet_NaN();
   double m_rotationSin = std::numeric_limits<double>::quiet_NaN();
