@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "mbs/core/MbsRecord.h"
 #include "mbs/io/MbsReader.h"
@@ -83,6 +84,7 @@ std::shared_ptr<const MbsReader::Bytes> readFile(const std::string& path) {
 
 std::int64_t walk(const std::shared_ptr<MbsReader>& reader) {
   std::int64_t sum = 0;
+  std::vector<std::int32_t> scratch(16);
   auto list = std::static_pointer_cast<MbsList>(reader->getRoot().asList());
   const std::int32_t n = list->length();
   for (std::int32_t i = 0; i < n; ++i) {
@@ -91,7 +93,10 @@ std::int64_t walk(const std::shared_ptr<MbsReader>& reader) {
     sum += static_cast<std::int64_t>(r.getX() + r.getY());
     sum += static_cast<std::int64_t>(r.getName().size() + r.getDescription().size());
     auto& values = r.getValues();
-    for (std::int32_t k = 0, m = values.length(); k < m; ++k) sum += values.readInt();
+    const std::int32_t m = values.length();
+    if (static_cast<std::size_t>(m) > scratch.size()) scratch.resize(static_cast<std::size_t>(m));
+    values.readInts(scratch.data(), m);
+    for (std::int32_t k = 0; k < m; ++k) sum += scratch[static_cast<std::size_t>(k)];
     sum += r.getExtra().asInt();
   }
   return sum;

@@ -19,6 +19,7 @@
 #include "physics/dynamics/KpWorld.h"
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/PhysicsBoxScenes.h"
 
 namespace {
 
@@ -136,5 +137,25 @@ void BM_Pyramid20Rows(benchmark::State& state) {
   measure(state, scene);
 }
 BENCHMARK(BM_Pyramid20Rows)->Unit(benchmark::kMicrosecond);
+
+// The comparison scenes (see bench/support/PhysicsBoxScenes.h): 300 settling steps, then each
+// iteration is one step and a clearing of the forces.
+void measureBoxScene(benchmark::State& state, physics::scenes::BoxScene::Kind kind) {
+  physics::scenes::BoxScene scene(kind);
+  for (int i = 0; i < 300; ++i) scene.step();
+  int64_t steps = 0;
+  const int64_t before = bench::allocationCount();
+  for (auto _ : state) {
+    scene.step();
+    ++steps;
+  }
+  const int64_t allocations = bench::allocationCount() - before;
+  state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
+  state.counters["contacts"] = scene.world.getContactCount();
+}
+void BM_ComparisonPyramid(benchmark::State& state) { measureBoxScene(state, physics::scenes::BoxScene::Kind::Pyramid); }
+void BM_ComparisonWall(benchmark::State& state) { measureBoxScene(state, physics::scenes::BoxScene::Kind::Wall); }
+BENCHMARK(BM_ComparisonPyramid)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_ComparisonWall)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "engine/EngineListeners.h"
 #include "physics/common/math/KpVec2.h"
+#include "platform/runtime/Object.h"
 #include "platform/runtime/OrderedMap.h"
 #include "platform/runtime/Value.h"
 
@@ -51,13 +52,13 @@ class EngineRoot;
 
 namespace models {
 class Actor;
-class ActorType;
 class Background;
 class Region;
 class Scene;
 class SoundChannel;
 class Terrain;
 namespace actor {
+class ActorType;
 class Collision;
 class Group;
 }  // namespace actor
@@ -97,10 +98,12 @@ class NativeListener;
 class EngineInputHost;
 struct CollisionPairMemo;
 
-class Engine {
+// An engine object, so that values and behaviours can refer to it (the owner of the scene's
+// behaviours).
+class Engine : public platform::Object {
  public:
   using Actor = models::Actor;
-  using ActorType = models::ActorType;
+  using ActorType = models::actor::ActorType;
   using Region = models::Region;
   using Terrain = models::Terrain;
   using Group = models::actor::Group;
@@ -258,7 +261,7 @@ class Engine {
 
   // ---- state and start ----
   explicit Engine(EngineRoot& root);
-  ~Engine();
+  ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   void begin(int32_t initSceneID);
@@ -281,9 +284,9 @@ class Engine {
   void loadJoints();
   void loadDeferredActors();
   // Attaches one behaviour per enabled placement to the manager; starts them when asked.
-  // `parent` is the owning actor, or null for the scene's own behaviours.
+  // `parent` is the owner: the actor, or the engine for the scene.s own behaviours.
   static void initBehaviors(behavior::BehaviorManager* manager, const std::shared_ptr<BehaviorValues>& behaviorValues,
-                            Actor* parent, Engine* game, bool initialize);
+                            platform::Object* parent, Engine* game, bool initialize);
   void initActorScripts();
   void setColorBackground(models::Background* background);
 
@@ -405,6 +408,9 @@ class Engine {
   void resetShaders();
   void toggleShadersForHUD();
   void setStatsVisible(bool value);
+  // Whether the frame handler is attached to the stage (it is removed for good when a scene
+  // cannot be loaded).
+  bool frameHandlerAttached() const;
 
   // ---- groups, joints, regions, game attributes, scene values ----
   platform::Value getValue(const std::string& behaviorName, const std::string& attributeName);
@@ -478,6 +484,8 @@ class Engine {
   void stepShake();
   void attachHandlers();
   void detachHandlers();
+  void stopFrameHandler();
+  void installContactResponses();
   void collectActors(std::vector<std::pair<int32_t, Actor*>>& out) const;
 };
 

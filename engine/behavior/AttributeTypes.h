@@ -6,6 +6,10 @@
 
 #include "platform/runtime/Value.h"
 
+namespace kettrin::models {
+class Scene;
+}
+
 namespace kettrin::behavior::attribute_types {
 
 enum class Kind {
@@ -30,5 +34,8 @@ Kind kindOf(std::string_view keyword);
 // The whole number read from the value's text form ("12", " -3", "0x1F", 12.7 as 12); none
 // for a text that does not begin with a number.
 std::optional<int32_t> wholeNumber(const platform::Value& v);
+
+// The scene stub of the game model under the ID a value names, or null.
+models::Scene* sceneOf(const platform::Value& id);
 
 }  // namespace kettrin::behavior::attribute_types

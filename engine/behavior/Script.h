@@ -21,6 +21,7 @@
 //     KETTRIN_MEMBER(_customEvent_Stop);
 //   }
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -52,6 +53,7 @@ class EasingFunction;
 namespace models {
 class Actor;
 class Region;
+class Scene;
 class Terrain;
 class Sound;
 namespace actor {
@@ -122,9 +124,10 @@ class Script : public platform::Reflected {
                                          models::actor::Collision* event);
 
   // Outside-service events, which never fire on this platform.
-  void addMobileKeyboardListener(int32_t type, platform::FunctionPtr fn);
-  void addMobileAdListener(int32_t type, platform::FunctionPtr fn);
-  void addGameCenterListener(int32_t type, platform::FunctionPtr fn);
+  using NativeCallback = std::function<void(const std::string* data)>;
+  void addMobileKeyboardListener(int32_t type, NativeCallback fn);
+  void addMobileAdListener(int32_t type, NativeCallback fn);
+  void addGameCenterListener(int32_t type, NativeCallback fn);
 
   // ---- animated members ----
   // Animates the numeric member `fieldName` to `toValue` over `duration` seconds (null
@@ -242,6 +245,11 @@ class Script : public platform::Reflected {
                                                     models::Actor* actor = nullptr);
   static int32_t getStepSize();
 
+  // The scene's joint of the ID a value names (its whole number), or null.
+  static physics::KpJoint* jointOf(const platform::Value& id);
+  // The game model's scene of the ID a value names, or null.
+  static models::Scene* sceneOf(const platform::Value& id);
+
   // ---- for the class tables ----
   // Enters display name -> member name in the name table of the class `cls`.
   static void addDisplayName(std::type_index cls, std::string displayName, std::string memberName);
@@ -283,6 +291,28 @@ void attribute(platform::ClassBuilder<C>& c, std::string displayName, std::strin
   Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
 }
 
+// A joint attribute member: the runtime hands it the joint's ID, which the member's setter
+// turns into the scene's joint of that ID.
+template <class C, class Owner>
+void jointAttribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName,
+                    physics::KpJoint* Owner::*member) {
+  c.property(
+      memberName, [](const C&) { return platform::Value(); },
+      [member](C& script, const platform::Value& v) { script.*member = Script::jointOf(v); }, "joint");
+  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+}
+
+// A scene attribute member (models::Scene*): the runtime hands it the scene's ID, which the
+// member's setter turns into the game model's scene of that ID.
+template <class C, class Owner>
+void sceneAttribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName,
+                    models::Scene* Owner::*member) {
+  c.property(
+      memberName, [](const C&) { return platform::Value(); },
+      [member](C& script, const platform::Value& v) { script.*member = Script::sceneOf(v); }, "scene");
+  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+}
+
 }  // namespace kettrin::behavior
 
 // In a game script's class body (on ActorScript or SceneScript): the reflection table and
@@ -296,6 +326,14 @@ void attribute(platform::ClassBuilder<C>& c, std::string displayName, std::strin
 // In a KETTRIN_REGISTER block: an attribute member with its display name.
 #define KETTRIN_ATTRIBUTE(displayName, member) \
   ::kettrin::behavior::attribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
+
+// In a KETTRIN_REGISTER block: a joint attribute member (physics::KpJoint*).
+#define KETTRIN_JOINT_ATTRIBUTE(displayName, member) \
+  ::kettrin::behavior::jointAttribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
+
+// In a KETTRIN_REGISTER block: a scene attribute member (models::Scene*).
+#define KETTRIN_SCENE_ATTRIBUTE(displayName, member) \
+  ::kettrin::behavior::sceneAttribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
 
 // In a KETTRIN_REGISTER block: a member function called by name (messages, custom events).
 #define KETTRIN_MEMBER(member) c.method(#member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)

@@ -6,13 +6,11 @@
 #include <memory>
 #include <string_view>
 
+#include "engine/behavior/BehaviorInstance.h"
 #include "mbs/core/MbsDynamic.h"
 #include "platform/runtime/OrderedMap.h"
 #include "platform/runtime/Value.h"
 
-namespace kettrin::behavior {
-class BehaviorInstance;
-}
 namespace kettrin::io::mbs {
 class MbsAttribute;
 class MbsAttributeDef;
@@ -26,13 +24,13 @@ class MbsRecordList;
 namespace kettrin::io {
 
 // Behaviour ID in decimal to the attached behaviour.
-using BehaviorMap = platform::OrderedMap<std::shared_ptr<behavior::BehaviorInstance>>;
+using BehaviorMap = behavior::BehaviorInstanceMap;
 
 class AttributeValues {
  public:
   static std::shared_ptr<BehaviorMap> readBehaviors(mbs::MbsRecordList<mbs::MbsSnippet>& list);
   // Attribute ID in decimal to its value.
-  static platform::MapPtr readBehaviorProperties(mbs::MbsRecordList<mbs::MbsAttribute>& list);
+  static platform::ValueMap readBehaviorProperties(mbs::MbsRecordList<mbs::MbsAttribute>& list);
   static platform::Value readAttribute(std::string_view type, mbs::MbsAttribute& record);
   static platform::Value readAttributeDef(std::string_view type, mbs::MbsAttributeDef& record);
   // An array of the list's values, or null.

@@ -13,7 +13,7 @@ class MbsBoolList : public MbsListBase {
   explicit MbsBoolList(std::shared_ptr<MbsIO> data) : MbsListBase(std::move(data), MbsTypes::BOOLEAN) {}
 
   bool readBool() {
-    bool value = data->readBool(elementAddress);
+    bool value = data->getBool(elementAddress);
     advance();
     return value;
   }

@@ -27,15 +27,15 @@ std::shared_ptr<MbsObject> makeView(const std::shared_ptr<MbsIO>& data, const Mb
 bool readPlain(const std::shared_ptr<MbsIO>& data, std::int32_t address, const MbsType* t, MbsDynamic& out) {
   const std::int32_t payload = mbsAddress(address, 4);
   if (t == MbsTypes::BOOLEAN) {
-    out = MbsDynamic(data->readBool(payload));
+    out = MbsDynamic(data->getBool(payload));
   } else if (t == MbsTypes::FLOAT) {
-    out = MbsDynamic(data->readFloat(payload));
+    out = MbsDynamic(data->getFloat(payload));
   } else if (t == MbsTypes::INTEGER) {
-    out = MbsDynamic(data->readInt(payload));
+    out = MbsDynamic(data->getInt(payload));
   } else if (t == MbsTypes::STRING) {
     out = MbsDynamic(data->readString(payload));
   } else if (t == MbsTypes::LIST) {
-    const std::int32_t block = data->readInt(payload);
+    const std::int32_t block = data->getInt(payload);
     if (block == 0) {
       out = MbsDynamic();
       return true;
@@ -69,7 +69,7 @@ MbsDynamic MbsDynamicHelper::readDynamic(const std::shared_ptr<MbsIO>& data, std
   MbsDynamic out;
   if (readPlain(data, address, t, out)) return out;
   std::shared_ptr<MbsObject> view = makeView(data, t);
-  view->setAddress(data->readInt(mbsAddress(address, 4)));
+  view->setAddress(data->getInt(mbsAddress(address, 4)));
   return MbsDynamic(std::move(view));
 }
 
@@ -80,7 +80,7 @@ MbsDynamic MbsDynamicHelper::readDynamicUsingPool(const std::shared_ptr<MbsIO>& 
   if (readPlain(data, address, t, out)) return out;
   auto it = pool.find(t);
   if (it == pool.end()) it = pool.emplace(t, makeView(data, t)).first;
-  it->second->setAddress(data->readInt(mbsAddress(address, 4)));
+  it->second->setAddress(data->getInt(mbsAddress(address, 4)));
   return MbsDynamic(it->second);
 }
 

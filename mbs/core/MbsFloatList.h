@@ -13,7 +13,7 @@ class MbsFloatList : public MbsListBase {
   explicit MbsFloatList(std::shared_ptr<MbsIO> data) : MbsListBase(std::move(data), MbsTypes::FLOAT) {}
 
   double readFloat() {
-    double value = data->readFloat(elementAddress);
+    double value = data->getFloat(elementAddress);
     advance();
     return value;
   }

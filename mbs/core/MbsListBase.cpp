@@ -22,7 +22,7 @@ void MbsListBase::setAddress(std::int32_t newAddress) {
     type = nullptr;
     return;
   }
-  const std::int32_t length = data->readInt(newAddress);
+  const std::int32_t length = data->getInt(newAddress);
   const MbsType* stored = data->readTypecode(mbsAddress(newAddress, 4));
   const std::int32_t size = stored ? stored->getSize() : 0;
   data->checkListBlock(newAddress, length, size);

@@ -47,13 +47,13 @@
 // Accessors.
 #define KMBS_ACCESS_(kind, field, Field, ...) KMBS_ACCESS_##kind(field, Field, __VA_ARGS__)
 #define KMBS_ACCESS_Bool(field, Field, ...)                           \
-  bool get##Field() const { return data->readBool(KMBS_AT_(field)); } \
+  bool get##Field() const { return data->getBool(KMBS_AT_(field)); } \
   void set##Field(bool kmbsValue) { data->writeBool(KMBS_AT_(field), kmbsValue); }
 #define KMBS_ACCESS_Int(field, Field, ...)                                   \
-  std::int32_t get##Field() const { return data->readInt(KMBS_AT_(field)); } \
+  std::int32_t get##Field() const { return data->getInt(KMBS_AT_(field)); } \
   void set##Field(std::int32_t kmbsValue) { data->writeInt(KMBS_AT_(field), kmbsValue); }
 #define KMBS_ACCESS_Float(field, Field, ...)                             \
-  double get##Field() const { return data->readFloat(KMBS_AT_(field)); } \
+  double get##Field() const { return data->getFloat(KMBS_AT_(field)); } \
   void set##Field(double kmbsValue) { data->writeFloat(KMBS_AT_(field), kmbsValue); }
 #define KMBS_ACCESS_String(field, Field, ...)                                       \
   std::string_view get##Field() const { return data->readString(KMBS_AT_(field)); } \
@@ -70,7 +70,7 @@
   }
 #define KMBS_ACCESS_LIST_(ListType, field, Field)           \
   ListType& get##Field() {                                  \
-    _##field.setAddress(data->readInt(KMBS_AT_(field)));    \
+    _##field.setAddress(data->getInt(KMBS_AT_(field)));    \
     return _##field;                                        \
   }                                                         \
   ListType& create##Field(std::int32_t kmbsLength) {        \

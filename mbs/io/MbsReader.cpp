@@ -52,6 +52,7 @@ void MbsReader::unreadable(const std::string& detail) const {
 void MbsReader::setBuffer(const std::uint8_t* bytes, std::size_t size) {
   bytes_ = bytes;
   size_ = size;
+  setDirectBytes(bytes, size);
 }
 
 void MbsReader::resetTables() {
@@ -95,8 +96,8 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
 
 std::string_view MbsReader::decodeString(std::int32_t index) {
   const std::int32_t entry = mbsAddress(stringTableAddress_, 4 * (index + 1));
-  const std::int32_t s = readInt(entry);
-  const std::int32_t n = readInt(s);
+  const std::int32_t s = getInt(entry);
+  const std::int32_t n = getInt(s);
   const std::int64_t start = std::int64_t{static_cast<std::uint32_t>(s)} + 4;
   if (!inside(start, n))
     unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
@@ -105,7 +106,7 @@ std::string_view MbsReader::decodeString(std::int32_t index) {
 }
 
 std::string_view MbsReader::readString(std::int32_t address) {
-  const std::int32_t index = readInt(address);
+  const std::int32_t index = getInt(address);
   if (index < 0 || index >= stringCount_)
     unreadable("string index " + std::to_string(index) + " at address " + std::to_string(address) +
                " is outside its string table of " + std::to_string(stringCount_) + " entries");
@@ -222,11 +223,7 @@ bool MbsReader::readBool(std::int32_t address) {
 
 std::int32_t MbsReader::readInt(std::int32_t address) {
   const auto a = static_cast<std::uint32_t>(address);
-  if (a < size_ && size_ - a >= 4) {
-    const std::uint8_t* p = bytes_ + a;
-    return static_cast<std::int32_t>(std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
-                                     std::uint32_t{p[3]});
-  }
+  if (a < size_ && size_ - a >= 4) return loadBigEndian(bytes_ + a);
   // Near or past the end: each byte on its own, positions wrapping at 32 bits.
   std::uint32_t v = 0;
   for (std::uint32_t i = 0; i < 4; ++i) {
@@ -241,7 +238,7 @@ double MbsReader::readFloat(std::int32_t address) {
 }
 
 const MbsType* MbsReader::readTypecode(std::int32_t address) {
-  const std::int32_t code = readInt(address);
+  const std::int32_t code = getInt(address);
   if (static_cast<std::uint32_t>(code) >= typeTable_.size())
     unreadable("typecode " + std::to_string(code) + " at address " + std::to_string(address) + " names no type");
   return typeTable_[static_cast<std::uint32_t>(code)];

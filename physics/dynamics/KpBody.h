@@ -2,6 +2,7 @@
 // One rigid body of the world: transform, sweep, velocities, accumulated force, mass
 // properties, its fixtures and the heads of its contact, joint and controller lists.
 #include <cstdint>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -138,6 +139,11 @@ class KpBody {
   int32_t m_type = 0;
   int32_t m_islandIndex = 0;
   KpTransform m_xf;
+  // The angle (by its bits) that m_xf.R was last worked out from, and the cosine and sine it
+  // gave; synchronizeTransform skips the trigonometry while both still hold.
+  std::uint64_t m_rotationAngleBits = 0x7ff8dead0000beefull;
+  double m_rotationCos = std::numeric_limits<double>::quiet_NaN();
+  double m_rotationSin = std::numeric_limits<double>::quiet_NaN();
   KpSweep m_sweep;
   KpVec2 m_linearVelocity;
   double m_angularVelocity = 0;

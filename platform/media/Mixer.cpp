@@ -59,7 +59,6 @@ struct Slot {
   std::shared_ptr<SoundChannel> channel;
   std::shared_ptr<const PcmData> pcm;
   std::shared_ptr<media::MixerStream> stream;
-  const Sound* sound = nullptr;
 };
 
 struct Mixer::Impl {
@@ -262,14 +261,18 @@ void Mixer::advance(double ms) {
   impl_->pendingFrames -= static_cast<double>(whole);
   while (whole > 0) {
     int n = static_cast<int>(std::min<int64_t>(whole, BUFFER_FRAMES));
-    // Streams are decoded here, before the buffer, so that stepping never depends on how far
-    // the decoder thread has come.
-    for (Slot& s : impl_->slots) {
-      if (s.stream) s.stream->fill(std::max<int64_t>(n, STREAM_PREFILL));
-    }
-    mix(impl_->scratch.data(), n);
+    render(impl_->scratch.data(), n);
     whole -= n;
   }
+}
+
+void Mixer::render(float* out, int frames) {
+  // Streams are decoded here, before the buffer, so that stepping never depends on how far
+  // the decoder thread has come.
+  for (Slot& s : impl_->slots) {
+    if (s.stream) s.stream->fill(std::max<int64_t>(frames, STREAM_PREFILL));
+  }
+  mix(out, frames);
 }
 
 std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, double startMs, int loops,
@@ -307,7 +310,6 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   }
 
   Slot slot;
-  slot.sound = sound.get();
   slot.channel = channel;
   int64_t passFrames = sound->frames() - startFrame;
   if (sound->isStreamed()) {
@@ -391,7 +393,7 @@ double Mixer::channelPosition(const SoundChannel& channel) const {
 void Mixer::closeSound(const Sound& sound) {
   std::vector<std::shared_ptr<SoundChannel>> playing;
   for (Slot& s : impl_->slots) {
-    if (s.sound == &sound && s.channel) playing.push_back(s.channel);
+    if (s.channel && s.channel->sound_.lock().get() == &sound) playing.push_back(s.channel);
   }
   for (auto& c : impl_->endedAtStart) {
     if (c->sound_.lock().get() == &sound) playing.push_back(c);

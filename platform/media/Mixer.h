@@ -36,6 +36,9 @@ class Mixer {
 
   // Null device: mixes `ms` milliseconds at once (no completions are dispatched until pump).
   void advance(double ms);
+  // Null device: mixes the next `frames` frames into `out`, decoding streams first; advance()
+  // is this with the output dropped.
+  void render(float* out, int frames);
   // On the main thread, once a frame: the null device catches up with the platform clock,
   // queued completions are dispatched to channels not stopped meanwhile, and an underrun seen
   // since the last pump is logged (once per run).

@@ -48,8 +48,9 @@ class Animation : public platform::Reflected {
   // The 1 x 1 opaque white image of every frame that is not loaded; made by the first
   // constructor and kept for the whole process.
   static Frame UNLOADED;
-  // The animations whose shared clocks updateAll steps, in registration order.
-  static std::vector<Animation*> allAnimations;
+  // The animations whose shared clocks updateAll steps, in registration order. Never destroyed,
+  // so that animations released at exit can still take themselves out.
+  static std::vector<Animation*>& allAnimations;
 
   Animation(int32_t animID, std::string animName, Sprite* parent, std::shared_ptr<HitboxMap> simpleShapes,
             std::shared_ptr<FixtureDefMap> physicsShapes, bool looping, bool sync, int32_t imgWidth, int32_t imgHeight,

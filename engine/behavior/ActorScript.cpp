@@ -1,0 +1,56 @@
+#include "engine/behavior/ActorScript.h"
+
+#include "engine/behavior/Behavior.h"
+#include "engine/models/Actor.h"
+
+namespace kettrin::behavior {
+
+using platform::Value;
+
+namespace {
+
+models::Actor* actorAt(std::span<const Value> args, std::size_t i) {
+  return i < args.size() ? args[i].as<models::Actor>() : nullptr;
+}
+
+}  // namespace
+
+ActorScript::ActorScript(models::Actor* actor) : actor(actor) {}
+ActorScript::ActorScript(std::span<const Value> args) : Script(args), actor(actorAt(args, 0)) {}
+ActorScript::ActorScript(ScriptArgs args) : Script(args), actor(actorAt(args.values, 1)) {}
+
+void ActorScript::disableThisBehavior() {
+  if (actor != nullptr && wrapper != nullptr) actor->disableBehavior(wrapper->name);
+}
+
+Value ActorScript::getValue(const std::string& behaviorName, const std::string& attributeName) {
+  return actor != nullptr ? actor->getValue(behaviorName, attributeName) : Value();
+}
+
+void ActorScript::setValue(const std::string& behaviorName, const std::string& attributeName, const Value& value) {
+  if (actor != nullptr) actor->setValue(behaviorName, attributeName, value);
+}
+
+Value ActorScript::shout(const std::string& msg, std::span<const Value> args) {
+  return actor != nullptr ? actor->shout(msg, std::vector<Value>(args.begin(), args.end())) : Value();
+}
+
+void ActorScript::recordListener(const std::shared_ptr<platform::ListenerListBase>& list,
+                                 const std::shared_ptr<void>& fn) {
+  if (actor != nullptr) actor->registerListener(list, fn);
+}
+
+KETTRIN_REGISTER(ActorScript, "com.kettrin.behavior.ActorScript", Script) {
+  c.field("actor", &ActorScript::actor);
+  c.method("getValue", &ActorScript::getValue);
+  c.method("setValue", &ActorScript::setValue);
+  c.method("shout", [](ActorScript& s, std::span<const Value> args) {
+    const Value& msg = args.empty() ? Value() : args[0];
+    platform::ListPtr list = args.size() > 1 ? args[1].list() : nullptr;
+    std::span<const Value> rest;
+    if (list) rest = std::span<const Value>(list->data(), list->size());
+    return s.shout(msg.isText() ? msg.text() : msg.toString(), rest);
+  });
+}
+
+}  // namespace kettrin::behavior

@@ -1,0 +1,167 @@
+#include "engine/behavior/Script.h"
+
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+
+#include "engine/behavior/Behavior.h"
+#include "engine/utils/motion/TweenFloat.h"
+#include "engine/utils/motion/TweenManager.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Numbers.h"
+
+namespace kettrin::behavior {
+
+using platform::Value;
+using utils::motion::TweenFloat;
+using utils::motion::TweenManager;
+
+namespace {
+
+using NameTable = std::vector<std::pair<std::string, std::string>>;
+
+// Display name -> member name, per script class; filled by the class tables at start-up.
+std::unordered_map<std::type_index, NameTable>& nameTables() {
+  static std::unordered_map<std::type_index, NameTable> tables;
+  return tables;
+}
+
+}  // namespace
+
+Engine* Script::engine = nullptr;
+platform::Ref<models::Actor> Script::lastCreatedActor;
+physics::KpJoint* Script::lastCreatedJoint = nullptr;
+platform::Ref<models::Region> Script::lastCreatedRegion;
+platform::Ref<models::Terrain> Script::lastCreatedTerrainRegion;
+double Script::mpx = 0;
+double Script::mpy = 0;
+double Script::mrx = 0;
+double Script::mry = 0;
+physics::KpVec2 Script::dummyVec(0, 0);
+bool Script::imageApiAutoscale = true;
+
+Script::Script() = default;
+Script::Script(std::span<const Value>) {}
+Script::Script(ScriptArgs) {}
+Script::~Script() = default;
+
+void Script::forwardMessage(const std::string&) {}
+void Script::init() {}
+
+void Script::resetStatics() {
+  engine = nullptr;
+  lastCreatedActor = nullptr;
+  lastCreatedJoint = nullptr;
+  lastCreatedRegion = nullptr;
+  lastCreatedTerrainRegion = nullptr;
+  mpx = mpy = mrx = mry = 0;
+  imageApiAutoscale = true;
+}
+
+void Script::addDisplayName(std::type_index cls, std::string displayName, std::string memberName) {
+  NameTable& table = nameTables()[cls];
+  for (auto& entry : table) {
+    if (entry.first == displayName) {
+      entry.second = std::move(memberName);
+      return;
+    }
+  }
+  table.emplace_back(std::move(displayName), std::move(memberName));
+}
+
+void Script::fillNameMap(std::type_index cls) {
+  auto it = nameTables().find(cls);
+  if (it == nameTables().end()) return;
+  for (const auto& [display, member] : it->second) nameMap[display] = member;
+}
+
+std::string Script::toInternalName(const std::string& displayName) const {
+  auto it = nameMap.find(displayName);
+  return it == nameMap.end() ? displayName : it->second;
+}
+
+// ---- property changes ----
+
+void Script::clearListeners() { propertyChangeListeners.clear(); }
+
+void Script::addPropertyChangeListener(const std::string& name, const std::optional<std::string>& name2,
+                                       ListenerArg<PropertyListeners> fn) {
+  PropertyListenersPtr& first = propertyChangeListeners[name];
+  if (!first) first = PropertyListeners::create();
+  PropertyListenersPtr second;
+  if (name2) {
+    PropertyListenersPtr& slot = propertyChangeListeners[*name2];
+    if (!slot) slot = PropertyListeners::create();
+    second = slot;
+  }
+  first->add(fn.callback);
+  if (second) {
+    second->add(fn.callback);
+    equalityPairs[fn.callback.get()] = {first, second};
+  }
+  recordListener(first, fn.callback);
+  if (second) recordListener(second, fn.callback);
+  checkProperties = true;
+}
+
+void Script::propertyChanged(const std::string& name, const Value& value) {
+  if (!checkProperties) return;
+  auto it = propertyChangeListeners.find(name);
+  if (it == propertyChangeListeners.end() || !it->second) return;
+  PropertyListenersPtr list = it->second;
+  list->walkNotifying(
+      KETTRIN_HERE,
+      [this, &list](const PropertyListeners::Callback& cb) {
+        // A callback registered under two names that left this list leaves the other too.
+        auto pair = equalityPairs.find(cb.get());
+        if (pair == equalityPairs.end()) return;
+        for (const PropertyListenersPtr& other : pair->second) {
+          if (other && other != list) other->remove(cb);
+        }
+        equalityPairs.erase(pair);
+      },
+      value);
+}
+
+// ---- animated members ----
+
+void Script::tweenNumber(const std::string& fieldName, double toValue, double duration,
+                         const utils::motion::EasingFunction* easing) {
+  const platform::ClassInfo::Field* field = classInfo().findField(fieldName);
+  if (field == nullptr) {
+    // Refused here rather than failing in every step of the tween engine.
+    KLOG("tweenNumber: " + classInfo().name() + " has no member " + fieldName + " to tween");
+    return;
+  }
+  int32_t durationMs = platform::toInt(duration * 1000);
+  std::unique_ptr<TweenFloat>& slot = attributeTweens[fieldName];
+  if (!slot) {
+    slot = std::make_unique<TweenFloat>();
+    TweenFloat* tween = slot.get();
+    tween->doOnUpdate([this, tween, fieldName] { setField(fieldName, Value(tween->value)); });
+  }
+  Value current = getField(fieldName);
+  double start = current.isNull() ? 0.0 : platform::asNumber(current);
+  slot->tween(start, toValue, easing, durationMs);
+}
+
+void Script::abortTweenNumber(const std::string& fieldName) {
+  auto it = attributeTweens.find(fieldName);
+  if (it != attributeTweens.end() && it->second) TweenManager::cancel(it->second.get());
+}
+
+void Script::pauseTweens() {
+  for (auto& [name, tween] : attributeTweens) {
+    if (tween) tween->paused = true;
+  }
+}
+
+void Script::unpauseTweens() {
+  for (auto& [name, tween] : attributeTweens) {
+    if (tween) tween->paused = false;
+  }
+}
+
+void Script::recordListener(const std::shared_ptr<platform::ListenerListBase>&, const std::shared_ptr<void>&) {}
+
+}  // namespace kettrin::behavior

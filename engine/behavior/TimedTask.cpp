@@ -1,0 +1,119 @@
+#include "engine/behavior/TimedTask.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/models/Actor.h"
+#include "platform/runtime/Errors.h"
+#include "platform/runtime/Log.h"
+
+namespace kettrin::behavior {
+
+using platform::Value;
+
+uint64_t TimedTask::walkSerial_ = 0;
+uint64_t TimedTask::currentWalk_ = 0;
+int32_t TimedTask::currentGeneration_ = 0;
+
+TimedTask::TimedTask(Callback toExecute, int32_t interval, bool repeats, models::Actor* actor)
+    : toExecute(std::move(toExecute)), interval(interval), repeats(repeats), actor(actor), timer(interval) {
+  if (currentWalk_ != 0) {
+    madeInWalk_ = currentWalk_;
+    generation_ = currentGeneration_ + 1;
+  }
+}
+
+void TimedTask::update(int32_t elapsed) {
+  if (actor != nullptr && !actor->isAlive()) {
+    done = true;
+    return;
+  }
+  if (actor != nullptr ? actor->isPaused() : (Engine::engine != nullptr && Engine::engine->isPaused())) return;
+  timer -= elapsed;
+  if (timer > 0) return;
+  if (toExecute) {
+    try {
+      toExecute(*this);
+    } catch (const platform::ScriptError& e) {
+      // A failing one-shot task ends; a repeating one tries again at its next period.
+      KLOG(std::string("Error in timed task: ") + e.what());
+    }
+  }
+  done = !repeats;
+  if (repeats) timer += interval;
+}
+
+void TimedTask::walk(std::vector<std::shared_ptr<TimedTask>>& tasks, int32_t step) {
+  const uint64_t outerWalk = currentWalk_;
+  const int32_t outerGeneration = currentGeneration_;
+  const uint64_t thisWalk = ++walkSerial_;
+  struct Restore {
+    uint64_t walk;
+    int32_t generation;
+    ~Restore() {
+      currentWalk_ = walk;
+      currentGeneration_ = generation;
+    }
+  } restore{outerWalk, outerGeneration};
+
+  std::size_t i = 0;
+  while (i < tasks.size()) {
+    // Held for the update: the callback may take the task out of the list.
+    std::shared_ptr<TimedTask> task = tasks[i];
+    if (task && !task->done) {
+      const int32_t generation = task->madeInWalk_ == thisWalk ? task->generation_ : 0;
+      if (generation > 1) {
+        ++i;
+        continue;
+      }
+      currentWalk_ = thisWalk;
+      currentGeneration_ = generation;
+      task->update(step);
+      currentWalk_ = outerWalk;
+      currentGeneration_ = outerGeneration;
+      if (!task->done) {
+        ++i;
+        continue;
+      }
+    }
+    auto it = std::find(tasks.begin(), tasks.end(), task);
+    if (it != tasks.end()) tasks.erase(it);
+  }
+}
+
+KETTRIN_REGISTER(TimedTask, "com.kettrin.behavior.TimedTask", ::platform::NoBase) {
+  c.property(
+      "toExecute",
+      [](const TimedTask& t) -> Value {
+        if (!t.toExecute) return Value();
+        platform::ObjectHandle self = t.handle();
+        return Value::function([self](std::span<const Value>) -> Value {
+          auto* task = dynamic_cast<TimedTask*>(self.get());
+          if (task && task->toExecute) task->toExecute(*task);
+          return Value();
+        });
+      },
+      [](TimedTask& t, const Value& v) {
+        platform::FunctionPtr fn = v.function();
+        if (!fn) {
+          t.toExecute = nullptr;
+          return;
+        }
+        t.toExecute = [fn](TimedTask& task) {
+          const Value arg[] = {Value(&task)};
+          (*fn)(arg);
+        };
+      },
+      "function");
+  c.field("interval", &TimedTask::interval);
+  c.field("repeats", &TimedTask::repeats);
+  c.property(
+      "actor", [](const TimedTask& t) { return Value(t.actor); },
+      [](TimedTask& t, const Value& v) { t.actor = v.as<models::Actor>(); }, "object");
+  c.field("timer", &TimedTask::timer);
+  c.field("done", &TimedTask::done);
+  c.field("actorCreateTime", &TimedTask::actorCreateTime);
+  c.method("update", &TimedTask::update);
+}
+
+}  // namespace kettrin::behavior

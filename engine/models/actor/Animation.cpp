@@ -1,0 +1,172 @@
+#include "engine/models/actor/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Config.h"
+#include "engine/Engine.h"
+#include "engine/graphics/GLUtil.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/actor/Sprite.h"
+#include "platform/assets/Assets.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/Numbers.h"
+
+namespace kettrin::models::actor {
+
+Animation::Frame Animation::UNLOADED;
+std::vector<Animation*>& Animation::allAnimations = *new std::vector<Animation*>();
+
+Animation::Animation(int32_t animID, std::string animName, Sprite* parent, std::shared_ptr<HitboxMap> simpleShapes,
+                     std::shared_ptr<FixtureDefMap> physicsShapes, bool looping, bool sync, int32_t imgWidth,
+                     int32_t imgHeight, double originX, double originY, std::vector<int32_t> durations,
+                     int32_t frameCount, int32_t framesAcross, int32_t framesDown)
+    : animID(animID),
+      animName(std::move(animName)),
+      parent(parent),
+      simpleShapes(std::move(simpleShapes)),
+      physicsShapes(std::move(physicsShapes)),
+      looping(looping),
+      sync(sync),
+      durations(std::move(durations)) {
+  if (!UNLOADED) UNLOADED = std::make_shared<platform::BitmapData>(1, 1, true, 0xFFFFFFFF);
+  frames.assign(static_cast<std::size_t>(std::max(frameCount, 0)), UNLOADED);
+  // Divided as floating-point numbers and truncated (100 / 3 gives 33); no columns gives 0.
+  frameWidth = platform::toInt(static_cast<double>(imgWidth) / framesAcross);
+  frameHeight = platform::toInt(static_cast<double>(imgHeight) / framesDown);
+  this->imgWidth = imgWidth;
+  this->imgHeight = imgHeight;
+  this->frameCount = frameCount;
+  this->framesAcross = framesAcross;
+  this->framesDown = framesDown;
+  this->originX = originX;
+  this->originY = originY;
+  if (parent) {
+    const auto& atlases = GameModel::get()->atlases;
+    auto it = atlases.find(parent->atlasID);
+    if (it != atlases.end() && it->second && it->second->active) loadGraphics();
+    if (frameCount > 1 && looping) allAnimations.push_back(this);
+  } else {
+    frames.assign(1, UNLOADED);
+  }
+}
+
+Animation::~Animation() {
+  auto it = std::find(allAnimations.begin(), allAnimations.end(), this);
+  if (it != allAnimations.end()) allAnimations.erase(it);
+}
+
+void Animation::loadGraphics() {
+  if (graphicsLoaded || !parent) return;
+  const std::string path = "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(parent->ID) + "-" +
+                           std::to_string(animID) + ".png";
+  std::shared_ptr<platform::BitmapData> strip = platform::Assets::getBitmapData(path, false);
+  const auto count = static_cast<std::size_t>(std::max(frameCount, 0));
+  if (!strip) {
+    KLOG_ERROR("Missing image " + path + " of animation " + animName + " of sprite " + parent->name +
+               "; shown as the placeholder");
+    frames.assign(count, UNLOADED);
+    return;
+  }
+  if (frameCount == 1) {
+    frames.assign(1, strip);
+  } else {
+    if (framesAcross <= 0) {
+      KLOG_ERROR("Animation " + animName + " of sprite " + parent->name + " has no frame columns; not cut");
+      frames.assign(count, UNLOADED);
+      return;
+    }
+    const int32_t w = platform::toInt(frameWidth * Engine::SCALE);
+    const int32_t h = platform::toInt(frameHeight * Engine::SCALE);
+    const platform::Point origin(0, 0);
+    frames.assign(count, UNLOADED);
+    for (int32_t i = 0; i < frameCount; ++i) {
+      const platform::Rectangle source((i % framesAcross) * w, (i / framesAcross) * h, w, h);
+      auto frame = std::make_shared<platform::BitmapData>(w, h, true, 0);
+      frame->copyPixels(*strip, source, origin, nullptr, platform::Point(), false);
+      frames[static_cast<std::size_t>(i)] = std::move(frame);
+    }
+    strip->dispose();
+  }
+  if (Config::disposeImages && !parent->readableImages) {
+    for (const auto& frame : frames) graphics::GLUtil::uploadTexture(frame, true);
+  }
+  graphicsLoaded = true;
+}
+
+void Animation::unloadGraphics() {
+  if (!graphicsLoaded) return;
+  for (auto& frame : frames) {
+    if (frame && frame != UNLOADED && frame->readable()) frame->dispose();
+    frame = UNLOADED;
+  }
+  graphicsLoaded = false;
+}
+
+bool Animation::checkImageReadable() {
+  if (!frames.empty() && frames.front() && frames.front()->readable()) return true;
+  KLOG_ERROR("Can't get actor image with disposeImages enabled: " + (parent ? parent->name : animName));
+  return false;
+}
+
+void Animation::update(double elapsed) {
+  sharedTimer += elapsed;
+  if (frameCount < 2) return;
+  const auto index = static_cast<std::size_t>(sharedFrameIndex);
+  const double d = sharedFrameIndex >= 0 && index < durations.size() ? durations[index] : 0;
+  if (sharedTimer > d) {
+    sharedTimer -= d;
+    const int32_t before = sharedFrameIndex;
+    ++sharedFrameIndex;
+    if (sharedFrameIndex >= frameCount) sharedFrameIndex = looping ? 0 : before;
+  }
+}
+
+void Animation::updateAll(double elapsed) {
+  const std::size_t n = allAnimations.size();
+  for (std::size_t i = 0; i < n && i < allAnimations.size(); ++i) allAnimations[i]->update(elapsed);
+}
+
+void Animation::resetStatics() { allAnimations.clear(); }
+
+KETTRIN_REGISTER(Animation, "com.kettrin.models.actor.Animation", ::platform::NoBase) {
+  c.field("animID", &Animation::animID);
+  c.field("animName", &Animation::animName);
+  c.field("looping", &Animation::looping);
+  c.field("sync", &Animation::sync);
+  c.field("frameWidth", &Animation::frameWidth);
+  c.field("frameHeight", &Animation::frameHeight);
+  c.field("originX", &Animation::originX);
+  c.field("originY", &Animation::originY);
+  c.field("sharedTimer", &Animation::sharedTimer);
+  c.field("sharedFrameIndex", &Animation::sharedFrameIndex);
+  c.field("imgWidth", &Animation::imgWidth);
+  c.field("imgHeight", &Animation::imgHeight);
+  c.field("frameCount", &Animation::frameCount);
+  c.field("framesAcross", &Animation::framesAcross);
+  c.field("framesDown", &Animation::framesDown);
+  c.field("graphicsLoaded", &Animation::graphicsLoaded);
+  c.property(
+      "durations",
+      [](const Animation& a) {
+        auto list = std::make_shared<platform::ValueList>();
+        for (int32_t d : a.durations) list->push_back(platform::Value(d));
+        return platform::Value(list);
+      },
+      [](Animation& a, const platform::Value& v) {
+        a.durations.clear();
+        if (const auto& list = v.list())
+          for (const auto& d : *list) a.durations.push_back(platform::toInt(platform::asNumber(d)));
+      });
+  c.property(
+      "parent", [](const Animation& a) { return platform::Value(a.parent); }, [](Animation&, const platform::Value&) {});
+  c.method("loadGraphics", &Animation::loadGraphics);
+  c.method("unloadGraphics", &Animation::unloadGraphics);
+  c.method("checkImageReadable", &Animation::checkImageReadable);
+  c.method("update", &Animation::update);
+  c.staticMethod("updateAll", &Animation::updateAll);
+  c.staticMethod("resetStatics", &Animation::resetStatics);
+}
+
+}  // namespace kettrin::models::actor

@@ -1,0 +1,181 @@
+// Decoding and streaming: WAV and Ogg Vorbis made by the audio writer, whole and streamed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
+#include "platform/runtime/Log.h"
+#include "platform/system/Clock.h"
+#include "tools/audiowriter/AudioWriter.h"
+
+using namespace platform;
+namespace audio = kettrin::tools::audio;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path tempDir() {
+  const char* base = std::getenv("BRELLOW_TEST_TMP");
+  fs::path p = fs::path(base ? base : fs::temp_directory_path().string()) / "media_sound";
+  fs::create_directories(p);
+  return p;
+}
+
+std::string writeTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::string path = (tempDir() / name).string();
+  audio::writeFile(path, bytes);
+  return path;
+}
+
+// Mixes `frames` frames of whatever plays now.
+std::vector<float> mixFrames(int frames) {
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  for (int at = 0; at < frames; at += Mixer::BUFFER_FRAMES) {
+    int n = std::min(Mixer::BUFFER_FRAMES, frames - at);
+    Mixer::get().render(out.data() + static_cast<size_t>(at) * 2, n);
+  }
+  return out;
+}
+
+class SoundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setTimeSource([] { return 0; });
+    Mixer::shutdown();
+    Mixer::openNull();
+    log::setSink([this](const std::string& line, bool) { lines.push_back(line); });
+  }
+  void TearDown() override {
+    Mixer::shutdown();
+    log::setSink({});
+    setTimeSource({});
+  }
+  std::vector<std::string> lines;
+};
+
+TEST_F(SoundTest, OggDecodedSamplesMatchTheEncodedTone) {
+  // A 48 kHz stereo tone needs no resampling: the decode must follow the source closely.
+  audio::AudioClip tone = audio::sineTone(48000, 2, 440, 500);
+  auto bytes = audio::encodeOgg(tone, 0.6f);
+  auto s = Sound::decode(bytes);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->frames(), tone.frames());
+  EXPECT_NEAR(s->length(), 500, 0.05);
+  const auto& got = s->pcm()->samples;
+  double err = 0, energy = 0;
+  for (size_t i = 0; i < got.size(); ++i) {
+    err += (got[i] - tone.samples[i]) * (got[i] - tone.samples[i]);
+    energy += tone.samples[i] * tone.samples[i];
+  }
+  EXPECT_LT(err / energy, 1e-3) << "signal to noise too low";
+}
+
+TEST_F(SoundTest, WavAndOggAtOtherRatesAndChannelCountsComeOutAt48kStereo) {
+  struct Case {
+    const char* kind;
+    int rate, channels;
+  };
+  for (const Case& k : {Case{"wav", 44100, 1}, Case{"wav", 48000, 2}, Case{"wav", 22050, 2}, Case{"ogg", 44100, 1},
+                        Case{"ogg", 32000, 2}}) {
+    SCOPED_TRACE(testing::Message() << k.kind << " " << k.rate << " Hz, " << k.channels << " channels");
+    audio::AudioClip tone = audio::sineTone(k.rate, k.channels, 300, 250, 0.5);
+    auto bytes = std::string(k.kind) == "wav" ? audio::encodeWav(tone) : audio::encodeOgg(tone);
+    auto s = Sound::decode(bytes);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->frames(), tone.frames() * 48000 / k.rate);
+    // Both sides carry the tone, at its amplitude, a quarter of a period in.
+    const auto& pcm = s->pcm()->samples;
+    size_t quarter = static_cast<size_t>(48000 / 300 / 4);
+    EXPECT_NEAR(pcm[2 * quarter], 0.5, 0.03);
+    EXPECT_NEAR(pcm[2 * quarter + 1], 0.5, 0.03);
+  }
+}
+
+TEST_F(SoundTest, BytesThatAreNoSoundGiveNullAndALogLine) {
+  std::vector<std::vector<uint8_t>> bad = {{}, {'x', 'y', 'z'}, {'R', 'I', 'F', 'F', 1, 2, 3}, {'O', 'g', 'g', 'S', 0, 0}};
+  auto ogg = audio::encodeOgg(audio::sineTone(48000, 1, 440, 100));
+  ogg.resize(ogg.size() / 8);  // headers cut short
+  bad.push_back(ogg);
+  for (const auto& b : bad) EXPECT_EQ(Sound::decode(b), nullptr);
+  EXPECT_EQ(lines.size(), bad.size());
+  EXPECT_EQ(Sound::stream((tempDir() / "missing.ogg").string()), nullptr);
+  EXPECT_EQ(Sound::stream(writeTemp("garbage.ogg", {'O', 'g', 'g', 'S', 9})), nullptr);
+}
+
+TEST_F(SoundTest, AStreamPlaysTheSameSamplesAsTheWholeDecodeWithOffsetAndLoops) {
+  audio::AudioClip tone = audio::sineTone(44100, 2, 523, 400, 0.4);
+  // A second, differing channel makes a swap of sides visible.
+  for (int64_t i = 0; i < tone.frames(); ++i) tone.samples[2 * i + 1] *= 0.5f;
+  auto bytes = audio::encodeOgg(tone);
+  std::string path = writeTemp("tone.ogg", bytes);
+  auto whole = Sound::decode(bytes);
+  auto streamed = Sound::stream(path);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_NE(streamed, nullptr);
+  EXPECT_TRUE(streamed->isStreamed());
+  EXPECT_EQ(streamed->frames(), whole->frames());
+
+  for (double start : {0.0, 123.0}) {
+    SCOPED_TRACE(start);
+    auto a = whole->play(start, 1);
+    int frames = static_cast<int>(2 * (whole->frames() - static_cast<int64_t>(start * 48)));
+    std::vector<float> expected = mixFrames(frames);
+    a->stop();
+    auto b = streamed->play(start, 1);
+    ASSERT_NE(b, nullptr);
+    std::vector<float> got = mixFrames(frames);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-4) << "sample " << i;
+    EXPECT_DOUBLE_EQ(b->position(), whole->length());
+    b->stop();
+  }
+  EXPECT_EQ(Mixer::get().underruns(), 0u);
+}
+
+TEST_F(SoundTest, EachPlayOfAStreamHasItsOwnDecoder) {
+  auto tone = audio::sineTone(48000, 1, 440, 300);
+  std::string path = writeTemp("twice.ogg", audio::encodeOgg(tone));
+  auto s = Sound::stream(path);
+  auto a = s->play();
+  auto b = s->play(100);
+  int doneA = 0, doneB = 0;
+  a->addEventListener(SoundChannel::SOUND_COMPLETE, makeListener([&](Event&) { ++doneA; }));
+  b->addEventListener(SoundChannel::SOUND_COMPLETE, makeListener([&](Event&) { ++doneB; }));
+  Mixer::get().advance(210);
+  Mixer::get().pump();
+  EXPECT_EQ(doneB, 1);
+  EXPECT_EQ(doneA, 0);
+  EXPECT_NEAR(a->position(), 210, 0.05);
+  Mixer::get().advance(100);
+  Mixer::get().pump();
+  EXPECT_EQ(doneA, 1);
+}
+
+// On the SDL device the audio thread mixes in real time and the decoder thread must stay
+// ahead of it. CI opens SDL's dummy driver, which paces its callback like a sound card.
+TEST(SoundDeviceTest, AStreamNeverUnderrunsOnTheAudioDevice) {
+  Mixer::shutdown();
+  Mixer& m = Mixer::get();
+  if (m.isNullDevice()) GTEST_SKIP() << "no SDL audio device";
+  auto tone = audio::sineTone(44100, 2, 440, 6000, 0.3);
+  std::string path = writeTemp("long.ogg", audio::encodeOgg(tone));
+  auto s = Sound::stream(path);
+  ASSERT_NE(s, nullptr);
+  std::vector<std::shared_ptr<SoundChannel>> voices;
+  for (int i = 0; i < 4; ++i) voices.push_back(s->play(i * 500.0));
+  double before = voices[0]->position();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  m.pump();
+  EXPECT_GT(voices[0]->position(), before + 500);
+  EXPECT_EQ(m.underruns(), 0u);
+  Mixer::shutdown();
+}
+
+}  // namespace
