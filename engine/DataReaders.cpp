@@ -2,6 +2,7 @@
 // record type name; a record type without a reader is filed in the lookups but never built.
 #include "engine/Data.h"
 #include "engine/io/ActorTypeReader.h"
+#include "engine/io/FontReader.h"
 #include "engine/io/SpriteReader.h"
 
 namespace kettrin {
@@ -13,7 +14,7 @@ void Data::loadReaders() {
   // 3. TilesetReader: "MbsTileset"
   readers.push_back(std::make_unique<io::ActorTypeReader>());  // 4. "MbsActorType"
   readers.push_back(std::make_unique<io::SpriteReader>());     // 5. "MbsSprite"
-  // 6. FontReader: "MbsFont"
+  readers.push_back(std::make_unique<io::FontReader>());       // 6. "MbsFont"
 }
 
 }  // namespace kettrin
