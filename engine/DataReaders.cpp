@@ -2,6 +2,7 @@
 // record type name; a record type without a reader is filed in the lookups but never built.
 #include "engine/Data.h"
 #include "engine/io/ActorTypeReader.h"
+#include "engine/io/SoundReader.h"
 #include "engine/io/SpriteReader.h"
 
 namespace kettrin {
@@ -9,7 +10,7 @@ namespace kettrin {
 void Data::loadReaders() {
   readers.clear();
   // 1. BackgroundReader: "MbsBackground"
-  // 2. SoundReader: "MbsMusic"
+  readers.push_back(std::make_unique<io::SoundReader>());      // 2. "MbsMusic"
   // 3. TilesetReader: "MbsTileset"
   readers.push_back(std::make_unique<io::ActorTypeReader>());  // 4. "MbsActorType"
   readers.push_back(std::make_unique<io::SpriteReader>());     // 5. "MbsSprite"
