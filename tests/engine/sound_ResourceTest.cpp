@@ -166,4 +166,40 @@ TEST_F(SoundResourceTest, MissingOrDamagedFilesAreLoggedAndPlayNothing) {
   EXPECT_EQ(logged("Trying to play uninitialized sound: "), 3);
 }
 
+TEST_F(SoundResourceTest, TheRegistryBuildsSoundsByIdAndName) {
+  auto w = kettrin::io::mbs::MbsWriter::create(mbs::Typedefs::get());
+  mbs::MbsDynamicList root(w);
+  root.allocateNew(2);
+  struct Rec {
+    int32_t id;
+    const char* name;
+    bool stream;
+  };
+  for (const Rec& k : {Rec{5, "Jump", false}, Rec{6, "Theme", true}}) {
+    mbs::MbsMusic m(w);
+    m.allocateNew();
+    m.setId(k.id);
+    m.setAtlasID(Ids::MAIN_ATLAS);
+    m.setName(k.name);
+    m.setStream(k.stream);
+    m.setType("OGG");
+    m.setVolume(100);
+    root.writeObject(m);
+  }
+  w->setRootList(&root);
+  game.writeAsset("data/resources.mbs", w->toBytes());
+  writeOgg("sfx/sound-5.ogg", 300);
+  writeOgg("music/sound-6.ogg", 300);
+
+  auto* data = kettrin::Data::get();
+  auto jump = std::dynamic_pointer_cast<Sound>(data->resources->get(5));
+  ASSERT_NE(jump, nullptr);
+  EXPECT_NE(jump->src, nullptr) << "its atlas is loaded for all scenes";
+  EXPECT_EQ(data->resourceMap->get("Jump"), jump);
+  auto theme = std::dynamic_pointer_cast<Sound>(data->resources->get(6));
+  ASSERT_NE(theme, nullptr);
+  EXPECT_TRUE(theme->streaming);
+  EXPECT_EQ(theme->src, nullptr);
+}
+
 }  // namespace
