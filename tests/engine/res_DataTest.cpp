@@ -6,7 +6,10 @@
 #include "engine/io/ActorTypeReader.h"
 #include "engine/io/SpriteReader.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/models/Font.h"
 #include "engine/models/actor/Sprite.h"
+#include "engine/models/background/ScrollingBackground.h"
+#include "engine/models/scene/Tileset.h"
 #include "platform/runtime/Errors.h"
 #include "res_Support.h"
 
@@ -169,4 +172,36 @@ TEST_F(DataTest, ScaleReloadTouchesBuiltResourcesOfActiveAtlasesOnly) {
   EXPECT_EQ(hero()->animations.at(Ids::IDLE_ANIMATION)->frames[0], Animation::UNLOADED);
   EXPECT_TRUE(log.has("graphics/2x/sprite-10-0.png"));
   EXPECT_FALSE(log.has("graphics/2x/sprite-11"));
+}
+
+TEST_F(DataTest, EachRecordTypeIsBuiltByItsOwnReader) {
+  Data* data = Data::get();
+  ASSERT_EQ(data->readers.size(), 6u);
+  const char* names[] = {"MbsBackground", "MbsMusic", "MbsTileset", "MbsActorType", "MbsSprite", "MbsFont"};
+  // Reader i accepts name i and no other, nor the name in another case.
+  for (std::size_t i = 0; i < 6; ++i) {
+    for (std::size_t k = 0; k < 6; ++k) EXPECT_EQ(data->readers[i]->accepts(names[k]), i == k) << i << " " << names[k];
+    EXPECT_FALSE(data->readers[i]->accepts("mbstileset"));
+    EXPECT_FALSE(data->readers[i]->accepts("MbsTile"));
+  }
+  struct Case {
+    int32_t id;
+    bool (*check)(Resource*);
+  } cases[] = {
+      {Ids::GROUND_TILESET, [](Resource* r) { return dynamic_cast<scene::Tileset*>(r) != nullptr; }},
+      {Ids::SKY_BACKGROUND, [](Resource* r) { return dynamic_cast<background::ScrollingBackground*>(r) != nullptr; }},
+      {Ids::HILLS_BACKGROUND,
+       [](Resource* r) {
+         return dynamic_cast<background::ImageBackground*>(r) && !dynamic_cast<background::ScrollingBackground*>(r);
+       }},
+      {Ids::SCORE_FONT, [](Resource* r) { return dynamic_cast<Font*>(r) != nullptr; }},
+      {Ids::HERO_TYPE, [](Resource* r) { return dynamic_cast<kettrin::models::actor::ActorType*>(r) != nullptr; }},
+      {Ids::HERO_SPRITE, [](Resource* r) { return dynamic_cast<Sprite*>(r) != nullptr; }},
+  };
+  for (const auto& c : cases) {
+    auto r = data->resources->get(c.id);
+    ASSERT_NE(r, nullptr) << c.id;
+    EXPECT_TRUE(c.check(r.get())) << c.id;
+    EXPECT_EQ(data->resourceMap->get(Data::nameKey(*r)), r) << c.id;
+  }
 }
