@@ -280,3 +280,31 @@ TEST_F(TileLayerSuite, ComposedAutotileLooks) {
   EXPECT_EQ(oddStrips[0]->getPixel32(32, 5), 0u);
   EXPECT_EQ(oddStrips[0]->getPixel32(31, 5), 0xFF0000FFu);
 }
+
+TEST_F(TileLayerSuite, AScaleChangeResizesEveryTilemapInPlace) {
+  auto a = tileset(1, 1);
+  auto b = tileset(2, 1);
+  for (auto* s : {a.get(), b.get()}) {
+    s->pixels = std::make_shared<platform::BitmapData>(16, 16);
+    s->setupFLTileset();
+  }
+  TileLayer layer(0, &scene, 10, 5);
+  layer.setTileAt(0, 0, a->tiles[0].get(), false);
+  layer.setTileAt(0, 1, b->tiles[0].get(), false);
+  layer.draw(0, 0);
+  ASSERT_EQ(layer.tilemaps.size(), 2u);
+  Engine::sceneWidth = 320;
+  Engine::sceneHeight = 160;
+  Engine::SCALE = 2;
+  layer.updateScale();
+  ASSERT_EQ(layer.tilemaps.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const platform::Tilemap& map = *layer.tilemaps[i].second;
+    EXPECT_EQ(map.boxWidth(), 640);
+    EXPECT_EQ(map.boxHeight(), 320);
+    EXPECT_EQ(map.scaleX(), 1) << "resized, not stretched";
+    EXPECT_EQ(map.numTiles(), 1) << "placed tiles stay until the next refill";
+    EXPECT_EQ(layer.getChildIndex(&map), static_cast<int>(i));
+  }
+  EXPECT_EQ(layer.tilemaps[1].second->tileset(), b->flTileset);
+}
