@@ -91,8 +91,8 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
     set_shape(HITBOX);
   }
 
-  setX(0);
-  setY(0);
+  platform::DisplayObject::setX(0);
+  platform::DisplayObject::setY(0);
   setRotation(0);
   realX = realY = realAngle = 0;
   realScaleX = realScaleY = 1;
