@@ -9,9 +9,11 @@
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "engine/models/PhysicsMode.h"
 #include "engine/models/Region.h"
+#include "engine/models/actor/Collision.h"
 #include "engine/models/actor/Group.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "support/BehaviorEngine.h"
@@ -188,6 +190,26 @@ TEST_F(SceneApi, AttributesNamingActorsRegionsAndGroups) {
   missing.set("1", attr(1, "Target", "actor", Value(55)));
   auto d = run(std::move(missing));
   EXPECT_EQ(dynamic_cast<scripts::Design_6_6_Pointer&>(*d->script)._Target, nullptr);
+}
+
+TEST_F(SceneApi, CollisionGroupsOfEitherSide) {
+  BehaviorLog log;
+  auto hero = makeActor(&engine, 1);
+  auto enemy = makeActor(&engine, 2);
+  for (int32_t id : {3, 4, 5}) (*engine.groups)[id] = std::make_shared<Group>(id, "G" + std::to_string(id));
+  kettrin::models::actor::Collision event;
+  event.actorA = hero.get();
+  event.actorB = enemy.get();
+  event.groupA = 4;
+  event.groupB = 5;
+  kettrin::behavior::SceneScript script;
+  // Without the physics engine the record's groups decide.
+  EXPECT_EQ(script.internalGetGroup(hero.get(), nullptr, &event)->ID, 4);
+  EXPECT_EQ(script.internalGetGroup(enemy.get(), nullptr, &event)->ID, 5);
+  // With it, a missing shape is warned about and the actor's own group answers.
+  Engine::NO_PHYSICS = false;
+  EXPECT_EQ(script.internalGetGroup(hero.get(), nullptr, &event)->ID, 3);
+  EXPECT_TRUE(log.has("internalGetGroup - Warning - null shape passed in"));
 }
 
 TEST_F(SceneApi, AScriptClassCreatedByNameGetsItsActor) {
