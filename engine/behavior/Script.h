@@ -304,6 +304,14 @@ class Script : public platform::Reflected {
   static void unloadAtlas(int32_t atlasID);
   static bool atlasIsLoaded(int32_t atlasID);
 
+  // ---- links ----
+  // Opens an http or https address in the desktop's browser; other addresses are refused.
+  static void openURLInBrowser(const std::string& url);
+  // Opens the share page of the social service with the message, a space and the address.
+  static void simpleTweet(const std::string& message, const std::string& url);
+  // The share page that simpleTweet opens, the escaped text appended.
+  static constexpr const char* TWEET_ADDRESS = "https://twitter.com/intent/tweet?text=";
+
   // ---- text and program ----
   // Every character above 127 as "~x" and at least four upper-case hexadecimal digits.
   static std::string convertToPseudoUnicode(const std::string& text);

@@ -351,6 +351,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("loadAtlas", &Script::loadAtlas);
   c.staticMethod("unloadAtlas", &Script::unloadAtlas);
   c.staticMethod("atlasIsLoaded", &Script::atlasIsLoaded);
+  c.staticMethod("openURLInBrowser", &Script::openURLInBrowser);
+  c.staticMethod("simpleTweet", &Script::simpleTweet);
   c.staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode);
   c.staticMethod("gameURL", &Script::gameURL);
   c.staticMethod("exitGame", +[]() { Script::exitGame(); });
