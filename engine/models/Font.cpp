@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/DefaultFontGenerator.h"
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Log.h"
@@ -53,11 +54,11 @@ void Font::loadGraphics() {
   if (graphicsLoaded) return;
   if (isDefault) {
     auto loaded = readBitmapFont("assets/graphics/default-font", true);
-    if (loaded) {
-      loaded->isDefault = true;
-      font = loaded;
-      defaultFont = loaded;
-    }
+    // Without its files the default font is the built-in one, so text still shows.
+    if (!loaded) loaded = graphics::fonts::DefaultFontGenerator::defaultFont();
+    loaded->isDefault = true;
+    font = loaded;
+    defaultFont = loaded;
     fontScale = Engine::SCALE;
   } else {
     // A font whose files cannot be read keeps drawing with the default font.
