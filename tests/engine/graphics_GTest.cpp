@@ -22,6 +22,7 @@ using platform::gfx::Command;
 namespace {
 
 std::string num(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
   std::ostringstream o;
   o << v;
   return o.str();
