@@ -8,7 +8,9 @@
 #include "engine/models/GameModel.h"
 #include "engine/graphics/G.h"
 #include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/models/Actor.h"
 #include "engine/models/Font.h"
+#include "engine/models/PhysicsMode.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/runtime/Xml.h"
@@ -288,4 +290,35 @@ TEST_F(GTest, DefaultFontAndSettingsReset) {
   Engine::SCALE = 2;
   g->resetFont();
   EXPECT_EQ(g->defaultFont->fontScale, 2);
+}
+
+TEST_F(GTest, ActorCornerAndHudActors) {
+  kettrin::models::Actor actor(nullptr, 1, 0, 0, 0, -1, 32, 32, nullptr, nullptr, nullptr, nullptr, false, false, false,
+                               false, {}, true, false, kettrin::models::PhysicsMode::SIMPLE_PHYSICS);
+  actor.smoothMove = false;
+  actor.colX = 30;
+  actor.colY = 4;
+  Engine::cameraX = 100;
+  g->scaleX = g->scaleY = 2;
+  g->translateToActor(&actor);
+  EXPECT_EQ(g->x, 60);
+  EXPECT_EQ(g->y, 8);
+  g->drawRect(5, 0, 10, 10);
+  EXPECT_EQ(calls(surface)[1], "rect(-30,8,20,20)");
+  EXPECT_EQ(g->x, 60);
+  // On the HUD the camera takes no part.
+  actor.isHUD = true;
+  surface.clear();
+  g->drawRect(5, 0, 10, 10);
+  EXPECT_EQ(calls(surface)[1], "rect(70,8,20,20)");
+  // Smooth motion: the drawn position less half the size (rounded down) and the origin offset.
+  actor.smoothMove = true;
+  actor.drawX = 50;
+  actor.drawY = 40;
+  actor.cacheWidth = 21;
+  actor.cacheHeight = 10;
+  actor.currOffset = platform::Point(1, 2);
+  g->moveTo(3, 4);
+  EXPECT_EQ(g->x, (50 - 10 - 1) * 2 + 6);
+  EXPECT_EQ(g->y, (40 - 5 - 2) * 2 + 8);
 }
