@@ -399,4 +399,22 @@ KETTRIN_REGISTER(Label, "com.kettrin.graphics.fonts.Label", ::platform::NoBase) 
   c.method("updateGlyphs", &Label::updateGlyphs);
 }
 
+// TextAlign lives beside its one user, so it is linked wherever labels are.
+namespace {
+// The constants reachable by name; the class has no instances.
+class TextAlignClass : public platform::Reflected {
+  KETTRIN_REFLECTED(TextAlignClass)
+};
+}  // namespace
+
+KETTRIN_REGISTER(TextAlignClass, "com.kettrin.graphics.fonts.TextAlign", ::platform::NoBase) {
+  auto constant = [&c](const char* name, int32_t value) {
+    c.staticProperty(
+        name, [value] { return platform::Value(value); }, [](const platform::Value&) {}, "int");
+  };
+  constant("LEFT", TextAlign::LEFT);
+  constant("RIGHT", TextAlign::RIGHT);
+  constant("CENTER", TextAlign::CENTER);
+}
+
 }  // namespace kettrin::graphics::fonts
