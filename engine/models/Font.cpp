@@ -123,6 +123,13 @@ KETTRIN_REGISTER(Font, "com.kettrin.models.Font", Resource) {
   c.field("letterSpacing", &Font::letterSpacing);
   c.field("isDefault", &Font::isDefault);
   c.field("graphicsLoaded", &Font::graphicsLoaded);
+  c.property(
+      "font", [](const Font& f) { return platform::Value(f.font.get()); },
+      [](Font& f, const platform::Value& v) {
+        auto* b = dynamic_cast<BitmapFont*>(v.object());
+        f.font = b ? b->weak_from_this().lock() : nullptr;
+      },
+      "dynamic");
   c.method("getHeight", &Font::getHeight);
   c.method("setLetterSpacing", &Font::setLetterSpacing);
   c.method("isBitmapFont", [](Font& f, std::span<const platform::Value>) { return platform::Value(f.isBitmapFont()); });

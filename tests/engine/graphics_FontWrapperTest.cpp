@@ -6,6 +6,7 @@
 #include "engine/graphics/BitmapTweenProperties.h"
 #include "engine/graphics/BitmapWrapper.h"
 #include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/Label.h"
 #include "engine/io/FontReader.h"
 #include "engine/models/Font.h"
 #include "engine/utils/Utils.h"
@@ -182,4 +183,32 @@ TEST(BitmapWrapper, TweensWriteThroughTheSettersAndCancel) {
   EXPECT_FALSE(props.xy.active);
   kettrin::utils::motion::TweenManager::update(10);
   EXPECT_EQ(w.get_imgX(), 6);
+}
+
+TEST_F(FontTest, LabelsFollowTheirFontResourceAcrossAScaleChange) {
+  writeFont(game, "graphics/2x/font-3", 5);
+  writeFont(game, "graphics/1x/font-3", 9);
+  auto font = std::make_unique<Font>(3, 999, "Score", false);
+  font->loadGraphics();
+  kettrin::graphics::fonts::Label label(nullptr);
+  label.set_fixedWidth(false);
+  label.set_text("A");
+  label.set_kettrinFont(font.get());
+  EXPECT_EQ(label._font, font->font);
+  EXPECT_EQ(label._characterTilemap->boxWidth(), 5);
+  label.set_labelX(10);
+  EXPECT_EQ(label.x(), 20);
+  // The scale changes and the resource loads its other files: the label follows both.
+  Engine::SCALE = 1;
+  Engine::IMG_BASE = "1x";
+  font->reloadGraphics(-1);
+  label.updateScale();
+  EXPECT_EQ(label.x(), 10);
+  EXPECT_EQ(label._font, font->font);
+  EXPECT_EQ(label._characterTilemap->boxWidth(), 9);
+  // Once the resource is gone the label forgets it and keeps its bitmap font.
+  font.reset();
+  EXPECT_EQ(label.get_kettrinFont(), nullptr);
+  label.updateScale();
+  EXPECT_TRUE(label._font);
 }

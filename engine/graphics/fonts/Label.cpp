@@ -310,6 +310,8 @@ std::shared_ptr<BitmapFont> Label::set_font(std::shared_ptr<BitmapFont> f) {
   return f;
 }
 
+models::Font* Label::get_kettrinFont() const { return _kettrinFont.get(); }
+
 models::Font* Label::set_kettrinFont(models::Font* f) {
   _kettrinFont = f;
   // Without a resource the bitmap font in use is kept.
