@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libepoxy-dev libvorbis-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
+  libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
 )
 missing=()

@@ -1,0 +1,327 @@
+#include "tools/art/Art.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tools {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::uint32_t colorOf(const Json& look, const char* key, std::uint32_t fallback) {
+  auto it = look.find(key);
+  if (it == look.end()) return fallback;
+  auto c = parseColor(*it);
+  return c ? opaque(static_cast<std::uint32_t>(*c)) : fallback;
+}
+
+std::string textOf(const Json& look, const char* key, const std::string& fallback = "") {
+  auto it = look.find(key);
+  return it != look.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+int intOf(const Json& look, const char* key, int fallback) {
+  auto it = look.find(key);
+  return it != look.end() && it->is_number() ? static_cast<int>(it->get<double>()) : fallback;
+}
+
+Json merged(const Json& base, const Json& over) {
+  Json out = base.is_object() ? base : Json::object();
+  if (over.is_object())
+    for (auto it = over.begin(); it != over.end(); ++it) out[it.key()] = it.value();
+  return out;
+}
+
+const std::uint32_t kInk = 0xFF101418;
+
+// A character: head, body, legs that step apart on walk frames, an eye and nose on the side it
+// faces, arms by pose.
+void drawFigure(Image& im, int ox, int w, int h, const Json& look, int frame, int frames) {
+  const std::uint32_t body = colorOf(look, "color", 0xFF3070E0), accent = colorOf(look, "accent", 0xFFF0C090);
+  const bool right = textOf(look, "facing", "right") != "left";
+  const std::string pose = textOf(look, "pose", "idle");
+  const double sx = w / 64.0, sy = h / 64.0;
+  auto X = [&](double x) { return ox + (right ? x : 64 - x) * sx; };
+  auto Y = [&](double y) { return y * sy; };
+  double bob = 0;
+  if (pose == "idle") bob = frame % 2;
+  if (pose == "shock") bob = (frame % 2) ? -2 : 0;
+  double sink = 0;
+  if (pose == "sink" || pose == "burn-down") sink = frames > 1 ? 28.0 * frame / (frames - 1) : 0;
+  const double top = 8 + bob + sink;
+  std::uint32_t bodyC = body, headC = accent;
+  if (pose == "hurt") bodyC = shade(body, 1.4);
+  if (pose == "burn" || pose == "burn-down") {
+    bodyC = shade(0xFFE05020, 1.0 - 0.08 * frame);
+    headC = shade(0xFFF08040, 1.0 - 0.08 * frame);
+  }
+  if (pose == "drown" || pose == "sink") bodyC = shade(0xFF3060C0, 1.0 - 0.08 * frame);
+  // legs
+  double stride = 0;
+  if (pose == "walk" || pose == "push") stride = (frame % 4 == 0) ? 6 : (frame % 4 == 1) ? 0 : (frame % 4 == 2) ? -6 : 0;
+  const double hipY = top + 38;
+  const double footY = std::min(64.0, hipY + 18);
+  if (pose == "jump") {
+    im.line(X(28), Y(hipY), X(24), Y(footY - 6), 5 * sx, kInk);
+    im.line(X(36), Y(hipY), X(40), Y(footY - 8), 5 * sx, kInk);
+  } else if (pose == "fall") {
+    im.line(X(28), Y(hipY), X(22), Y(footY), 5 * sx, kInk);
+    im.line(X(36), Y(hipY), X(42), Y(footY), 5 * sx, kInk);
+  } else {
+    im.line(X(29), Y(hipY), X(29 + stride), Y(footY), 5 * sx, kInk);
+    im.line(X(35), Y(hipY), X(35 - stride), Y(footY), 5 * sx, kInk);
+  }
+  // body
+  const double lean = pose == "push" ? 4 : 0;
+  im.fillPolygon({{X(22 + lean), Y(top + 14)}, {X(42 + lean), Y(top + 14)}, {X(42), Y(hipY + 2)}, {X(22), Y(hipY + 2)}}, bodyC);
+  // arms
+  const double shoulderY = top + 18;
+  if (pose == "jump" || pose == "victory") {
+    const double lift = pose == "victory" && frame % 2 ? 4 : 0;
+    im.line(X(24), Y(shoulderY), X(16), Y(top + 2 + lift), 4 * sx, bodyC);
+    im.line(X(40), Y(shoulderY), X(48), Y(top + 2 + lift), 4 * sx, bodyC);
+  } else if (pose == "throw") {
+    const double reach = frames > 1 ? 10.0 * frame / (frames - 1) : 10;
+    im.line(X(40), Y(shoulderY), X(48 + reach), Y(shoulderY - 4 + reach / 2), 4 * sx, bodyC);
+    im.fillRect(static_cast<int>(std::min(X(48 + reach), X(54 + reach))), static_cast<int>(Y(shoulderY - 6 + reach / 2)),
+                static_cast<int>(6 * sx), static_cast<int>(2 * sy) + 1, 0xFFD0D0D8);
+  } else if (pose == "push") {
+    im.line(X(40), Y(shoulderY), X(52), Y(shoulderY + 2), 4 * sx, bodyC);
+  } else if (pose == "fall") {
+    im.line(X(24), Y(shoulderY), X(12), Y(shoulderY - 6), 4 * sx, bodyC);
+    im.line(X(40), Y(shoulderY), X(52), Y(shoulderY - 6), 4 * sx, bodyC);
+  } else {
+    im.line(X(40), Y(shoulderY), X(44), Y(hipY - 2), 4 * sx, bodyC);
+  }
+  // head, eye and nose towards the facing side
+  im.fillCircle(X(32 + lean), Y(top + 7), 8 * sx, headC);
+  if (pose != "back") {
+    im.fillCircle(X(36 + lean), Y(top + 5), 1.8 * sx, kInk);
+    im.fillPolygon({{X(39 + lean), Y(top + 6)}, {X(44 + lean), Y(top + 8)}, {X(39 + lean), Y(top + 10)}}, shade(headC, 0.8));
+  }
+  const std::string label = textOf(look, "label");
+  if (!label.empty()) im.textCentred(label, static_cast<int>(X(22)) - (right ? 0 : static_cast<int>(20 * sx)), static_cast<int>(Y(top + 18)),
+                                     static_cast<int>(20 * sx), static_cast<int>(14 * sy), 10, 0xFFFFFFFF);
+}
+
+void drawHearts(Image& im, int ox, int h, const Json& look, int full, int total) {
+  for (int k = 0; k < total; ++k) {
+    const double cx = ox + 16 * k + 8, cy = h / 2.0;
+    const std::uint32_t c = k < full ? 0xFFE02030 : 0xFF503038;
+    im.fillCircle(cx - 3, cy - 2, 3.6, c);
+    im.fillCircle(cx + 3, cy - 2, 3.6, c);
+    im.fillPolygon({{cx - 6.8, cy - 1}, {cx + 6.8, cy - 1}, {cx, cy + 6.5}}, c);
+  }
+  (void)look;
+}
+
+void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int frames) {
+  const std::string kind = textOf(look, "kind", "box");
+  const std::uint32_t color = colorOf(look, "color", 0xFF808080);
+  const std::uint32_t accent = colorOf(look, "accent", shade(color, 0.55));
+  const std::string label = textOf(look, "label");
+  const int alpha = intOf(look, "alpha", 255);
+  const double pulse = frames > 1 ? 1.0 + 0.18 * std::sin(2 * kPi * frame / frames) : 1.0;
+  const std::uint32_t c = withAlpha(shade(color, pulse), alpha);
+  if (kind == "blank") return;
+  if (kind == "figure") {
+    drawFigure(im, ox, w, h, look, frame, frames);
+    return;
+  }
+  if (kind == "heart-bar") {
+    drawHearts(im, ox, h, look, intOf(look, "full", w / 16), w / 16);
+    return;
+  }
+  if (kind == "fill") im.fillRect(ox, 0, w, h, c);
+  if (kind == "box" || kind == "icon" || kind == "button" || kind == "panel" || kind == "block") {
+    im.fillRect(ox, 0, w, h, c);
+    const int border = std::max(1, std::min(w, h) / 12);
+    im.frameRect(ox, 0, w, h, border, withAlpha(accent, alpha));
+    if (kind == "block") {
+      im.line(ox + border, border, ox + w - border, h - border, std::max(1.0, w / 16.0), withAlpha(accent, alpha));
+      im.line(ox + w - border, border, ox + border, h - border, std::max(1.0, w / 16.0), withAlpha(accent, alpha));
+    }
+    if (kind == "button" && frames > 1 && frame > 0) im.frameRect(ox + border, border, w - 2 * border, h - 2 * border, 1, 0xFFFFFFFF);
+  } else if (kind == "circle") {
+    im.fillCircle(ox + w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 0.5, c);
+    im.fillCircle(ox + w / 2.0 - w / 6.0, h / 2.0 - h / 6.0, std::min(w, h) / 8.0, withAlpha(shade(c, 1.5), alpha));
+  } else if (kind == "diamond") {
+    im.fillPolygon({{ox + w / 2.0, 0}, {ox + w * 1.0, h / 2.0}, {ox + w / 2.0, h * 1.0}, {ox * 1.0, h / 2.0}}, c);
+  } else if (kind == "spikes") {
+    const int n = std::max(1, w / 8);
+    for (int k = 0; k < n; ++k)
+      im.fillPolygon({{ox + k * w / static_cast<double>(n), h * 1.0}, {ox + (k + 0.5) * w / n, 0}, {ox + (k + 1.0) * w / n, h * 1.0}}, c);
+  } else if (kind == "door") {
+    im.fillRect(ox, 0, w, h, withAlpha(accent, alpha));
+    const double open = frames > 1 ? static_cast<double>(frame) / (frames - 1) : textOf(look, "state") == "open" ? 1 : 0;
+    im.fillRect(ox + 6, 6, w - 12, h - 6, 0xFF181010);
+    im.fillRect(ox + 6 + static_cast<int>((w - 12) * open * 0.8), 6, static_cast<int>((w - 12) * (1 - open * 0.8)), h - 6, c);
+    im.fillCircle(ox + w - 14, h * 0.55, 3, 0xFFE0C040);
+    if (textOf(look, "state") == "locked") {
+      im.fillCircle(ox + w / 2.0, h * 0.45, 5, 0xFF202020);
+      im.fillRect(ox + w / 2 - 2, static_cast<int>(h * 0.45), 4, 10, 0xFF202020);
+    }
+  } else if (kind == "chest") {
+    const double open = frames > 1 ? static_cast<double>(frame) / (frames - 1) : (textOf(look, "state") == "open" ? 1 : 0);
+    im.fillRect(ox + 4, h / 2, w - 8, h / 2 - 2, c);
+    im.frameRect(ox + 4, h / 2, w - 8, h / 2 - 2, 2, withAlpha(accent, alpha));
+    const int lidY = h / 2 - 14 - static_cast<int>(open * 10);
+    im.fillRect(ox + 4, lidY, w - 8, 14, shade(c, 1.15));
+    im.frameRect(ox + 4, lidY, w - 8, 14, 2, withAlpha(accent, alpha));
+    im.fillRect(ox + w / 2 - 3, h / 2 - 2, 6, 8, 0xFFE0C040);
+  } else if (kind == "statue") {
+    const int base = h - 64;
+    im.fillRect(ox + 8, base + 40, w - 16, 24, c);
+    im.fillRect(ox + 16, base, w - 32, 40, shade(c, 1.1));
+    im.fillCircle(ox + w / 2.0, base - 8, 10, shade(c, 1.2));
+    im.fillRect(ox + w / 2 - 2, base - 60, 4, 48, withAlpha(accent, alpha));
+    if (textOf(look, "state") == "glow" || (frames > 1 && frame % 2)) im.fillCircle(ox + w / 2.0, base - 64, 8, 0xFFFFE060);
+  } else if (kind == "platform") {
+    im.fillRect(ox, 0, w, h, c);
+    im.fillRect(ox, 0, w, std::max(2, h / 4), shade(c, 1.3));
+    for (int x = 8; x < w; x += 16) im.fillRect(ox + x, h / 2, 2, h / 2, withAlpha(accent, alpha));
+    if (textOf(look, "state") == "pass") im.frameRect(ox, 0, w, h, 1, 0xFFFFFFFF);
+  } else if (kind == "liquid") {
+    im.fillRect(ox, 0, w, h, c);
+    const double phase = 2 * kPi * frame / std::max(frames, 1);
+    for (int x = 0; x < w; ++x) {
+      const int crest = static_cast<int>(3 + 2 * std::sin(phase + x * 2 * kPi / 16));
+      im.fillRect(ox + x, crest, 1, 2, withAlpha(shade(color, 1.5), alpha));
+    }
+  }
+  if (!label.empty()) {
+    const int size = std::max(6, std::min(h - 2, std::max(14, h / 8)));
+    im.textCentred(label, ox, 0, w, kind == "panel" && h > 100 ? h / 3 : h, size, withAlpha(0xFFFFFFFF, alpha));
+  }
+  if (look.contains("lines") && look["lines"].is_array()) {
+    int y = intOf(look, "linesY", h / 3);
+    const int size = intOf(look, "lineSize", 12);
+    for (const Json& l : look["lines"]) {
+      if (!l.is_string()) continue;
+      im.textCentred(l.get<std::string>(), ox, y, w, size + 4, size, 0xFFFFFFFF, false);
+      y += size + 6;
+    }
+  }
+}
+
+void drawPattern(Image& im, int x, int y, int w, int h, const Json& look, int seed) {
+  const std::uint32_t c = colorOf(look, "color", 0xFF806040);
+  const std::string pattern = textOf(look, "pattern", "plain");
+  im.fillRect(x, y, w, h, c);
+  unsigned r = 2166136261u ^ static_cast<unsigned>(seed);
+  auto rnd = [&]() {
+    r ^= r << 13;
+    r ^= r >> 17;
+    r ^= r << 5;
+    return r;
+  };
+  if (pattern == "dots" || pattern == "grass") {
+    for (int k = 0; k < w * h / 24; ++k)
+      im.set(x + static_cast<int>(rnd() % static_cast<unsigned>(w)), y + static_cast<int>(rnd() % static_cast<unsigned>(h)),
+             shade(c, (rnd() % 2) ? 0.8 : 1.2));
+  }
+  if (pattern == "grass") {
+    im.fillRect(x, y, w, h / 4, colorOf(look, "accent", 0xFF40A040));
+    for (int i = 0; i < w; i += 3) im.fillRect(x + i, y + h / 4, 1, 2 + static_cast<int>(rnd() % 3), colorOf(look, "accent", 0xFF40A040));
+  }
+  if (pattern == "bricks") {
+    const std::uint32_t m = shade(c, 0.7);
+    for (int row = 0; row < 4; ++row) {
+      im.fillRect(x, y + row * h / 4, w, 1, m);
+      const int off = (row % 2) * w / 4;
+      for (int i = off; i < w; i += w / 2) im.fillRect(x + i, y + row * h / 4, 1, h / 4, m);
+    }
+  }
+  if (pattern == "stripes")
+    for (int i = 0; i < w + h; i += 8) im.line(x + i, y, x + i - h, y + h, 2, shade(c, 0.85));
+  if (pattern == "glow") {
+    im.fillCircle(x + w / 2.0, y + h / 2.0, w / 3.0, shade(c, 1.5));
+    im.fillCircle(x + w / 2.0, y + h / 2.0, w / 6.0, 0xFFFFFFE0);
+  }
+  if (pattern == "ledge") {
+    im.fillRect(x, y, w, h / 3, shade(c, 1.25));
+    im.fillRect(x, y + h / 3, w, 1, shade(c, 0.6));
+  }
+  im.frameRect(x, y, w, h, 1, shade(c, 0.75));
+}
+
+}  // namespace
+
+Image drawAnimation(const ActorTypeDef& type, const AnimationDef& a) {
+  Image im(type.frameWidth * a.frames, type.frameHeight, 0);
+  const Json look = merged(type.look, a.look);
+  for (int f = 0; f < a.frames; ++f) drawFrame(im, f * type.frameWidth, type.frameWidth, type.frameHeight, look, f, a.frames);
+  return im;
+}
+
+Image drawTileset(const TilesetDef& t) {
+  const int n = static_cast<int>(t.tiles.size());
+  Image im(n * (t.tileWidth + 2), t.tileHeight + 2, 0);
+  for (int k = 0; k < n; ++k) {
+    const TileDef& tile = t.tiles[static_cast<size_t>(k)];
+    Image cell(t.tileWidth, t.tileHeight, 0);
+    drawPattern(cell, 0, 0, t.tileWidth, t.tileHeight, tile.look, tile.id * 7919 + t.id);
+    const int x = k * (t.tileWidth + 2);
+    // The border repeats the cell's edge so that scaled drawing shows no seams.
+    for (int j = -1; j <= t.tileHeight; ++j)
+      for (int i = -1; i <= t.tileWidth; ++i)
+        im.set(x + 1 + i, 1 + j, cell.pixel(std::clamp(i, 0, t.tileWidth - 1), std::clamp(j, 0, t.tileHeight - 1)));
+  }
+  return im;
+}
+
+Image drawBackground(const BackgroundDef& b) {
+  const std::uint32_t top = colorOf(b.look, "color", 0xFF204631), bottom = colorOf(b.look, "color2", shade(top, 0.6));
+  Image im(b.width, b.height, top);
+  for (int y = 0; y < b.height; ++y) {
+    const double t = b.height > 1 ? static_cast<double>(y) / (b.height - 1) : 0;
+    auto mix = [&](int shift) {
+      return static_cast<std::uint32_t>(((top >> shift) & 0xFF) * (1 - t) + ((bottom >> shift) & 0xFF) * t) << shift;
+    };
+    im.fillRect(0, y, b.width, 1, 0xFF000000u | mix(16) | mix(8) | mix(0));
+  }
+  for (int k = 0; k < 24; ++k) {
+    const double x = std::fmod(k * 97.0 + 13, b.width), y = std::fmod(k * 53.0 + 29, b.height);
+    im.fillCircle(x, y, 2 + k % 4, withAlpha(0xFFFFFFFF, 40));
+  }
+  const std::string title = textOf(b.look, "title");
+  if (!title.empty()) im.textCentred(title, 0, b.height / 8, b.width, 40, 32, 0xFFFFFFFF);
+  if (b.look.contains("lines")) {
+    int y = intOf(b.look, "linesY", b.height / 8 + 56);
+    const int size = intOf(b.look, "lineSize", 14);
+    for (const Json& l : b.look["lines"]) {
+      if (l.is_string()) im.textCentred(l.get<std::string>(), 0, y, b.width, size + 4, size, 0xFFF0F0E0, false);
+      y += size + 6;
+    }
+  }
+  return im;
+}
+
+Image drawLooseImage(const ImageDef& d) {
+  const std::string kind = textOf(d.look, "kind", "box");
+  const std::uint32_t c = colorOf(d.look, "color", 0xFF305840);
+  Image im(d.width, d.height, 0);
+  if (kind == "window") {
+    const int border = intOf(d.look, "border", 16);
+    im.fillRect(0, 0, d.width, d.height, withAlpha(shade(c, 0.6), 230));
+    im.frameRect(0, 0, d.width, d.height, border / 4, c);
+    im.frameRect(border / 4, border / 4, d.width - border / 2, d.height - border / 2, 1, shade(c, 1.6));
+  } else if (kind == "ring") {
+    const double r = std::min(d.width, d.height) / 2.0;
+    im.fillCircle(d.width / 2.0, d.height / 2.0, r - 0.5, withAlpha(c, 160));
+    im.fillCircle(d.width / 2.0, d.height / 2.0, r * 0.8, 0);
+    for (int y = 0; y < d.height; ++y)
+      for (int x = 0; x < d.width; ++x) {
+        const double dx = x + 0.5 - d.width / 2.0, dy = y + 0.5 - d.height / 2.0;
+        if (dx * dx + dy * dy < r * r * 0.64) im.set(x, y, 0);
+      }
+  } else if (kind == "knob") {
+    im.fillCircle(d.width / 2.0, d.height / 2.0, std::min(d.width, d.height) / 2.0 - 0.5, withAlpha(c, 200));
+  } else {
+    im.fillRect(0, 0, d.width, d.height, c);
+  }
+  return im;
+}
+
+}  // namespace tools
