@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGame = fs::path(__FILE__).parent_path().parent_path() / "game";
+const fs::path kGame = BRELLOW_GAME_DIR;
 
 fs::path scratch(const char* name) {
   const char* base = std::getenv("TMPDIR");

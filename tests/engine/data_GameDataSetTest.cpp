@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kGame = fs::path(__FILE__).parent_path().parent_path().parent_path() / "game";
+const fs::path kGame = BRELLOW_GAME_DIR;
 
 // The game's real data set, built once into the test folder, read by the engine's registry.
 class GameDataSet : public ::testing::Test {
