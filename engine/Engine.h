@@ -284,7 +284,7 @@ class Engine : public platform::Object {
   void loadJoints();
   void loadDeferredActors();
   // Attaches one behaviour per enabled placement to the manager; starts them when asked.
-  // `parent` is the owner: the actor, or the engine for the scene.s own behaviours.
+  // `parent` is the owner: the actor, or the engine for the scene's own behaviours.
   static void initBehaviors(behavior::BehaviorManager* manager, const std::shared_ptr<BehaviorValues>& behaviorValues,
                             platform::Object* parent, Engine* game, bool initialize);
   void initActorScripts();
@@ -474,6 +474,11 @@ class Engine : public platform::Object {
   // Handlers attached to the stage and the window, kept for removal.
   struct Handlers;
   std::unique_ptr<Handlers> handlers_;
+  // Mirrored collision records handed to listeners in this step, given back to their pool at
+  // the next step.
+  std::vector<std::shared_ptr<Collision>> mirrored_;
+  // Layers taken out of the stack, kept until cleanup (actors may still point at them).
+  std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
 
@@ -486,6 +491,8 @@ class Engine : public platform::Object {
   void detachHandlers();
   void stopFrameHandler();
   void installContactResponses();
+  Collision* mirroredRecord(Collision* event);
+  void releaseMirroredCollisions();
   void collectActors(std::vector<std::pair<int32_t, Actor*>>& out) const;
 };
 

@@ -52,7 +52,8 @@ void Behavior::initScript(bool skipInit) {
   }
   std::unique_ptr<platform::Reflected> made;
   if (type == "actor") {
-    if (isExactly(parent, typeid(Engine))) {
+    // The one engine is the owner of the scene's behaviours.
+    if (parent != nullptr && engine != nullptr && parent == static_cast<platform::Object*>(engine)) {
       KLOG("Actor behavior " + name +
            " failed to init because parent is scene.  Open and save the scene to resolve this error.");
       standIn();

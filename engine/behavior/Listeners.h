@@ -81,6 +81,7 @@ class DualListenerArg {
  public:
   DualListenerArg(typename A::Callback a) : first(std::move(a)) {}
   DualListenerArg(typename B::Callback b) : second(std::move(b)) {}
+  DualListenerArg(typename A::Callback a, typename B::Callback b) : first(std::move(a)), second(std::move(b)) {}
   template <class F>
     requires((std::is_constructible_v<typename A::Fn, F> || std::is_constructible_v<typename B::Fn, F>) &&
              !std::is_same_v<std::decay_t<F>, std::nullptr_t> && !std::is_same_v<std::decay_t<F>, typename A::Callback> &&

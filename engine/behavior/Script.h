@@ -39,6 +39,10 @@
 #include "platform/runtime/Reflected.h"
 #include "platform/runtime/Value.h"
 
+namespace platform {
+class ColorMatrixFilter;
+}
+
 namespace physics {
 class KpFixture;
 class KpJoint;
@@ -249,6 +253,86 @@ class Script : public platform::Reflected {
   static physics::KpJoint* jointOf(const platform::Value& id);
   // The game model's scene of the ID a value names, or null.
   static models::Scene* sceneOf(const platform::Value& id);
+
+  // ---- save data, random numbers and atlases ----
+  using FlushCallback = std::function<void(bool)>;
+  // Every game attribute that is data (no actors or other engine objects) into the named
+  // store, then a flush; the callback hears whether the store was written.
+  static void saveGame(const std::string& fileName, FlushCallback onComplete = nullptr);
+  // The store's fields into the game attributes: only attributes the game model knows, and
+  // only values of the attribute's own kind. The callback hears false when the store was
+  // never written or could not be read.
+  static void loadGame(const std::string& fileName, FlushCallback onComplete = nullptr);
+  static void saveData(const std::string& fileName, const std::string& key, const platform::Value& value,
+                       FlushCallback onComplete = nullptr);
+  static platform::Value loadData(const std::string& fileName, const std::string& key,
+                                  FlushCallback onComplete = nullptr);
+  static bool checkData(const std::string& fileName, const std::string& key);
+  static double randomFloat();
+  static double randomFloatBetween(double a, double b);
+  static int32_t randomInt(int32_t a, int32_t b);
+  static void loadAtlas(int32_t atlasID);
+  static void unloadAtlas(int32_t atlasID);
+  static bool atlasIsLoaded(int32_t atlasID);
+
+  // ---- text and program ----
+  // Every character above 127 as "~x" and at least four upper-case hexadecimal digits.
+  static std::string convertToPseudoUnicode(const std::string& text);
+  static std::string gameURL();
+  [[noreturn]] static void exitGame();
+  static void enableDebugDrawing();
+  static void disableDebugDrawing();
+
+  // ---- colour filters ----
+  using Filter = std::shared_ptr<platform::ColorMatrixFilter>;
+  static Filter createGrayscaleFilter();
+  static Filter createSepiaFilter();
+  static Filter createNegativeFilter();
+  static Filter createTintFilter(int32_t color, double amount = 1);
+  static Filter createHueFilter(double degrees);
+  static Filter createSaturationFilter(double percent);
+  static Filter createBrightnessFilter(double percent);
+
+  // ---- outside services: nothing on this platform, fixed answers ----
+  static void newgroundsShowAd();
+  static void newgroundsSetMedalPosition(int32_t x, int32_t y);
+  static void newgroundsUnlockMedal(const std::string& medalName);
+  static void newgroundsSubmitScore(const std::string& boardName, double value);
+  static void newgroundsShowScore(const std::string& boardName);
+  static void newgroundsHelper(const platform::Value& event);
+  static void kongregateInitAPI();
+  static void kongregateSubmitStat(const std::string& name, double stat);
+  static bool kongregateIsGuest();
+  static std::string kongregateGetUsername();
+  static int32_t kongregateGetUserID();
+  static void initGooglePlayGames();
+  static void stopGooglePlayGames();
+  static bool getGPGConnectionInfo(int32_t info);
+  static void showGPGAchievements();
+  static void showGPGLeaderboards();
+  static void showGPGLeaderboard(const std::string& id);
+  static void showGPGQuests();
+  static void unlockGPGAchievement(const std::string& id);
+  static void incrementGPGAchievement(const std::string& id, int32_t amount);
+  static void submitGPGScore(const std::string& id, int32_t score);
+  static void updateGPGEvent(const std::string& id, int32_t amount);
+  static platform::ListPtr getCompletedGPGQuests();
+  static void gameCenterInitialize();
+  static bool gameCenterIsAuthenticated();
+  static std::string gameCenterGetPlayerName();
+  static std::string gameCenterGetPlayerID();
+  static void gameCenterShowLeaderboard(const std::string& categoryID);
+  static void gameCenterShowAchievements();
+  static void gameCenterSubmitScore(double score, const std::string& categoryID);
+  static void gameCenterSubmitAchievement(const std::string& achievementID, double percent);
+  static void gameCenterResetAchievements();
+  static void gameCenterShowBanner(const std::string& title, const std::string& message);
+  static void showAlert(const std::string& title, const std::string& message);
+  static void vibrate(double time);
+  static void showKeyboard();
+  static void hideKeyboard();
+  static void setKeyboardText(const std::string& text);
+  static void setIconBadgeNumber(int32_t number);
 
   // ---- for the class tables ----
   // Enters display name -> member name in the name table of the class `cls`.

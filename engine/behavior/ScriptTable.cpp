@@ -6,7 +6,13 @@
 #include "engine/models/Region.h"
 #include "engine/models/Terrain.h"
 #include "engine/models/actor/Group.h"
+#include "engine/graphics/G.h"
+#include "engine/models/Sound.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Collision.h"
 #include "engine/utils/motion/EasingFunction.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/TouchEvent.h"
 
 namespace kettrin::behavior {
 
@@ -35,6 +41,56 @@ Value listOf(const std::vector<T*>& items) {
   Value out = Value::newList();
   for (T* item : items) out.list()->push_back(Value(item));
   return out;
+}
+
+Script::FlushCallback flushCallback(const Value& fn) {
+  platform::FunctionPtr f = fn.function();
+  if (!f) return nullptr;
+  return [f](bool ok) {
+    const Value a[] = {Value(ok)};
+    (*f)(a);
+  };
+}
+
+// A listener's value as a script value: engine objects by handle, plain values as they are,
+// anything else (platform events, collision records) as null.
+template <class T>
+Value toValue(T&& x) {
+  using P = std::remove_cvref_t<T>;
+  if constexpr (std::is_pointer_v<P>) {
+    if constexpr (std::is_base_of_v<platform::Object, std::remove_pointer_t<P>>) {
+      return Value(x);
+    } else {
+      return Value();
+    }
+  } else if constexpr (std::is_same_v<P, bool> || std::is_same_v<P, int32_t> || std::is_same_v<P, double> ||
+                       std::is_same_v<P, std::string>) {
+    return Value(x);
+  } else if constexpr (std::is_base_of_v<platform::Object, P>) {
+    return Value(&x);
+  } else {
+    return Value();
+  }
+}
+
+// A callback of list type L that calls a function value with the list's values.
+template <class L>
+struct CallbackFor;
+template <class... Args>
+struct CallbackFor<platform::ListenerList<Args...>> {
+  using L = platform::ListenerList<Args...>;
+  static typename L::Callback make(const Value& fn) {
+    platform::FunctionPtr f = fn.function();
+    if (!f) return nullptr;
+    return L::callback([f](Args... a, L&) {
+      std::vector<Value> values{toValue(a)...};
+      (*f)(values);
+    });
+  }
+};
+template <class L>
+typename L::Callback callbackOf(const Value& fn) {
+  return CallbackFor<L>::make(fn);
 }
 
 TimedTask::Callback taskCallback(const Value& fn) {
@@ -101,6 +157,94 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     return Value();
   });
   c.method("abortTweenNumber", &Script::abortTweenNumber);
+
+  // Listener registration by name: (target, function) or (function).
+  using models::Actor;
+  using models::Region;
+#define KETTRIN_BY_NAME_ON(operation, Target, List)                                                  \
+  c.method(#operation, [](Script& s, std::span<const Value> args) {                                 \
+    s.operation(arg(args, 0).as<Target>(), callbackOf<List>(arg(args, 1)));                         \
+    return Value();                                                                                  \
+  })
+#define KETTRIN_BY_NAME(operation, List)                        \
+  c.method(#operation, [](Script& s, std::span<const Value> args) { \
+    s.operation(callbackOf<List>(arg(args, 0)));                \
+    return Value();                                             \
+  })
+  KETTRIN_BY_NAME_ON(addWhenCreatedListener, Actor, PlainList);
+  KETTRIN_BY_NAME_ON(addWhenKilledListener, Actor, PlainList);
+  KETTRIN_BY_NAME_ON(addWhenUpdatedListener, Actor, UpdateList);
+  KETTRIN_BY_NAME_ON(addActorEntersRegionListener, Region, ActorList);
+  KETTRIN_BY_NAME_ON(addActorExitsRegionListener, Region, ActorList);
+  KETTRIN_BY_NAME_ON(addActorPositionListener, Actor, PositionList);
+  KETTRIN_BY_NAME_ON(addMouseOverActorListener, Actor, MouseOverList);
+  KETTRIN_BY_NAME_ON(addCollisionListener, Actor, ActorCollisionList);
+  KETTRIN_BY_NAME(addAnyKeyPressedListener, KeyList);
+  KETTRIN_BY_NAME(addAnyKeyReleasedListener, KeyList);
+  KETTRIN_BY_NAME(addAnyGamepadPressedListener, GamepadList);
+  KETTRIN_BY_NAME(addAnyGamepadReleasedListener, GamepadList);
+  KETTRIN_BY_NAME(addMousePressedListener, PlainList);
+  KETTRIN_BY_NAME(addMouseReleasedListener, PlainList);
+  KETTRIN_BY_NAME(addMouseMovedListener, PlainList);
+  KETTRIN_BY_NAME(addMouseDraggedListener, PlainList);
+  KETTRIN_BY_NAME(addSwipeListener, PlainList);
+  KETTRIN_BY_NAME(addMultiTouchStartListener, TouchList);
+  KETTRIN_BY_NAME(addMultiTouchMoveListener, TouchList);
+  KETTRIN_BY_NAME(addMultiTouchEndListener, TouchList);
+  KETTRIN_BY_NAME(addFocusChangeListener, BoolList);
+  KETTRIN_BY_NAME(addPauseListener, BoolList);
+  KETTRIN_BY_NAME(addFullscreenListener, PlainList);
+  KETTRIN_BY_NAME(addGameScaleListener, PlainList);
+  KETTRIN_BY_NAME(addScreenSizeListener, PlainList);
+#undef KETTRIN_BY_NAME_ON
+#undef KETTRIN_BY_NAME
+  c.method("addWhenDrawingListener", [](Script& s, std::span<const Value> args) {
+    s.addWhenDrawingListener(arg(args, 0).as<Actor>(),
+                             {callbackOf<ActorDrawingList>(arg(args, 1)), callbackOf<SceneDrawingList>(arg(args, 1))});
+    return Value();
+  });
+  c.method("addActorTypeGroupPositionListener", [](Script& s, std::span<const Value> args) {
+    s.addActorTypeGroupPositionListener(platform::toInt(platform::asNumber(arg(args, 0))),
+                                        callbackOf<TypeGroupPositionList>(arg(args, 1)));
+    return Value();
+  });
+  c.method("addSceneCollisionListener", [](Script& s, std::span<const Value> args) {
+    s.addSceneCollisionListener(platform::toInt(platform::asNumber(arg(args, 0))),
+                                platform::toInt(platform::asNumber(arg(args, 1))),
+                                callbackOf<SceneCollisionList>(arg(args, 2)));
+    return Value();
+  });
+  c.method("addKeyStateListener", [](Script& s, std::span<const Value> args) {
+    s.addKeyStateListener(textArg(args, 0), callbackOf<ControlList>(arg(args, 1)));
+    return Value();
+  });
+  c.method("addWhenTypeGroupCreatedListener", [](Script& s, std::span<const Value> args) {
+    const Value& key = arg(args, 0);
+    if (auto* type = key.as<models::actor::ActorType>()) {
+      s.addWhenTypeGroupCreatedListener(type, callbackOf<ActorList>(arg(args, 1)));
+    } else {
+      s.addWhenTypeGroupCreatedListener(key.as<models::actor::Group>(), callbackOf<ActorList>(arg(args, 1)));
+    }
+    return Value();
+  });
+  c.method("addWhenTypeGroupKilledListener", [](Script& s, std::span<const Value> args) {
+    const Value& key = arg(args, 0);
+    if (auto* type = key.as<models::actor::ActorType>()) {
+      s.addWhenTypeGroupKilledListener(type, callbackOf<ActorList>(arg(args, 1)));
+    } else {
+      s.addWhenTypeGroupKilledListener(key.as<models::actor::Group>(), callbackOf<ActorList>(arg(args, 1)));
+    }
+    return Value();
+  });
+  c.method("addSoundListener", [](Script& s, std::span<const Value> args) {
+    const Value& key = arg(args, 0);
+    if (auto* sound = key.as<models::Sound>()) {
+      s.addSoundListener(sound, callbackOf<PlainList>(arg(args, 1)));
+    } else {
+      s.addSoundListener(platform::toInt(platform::asNumber(key)), callbackOf<PlainList>(arg(args, 1)));
+    }
+    return Value();
+  });
   c.method("pauseTweens", &Script::pauseTweens);
   c.method("unpauseTweens", &Script::unpauseTweens);
 
@@ -164,6 +308,68 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     return Value(Script::runPeriodically(interval, taskCallback(fn), actor).get());
   });
   c.staticMethod("getStepSize", &Script::getStepSize);
+
+  // Save data, random numbers and atlases.
+  c.staticMethod("saveGame", +[](std::string file, Value fn) { Script::saveGame(file, flushCallback(fn)); });
+  c.staticMethod("loadGame", +[](std::string file, Value fn) { Script::loadGame(file, flushCallback(fn)); });
+  c.staticMethod("saveData", +[](std::string file, std::string key, Value value, Value fn) {
+    Script::saveData(file, key, value, flushCallback(fn));
+  });
+  c.staticMethod("loadData",
+                 +[](std::string file, std::string key, Value fn) { return Script::loadData(file, key, flushCallback(fn)); });
+  c.staticMethod("checkData", &Script::checkData);
+  c.staticMethod("randomFloat", &Script::randomFloat);
+  c.staticMethod("randomFloatBetween", &Script::randomFloatBetween);
+  c.staticMethod("randomInt", &Script::randomInt);
+  c.staticMethod("loadAtlas", &Script::loadAtlas);
+  c.staticMethod("unloadAtlas", &Script::unloadAtlas);
+  c.staticMethod("atlasIsLoaded", &Script::atlasIsLoaded);
+  c.staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode);
+  c.staticMethod("gameURL", &Script::gameURL);
+  c.staticMethod("exitGame", +[]() { Script::exitGame(); });
+  c.staticMethod("enableDebugDrawing", &Script::enableDebugDrawing);
+  c.staticMethod("disableDebugDrawing", &Script::disableDebugDrawing);
+
+  // Outside services.
+  c.staticMethod("newgroundsShowAd", &Script::newgroundsShowAd);
+  c.staticMethod("newgroundsSetMedalPosition", &Script::newgroundsSetMedalPosition);
+  c.staticMethod("newgroundsUnlockMedal", &Script::newgroundsUnlockMedal);
+  c.staticMethod("newgroundsSubmitScore", &Script::newgroundsSubmitScore);
+  c.staticMethod("newgroundsShowScore", &Script::newgroundsShowScore);
+  c.staticMethod("newgroundsHelper", &Script::newgroundsHelper);
+  c.staticMethod("kongregateInitAPI", &Script::kongregateInitAPI);
+  c.staticMethod("kongregateSubmitStat", &Script::kongregateSubmitStat);
+  c.staticMethod("kongregateIsGuest", &Script::kongregateIsGuest);
+  c.staticMethod("kongregateGetUsername", &Script::kongregateGetUsername);
+  c.staticMethod("kongregateGetUserID", &Script::kongregateGetUserID);
+  c.staticMethod("initGooglePlayGames", &Script::initGooglePlayGames);
+  c.staticMethod("stopGooglePlayGames", &Script::stopGooglePlayGames);
+  c.staticMethod("getGPGConnectionInfo", &Script::getGPGConnectionInfo);
+  c.staticMethod("showGPGAchievements", &Script::showGPGAchievements);
+  c.staticMethod("showGPGLeaderboards", &Script::showGPGLeaderboards);
+  c.staticMethod("showGPGLeaderboard", &Script::showGPGLeaderboard);
+  c.staticMethod("showGPGQuests", &Script::showGPGQuests);
+  c.staticMethod("unlockGPGAchievement", &Script::unlockGPGAchievement);
+  c.staticMethod("incrementGPGAchievement", &Script::incrementGPGAchievement);
+  c.staticMethod("submitGPGScore", &Script::submitGPGScore);
+  c.staticMethod("updateGPGEvent", &Script::updateGPGEvent);
+  c.staticMethod("getCompletedGPGQuests", &Script::getCompletedGPGQuests);
+  c.staticMethod("gameCenterInitialize", &Script::gameCenterInitialize);
+  c.staticMethod("gameCenterIsAuthenticated", &Script::gameCenterIsAuthenticated);
+  c.staticMethod("gameCenterGetPlayerName", &Script::gameCenterGetPlayerName);
+  c.staticMethod("gameCenterGetPlayerID", &Script::gameCenterGetPlayerID);
+  c.staticMethod("gameCenterShowLeaderboard", &Script::gameCenterShowLeaderboard);
+  c.staticMethod("gameCenterShowAchievements", &Script::gameCenterShowAchievements);
+  c.staticMethod("gameCenterSubmitScore", &Script::gameCenterSubmitScore);
+  c.staticMethod("gameCenterSubmitAchievement", &Script::gameCenterSubmitAchievement);
+  c.staticMethod("gameCenterResetAchievements", &Script::gameCenterResetAchievements);
+  c.staticMethod("gameCenterShowBanner", &Script::gameCenterShowBanner);
+  c.staticMethod("showAlert", &Script::showAlert);
+  c.staticMethod("vibrate", &Script::vibrate);
+  c.staticMethod("showKeyboard", &Script::showKeyboard);
+  c.staticMethod("hideKeyboard", &Script::hideKeyboard);
+  c.staticMethod("setKeyboardText", &Script::setKeyboardText);
+  c.staticMethod("setIconBadgeNumber", &Script::setIconBadgeNumber);
 }
 
 }  // namespace kettrin::behavior

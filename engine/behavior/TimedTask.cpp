@@ -28,7 +28,7 @@ void TimedTask::update(int32_t elapsed) {
     done = true;
     return;
   }
-  if (actor != nullptr ? actor->isPaused() : (Engine::engine != nullptr && Engine::engine->isPaused())) return;
+  if (actor != nullptr ? actor->isPaused() : Engine::paused) return;
   timer -= elapsed;
   if (timer > 0) return;
   if (toExecute) {

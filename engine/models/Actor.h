@@ -88,10 +88,10 @@ using UpdatedListeners = platform::ListenerList<double>;
 using DrawingListeners = platform::ListenerList<graphics::G*, double, double>;
 using KilledListeners = platform::ListenerList<>;
 using MouseOverListeners = platform::ListenerList<int32_t>;
-using PositionListeners = platform::ListenerList<bool, bool, bool, bool>;
+// Entered screen, left screen, entered scene, left scene.
+using ActorPositionListeners = platform::ListenerList<bool, bool, bool, bool>;
+// A listener may keep its record; a kept record is never reused.
 using CollisionListeners = platform::ListenerList<actor::CollisionPtr>;
-// Listeners of the engine's type and group tables, called with an actor.
-using ActorListeners = platform::ListenerList<Actor*>;
 
 // Behaviour placements by behaviour ID in decimal text.
 using BehaviorValues = platform::OrderedMap<std::shared_ptr<behavior::BehaviorInstance>>;
@@ -205,7 +205,7 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
   std::shared_ptr<DrawingListeners> whenDrawingListeners;    // 82
   std::shared_ptr<KilledListeners> whenKilledListeners;      // 83
   std::shared_ptr<MouseOverListeners> mouseOverListeners;    // 84
-  std::shared_ptr<PositionListeners> positionListeners;      // 85
+  std::shared_ptr<ActorPositionListeners> positionListeners;      // 85
   std::shared_ptr<CollisionListeners> collisionListeners;    // 86
   int32_t positionListenerCount = 0;                      // 87
   int32_t collisionListenerCount = 0;                     // 88
@@ -447,7 +447,7 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
   void setBlendMode(int32_t mode);
   void resetBlendMode();
   std::shared_ptr<platform::BitmapData> getCurrentImage();
-  void drawImage(graphics::G* g);
+  void drawImage(graphics::G& g);
   std::string toString() const;
   std::string toText() const override { return toString(); }
 
@@ -519,6 +519,16 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
 
   // colX/colY from realX/realY, the frame size and the origin offset.
   void recomputeCorner();
+  // A NORMAL_PHYSICS actor with its body: the physics branch of place and motion applies.
+  bool usesBody() const;
+  // The common end of every placement: the snap of the drawn position and the redraw mark.
+  void afterPlacement();
+  // The angle in degrees, from the body in NORMAL_PHYSICS.
+  double angleNow() const;
+  // autoScale, a non-static body and no zero scale.
+  bool mayScaleBody() const;
+  // Moves the mouse state and calls the mouse listeners for the step.
+  void runMouseStateMachine();
 
  private:
   void construct(double x, double y, int32_t layerID, double width, double height, BehaviorValuesPtr behaviorValues,
@@ -528,11 +538,16 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
   bool someoneListensForCollisions() const;
   void fillCollision(actor::Collision& record, physics::KpContact* contact);
   void refreshCollision(actor::Collision& record, physics::KpContact* contact);
-  bool solidHit(Actor* other);
-  int32_t moveAxis(double distance, bool horizontal, bool noCollision);
+  void moveAxis(double distance, bool horizontal, bool sweep);
+  bool maskHit(Actor* other, collision::Mask*& used);
+  // Runs visit with the actor put at (x, y), then puts it back.
+  template <class Visit>
+  void testAt(double x, double y, Visit&& visit);
   void testRegionsAtDestination();
 
   ActorKind kind_ = ActorKind::Actor;
+  // The 1 x 1 marker child of a mask actor without a sprite.
+  std::shared_ptr<platform::DisplayObject> markerBitmap_;
 };
 
 }  // namespace kettrin::models

@@ -276,6 +276,19 @@ KETTRIN_REGISTER(GameModel, "com.kettrin.models.GameModel", ::platform::NoBase) 
   c.field("gameAttributes", &GameModel::gameAttributes);
   c.staticProperty(
       "instance", []() { return platform::Value(GameModel::instance.get()); }, [](const platform::Value&) {});
+  c.staticProperty(
+      "collisionMap",
+      []() {
+        if (GameModel::collisionMap.empty()) return platform::Value();
+        auto rows = std::make_shared<platform::ValueList>();
+        for (const auto& row : GameModel::collisionMap) {
+          auto cells = std::make_shared<platform::ValueList>();
+          for (bool b : row) cells->push_back(platform::Value(b));
+          rows->push_back(platform::Value(cells));
+        }
+        return platform::Value(rows);
+      },
+      [](const platform::Value&) {});
   c.staticMethod("get", +[]() { return GameModel::get(); });
   c.staticMethod("resetStatics", &GameModel::resetStatics);
 }

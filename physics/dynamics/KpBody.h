@@ -133,6 +133,8 @@ class KpBody {
   KpControllerEdge* getControllerList() const { return m_controllerList; }
   KpContactEdge* getContactList() const { return m_contactList; }
   KpBody* getNext() const { return m_next; }
+  bool isDestroyed() const { return m_destroyed; }
+  bool isParked() const { return m_parked; }
   KpWorld* getWorld() const { return m_world; }
 
   int32_t m_flags = 0;
@@ -141,6 +143,15 @@ class KpBody {
   KpTransform m_xf;
   // The angle (by its bits) that m_xf.R was last worked out from, and the cosine and sine it
   // gave; synchronizeTransform skips the trigonometry while both still hold.
+  // Set by the contact position solver when it moved the sweep without working out the
+  // transform; synchronizeTransformIfStale brings m_xf up to date.
+  bool m_transformStale = false;
+  void synchronizeTransformIfStale() {
+    if (m_transformStale) {
+      m_transformStale = false;
+      synchronizeTransform();
+    }
+  }
   std::uint64_t m_rotationAngleBits = 0x7ff8dead0000beefull;
   double m_rotationCos = std::numeric_limits<double>::quiet_NaN();
   double m_rotationSin = std::numeric_limits<double>::quiet_NaN();
@@ -187,6 +198,8 @@ class KpBody {
   void adoptFixture(std::unique_ptr<KpFixture> fixture);
   // Destroyed by the world (unlinked, fixtures gone); the object stays until the world goes.
   bool m_destroyed = false;
+  // Taken out of the world's body list by parkBody, without being destroyed.
+  bool m_parked = false;
 };
 
 }  // namespace physics

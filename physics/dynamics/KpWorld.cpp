@@ -105,11 +105,37 @@ void KpWorld::destroyBodyNow(KpBody* b) {
   b->m_fixtureCount = 0;
   b->m_ownedFixtures.clear();
 
+  if (b->m_parked) {
+    // Already out of the list and the count.
+    b->m_parked = false;
+  } else {
+    if (b->m_prev != nullptr) b->m_prev->m_next = b->m_next;
+    if (b->m_next != nullptr) b->m_next->m_prev = b->m_prev;
+    if (b == m_bodyList) m_bodyList = b->m_next;
+    --m_bodyCount;
+  }
+  b->m_prev = b->m_next = nullptr;
+  b->m_destroyed = true;
+}
+
+void KpWorld::parkBody(KpBody* b) {
+  if (b == nullptr || b->m_world != this || b->m_destroyed || b->m_parked) return;
   if (b->m_prev != nullptr) b->m_prev->m_next = b->m_next;
   if (b->m_next != nullptr) b->m_next->m_prev = b->m_prev;
   if (b == m_bodyList) m_bodyList = b->m_next;
+  b->m_prev = b->m_next = nullptr;
   --m_bodyCount;
-  b->m_destroyed = true;
+  b->m_parked = true;
+}
+
+void KpWorld::unparkBody(KpBody* b) {
+  if (b == nullptr || b->m_world != this || b->m_destroyed || !b->m_parked) return;
+  b->m_prev = nullptr;
+  b->m_next = m_bodyList;
+  if (m_bodyList != nullptr) m_bodyList->m_prev = b;
+  m_bodyList = b;
+  ++m_bodyCount;
+  b->m_parked = false;
 }
 
 KpJoint* KpWorld::createJoint(const KpJointDef& def) {

@@ -56,6 +56,11 @@ class KpWorld {
   // While the world is locked the destruction waits until the step ends. A destroyed body
   // is unlinked and keeps its fields; the object lives until the world is dropped.
   void destroyBody(KpBody* b);
+  // Takes a body out of the body list (and the count) without destroying it, for reuse; the
+  // world still owns it, and destroyBody of a parked body destroys it once. unparkBody links
+  // it back at the head of the list. Both do nothing for a body in the other state.
+  void parkBody(KpBody* b);
+  void unparkBody(KpBody* b);
   // Null for a definition that names no joint kind.
   KpJoint* createJoint(const KpJointDef& def);
   // While locked, waits until the step ends; a joint destroyed already is left alone.

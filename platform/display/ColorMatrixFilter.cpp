@@ -46,12 +46,12 @@ std::array<double, 20> ColorMatrixFilter::matrix() const {
 }
 
 uint32_t ColorMatrixFilter::apply(uint32_t argb) const {
-  const std::array<double, 20> mat = matrix();
+  const double* mat = values_ && values_->size() == 20 ? values_->data() : kIdentity.data();
   double in[4] = {static_cast<double>((argb >> 16) & 0xFF), static_cast<double>((argb >> 8) & 0xFF),
                   static_cast<double>(argb & 0xFF), static_cast<double>(argb >> 24)};
   uint32_t out[4];
   for (int row = 0; row < 4; ++row) {
-    const double* m = &mat[static_cast<std::size_t>(row * 5)];
+    const double* m = mat + row * 5;
     out[row] = channel(m[0] * in[0] + m[1] * in[1] + m[2] * in[2] + m[3] * in[3] + m[4]);
   }
   return (out[3] << 24) | (out[0] << 16) | (out[1] << 8) | out[2];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
@@ -263,6 +264,18 @@ TEST_F(MixerTest, ACompletionListenerMayStartTheNextSound) {
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->playing());
   EXPECT_EQ(mixer->activeVoices(), 1);
+}
+
+TEST_F(MixerTest, TheFrameLoopDeliversCompletions) {
+  auto app = Application::headless(64, 64);
+  int32_t now = 0;
+  setTimeSource([&now] { return now; });
+  auto c = makeSound(30)->play();
+  auto done = watch(c);
+  app->stepFrame();
+  now = 40;
+  app->stepFrame();
+  EXPECT_EQ(*done, 1);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class XmlElement;
 
 namespace kettrin::graphics::fonts {
 
-class BitmapFont : public platform::Reflected {
+class BitmapFont : public platform::Reflected, public std::enable_shared_from_this<BitmapFont> {
   KETTRIN_REFLECTED(BitmapFont)
  public:
   BitmapFont();

@@ -32,30 +32,31 @@ std::vector<SceneTileFile::Block> SceneTileFile::read(const std::uint8_t* bytes,
 
   std::size_t pos = headerSize;
   blocks.reserve(lengths.size());
-  for (std::size_t i = 0; i < lengths.size(); ++i) {
-    const std::int32_t length = lengths[i];
-    const std::string where = "Tile file " + fileName + ", block " + std::to_string(i) + ": ";
-    if (length < 8 || (length - 8) % 8 != 0) {
-      throw platform::Error(where + "bad block length " + std::to_string(length) +
-                            " (a block is 8 bytes plus 8 per run)");
-    }
-    if (static_cast<std::size_t>(length) > size - pos) {
-      throw platform::Error(where + "End of file was encountered: the block of " + std::to_string(length) +
-                            " bytes runs past the end of the file at byte " + std::to_string(size));
-    }
-    const std::uint8_t* p = bytes + pos;
-    Block block;
-    block.layerID = int32At(p);
-    const std::size_t n = static_cast<std::size_t>(length - 8) / 8;
-    block.runs.reserve(n);
-    for (std::size_t r = 0; r < n; ++r) {
-      const std::uint8_t* q = p + 8 + 8 * r;
-      block.runs.push_back(Run{int16At(q), int16At(q + 2), int16At(q + 4), int16At(q + 6)});
-    }
-    blocks.push_back(std::move(block));
-    pos += static_cast<std::size_t>(length);
-  }
+  for (std::size_t i = 0; i < lengths.size(); ++i) blocks.push_back(readBlock(bytes, size, pos, lengths[i], fileName, i));
   return blocks;
+}
+
+SceneTileFile::Block SceneTileFile::readBlock(const std::uint8_t* bytes, std::size_t size, std::size_t& pos,
+                                              std::int32_t length, const std::string& fileName, std::size_t index) {
+  const std::string where = "Tile file " + fileName + ", block " + std::to_string(index) + ": ";
+  if (length < 8 || (length - 8) % 8 != 0) {
+    throw platform::Error(where + "bad block length " + std::to_string(length) + " (a block is 8 bytes plus 8 per run)");
+  }
+  if (pos > size || static_cast<std::size_t>(length) > size - pos) {
+    throw platform::Error(where + "End of file was encountered: the block of " + std::to_string(length) +
+                          " bytes runs past the end of the file at byte " + std::to_string(size));
+  }
+  const std::uint8_t* p = bytes + pos;
+  Block block;
+  block.layerID = int32At(p);
+  const std::size_t n = static_cast<std::size_t>(length - 8) / 8;
+  block.runs.reserve(n);
+  for (std::size_t r = 0; r < n; ++r) {
+    const std::uint8_t* q = p + 8 + 8 * r;
+    block.runs.push_back(Run{int16At(q), int16At(q + 2), int16At(q + 4), int16At(q + 6)});
+  }
+  pos += static_cast<std::size_t>(length);
+  return block;
 }
 
 }  // namespace kettrin::models::scene

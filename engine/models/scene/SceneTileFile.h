@@ -31,6 +31,10 @@ class SceneTileFile {
   // platform::Error naming fileName when the file is short or a block length is wrong.
   static std::vector<Block> read(const std::uint8_t* bytes, std::size_t size, std::int32_t blockCount,
                                  const std::string& fileName);
+  // Reads one block of the stated length at pos and moves pos past it; index names the block
+  // in errors.
+  static Block readBlock(const std::uint8_t* bytes, std::size_t size, std::size_t& pos, std::int32_t length,
+                         const std::string& fileName, std::size_t index);
 };
 
 }  // namespace kettrin::models::scene

@@ -307,6 +307,9 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     const double iMB = bodyB->m_mass * bodyB->m_invMass;
     const double iIB = bodyB->m_mass * bodyB->m_invI;
 
+    // A body moved by an earlier constraint gets its transform now, before it is read.
+    bodyA->synchronizeTransformIfStale();
+    bodyB->synchronizeTransformIfStale();
     s_psm.initialize(c);
     const double nx = s_psm.m_normal.x;
     const double ny = s_psm.m_normal.y;
@@ -327,12 +330,18 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
       bodyA->m_sweep.c.x -= iMA * px;
       bodyA->m_sweep.c.y -= iMA * py;
       bodyA->m_sweep.a -= iIA * cross(rAx, rAy, px, py);
-      bodyA->synchronizeTransform();
       bodyB->m_sweep.c.x += iMB * px;
       bodyB->m_sweep.c.y += iMB * py;
       bodyB->m_sweep.a += iIB * cross(rBx, rBy, px, py);
-      bodyB->synchronizeTransform();
+      // The transforms are not read again for this constraint's points (they use the sweeps),
+      // so they are worked out once, when next needed.
+      bodyA->m_transformStale = true;
+      bodyB->m_transformStale = true;
     }
+  }
+  for (int32_t i = 0; i < m_constraintCount; ++i) {
+    m_constraints[static_cast<size_t>(i)].bodyA->synchronizeTransformIfStale();
+    m_constraints[static_cast<size_t>(i)].bodyB->synchronizeTransformIfStale();
   }
   return minSeparation > -1.5 * KpSettings::kp_linearSlop;
 }

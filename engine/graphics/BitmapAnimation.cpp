@@ -1,0 +1,194 @@
+#include "engine/graphics/BitmapAnimation.h"
+
+#include "engine/Config.h"
+#include "engine/Engine.h"
+#include "engine/graphics/G.h"
+#include "engine/models/actor/Animation.h"
+#include "engine/utils/Utils.h"
+#include "platform/bitmap/BitmapData.h"
+
+namespace kettrin::graphics {
+
+namespace {
+std::shared_ptr<platform::BitmapData> firstFrame(const models::actor::Animation* model) {
+  return model && !model->frames.empty() ? model->frames.front() : nullptr;
+}
+}  // namespace
+
+BitmapAnimation::BitmapAnimation(models::actor::Animation* m) : platform::Bitmap(firstFrame(m)), model(m) {
+  setX(-model->frameWidth * 0.5 * Engine::SCALE);
+  setY(-model->frameHeight * 0.5 * Engine::SCALE);
+  // The model's own array, shared without ownership: the model outlives its players.
+  durations = std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &model->durations);
+  numFrames = static_cast<int32_t>(model->durations.size());
+  setSmoothing(Config::antialias);
+  finished = numFrames < 2;
+  updateBitmap();
+}
+
+void BitmapAnimation::updateBitmap() {
+  const auto i = static_cast<std::size_t>(frameIndex);
+  std::shared_ptr<platform::BitmapData> shown;
+  const std::shared_ptr<platform::BitmapData> source =
+      frameIndex >= 0 && i < model->frames.size() ? model->frames[i] : nullptr;
+  if (!filter || filter->empty()) {
+    // No filters, or an empty list: the frame itself.
+    shown = source;
+  } else {
+    if (!frames) frames.emplace();
+    if (!filteredFrames) filteredFrames.emplace();
+    if (frames->size() <= i) frames->resize(i + 1);
+    if (filteredFrames->size() <= i) filteredFrames->resize(i + 1, false);
+    if (!(*filteredFrames)[i]) {
+      (*frames)[i] = applyFilters((*frames)[i], source, *filter);
+      (*filteredFrames)[i] = true;
+    }
+    shown = (*frames)[i];
+  }
+  setBitmapData(shown);
+  setSmoothing(Config::antialias);
+}
+
+std::shared_ptr<platform::BitmapData> BitmapAnimation::applyFilters(std::shared_ptr<platform::BitmapData> target,
+                                                                    std::shared_ptr<platform::BitmapData> source,
+                                                                    const platform::FilterList& filters) {
+  if (!source) return target;
+  // A reused target starts clear, and one of another size (frames reloaded at another scale)
+  // is replaced.
+  if (!target || target->width() != source->width() || target->height() != source->height()) {
+    target = std::make_shared<platform::BitmapData>(source->width(), source->height(), true, 0);
+  } else {
+    target->fillRect(target->rect(), 0);
+  }
+  for (std::size_t k = 0; k < filters.size(); ++k) {
+    if (!filters[k]) continue;
+    target->applyFilter(*source, source->rect(), utils::Utils::zero, *filters[k]);
+    source = target;
+  }
+  return target;
+}
+
+void BitmapAnimation::update(double elapsed) {
+  if (model->sync && model->looping) {
+    timer = model->sharedTimer;
+    const int32_t before = frameIndex;
+    frameIndex = model->sharedFrameIndex;
+    if (frameIndex != before) updateBitmap();
+    return;
+  }
+  timer += elapsed;
+  if (numFrames < 1) return;
+  const auto& d = *durations;
+  const double duration =
+      frameIndex >= 0 && static_cast<std::size_t>(frameIndex) < d.size() ? d[static_cast<std::size_t>(frameIndex)] : 0;
+  if (!(timer > duration)) return;
+  timer -= duration;
+  int32_t next = frameIndex + 1;
+  if (next >= numFrames) {
+    if (model->looping) {
+      next = 0;
+    } else {
+      finished = true;
+      next = frameIndex;
+    }
+  }
+  if (next != frameIndex) {
+    frameIndex = next;
+    updateBitmap();
+  }
+}
+
+void BitmapAnimation::setFrame(int32_t frame) {
+  if (frame < 0 || frame >= numFrames) frame = 0;
+  if (frame != frameIndex) {
+    frameIndex = frame;
+    updateBitmap();
+  }
+  timer = 0;
+  finished = false;
+}
+
+void BitmapAnimation::reset() {
+  timer = 0;
+  frameIndex = 0;
+  finished = false;
+  updateBitmap();
+}
+
+BitmapAnimation::Filters BitmapAnimation::set_filter(Filters f) {
+  filter = f;
+  const auto n = static_cast<std::size_t>(numFrames);
+  if (filteredFrames) {
+    for (std::size_t i = 0; i < n && i < filteredFrames->size(); ++i) (*filteredFrames)[i] = false;
+  } else {
+    filteredFrames.emplace(n, false);
+    frames.emplace(n);
+  }
+  updateBitmap();
+  return f;
+}
+
+void BitmapAnimation::setFrameDurations(int32_t time) {
+  if (!durations) return;
+  durations = std::make_shared<std::vector<int32_t>>(durations->size(), time);
+  individualDurations = true;
+}
+
+void BitmapAnimation::setFrameDuration(int32_t frame, int32_t time) {
+  if (!individualDurations) {
+    durations = std::make_shared<std::vector<int32_t>>(durations ? *durations : std::vector<int32_t>());
+    individualDurations = true;
+  }
+  if (frame >= 0 && static_cast<std::size_t>(frame) < durations->size()) (*durations)[static_cast<std::size_t>(frame)] = time;
+}
+
+void BitmapAnimation::framesUpdated() {
+  setX(-model->frameWidth * 0.5 * Engine::SCALE);
+  setY(-model->frameHeight * 0.5 * Engine::SCALE);
+  updateBitmap();
+}
+
+std::shared_ptr<platform::BitmapData> BitmapAnimation::getCurrentImage() const {
+  if (!Config::disposeImages || model->checkImageReadable()) return bitmapData();
+  return models::actor::Animation::UNLOADED;
+}
+
+void BitmapAnimation::draw(G& g, double px, double py, double angle, double /*alpha*/) {
+  if (Config::disposeImages && !model->checkImageReadable()) return;
+  g.drawImage(bitmapData(), px, py, angle);
+}
+
+KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", ::platform::NoBase) {
+  c.field("frameIndex", &BitmapAnimation::frameIndex);
+  c.field("timer", &BitmapAnimation::timer);
+  c.field("finished", &BitmapAnimation::finished);
+  c.field("individualDurations", &BitmapAnimation::individualDurations);
+  c.field("numFrames", &BitmapAnimation::numFrames);
+  c.property(
+      "durations",
+      [](const BitmapAnimation& a) {
+        platform::Value list = platform::Value::newList();
+        if (a.durations)
+          for (int32_t d : *a.durations) list.list()->push_back(platform::Value(d));
+        return list;
+      },
+      [](BitmapAnimation&, const platform::Value&) {}, "dynamic");
+  c.method("update", &BitmapAnimation::update);
+  c.method("getCurrentFrame", &BitmapAnimation::getCurrentFrame);
+  c.method("getNumFrames", &BitmapAnimation::getNumFrames);
+  c.method("setFrame", &BitmapAnimation::setFrame);
+  c.method("isFinished", &BitmapAnimation::isFinished);
+  c.method("activate", &BitmapAnimation::activate);
+  c.method("reset", &BitmapAnimation::reset);
+  c.method("setFrameDurations", &BitmapAnimation::setFrameDurations);
+  c.method("setFrameDuration", &BitmapAnimation::setFrameDuration);
+  c.method("updateBitmap", &BitmapAnimation::updateBitmap);
+  c.method("framesUpdated", &BitmapAnimation::framesUpdated);
+  c.method("set_filter", [](BitmapAnimation& a, std::span<const platform::Value>) {
+    // Filter lists are not values; by name only null (no filters) can be given.
+    a.set_filter(nullptr);
+    return platform::Value();
+  });
+}
+
+}  // namespace kettrin::graphics

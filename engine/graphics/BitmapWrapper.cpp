@@ -1,0 +1,85 @@
+#include "engine/graphics/BitmapWrapper.h"
+
+#include "engine/Engine.h"
+#include "engine/graphics/BitmapTweenProperties.h"
+#include "engine/utils/Utils.h"
+
+namespace kettrin::graphics {
+
+BitmapWrapper::BitmapWrapper(std::shared_ptr<platform::Bitmap> picture)
+    : img(std::move(picture)), cacheParentAnchor(&utils::Utils::zero) {
+  addChild(img.get());
+}
+
+BitmapWrapper::~BitmapWrapper() = default;
+
+double BitmapWrapper::set_imgX(double value) {
+  setX((offsetX + value) * Engine::SCALE - cacheParentAnchor->x);
+  imgX_ = value;
+  return value;
+}
+
+double BitmapWrapper::set_imgY(double value) {
+  setY((offsetY + value) * Engine::SCALE - cacheParentAnchor->y);
+  imgY_ = value;
+  return value;
+}
+
+bool BitmapWrapper::set_smoothing(bool value) {
+  img->setSmoothing(value);
+  return value;
+}
+
+void BitmapWrapper::setOrigin(double ox, double oy) {
+  const double s = Engine::SCALE;
+  setX(x() + (ox - offsetX) * s);
+  setY(y() + (oy - offsetY) * s);
+  offsetX = ox;
+  offsetY = oy;
+  img->setX(-(ox * s));
+  img->setY(-(oy * s));
+}
+
+void BitmapWrapper::updatePosition() {
+  setX((imgX_ + offsetX) * Engine::SCALE - cacheParentAnchor->x);
+  setY((imgY_ + offsetY) * Engine::SCALE - cacheParentAnchor->y);
+}
+
+void BitmapWrapper::updateScale() {
+  updatePosition();
+  // The picture's inner offset follows its origin at the new scale.
+  img->setX(-(offsetX * Engine::SCALE));
+  img->setY(-(offsetY * Engine::SCALE));
+}
+
+BitmapTweenProperties& BitmapWrapper::get_tweenProps() {
+  if (!tweenProps_) tweenProps_ = std::make_unique<BitmapTweenProperties>(this);
+  return *tweenProps_;
+}
+
+KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform::NoBase) {
+  using platform::Value;
+  c.field("offsetX", &BitmapWrapper::offsetX);
+  c.field("offsetY", &BitmapWrapper::offsetY);
+  c.property(
+      "imgX", [](const BitmapWrapper& w) { return Value(w.get_imgX()); },
+      [](BitmapWrapper& w, const Value& v) { w.set_imgX(platform::asNumber(v)); }, "float");
+  c.property(
+      "imgY", [](const BitmapWrapper& w) { return Value(w.get_imgY()); },
+      [](BitmapWrapper& w, const Value& v) { w.set_imgY(platform::asNumber(v)); }, "float");
+  c.property(
+      "smoothing", [](const BitmapWrapper& w) { return Value(w.get_smoothing()); },
+      [](BitmapWrapper& w, const Value& v) { w.set_smoothing(platform::asBoolean(v)); }, "bool");
+  c.property(
+      "tweenProps", [](const BitmapWrapper& w) { return Value(&const_cast<BitmapWrapper&>(w).get_tweenProps()); },
+      [](BitmapWrapper&, const Value&) {}, "dynamic");
+  c.method("set_imgX", &BitmapWrapper::set_imgX);
+  c.method("set_imgY", &BitmapWrapper::set_imgY);
+  c.method("get_imgX", &BitmapWrapper::get_imgX);
+  c.method("get_imgY", &BitmapWrapper::get_imgY);
+  c.method("setOrigin", &BitmapWrapper::setOrigin);
+  c.method("updatePosition", &BitmapWrapper::updatePosition);
+  c.method("updateScale", &BitmapWrapper::updateScale);
+}
+
+}  // namespace kettrin::graphics

@@ -1,0 +1,99 @@
+// Shapes of an actor: fixtures added at run time, shape scaling, the mask property and the
+// placement by top-left corner.
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/models/Actor.h"
+#include "engine/models/collision/Mask.h"
+#include "physics/collision/shapes/KpCircleShape.h"
+#include "physics/collision/shapes/KpPolygonShape.h"
+#include "physics/dynamics/KpBody.h"
+#include "physics/dynamics/KpBodyDef.h"
+#include "physics/dynamics/KpFixture.h"
+#include "physics/dynamics/KpFixtureDef.h"
+
+namespace kettrin::models {
+
+collision::Mask* Actor::set_shape(std::shared_ptr<collision::Mask> value) {
+  if (value == _mask) return _mask.get();
+  if (_mask) _mask->assignTo(nullptr);
+  _mask = std::move(value);
+  if (_mask) _mask->assignTo(this);
+  return _mask.get();
+}
+
+physics::KpFixture* Actor::createFixture(const physics::KpShape& shape) {
+  if (body == nullptr) return nullptr;
+  physics::KpFixtureDef fd;
+  fd.shape = &shape;
+  if (bodyDef) {
+    fd.density = bodyDef->mass * 0.1;
+    fd.friction = bodyDef->friction;
+    fd.restitution = bodyDef->bounciness;
+  }
+  fd.isSensor = false;
+  return body->createFixture(fd);
+}
+
+void Actor::addRectangularShape(double x, double y, double w, double h) {
+  if (physicsMode != PhysicsMode::NORMAL_PHYSICS || body == nullptr) return;
+  std::vector<physics::KpVec2> verts;
+  addVertex(verts, x, y);
+  const physics::KpVec2 p0 = verts[0];
+  const double wp = Engine::toPhysicalUnits(w), hp = Engine::toPhysicalUnits(h);
+  verts.emplace_back(p0.x + wp, p0.y);
+  verts.emplace_back(p0.x + wp, p0.y + hp);
+  verts.emplace_back(p0.x, p0.y + hp);
+  physics::KpPolygonShape poly;
+  poly.setAsVector(verts);
+  if (physics::KpFixture* f = createFixture(poly)) f->SetUserData(this);
+}
+
+void Actor::addCircularShape(double x, double y, double r) {
+  if (physicsMode != PhysicsMode::NORMAL_PHYSICS || body == nullptr) return;
+  physics::KpCircleShape circle(Engine::toPhysicalUnits(r));
+  circle.m_p = physics::KpVec2(Engine::toPhysicalUnits(x), Engine::toPhysicalUnits(y));
+  if (physics::KpFixture* f = createFixture(circle)) f->SetUserData(this);
+}
+
+void Actor::addVertex(std::vector<physics::KpVec2>& vertices, double x, double y) const {
+  vertices.emplace_back(Engine::toPhysicalUnits(x - std::floor(cacheWidth / 2) - currOffset.x),
+                        Engine::toPhysicalUnits(y - std::floor(cacheHeight / 2) - currOffset.y));
+}
+
+void Actor::addPolygonalShape(const std::vector<physics::KpVec2>& vertices) {
+  if (physicsMode != PhysicsMode::NORMAL_PHYSICS || body == nullptr) return;
+  physics::KpPolygonShape poly;
+  poly.setAsArray(vertices, static_cast<int32_t>(vertices.size()));
+  if (physics::KpFixture* f = createFixture(poly)) f->SetUserData(this);
+}
+
+physics::KpFixture* Actor::getLastCreatedFixture() const {
+  if (physicsMode != PhysicsMode::NORMAL_PHYSICS || body == nullptr) return nullptr;
+  return body->getFixtureList();
+}
+
+void Actor::scaleShape(physics::KpShape* shape, const physics::KpVec2& center, double factor) {
+  if (shape == nullptr) return;
+  if (shape->getType() == physics::KpShape::e_circleShape) {
+    auto* circle = static_cast<physics::KpCircleShape*>(shape);
+    circle->setRadius(circle->getRadius() * factor);
+  } else if (shape->getType() == physics::KpShape::e_polygonShape) {
+    auto* poly = static_cast<physics::KpPolygonShape*>(shape);
+    std::vector<physics::KpVec2> verts(poly->getVertices().begin(),
+                                       poly->getVertices().begin() + poly->getVertexCount());
+    for (auto& v : verts) {
+      v.x = center.x + (v.x - center.x) * factor;
+      v.y = center.y + (v.y - center.y) * factor;
+    }
+    poly->setAsArray(verts, static_cast<int32_t>(verts.size()));
+  }
+}
+
+void Actor::setLocation(double x, double y) {
+  realX = x;
+  realY = y;
+  setXY(x, y, false, true);
+}
+
+}  // namespace kettrin::models

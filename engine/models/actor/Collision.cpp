@@ -1,0 +1,124 @@
+#include "engine/models/actor/Collision.h"
+
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Group.h"
+#include "physics/dynamics/KpBody.h"
+#include "physics/dynamics/KpFixture.h"
+#include "physics/dynamics/contacts/KpContact.h"
+
+namespace kettrin::models::actor {
+
+std::vector<CollisionPtr> Collision::recycledCollisions;
+std::map<int32_t, std::map<int32_t, std::string>> Collision::collisionResponses;
+
+Collision::Collision() : points(std::make_shared<std::vector<CollisionPointPtr>>()) { clear(); }
+
+void Collision::clear() {
+  // A mirrored record shares the point list; clearing gives this record a list of its own.
+  if (points.use_count() > 1) {
+    points = std::make_shared<std::vector<CollisionPointPtr>>();
+  } else {
+    points->clear();
+  }
+  thisFromTop = thisFromLeft = thisFromBottom = thisFromRight = false;
+  thisCollidedWithActor = thisCollidedWithTile = thisCollidedWithSensor = thisCollidedWithTerrain = false;
+  otherFromTop = otherFromLeft = otherFromBottom = otherFromRight = false;
+  otherCollidedWithActor = otherCollidedWithTile = otherCollidedWithSensor = otherCollidedWithTerrain = false;
+  useBounds = false;
+  remove = false;
+  solidCollision = false;
+  thisActor = otherActor = nullptr;
+  thisShape = otherShape = nullptr;
+  actorA = actorB = nullptr;
+  maskA = maskB = nullptr;
+  linkedCollision.reset();
+  bounds = platform::Rectangle(0, 0, 0, 0);
+}
+
+Collision* Collision::switchData(Collision* c) {
+  if (c == nullptr) return nullptr;
+  c->thisActor = otherActor;
+  c->thisShape = otherShape;
+  c->thisFromTop = otherFromTop;
+  c->thisFromLeft = otherFromLeft;
+  c->thisFromBottom = otherFromBottom;
+  c->thisFromRight = otherFromRight;
+  c->thisCollidedWithActor = otherCollidedWithActor;
+  c->thisCollidedWithTile = otherCollidedWithTile;
+  c->thisCollidedWithSensor = otherCollidedWithSensor;
+  c->thisCollidedWithTerrain = otherCollidedWithTerrain;
+  c->otherActor = thisActor;
+  c->otherShape = thisShape;
+  c->otherFromTop = thisFromTop;
+  c->otherFromLeft = thisFromLeft;
+  c->otherFromBottom = thisFromBottom;
+  c->otherFromRight = thisFromRight;
+  c->otherCollidedWithActor = thisCollidedWithActor;
+  c->otherCollidedWithTile = thisCollidedWithTile;
+  c->otherCollidedWithSensor = thisCollidedWithSensor;
+  c->otherCollidedWithTerrain = thisCollidedWithTerrain;
+  c->actorA = actorA;
+  c->points = points;
+  c->useBounds = useBounds;
+  c->actorB = actorB;
+  c->maskA = maskA;
+  c->maskB = maskB;
+  c->solidCollision = solidCollision;
+  c->groupA = groupA;
+  c->groupB = groupB;
+  c->linkedCollision = weak_from_this();
+  linkedCollision = c->weak_from_this();
+  return c;
+}
+
+CollisionPtr Collision::get() {
+  // A record that someone besides the pool still holds (a listener kept it) stays out of use.
+  while (!recycledCollisions.empty()) {
+    CollisionPtr c = std::move(recycledCollisions.back());
+    recycledCollisions.pop_back();
+    if (c.use_count() == 1) return c;
+  }
+  return std::make_shared<Collision>();
+}
+
+void Collision::recycle(const CollisionPtr& c) {
+  if (!c) return;
+  c->clear();
+  recycledCollisions.push_back(c);
+}
+
+namespace {
+
+int32_t responseKey(const platform::Value& v) {
+  if (auto* type = v.as<ActorType>()) return type->groupID;
+  if (auto* group = v.as<Group>()) return group->ID;
+  return -1;
+}
+
+}  // namespace
+
+void Collision::addResponse(const platform::Value& a, const platform::Value& b, const std::string& response) {
+  addResponse(responseKey(a), responseKey(b), response);
+}
+
+void Collision::addResponse(int32_t keyA, int32_t keyB, const std::string& response) {
+  collisionResponses[keyA][keyB] = response;
+  collisionResponses[keyB][keyA] = response;
+}
+
+void Collision::preSolve(physics::KpContact* contact, const physics::KpManifold* manifold) {
+  (void)manifold;
+  const int32_t gA = contact->getFixtureA()->getBody()->groupID;
+  const int32_t gB = contact->getFixtureB()->getBody()->groupID;
+  auto row = collisionResponses.find(gA);
+  if (row == collisionResponses.end()) return;
+  auto entry = row->second.find(gB);
+  if (entry != row->second.end() && entry->second == "sensor") contact->setEnabled(false);
+}
+
+void Collision::resetStatics() {
+  recycledCollisions.clear();
+  collisionResponses.clear();
+}
+
+}  // namespace kettrin::models::actor

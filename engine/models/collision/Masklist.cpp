@@ -1,0 +1,152 @@
+#include "engine/models/collision/Masklist.h"
+
+#include <algorithm>
+
+#include "engine/models/Actor.h"
+#include "engine/models/GameModel.h"
+
+namespace kettrin::models::collision {
+
+namespace {
+
+void resolveGroup(Mask* m) {
+  if (m->groupID == GameModel::INHERIT_ID && m->parent != nullptr) m->groupID = m->parent->groupID;
+}
+
+}  // namespace
+
+Masklist::Masklist(const std::vector<std::shared_ptr<Mask>>& masks, Actor* owner)
+    : Hitbox(kMasklistClass, 1, 1, 0, 0, true, 0) {
+  _count = 0;
+  solid = false;
+  parent = owner;
+  for (const auto& m : masks) add(m);
+}
+
+Mask* Masklist::add(std::shared_ptr<Mask> mask) {
+  Mask* m = mask.get();
+  _masks.push_back(std::move(mask));
+  ++_count;
+  m->list = this;
+  m->parent = parent;
+  solid = solid || m->solid;
+  update();
+  resolveGroup(m);
+  if (GameModel* model = GameModel::instance.get()) {
+    auto it = model->groupsCollidesWith.find(m->groupID);
+    if (it != model->groupsCollidesWith.end()) {
+      for (int32_t g : it->second) {
+        if (std::find(collideTypes.begin(), collideTypes.end(), g) == collideTypes.end()) collideTypes.push_back(g);
+      }
+    }
+  }
+  return m;
+}
+
+Mask* Masklist::remove(Mask* mask) {
+  auto it = std::find_if(_masks.begin(), _masks.end(), [mask](const auto& p) { return p.get() == mask; });
+  if (it == _masks.end()) return mask;
+  _temp.clear();
+  std::shared_ptr<Mask> keep;
+  for (auto& m : _masks) {
+    if (m.get() == mask) {
+      keep = m;
+    } else {
+      _temp.push_back(m);
+    }
+  }
+  std::swap(_masks, _temp);
+  _temp.clear();
+  mask->list = nullptr;
+  mask->parent = nullptr;
+  --_count;
+  update();
+  return mask;
+}
+
+void Masklist::removeAt(int32_t index) {
+  if (_masks.empty()) return;
+  const auto n = static_cast<int32_t>(_masks.size());
+  index %= n;
+  if (index < 0) return;  // the remainder keeps the sign: nothing sits at a negative position
+  auto keep = _masks[static_cast<std::size_t>(index)];
+  _masks.erase(_masks.begin() + index);
+  keep->list = nullptr;
+  --_count;
+  update();
+}
+
+void Masklist::removeAll() {
+  for (auto& m : _masks) m->list = nullptr;
+  _count = 0;
+  _masks.clear();
+  _temp.clear();
+  update();
+}
+
+Mask* Masklist::getMask(int32_t index) const {
+  if (_masks.empty()) return nullptr;
+  const auto n = static_cast<int32_t>(_masks.size());
+  index %= n;
+  if (index < 0) return nullptr;
+  return _masks[static_cast<std::size_t>(index)].get();
+}
+
+void Masklist::assignTo(Actor* p) {
+  for (auto& m : _masks) m->parent = p;
+  Mask::assignTo(p);
+}
+
+void Masklist::update() {
+  int32_t left = 100000, top = 100000, right = 0, bottom = 0;
+  for (auto it = _masks.rbegin(); it != _masks.rend(); ++it) {
+    auto* h = static_cast<Hitbox*>(it->get());
+    left = std::min(left, h->_x);
+    top = std::min(top, h->_y);
+    right = std::max(right, h->_x + h->_width);
+    bottom = std::max(bottom, h->_y + h->_height);
+  }
+  _x = left;
+  _y = top;
+  _width = right - left;
+  _height = bottom - top;
+  Hitbox::update();
+}
+
+bool Masklist::collide(Mask* mask) {
+  for (std::size_t i = 0; i < _masks.size(); ++i) {
+    Mask* m = _masks[i].get();
+    resolveGroup(m);
+    if (mask->_class != kMasklistClass && mask->groupID != GameModel::REGION_ID &&
+        !GameModel::collides(m->groupID, mask->groupID)) {
+      continue;
+    }
+    if (m->collide(mask)) {
+      lastBounds = m->lastBounds;
+      lastCheckedMask = m;
+      lastColID = mask->groupID;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Masklist::collideMasklist(Masklist* other) {
+  for (std::size_t i = 0; i < _masks.size(); ++i) {
+    Mask* a = _masks[i].get();
+    resolveGroup(a);
+    for (std::size_t j = 0; j < other->_masks.size(); ++j) {
+      Mask* b = other->_masks[j].get();
+      resolveGroup(b);
+      if (a->collide(b)) {
+        other->lastBounds = b->lastBounds;
+        other->lastCheckedMask = b;
+        other->lastColID = a->groupID;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace kettrin::models::collision
