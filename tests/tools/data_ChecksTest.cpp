@@ -191,7 +191,7 @@ TEST(DataChecks, UnreadableFilesAreNamedAndTheRestIsStillChecked) {
 
 // The game's own sources pass every check.
 TEST(DataChecks, TheGameIsClean) {
-  const auto game = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game";
+  const std::filesystem::path game = BRELLOW_GAME_DIR;
   const auto r = tools::checkDataSet(game);
   EXPECT_TRUE(r.ok) << joined(r.errors);
 }

@@ -317,7 +317,9 @@ BuildResult buildConfigTexts(const fs::path& source, const fs::path& out) {
   }
   std::error_code ec;
   fs::create_directories(out, ec);
+  // An unchanged text keeps its file (and date), so that nothing compiled from it is rebuilt.
   auto atomicWrite = [&](const std::string& name, const std::string& text) {
+    if (sameBytes(out / name, textBytes(text))) return true;
     const fs::path tmp = out / (name + ".tmp");
     if (!writeFile(tmp, textBytes(text))) return false;
     fs::rename(tmp, out / name, ec);
