@@ -21,6 +21,7 @@
 #include "platform/app/Screenshot.h"
 #include "platform/app/Window.h"
 #include "platform/assets/Assets.h"
+#include "platform/events/Event.h"
 #include "platform/runtime/Log.h"
 
 namespace fs = std::filesystem;
@@ -87,6 +88,10 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
     return app;
   };
   Universal::createEngine = [&](Universal& u) {
+    // What the start-up hands the engine of the screen set-up.
+    kettrin::Engine::stage = Universal::engineStatics.stage;
+    kettrin::Engine::IMG_BASE = Universal::engineStatics.IMG_BASE;
+    kettrin::Engine::SCALE = Universal::engineStatics.SCALE;
     root = std::make_unique<Root>(u);
     engine = std::make_unique<kettrin::Engine>(*root);
     ApplicationMain::app->exit(0);
@@ -95,10 +100,13 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
   ASSERT_TRUE(engine);
   platform::Window* window = ApplicationMain::app->window();
   ASSERT_NE(window, nullptr);
+  // The shipped configuration is in release mode, which silences ordinary lines: every line
+  // counts here.
+  platform::log::setEnabled(true);
 
   std::vector<int32_t> ids;
   auto* model = kettrin::models::GameModel::get();
-  model->loadScenes();
+  if (!model->scenes) model->loadScenes();
   for (const auto& [id, s] : *model->scenes) ids.push_back(id);
   ASSERT_EQ(ids.size(), 42u);
 
@@ -109,6 +117,9 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
     engine->cleanup();
     engine->loadScene(id);
     for (int step = 0; step < 500; ++step) engine->update(10);
+    // One frame's own work: dead actors out, transforms brought up to date, the drawing.
+    platform::Event frame(platform::Event::ENTER_FRAME, false, false);
+    engine->onUpdate(frame);
     platform::Screenshot shot = platform::Screenshot::capture(*window);
     if (blank(shot)) blanks.push_back(id);
     if (kept.count(id)) shot.writePng((artefacts / ("scene-" + std::to_string(id) + ".png")).string());
