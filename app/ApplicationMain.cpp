@@ -12,6 +12,7 @@
 #include "app/ManifestResources.h"
 #include "app/VelGestureAgent.h"
 #include "app/Universal.h"
+#include "app/UniversalEngineRoot.h"
 #include "engine/Config.h"
 #include "engine/Input.h"
 #include "engine/models/Joystick.h"
@@ -70,6 +71,8 @@ void installReactions() {
     bool full = Universal::window && Universal::window->fullscreen();
     ApplicationMain::universal->initScreen(full);
   };
+  // The preloader's completion creates the one engine.
+  UniversalEngineRoot::install();
 }
 
 // Truncated toward zero, as the runtime converts numbers to Int.

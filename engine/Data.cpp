@@ -8,6 +8,7 @@
 #include "engine/io/mbs/snippet/MbsSnippetDef.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Resource.h"
+#include "engine/models/Sound.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Sprite.h"
 #include "mbs/core/MbsDynamicList.h"
@@ -36,12 +37,8 @@ std::shared_ptr<MbsReader> openFile(const char* name, bool initStringList) {
   return reader;
 }
 
-// Sounds keep their data through their own atlas handling and are not reloaded for a new scale.
-bool isSound(const models::Resource& r) {
-  for (const platform::ClassInfo* c = &r.classInfo(); c; c = c->base())
-    if (c->name() == "com.kettrin.models.Sound") return true;
-  return false;
-}
+// Sound data does not depend on the asset scale.
+bool isSound(const models::Resource& r) { return dynamic_cast<const models::Sound*>(&r) != nullptr; }
 
 }  // namespace
 

@@ -254,6 +254,35 @@ class Script : public platform::Reflected {
   // The game model's scene of the ID a value names, or null.
   static models::Scene* sceneOf(const platform::Value& id);
 
+  // ---- sounds (channels 0 to 31) ----
+  static void mute();
+  static void unmute();
+  static models::Sound* getSound(int32_t ID);
+  static models::Sound* getSoundByName(const std::string& name);
+  // Once or looping on the first free channel.
+  static void playSound(models::Sound* sound);
+  static void loopSound(models::Sound* sound);
+  static void playSoundOnChannel(models::Sound* sound, int32_t channel);
+  static void loopSoundOnChannel(models::Sound* sound, int32_t channel);
+  static void stopSoundOnChannel(int32_t channel);
+  static void pauseSoundOnChannel(int32_t channel);
+  static void resumeSoundOnChannel(int32_t channel);
+  static void setVolumeForChannel(double volume, int32_t channel);
+  static void setPanningForChannel(double pan, int32_t channel);
+  static void stopAllSounds();
+  static void setVolumeForAllSounds(double volume);
+  static void fadeInSoundOnChannel(int32_t channel, double seconds);
+  static void fadeOutSoundOnChannel(int32_t channel, double seconds);
+  static void fadeSoundOnChannel(int32_t channel, double seconds, double percent);
+  static void fadeInForAllSounds(double seconds);
+  static void fadeOutForAllSounds(double seconds);
+  static void fadeForAllSounds(double seconds, double percent);
+  // Milliseconds; 0 for a channel outside 0 to 31 or without a sound.
+  static double getPositionForChannel(int32_t channel);
+  static void setPositionForChannel(int32_t channel, double position);
+  static double getSoundLengthForChannel(int32_t channel);
+  static double getSoundLength(models::Sound* sound);
+
   // ---- save data, random numbers and atlases ----
   using FlushCallback = std::function<void(bool)>;
   // Every game attribute that is data (no actors or other engine objects) into the named
@@ -274,6 +303,14 @@ class Script : public platform::Reflected {
   static void loadAtlas(int32_t atlasID);
   static void unloadAtlas(int32_t atlasID);
   static bool atlasIsLoaded(int32_t atlasID);
+
+  // ---- links ----
+  // Opens an http or https address in the desktop's browser; other addresses are refused.
+  static void openURLInBrowser(const std::string& url);
+  // Opens the share page of the social service with the message, a space and the address.
+  static void simpleTweet(const std::string& message, const std::string& url);
+  // The share page that simpleTweet opens, the escaped text appended.
+  static constexpr const char* TWEET_ADDRESS = "https://twitter.com/intent/tweet?text=";
 
   // ---- text and program ----
   // Every character above 127 as "~x" and at least four upper-case hexadecimal digits.

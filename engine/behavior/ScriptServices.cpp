@@ -13,6 +13,8 @@
 #include "physics/dynamics/KpDebugGraphics.h"
 #include "platform/LocalStore.h"
 #include "platform/display/ColorMatrixFilter.h"
+#include "platform/net/Links.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Log.h"
 #include "platform/system/Random.h"
 
@@ -159,6 +161,14 @@ bool Script::atlasIsLoaded(int32_t atlasID) {
   if (model == nullptr) return false;
   auto it = model->atlases.find(atlasID);
   return it != model->atlases.end() && it->second && it->second->active;
+}
+
+// ---- links ----
+
+void Script::openURLInBrowser(const std::string& url) { platform::openUrl(url); }
+
+void Script::simpleTweet(const std::string& message, const std::string& url) {
+  platform::openUrl(std::string(TWEET_ADDRESS) + platform::urlEncode(message + " " + url));
 }
 
 // ---- text and program ----

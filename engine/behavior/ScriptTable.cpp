@@ -309,6 +309,33 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   });
   c.staticMethod("getStepSize", &Script::getStepSize);
 
+  // Sounds.
+  c.staticMethod("mute", &Script::mute);
+  c.staticMethod("unmute", &Script::unmute);
+  c.staticMethod("getSound", &Script::getSound);
+  c.staticMethod("getSoundByName", &Script::getSoundByName);
+  c.staticMethod("playSound", &Script::playSound);
+  c.staticMethod("loopSound", &Script::loopSound);
+  c.staticMethod("playSoundOnChannel", &Script::playSoundOnChannel);
+  c.staticMethod("loopSoundOnChannel", &Script::loopSoundOnChannel);
+  c.staticMethod("stopSoundOnChannel", &Script::stopSoundOnChannel);
+  c.staticMethod("pauseSoundOnChannel", &Script::pauseSoundOnChannel);
+  c.staticMethod("resumeSoundOnChannel", &Script::resumeSoundOnChannel);
+  c.staticMethod("setVolumeForChannel", &Script::setVolumeForChannel);
+  c.staticMethod("setPanningForChannel", &Script::setPanningForChannel);
+  c.staticMethod("stopAllSounds", &Script::stopAllSounds);
+  c.staticMethod("setVolumeForAllSounds", &Script::setVolumeForAllSounds);
+  c.staticMethod("fadeInSoundOnChannel", &Script::fadeInSoundOnChannel);
+  c.staticMethod("fadeOutSoundOnChannel", &Script::fadeOutSoundOnChannel);
+  c.staticMethod("fadeSoundOnChannel", &Script::fadeSoundOnChannel);
+  c.staticMethod("fadeInForAllSounds", &Script::fadeInForAllSounds);
+  c.staticMethod("fadeOutForAllSounds", &Script::fadeOutForAllSounds);
+  c.staticMethod("fadeForAllSounds", &Script::fadeForAllSounds);
+  c.staticMethod("getPositionForChannel", &Script::getPositionForChannel);
+  c.staticMethod("setPositionForChannel", &Script::setPositionForChannel);
+  c.staticMethod("getSoundLengthForChannel", &Script::getSoundLengthForChannel);
+  c.staticMethod("getSoundLength", &Script::getSoundLength);
+
   // Save data, random numbers and atlases.
   c.staticMethod("saveGame", +[](std::string file, Value fn) { Script::saveGame(file, flushCallback(fn)); });
   c.staticMethod("loadGame", +[](std::string file, Value fn) { Script::loadGame(file, flushCallback(fn)); });
@@ -324,6 +351,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("loadAtlas", &Script::loadAtlas);
   c.staticMethod("unloadAtlas", &Script::unloadAtlas);
   c.staticMethod("atlasIsLoaded", &Script::atlasIsLoaded);
+  c.staticMethod("openURLInBrowser", &Script::openURLInBrowser);
+  c.staticMethod("simpleTweet", &Script::simpleTweet);
   c.staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode);
   c.staticMethod("gameURL", &Script::gameURL);
   c.staticMethod("exitGame", +[]() { Script::exitGame(); });

@@ -35,6 +35,8 @@ void actorCorner(const models::Actor& a, double& left, double& top) {
 
 G::G() : scaleX(Engine::SCALE), scaleY(Engine::SCALE) {
   ownDefaultFont_ = std::make_unique<models::Font>(-1, 0, "", true);
+  // The context's own default font belongs to no atlas that the registry loads, so it loads now.
+  ownDefaultFont_->loadGraphics();
   defaultFont = ownDefaultFont_.get();
   font = defaultFont;
 }

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/display/Stage.h"
 #include "platform/gl/GL.h"
 #include "platform/gl/Gpu.h"
 #include "platform/gl/Renderer.h"
@@ -23,6 +25,14 @@ bool gpuReady() { return GLUtil::renderer && platform::gl::hasContext(); }
 }  // namespace
 
 bool GLUtil::initialized() { return gInitialized; }
+
+void GLUtil::initialize() {
+  if (gInitialized) return;
+  platform::Gpu* gpu = Engine::stage ? Engine::stage->gpu() : nullptr;
+  std::optional<int32_t> limit;
+  if (platform::gl::hasContext()) limit = platform::gl::maxTextureSize();
+  initializeWith(gpu, limit);
+}
 
 void GLUtil::initializeWith(platform::Gpu* gpu, std::optional<int32_t> gpuMaxTextureSize) {
   if (gInitialized) return;

@@ -91,8 +91,8 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
     set_shape(HITBOX);
   }
 
-  setX(0);
-  setY(0);
+  platform::DisplayObject::setX(0);
+  platform::DisplayObject::setY(0);
   setRotation(0);
   realX = realY = realAngle = 0;
   realScaleX = realScaleY = 1;
@@ -179,7 +179,8 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
     if (body != nullptr) {
       physics::KpPolygonShape box;
       box.setAsBox(1, 1);
-      body->createFixture2(box, 0.1);
+      // Every fixture made for an actor carries it, so that its contacts reach the actor.
+      if (physics::KpFixture* f = body->createFixture2(box, 0.1)) f->SetUserData(this);
     }
     md = std::make_unique<physics::KpMassData>();
     md->mass = bodyDef->mass;

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/DefaultFontGenerator.h"
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Log.h"
@@ -53,11 +54,11 @@ void Font::loadGraphics() {
   if (graphicsLoaded) return;
   if (isDefault) {
     auto loaded = readBitmapFont("assets/graphics/default-font", true);
-    if (loaded) {
-      loaded->isDefault = true;
-      font = loaded;
-      defaultFont = loaded;
-    }
+    // Without its files the default font is the built-in one, so text still shows.
+    if (!loaded) loaded = graphics::fonts::DefaultFontGenerator::defaultFont();
+    loaded->isDefault = true;
+    font = loaded;
+    defaultFont = loaded;
     fontScale = Engine::SCALE;
   } else {
     // A font whose files cannot be read keeps drawing with the default font.
@@ -122,6 +123,13 @@ KETTRIN_REGISTER(Font, "com.kettrin.models.Font", Resource) {
   c.field("letterSpacing", &Font::letterSpacing);
   c.field("isDefault", &Font::isDefault);
   c.field("graphicsLoaded", &Font::graphicsLoaded);
+  c.property(
+      "font", [](const Font& f) { return platform::Value(f.font.get()); },
+      [](Font& f, const platform::Value& v) {
+        auto* b = dynamic_cast<BitmapFont*>(v.object());
+        f.font = b ? b->weak_from_this().lock() : nullptr;
+      },
+      "dynamic");
   c.method("getHeight", &Font::getHeight);
   c.method("setLetterSpacing", &Font::setLetterSpacing);
   c.method("isBitmapFont", [](Font& f, std::span<const platform::Value>) { return platform::Value(f.isBitmapFont()); });

@@ -176,6 +176,17 @@ KETTRIN_REGISTER(SoundChannel, "com.kettrin.models.SoundChannel", ::platform::No
   c.method("fadeOutSound", &SoundChannel::fadeOutSound);
   c.method("fadeSound", &SoundChannel::fadeSound);
   c.method("tweenUpdated", &SoundChannel::tweenUpdated);
+  // The completion handlers, called by name with any event argument.
+  c.method("looped", [](SoundChannel& ch, std::span<const platform::Value>) {
+    platform::Event e(platform::SoundChannel::SOUND_COMPLETE);
+    ch.looped(e);
+    return platform::Value();
+  });
+  c.method("stopped", [](SoundChannel& ch, std::span<const platform::Value>) {
+    platform::Event e(platform::SoundChannel::SOUND_COMPLETE);
+    ch.stopped(e);
+    return platform::Value();
+  });
   c.method("playSound", [](SoundChannel& ch, std::span<const platform::Value> a) {
     std::optional<double> at;
     if (a.size() > 1 && !a[1].isNull()) at = platform::asNumber(a[1]);

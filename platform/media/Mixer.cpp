@@ -463,10 +463,22 @@ void Mixer::pump() {
 }
 
 void pumpMedia() {
-  if (Mixer* m = Mixer::openInstance()) m->pump();
-  UrlLoader::pumpAll();
-  ImageLoader::pumpAll();
-  reapLinkOpeners();
+  // An error from one service's listeners does not hold back the others this frame.
+  std::exception_ptr error;
+  auto run = [&error](auto&& fn) {
+    try {
+      fn();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  };
+  run([] {
+    if (Mixer* m = Mixer::openInstance()) m->pump();
+  });
+  run([] { UrlLoader::pumpAll(); });
+  run([] { ImageLoader::pumpAll(); });
+  run([] { reapLinkOpeners(); });
+  if (error) std::rethrow_exception(error);
 }
 
 }  // namespace platform

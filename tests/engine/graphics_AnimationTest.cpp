@@ -70,10 +70,14 @@ TEST_F(AnimationTest, ZeroDurationsAndLargeStepsAdvanceOneFrameAtATime) {
 TEST_F(AnimationTest, NonLoopingFinishesOnItsLastFrame) {
   auto m = model({10, 10, 10}, false);
   BitmapAnimation a(m.get());
-  EXPECT_EQ(run(a, 5), (std::vector<int32_t>{0, 1, 1, 2, 2}));
+  EXPECT_EQ(run(a, 3), (std::vector<int32_t>{0, 1, 2}));
   EXPECT_FALSE(a.isFinished());
+  // Past the last frame's duration: finished, still on frame 2, the duration taken off again.
   a.update(10);
   EXPECT_TRUE(a.isFinished());
+  EXPECT_EQ(a.timer, 10);
+  a.update(10);
+  EXPECT_EQ(a.timer, 10);
   EXPECT_EQ(a.getCurrentFrame(), 2);
   a.setFrame(1);
   EXPECT_FALSE(a.isFinished());

@@ -7,6 +7,7 @@
 #include "platform/display/Tileset.h"
 #include "platform/runtime/Xml.h"
 #include "tests/support/BmFontFixture.h"
+#include "tools/art/FontMaker.h"
 
 using kettrin::graphics::fonts::BitmapFont;
 using kettrin::graphics::fonts::DefaultFontGenerator;
@@ -210,4 +211,41 @@ TEST(BitmapFontDefault, RenderedLetterIsPixelExact) {
   font->renderToImg(plain, "A", 0, 0.5, 0, 0, 0, 1, false);
   EXPECT_EQ(plain.getPixel32(1, 0), 0x80FFFFFFu & 0xFFFFFFFFu);
   EXPECT_EQ(plain.getPixel32(0, 0), 0u);
+}
+
+TEST(BitmapFontTools, FontMadeByTheDataToolsLoadsAndDraws) {
+  tools::FontDef def;
+  def.id = 7;
+  def.name = "Menu";
+  def.file = "DejaVuSans.ttf";
+  def.size = 12;
+  tools::BitmapFontFiles files;
+  try {
+    files = tools::makeBitmapFont(def, "font-7.png");
+  } catch (const std::runtime_error& e) {
+    GTEST_SKIP() << e.what();
+  }
+  auto page = BitmapData::decode(files.page);
+  ASSERT_TRUE(page);
+  auto xml = platform::Xml::parse(files.fnt);
+  BitmapFont f;
+  f.loadAngelCode(page, xml.firstElement());
+  EXPECT_EQ(f._glyphs.size(), 95u);  // ASCII 32 to 126
+  EXPECT_GT(f.getFontHeight(), 8);
+  EXPECT_GT(f.lineSpacing, 0);
+  // Widths add up glyph by glyph, and letter spacing counts between glyphs only.
+  const int a = f.getTextWidth("A");
+  const int b = f.getTextWidth("B");
+  EXPECT_GT(a, 0);
+  EXPECT_EQ(f.getTextWidth("AB"), a + b);
+  EXPECT_EQ(f.getTextWidth("AB", 3), a + b + 3);
+  // A letter drawn into an image leaves ink inside its advance and none beyond it.
+  BitmapData img(40, 20, true, 0);
+  f.renderToImg(img, "H", 0xFFFFFF, 1, 0, 0, 0, 1);
+  int inside = 0, beyond = 0;
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x)
+      if (img.getPixel32(x, y) >> 24) (x < f.getTextWidth("H") + 1 ? inside : beyond)++;
+  EXPECT_GT(inside, 10);
+  EXPECT_EQ(beyond, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/fonts/Label.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Xml.h"
 #include "tests/support/BmFontFixture.h"
 
@@ -193,4 +194,23 @@ TEST(LabelDefaults, NullFontUsesTheStoredDefault) {
   ASSERT_TRUE(label._font);
   EXPECT_EQ(label._font, BitmapFont::fetch("default"));
   EXPECT_TRUE(label.cacheAsBitmap());
+}
+
+TEST(LabelByName, CreatedByClassNameAndSetThroughItsSetters) {
+  auto font = layoutFont();
+  const platform::ClassInfo* info = platform::ClassRegistry::find("com.kettrin.graphics.fonts.Label");
+  ASSERT_NE(info, nullptr);
+  const platform::Value args[] = {platform::Value(font.get())};
+  auto made = info->create(args);
+  auto* label = dynamic_cast<Label*>(made.get());
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->_font, font);
+  label->setField("fixedWidth", platform::Value(false));
+  label->setField("text", platform::Value(std::string("ab\\ncd")));
+  EXPECT_EQ(label->getField("text").toString(), "ab\ncd");
+  label->setField("lineSpacing", platform::Value(-2));
+  EXPECT_EQ(label->_lineSpacing, 2);
+  const platform::ClassInfo* align = platform::ClassRegistry::find("com.kettrin.graphics.fonts.TextAlign");
+  ASSERT_NE(align, nullptr);
+  EXPECT_EQ(align->getStatic("CENTER").toString(), "3");
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,19 @@ TEST_F(MixerTest, ACompletionListenerMayStartTheNextSound) {
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->playing());
   EXPECT_EQ(mixer->activeVoices(), 1);
+}
+
+TEST_F(MixerTest, AThrowingListenerDoesNotSwallowTheOtherCompletions) {
+  auto s = makeSound(20);
+  auto first = s->play();
+  auto second = s->play();
+  first->addEventListener(SoundChannel::SOUND_COMPLETE,
+                          makeListener([](Event&) { throw std::runtime_error("listener failed"); }));
+  auto done = watch(second);
+  mixer->advance(30);
+  EXPECT_THROW(mixer->pump(), std::runtime_error);
+  EXPECT_EQ(*done, 1);
+  EXPECT_EQ(mixer->activeVoices(), 0);
 }
 
 TEST_F(MixerTest, TheFrameLoopDeliversCompletions) {

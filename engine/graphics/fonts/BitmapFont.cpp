@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/graphics/fonts/AngelCodeFile.h"
 #include "engine/graphics/fonts/TextCodes.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Tilemap.h"
@@ -13,17 +14,6 @@
 
 namespace kettrin::graphics::fonts {
 
-namespace {
-
-// Integer attributes of a font file: decimal (blanks and a sign allowed) or "0x" hexadecimal,
-// up to the first other character; missing or without digits reads 0.
-int32_t intAttribute(const platform::XmlElement& e, std::string_view name) {
-  auto text = e.attribute(name);
-  if (!text) return 0;
-  return platform::parseInt(*text).value_or(0);
-}
-
-}  // namespace
 
 BitmapFont::BitmapFont() = default;
 
@@ -76,39 +66,21 @@ BitmapFont& BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> imag
   reset();
   if (!image) return *this;
   _tileset = std::make_shared<platform::Tileset>(image);
-  platform::XmlElement chars;
-  // The document's top level holds one element; a "font" root is the usual case.
-  if (root && root.name() == "font") {
-    for (const auto& child : root.children()) {
-      const std::string name = child.name();
-      if (name == "common") {
-        lineSpacing = intAttribute(child, "lineHeight");
-      } else if (name == "chars") {
-        chars = child;
-      }
-    }
-  }
-  if (!chars) return *this;
+  const AngelCodeFile file = AngelCodeFile::read(root);
+  if (file.lineHeight) lineSpacing = *file.lineHeight;
   int32_t n = 0;
-  for (const auto& c : chars.children("char")) {
-    platform::Rectangle r(intAttribute(c, "x"), intAttribute(c, "y"), intAttribute(c, "width"),
-                          intAttribute(c, "height"));
-    int32_t ox = intAttribute(c, "xoffset");
-    const int32_t oy = intAttribute(c, "yoffset");
-    const int32_t code = intAttribute(c, "id");
-    int32_t adv = intAttribute(c, "xadvance");
-    _glyphString += encodeUtf8(code);
+  for (const AngelCodeChar& c : file.chars) {
+    platform::Rectangle r(c.x, c.y, c.width, c.height);
+    int32_t ox = c.xoffset;
+    int32_t adv = c.xadvance;
+    _glyphString += encodeUtf8(c.id);
     // A glyph wider than its advance is drawn from the pen and advances by its own width.
-    if (r.width > adv) {
-      adv = platform::toInt(r.width);
+    if (c.width > adv) {
+      adv = c.width;
       ox = 0;
     }
     // Spaces (and code 0) are never drawn; they count 1 + their height towards the font height.
-    if (code == 32 || code == 0) {
-      setGlyph(code, r, n, ox, 1, adv);
-    } else {
-      setGlyph(code, r, n, ox, oy, adv);
-    }
+    setGlyph(c.id, r, n, ox, c.id == 32 || c.id == 0 ? 1 : c.yoffset, adv);
     ++n;
   }
   return *this;

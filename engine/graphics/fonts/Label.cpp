@@ -310,6 +310,8 @@ std::shared_ptr<BitmapFont> Label::set_font(std::shared_ptr<BitmapFont> f) {
   return f;
 }
 
+models::Font* Label::get_kettrinFont() const { return _kettrinFont.get(); }
+
 models::Font* Label::set_kettrinFont(models::Font* f) {
   _kettrinFont = f;
   // Without a resource the bitmap font in use is kept.
@@ -397,6 +399,24 @@ KETTRIN_REGISTER(Label, "com.kettrin.graphics.fonts.Label", ::platform::NoBase) 
   c.method("updateScale", &Label::updateScale);
   c.method("destroy", &Label::destroy);
   c.method("updateGlyphs", &Label::updateGlyphs);
+}
+
+// TextAlign lives beside its one user, so it is linked wherever labels are.
+namespace {
+// The constants reachable by name; the class has no instances.
+class TextAlignClass : public platform::Reflected {
+  KETTRIN_REFLECTED(TextAlignClass)
+};
+}  // namespace
+
+KETTRIN_REGISTER(TextAlignClass, "com.kettrin.graphics.fonts.TextAlign", ::platform::NoBase) {
+  auto constant = [&c](const char* name, int32_t value) {
+    c.staticProperty(
+        name, [value] { return platform::Value(value); }, [](const platform::Value&) {}, "int");
+  };
+  constant("LEFT", TextAlign::LEFT);
+  constant("RIGHT", TextAlign::RIGHT);
+  constant("CENTER", TextAlign::CENTER);
 }
 
 }  // namespace kettrin::graphics::fonts

@@ -14,6 +14,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Tilemap.h"
 #include "platform/geom/Point.h"
+#include "platform/runtime/Object.h"
 #include "platform/runtime/Reflected.h"
 
 namespace kettrin::models {
@@ -31,7 +32,8 @@ class Label : public platform::Sprite, public platform::Reflected, public Engine
   explicit Label(std::shared_ptr<BitmapFont> font = nullptr);
   ~Label() override;
 
-  models::Font* _kettrinFont = nullptr;
+  // Reads as null once the resource is gone.
+  platform::Ref<models::Font> _kettrinFont;
   std::shared_ptr<BitmapFont> _font;
   std::string _text;
   int32_t _color = 0;
@@ -108,7 +110,7 @@ class Label : public platform::Sprite, public platform::Reflected, public Engine
   int32_t set_outlineColor(int32_t v);
   const std::shared_ptr<BitmapFont>& get_font() const { return _font; }
   std::shared_ptr<BitmapFont> set_font(std::shared_ptr<BitmapFont> font);
-  models::Font* get_kettrinFont() const { return _kettrinFont; }
+  models::Font* get_kettrinFont() const;
   models::Font* set_kettrinFont(models::Font* font);
   int32_t get_lineSpacing() const { return _lineSpacing; }
   int32_t set_lineSpacing(int32_t v);

@@ -21,6 +21,7 @@ Masklist::Masklist(const std::vector<std::shared_ptr<Mask>>& masks, Actor* owner
   solid = false;
   parent = owner;
   for (const auto& m : masks) add(m);
+  update();
 }
 
 Mask* Masklist::add(std::shared_ptr<Mask> mask) {

@@ -1,0 +1,31 @@
+// Writes the seed corpus of the bitmap-font fuzz target into the folder given as argv[1]: BMFont
+// descriptions made by the test fixtures' writer, texts with escapes and UTF-8, and damaged ones.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/BmFontFixture.h"
+
+using testsupport::BmChar;
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  std::vector<std::string> seeds;
+  std::vector<BmChar> letters;
+  for (int c = 32; c < 127; ++c) letters.push_back({c, (c - 32) % 16 * 6, (c - 32) / 16 * 8, 5, 7, 0, 1, 6});
+  seeds.push_back(testsupport::bmFontXml(letters, 9, true));
+  seeds.push_back(testsupport::bmFontXml({{65, 0, 0, 9, 6, 2, 1, 7}, {32, 0, 0, 0, 0, 0, 5, 3}, {0x20AC, 1, 1, 3, 3, 0, 0, 4}}));
+  seeds.push_back("<font><common lineHeight=\"0x10\"/><chars><char id=\" -1\" width=\"3.5\"/></chars><chars/></font>");
+  seeds.push_back("<font><chars><char id=\"65\" x=\"1\"");
+  seeds.push_back("A~x0041B~x0~x\xC3\xA9~\xE2\x82\xAC\xFF~x00E");
+  const std::string dir = argv[1];
+  for (std::size_t i = 0; i < seeds.size(); ++i) {
+    std::ofstream out(dir + "/seed-" + std::to_string(i), std::ios::binary);
+    out << seeds[i];
+  }
+  return 0;
+}

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "engine/Data.h"
+#include "engine/Engine.h"
+#include "engine/models/GameModel.h"
+#include "engine/graphics/BitmapTweenProperties.h"
+#include "engine/graphics/BitmapWrapper.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/graphics/fonts/Label.h"
+#include "engine/io/FontReader.h"
+#include "engine/models/Font.h"
+#include "engine/utils/Utils.h"
+#include "engine/utils/motion/TweenManager.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/runtime/Xml.h"
+#include "tests/support/BmFontFixture.h"
+#include "tests/support/FixtureGame.h"
+
+using kettrin::Engine;
+using kettrin::graphics::BitmapWrapper;
+using kettrin::models::Font;
+
+namespace {
+
+std::vector<uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Writes a font's description and page under the fixture's asset root.
+void writeFont(const kettrin::testing::FixtureGame& game, const std::string& base, int advance) {
+  std::vector<testsupport::BmChar> chars = {{65, 0, 0, 4, 6, 0, 0, advance}};
+  game.writeAsset(base + ".fnt", bytes(testsupport::bmFontXml(chars, 8, true)));
+  game.writeAsset(base + ".png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
+}
+
+class FontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kettrin::models::GameModel::resetStatics();
+    kettrin::Data::resetStatics();
+    Engine::SCALE = 2;
+    Engine::IMG_BASE = "2x";
+    Font::resetStatics();
+  }
+  void TearDown() override {
+    Engine::SCALE = 1;
+    Engine::IMG_BASE = "1x";
+    Font::resetStatics();
+    kettrin::models::GameModel::resetStatics();
+    kettrin::Data::resetStatics();
+  }
+  kettrin::testing::FixtureGame game;
+};
+
+}  // namespace
+
+TEST_F(FontTest, LoadsItsFilesAtTheAssetScaleAndFallsBackWhenUnloaded) {
+  writeFont(game, "graphics/2x/font-3", 5);
+  writeFont(game, "graphics/1x/font-3", 9);
+  writeFont(game, "graphics/default-font", 7);
+  Font font(3, 999, "Score", false);  // atlas 999 is never active: not loaded yet
+  EXPECT_FALSE(font.graphicsLoaded);
+  EXPECT_EQ(font.getHeight(), 0);  // nothing before the default font loaded
+  font.loadGraphics();
+  ASSERT_TRUE(font.font);
+  EXPECT_EQ(font.font->getTextWidth("A"), 5);
+  EXPECT_EQ(font.fontScale, 1);
+  EXPECT_EQ(font.getHeight(), 6);
+  // A second load keeps the letter spacing; a reload resets it.
+  font.setLetterSpacing(2.9);
+  EXPECT_EQ(font.letterSpacing, 2);
+  font.loadGraphics();
+  EXPECT_EQ(font.letterSpacing, 2);
+  font.setLetterSpacing(-1.5);
+  EXPECT_EQ(font.letterSpacing, -1);
+  Engine::IMG_BASE = "1x";
+  font.reloadGraphics(-1);
+  EXPECT_EQ(font.letterSpacing, 0);
+  EXPECT_EQ(font.font->getTextWidth("A"), 9);
+
+  // The default font: one file for every scale, drawn at the engine's scale.
+  Font def(-1, 999, "", true);
+  def.loadGraphics();
+  EXPECT_EQ(def.fontScale, 2);
+  ASSERT_TRUE(Font::defaultFont);
+  EXPECT_EQ(def.font, Font::defaultFont);
+  EXPECT_TRUE(def.font->isDefault);
+  EXPECT_EQ(def.font->getTextWidth("A"), 7);
+  // Unloaded, a font draws with the default font at the engine's scale, without spacing.
+  font.setLetterSpacing(3);
+  font.unloadGraphics();
+  EXPECT_EQ(font.font, Font::defaultFont);
+  EXPECT_EQ(font.fontScale, 2);
+  EXPECT_EQ(font.letterSpacing, 0);
+  font.unloadGraphics();
+  EXPECT_EQ(font.font, Font::defaultFont);
+  // Loading again reads its own files into a new bitmap font.
+  auto before = font.font;
+  font.loadGraphics();
+  EXPECT_NE(font.font, before);
+  EXPECT_EQ(font.font->getTextWidth("A"), 9);
+}
+
+TEST_F(FontTest, MissingFilesKeepTheDefaultFontAndAreReported) {
+  Font font(4, 999, "Gone", false);
+  font.loadGraphics();  // no files: logged, and the (not yet loaded) default font stays
+  EXPECT_TRUE(font.graphicsLoaded);
+  EXPECT_EQ(font.font, nullptr);
+  Font def(-1, 999, "", true);
+  def.loadGraphics();  // no default font file: the built-in font
+  ASSERT_TRUE(def.font);
+  EXPECT_EQ(def.font->getFontHeight(), 7);
+  game.writeAsset("graphics/2x/font-5.fnt", bytes("<font><chars>"));
+  Font broken(5, 999, "Broken", false);
+  broken.loadGraphics();
+  EXPECT_EQ(broken.font, Font::defaultFont);
+}
+
+TEST_F(FontTest, BitmapFontDescriptionsHaveAnLspace) {
+  auto withLspace = platform::Xml::parse(testsupport::bmFontXml({}, 8, true));
+  auto without = platform::Xml::parse(testsupport::bmFontXml({}, 8, false));
+  Font font(3, 999, "Score", false);
+  const auto a = withLspace.firstElement();
+  const auto b = without.firstElement();
+  EXPECT_TRUE(font.isBitmapFont(&a));
+  EXPECT_FALSE(font.isBitmapFont(&b));
+  writeFont(game, "graphics/2x/font-3", 5);
+  EXPECT_TRUE(font.isBitmapFont());
+  kettrin::io::FontReader reader;
+  EXPECT_TRUE(reader.accepts("MbsFont"));
+  EXPECT_FALSE(reader.accepts("mbsfont"));
+}
+
+TEST(BitmapWrapper, PlacementFollowsOriginAnchorAndScale) {
+  Engine::SCALE = 2;
+  auto pic = std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(8, 8));
+  BitmapWrapper w(pic);
+  EXPECT_EQ(w.numChildren(), 1);
+  w.set_imgX(10);
+  EXPECT_EQ(w.x(), 20);
+  w.setOrigin(5, 0);
+  EXPECT_EQ(w.x(), 30);
+  EXPECT_EQ(pic->x(), -10);
+  EXPECT_EQ(w.get_imgX(), 10);
+  w.setOrigin(5, 0);
+  EXPECT_EQ(w.x(), 30);
+  // An actor's anchor: (16, 16) pixels puts an image at (0, 0) at the frame's corner.
+  platform::Point anchor(16, 16);
+  BitmapWrapper onActor(std::make_shared<platform::Bitmap>());
+  onActor.cacheParentAnchor = &anchor;
+  onActor.set_imgX(0);
+  onActor.set_imgY(0);
+  EXPECT_EQ(onActor.x(), -16);
+  EXPECT_EQ(onActor.y(), -16);
+  anchor.x = 20;
+  onActor.updatePosition();
+  EXPECT_EQ(onActor.x(), -20);
+  // A scale change re-places it; the inner offset follows the origin.
+  Engine::SCALE = 1;
+  w.updateScale();
+  EXPECT_EQ(w.x(), 15);
+  EXPECT_EQ(pic->x(), -5);
+  EXPECT_EQ(&w.get_tweenProps(), &w.get_tweenProps());
+}
+
+TEST(BitmapWrapper, TweensWriteThroughTheSettersAndCancel) {
+  Engine::SCALE = 1;
+  BitmapWrapper w(std::make_shared<platform::Bitmap>());
+  w.setOrigin(2, 0);
+  auto& props = w.get_tweenProps();
+  props.cancel();  // nothing running: nothing happens
+  props.xy.tween(0, 10, 0, 20, nullptr, 100);
+  props.alpha.tween(1, 0, nullptr, 100);
+  kettrin::utils::motion::TweenManager::update(50);
+  EXPECT_EQ(w.get_imgX(), 5);
+  EXPECT_EQ(w.x(), 7);  // through set_imgX: the origin counts
+  EXPECT_EQ(w.alpha(), 0.5);
+  props.pause();
+  kettrin::utils::motion::TweenManager::update(10);
+  EXPECT_EQ(w.get_imgX(), 5);
+  props.unpause();
+  kettrin::utils::motion::TweenManager::update(10);
+  EXPECT_EQ(w.get_imgX(), 6);
+  props.cancel();
+  EXPECT_FALSE(props.xy.active);
+  kettrin::utils::motion::TweenManager::update(10);
+  EXPECT_EQ(w.get_imgX(), 6);
+}
+
+TEST_F(FontTest, LabelsFollowTheirFontResourceAcrossAScaleChange) {
+  writeFont(game, "graphics/2x/font-3", 5);
+  writeFont(game, "graphics/1x/font-3", 9);
+  auto font = std::make_unique<Font>(3, 999, "Score", false);
+  font->loadGraphics();
+  kettrin::graphics::fonts::Label label(nullptr);
+  label.set_fixedWidth(false);
+  label.set_text("A");
+  label.set_kettrinFont(font.get());
+  EXPECT_EQ(label._font, font->font);
+  EXPECT_EQ(label._characterTilemap->boxWidth(), 5);
+  label.set_labelX(10);
+  EXPECT_EQ(label.x(), 20);
+  // The scale changes and the resource loads its other files: the label follows both.
+  Engine::SCALE = 1;
+  Engine::IMG_BASE = "1x";
+  font->reloadGraphics(-1);
+  label.updateScale();
+  EXPECT_EQ(label.x(), 10);
+  EXPECT_EQ(label._font, font->font);
+  EXPECT_EQ(label._characterTilemap->boxWidth(), 9);
+  // Once the resource is gone the label forgets it and keeps its bitmap font.
+  font.reset();
+  EXPECT_EQ(label.get_kettrinFont(), nullptr);
+  label.updateScale();
+  EXPECT_TRUE(label._font);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// A headless Engine on the fixture game, for tests of the scripting interface: the game's
+// data is read, the fixture has no scene files, so the first scene load fails (logged) and
+// leaves the engine with empty scene tables and listener lists, its 32 sound channels and
+// its game attributes.
+#include <memory>
+
+#include "engine/Config.h"
+#include "engine/Data.h"
+#include "engine/Engine.h"
+#include "engine/EngineRoot.h"
+#include "engine/behavior/Script.h"
+#include "engine/models/GameModel.h"
+#include "platform/display/Sprite.h"
+#include "support/FixtureGame.h"
+
+namespace kettrin::testing {
+
+class HeadlessRoot : public EngineRoot {
+ public:
+  platform::Sprite& sprite() override { return sprite_; }
+  void initScreen(bool) override {}
+  double logicalWidth() const override { return 568; }
+  double logicalHeight() const override { return 320; }
+  platform::DisplayObject* maskLayer() override { return nullptr; }
+  platform::Window* window() override { return nullptr; }
+
+ private:
+  platform::Sprite sprite_;
+};
+
+class BehaviorEngine {
+ public:
+  BehaviorEngine() {
+    Data::resetStatics();
+    models::GameModel::resetStatics();
+    engine = std::make_unique<Engine>(root);
+  }
+  ~BehaviorEngine() {
+    engine.reset();
+    behavior::Script::resetStatics();
+    models::GameModel::resetStatics();
+    Data::resetStatics();
+  }
+  BehaviorEngine(const BehaviorEngine&) = delete;
+  BehaviorEngine& operator=(const BehaviorEngine&) = delete;
+
+  FixtureGame game;
+  HeadlessRoot root;
+  std::unique_ptr<Engine> engine;
+};
+
+}  // namespace kettrin::testing
