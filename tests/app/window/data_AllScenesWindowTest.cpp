@@ -14,6 +14,7 @@
 #include "app/ApplicationMain.h"
 #include "app/Universal.h"
 #include "engine/Config.h"
+#include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/models/GameModel.h"
 #include "platform/app/Application.h"
@@ -107,9 +108,13 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
   EXPECT_TRUE(faults.empty()) << all;
   EXPECT_TRUE(blanks.empty()) << "blank scenes: " << ::testing::PrintToString(blanks);
 
+  // Nothing of this run may reach the next test: the engine, the game model and the registry.
+  platform::log::setSink(nullptr);
+  kettrin::Engine::resetStatics();
   ApplicationMain::shutdown();
   Universal::createEngine = {};
+  kettrin::models::GameModel::resetStatics();
+  kettrin::Data::resetStatics();
   kettrin::Config::clear();
-  platform::log::setSink({});
   platform::log::setEnabled(true);
 }
