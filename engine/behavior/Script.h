@@ -62,6 +62,7 @@ class EasingFunction;
 }  // namespace utils::motion
 namespace models {
 class Actor;
+class Font;
 class Region;
 class Scene;
 class Terrain;
@@ -312,6 +313,28 @@ class Script : public platform::Reflected {
   static void hideCursor();
   // The character of a code as UTF-8: empty below 32 and from 127 to 159, null from 256 on.
   static std::optional<std::string> charFromCharCode(int32_t code);
+
+  // ---- screen, pause and other values ----
+  static void startShakingScreen(double intensity = 0.05, double seconds = 0.5);
+  static void stopShakingScreen();
+  static void pause();
+  static void unpause();
+  // The game-wide flag only: no actor is paused and no pause listener runs.
+  static void pauseAll();
+  static void unpauseAll();
+  static void toggleFullScreen();
+  static int32_t getScreenWidth();
+  static int32_t getScreenHeight();
+  static int32_t getStageWidth();
+  static int32_t getStageHeight();
+  // The off-screen margins of the actor update test, each cut to a whole number.
+  static void setOffscreenTolerance(double top, double left, double bottom, double right);
+  static bool isTransitioning();
+  static void setTimeScale(double scale);
+  static int32_t getTopLayer();
+  static int32_t getMiddleLayer();
+  static int32_t getBottomLayer();
+  static models::Font* getFont(int32_t ID);
 
   // ---- sounds (channels 0 to 31) ----
   static void mute();

@@ -7,6 +7,7 @@
 #include "engine/models/Terrain.h"
 #include "engine/models/actor/Group.h"
 #include "engine/graphics/G.h"
+#include "engine/models/Font.h"
 #include "engine/models/Sound.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Collision.h"
@@ -350,6 +351,29 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     std::optional<std::string> text = Script::charFromCharCode(code);
     return text ? Value(*text) : Value();
   });
+
+  // Screen, pause and other values.
+  c.staticMethod("startShakingScreen", +[](std::span<const Value> args) {
+    Script::startShakingScreen(arg(args, 0).isNull() ? 0.05 : platform::asNumber(arg(args, 0)),
+                               arg(args, 1).isNull() ? 0.5 : platform::asNumber(arg(args, 1)));
+  });
+  c.staticMethod("stopShakingScreen", &Script::stopShakingScreen);
+  c.staticMethod("pause", &Script::pause);
+  c.staticMethod("unpause", &Script::unpause);
+  c.staticMethod("pauseAll", &Script::pauseAll);
+  c.staticMethod("unpauseAll", &Script::unpauseAll);
+  c.staticMethod("toggleFullScreen", &Script::toggleFullScreen);
+  c.staticMethod("getScreenWidth", &Script::getScreenWidth);
+  c.staticMethod("getScreenHeight", &Script::getScreenHeight);
+  c.staticMethod("getStageWidth", &Script::getStageWidth);
+  c.staticMethod("getStageHeight", &Script::getStageHeight);
+  c.staticMethod("setOffscreenTolerance", &Script::setOffscreenTolerance);
+  c.staticMethod("isTransitioning", &Script::isTransitioning);
+  c.staticMethod("setTimeScale", &Script::setTimeScale);
+  c.staticMethod("getTopLayer", &Script::getTopLayer);
+  c.staticMethod("getMiddleLayer", &Script::getMiddleLayer);
+  c.staticMethod("getBottomLayer", &Script::getBottomLayer);
+  c.staticMethod("getFont", &Script::getFont);
 
   // Sounds.
   c.staticMethod("mute", &Script::mute);

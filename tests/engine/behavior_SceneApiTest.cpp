@@ -13,6 +13,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/PhysicsMode.h"
 #include "engine/models/Region.h"
+#include "engine/models/Scene.h"
 #include "engine/models/actor/Collision.h"
 #include "engine/models/actor/Group.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -46,7 +47,21 @@ class Design_6_6_Pointer : public kettrin::behavior::ActorScript {
   void _customEvent_Hit() { ++hits; }
 };
 
+// Members for a joint and a scene, which are no script values.
+class Design_6_7_Linked : public kettrin::behavior::SceneScript {
+  KETTRIN_SCRIPT(Design_6_7_Linked, SceneScript)
+  physics::KpJoint* _Hinge = nullptr;
+  kettrin::models::Scene* _Next = nullptr;
+  int32_t _NextID = -1;
+};
+
 }  // namespace scripts
+
+KETTRIN_REGISTER(scripts::Design_6_7_Linked, "scripts.Design_6_7_Linked", kettrin::behavior::SceneScript) {
+  KETTRIN_JOINT_ATTRIBUTE("Hinge", _Hinge);
+  KETTRIN_SCENE_ATTRIBUTE("Next", _Next);
+  KETTRIN_ATTRIBUTE("Next ID", _NextID);
+}
 
 KETTRIN_REGISTER(scripts::Design_6_6_Pointer, "scripts.Design_6_6_Pointer", kettrin::behavior::ActorScript) {
   KETTRIN_ATTRIBUTE("Actor", actor);
@@ -210,6 +225,31 @@ TEST_F(SceneApi, CollisionGroupsOfEitherSide) {
   Engine::NO_PHYSICS = false;
   EXPECT_EQ(script.internalGetGroup(hero.get(), nullptr, &event)->ID, 3);
   EXPECT_TRUE(log.has("internalGetGroup - Warning - null shape passed in"));
+}
+
+TEST_F(SceneApi, JointsAndScenesThroughTheirLookups) {
+  // The joint is only looked up, never used, here.
+  auto* hinge = reinterpret_cast<physics::KpJoint*>(&engine);
+  (*engine.joints)[8] = hinge;
+  AttributeMap attributes;
+  attributes.set("1", std::make_shared<Attribute>(1, "Hinge", "Hinge", Value("8"), "joint"));
+  attributes.set("2", std::make_shared<Attribute>(2, "Next", "Next", Value(1), "scene"));
+  attributes.set("3", std::make_shared<Attribute>(3, "Next ID", "Next ID", Value(1), "scene"));
+  auto b = std::make_shared<Behavior>(&engine, &engine, 6, "Linked", "scripts.Design_6_7_Linked", true, false,
+                                      std::move(attributes), "scene", false);
+  b->initScript(true);
+  auto& s = dynamic_cast<scripts::Design_6_7_Linked&>(*b->script);
+  EXPECT_EQ(s._Hinge, hinge);
+  ASSERT_NE(s._Next, nullptr);
+  EXPECT_EQ(s._Next->name, "Level 1");
+  EXPECT_EQ(s._NextID, 1);
+  // A joint ID that names nothing gives null.
+  AttributeMap other;
+  other.set("1", std::make_shared<Attribute>(1, "Hinge", "Hinge", Value(9), "joint"));
+  auto c = std::make_shared<Behavior>(&engine, &engine, 6, "Linked", "scripts.Design_6_7_Linked", true, false,
+                                      std::move(other), "scene", false);
+  c->initScript(true);
+  EXPECT_EQ(dynamic_cast<scripts::Design_6_7_Linked&>(*c->script)._Hinge, nullptr);
 }
 
 TEST_F(SceneApi, AScriptClassCreatedByNameGetsItsActor) {

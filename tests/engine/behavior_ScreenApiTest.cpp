@@ -90,3 +90,26 @@ TEST_F(ScreenApi, LayerVisibilityFadesAndBlends) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScreenApi, PauseAndMargins) {
+  Script::pauseAll();
+  EXPECT_TRUE(Engine::paused);
+  Script::unpauseAll();
+  EXPECT_FALSE(Engine::paused);
+  Script::setOffscreenTolerance(10.9, -3.5, 0, 7);
+  EXPECT_EQ(Engine::paddingTop, 10);
+  EXPECT_EQ(Engine::paddingLeft, -3);
+  EXPECT_EQ(Engine::paddingBottom, 0);
+  EXPECT_EQ(Engine::paddingRight, 7);
+  Script::setOffscreenTolerance(0, 0, 0, 0);
+  EXPECT_EQ(Script::getScreenWidth(), Engine::screenWidth);
+  EXPECT_EQ(Script::getScreenHeight(), Engine::screenHeight);
+  // By name, absent arguments take their defaults.
+  const platform::ClassInfo& cls = Script::staticClass();
+  cls.getStatic("startShakingScreen").call({});
+  Script::stopShakingScreen();
+}
+
+}  // namespace
