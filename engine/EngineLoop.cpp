@@ -95,13 +95,9 @@ void Engine::onUpdate(platform::Event&) {
   if (leave) {
     if (leave->isComplete()) {
       leave->deactivate();
-      if (enter && !enter->isComplete()) {
-        enter->start();
-        leave->cleanup();
-      } else {
-        // The leave transition is cleaned up also when the enter transition has already run.
-        leave->cleanup();
-      }
+      if (enter && !enter->isComplete()) enter->start();
+      // The leave transition is cleaned up also when the enter transition has already run.
+      leave->cleanup();
       leave = nullptr;
       sceneInitialized = false;
       cleanup();
@@ -220,17 +216,19 @@ void Engine::update(double elapsed) {
   }
   // 8. Regions.
   if (regions && !regions->empty()) {
-    std::vector<std::pair<int32_t, Region*>> list(regions->begin(), regions->end());
+    std::shared_ptr<std::map<int32_t, Region*>> hold = regions;
+    std::vector<std::pair<int32_t, Region*>> list(hold->begin(), hold->end());
     for (auto& [id, region] : list) {
-      if (region == nullptr) continue;
-      auto it = regions ? regions->find(id) : decltype(regions->end()){};
-      if (!regions || it == regions->end() || it->second != region) continue;
+      // A region removed by an earlier region's listener is skipped.
+      auto it = hold->find(id);
+      if (region == nullptr || it == hold->end() || it->second != region) continue;
       region->innerUpdate(elapsed, true);
     }
   }
   // 9, 10.
   if (disableCollisionList) disableCollisionList->clear();
   if (collisionPairs) collisionPairs->clear();
+  releaseMirroredCollisions();
   // 11.
   models::actor::Animation::updateAll(elapsed);
   // 12.

@@ -9,6 +9,7 @@
 #include "engine/graphics/shaders/BasicShader.h"
 #include "engine/graphics/shaders/PostProcess.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Font.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/utils/Utils.h"
@@ -103,7 +104,10 @@ void Engine::reloadScreen() {
         }
       }
     }
-    if (g) g->setFont(g->defaultFont);
+    if (g) {
+      if (g->defaultFont != nullptr && g->defaultFont->fontScale != SCALE) g->defaultFont->fontScale = SCALE;
+      g->setFont(g->defaultFont);
+    }
     if (camera) moveCamera(camera->realX, camera->realY);
   }
   // 8.

@@ -1,6 +1,7 @@
 // Engine state and start: the statics, the constructor, begin and resetStatics.
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "engine/Config.h"
 #include "engine/Data.h"
@@ -12,6 +13,8 @@
 #include "engine/behavior/Script.h"
 #include "engine/event/EventMaster.h"
 #include "engine/graphics/G.h"
+#include "engine/graphics/GLUtil.h"
+#include "platform/gl/GL.h"
 #include "engine/graphics/shaders/PostProcess.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Actor.h"
@@ -100,7 +103,11 @@ Engine::Engine(EngineRoot& rootObject) : handlers_(std::make_unique<Handlers>())
   // 1. Start values.
   zoomMultiplier = 1.0;
   isHUDZoomable = sceneInitialized = keyPollOccurred = isFullScreen = ignoreResize = false;
-  // 2. The graphics limits are read by the renderer when its context is made.
+  // 2. The graphics limits, from the stage's context; a headless stage has none to read.
+  if (stage != nullptr && stage->gpu() != nullptr && !graphics::GLUtil::initialized()) {
+    const int limit = platform::gl::maxTextureSize();
+    graphics::GLUtil::initializeWith(stage->gpu(), limit > 0 ? std::optional<int32_t>(limit) : std::nullopt);
+  }
   // 3.
   if (graphics::shaders::PostProcess::isSupported) shaderLayer = std::make_unique<platform::Sprite>();
   rootHost = &rootObject;

@@ -174,6 +174,7 @@ void Engine::cleanup() {
   Input::update();
   // 14. The actors of the old scene are freed before the world that owns their bodies.
   ownedActors_.clear();
+  retiredLayers_.clear();
   world = nullptr;
   screenBounds_ = nullptr;
 }

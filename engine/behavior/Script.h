@@ -50,6 +50,12 @@ class KpJoint;
 
 namespace kettrin {
 class Engine;
+namespace graphics::transitions {
+class Transition;
+}
+namespace models::scene::layers {
+class RegularLayer;
+}
 namespace utils::motion {
 class TweenFloat;
 class EasingFunction;
@@ -253,6 +259,59 @@ class Script : public platform::Reflected {
   static physics::KpJoint* jointOf(const platform::Value& id);
   // The game model's scene of the ID a value names, or null.
   static models::Scene* sceneOf(const platform::Value& id);
+
+  // ---- scenes, layers, camera and input ----
+  static models::Scene* getScene();
+  static int32_t getCurrentScene();
+  static std::string getCurrentSceneName();
+  // The first scene of that exact name; -1 (logged) when no scene has it.
+  static int32_t getIDForScene(const std::string& sceneName);
+  static int32_t getSceneWidth();
+  static int32_t getSceneHeight();
+  static int32_t getTileWidth();
+  static int32_t getTileHeight();
+  static void switchScene(int32_t sceneID, std::shared_ptr<graphics::transitions::Transition> leave = nullptr,
+                          std::shared_ptr<graphics::transitions::Transition> enter = nullptr);
+  static void reloadCurrentScene(std::shared_ptr<graphics::transitions::Transition> leave = nullptr,
+                                 std::shared_ptr<graphics::transitions::Transition> enter = nullptr);
+  // A null blend mode is the normal one.
+  static void setBlendModeForLayer(models::scene::layers::RegularLayer* layer, std::optional<int32_t> blendMode);
+  static void showTileLayer(models::scene::layers::RegularLayer* layer);
+  static void hideTileLayer(models::scene::layers::RegularLayer* layer);
+  static void fadeTileLayerTo(models::scene::layers::RegularLayer* layer, double value, double duration,
+                              const utils::motion::EasingFunction* easing = nullptr);
+  // Percent.
+  static double getTileLayerOpacity(models::scene::layers::RegularLayer* layer);
+  static void setDrawingLayer(models::scene::layers::RegularLayer* layer);
+  static void setDrawingLayerToActorLayer(models::Actor* actor);
+  static void setDrawingLayerToSceneLayer();
+  static double getScreenX();
+  static double getScreenY();
+  static double getScreenXCenter();
+  static double getScreenYCenter();
+  static models::Actor* getCamera();
+  static bool isKeyDown(const std::string& control);
+  static bool isKeyPressed(const std::string& control);
+  static bool isKeyReleased(const std::string& control);
+  static bool isCtrlDown();
+  static bool isShiftDown();
+  static void simulateKeyPress(const std::string& control);
+  static void simulateKeyRelease(const std::string& control);
+  static bool isMouseDown();
+  static bool isMousePressed();
+  static bool isMouseReleased();
+  static double getMouseX();
+  static double getMouseY();
+  static double getMouseWorldX();
+  static double getMouseWorldY();
+  static double getMousePressedX();
+  static double getMousePressedY();
+  static double getMouseReleasedX();
+  static double getMouseReleasedY();
+  static void showCursor();
+  static void hideCursor();
+  // The character of a code as UTF-8: empty below 32 and from 127 to 159, null from 256 on.
+  static std::optional<std::string> charFromCharCode(int32_t code);
 
   // ---- sounds (channels 0 to 31) ----
   static void mute();

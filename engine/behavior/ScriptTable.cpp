@@ -309,6 +309,48 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   });
   c.staticMethod("getStepSize", &Script::getStepSize);
 
+  // Scenes, camera and input.
+  c.staticMethod("getCurrentScene", &Script::getCurrentScene);
+  c.staticMethod("getCurrentSceneName", &Script::getCurrentSceneName);
+  c.staticMethod("getIDForScene", &Script::getIDForScene);
+  c.staticMethod("getSceneWidth", &Script::getSceneWidth);
+  c.staticMethod("getSceneHeight", &Script::getSceneHeight);
+  c.staticMethod("getTileWidth", &Script::getTileWidth);
+  c.staticMethod("getTileHeight", &Script::getTileHeight);
+  c.staticMethod("switchScene", +[](int32_t sceneID) { Script::switchScene(sceneID); });
+  c.staticMethod("reloadCurrentScene", +[]() { Script::reloadCurrentScene(); });
+  c.staticMethod("setDrawingLayerToActorLayer", &Script::setDrawingLayerToActorLayer);
+  c.staticMethod("setDrawingLayerToSceneLayer", &Script::setDrawingLayerToSceneLayer);
+  c.staticMethod("getScreenX", &Script::getScreenX);
+  c.staticMethod("getScreenY", &Script::getScreenY);
+  c.staticMethod("getScreenXCenter", &Script::getScreenXCenter);
+  c.staticMethod("getScreenYCenter", &Script::getScreenYCenter);
+  c.staticMethod("getCamera", &Script::getCamera);
+  c.staticMethod("isKeyDown", &Script::isKeyDown);
+  c.staticMethod("isKeyPressed", &Script::isKeyPressed);
+  c.staticMethod("isKeyReleased", &Script::isKeyReleased);
+  c.staticMethod("isCtrlDown", &Script::isCtrlDown);
+  c.staticMethod("isShiftDown", &Script::isShiftDown);
+  c.staticMethod("simulateKeyPress", &Script::simulateKeyPress);
+  c.staticMethod("simulateKeyRelease", &Script::simulateKeyRelease);
+  c.staticMethod("isMouseDown", &Script::isMouseDown);
+  c.staticMethod("isMousePressed", &Script::isMousePressed);
+  c.staticMethod("isMouseReleased", &Script::isMouseReleased);
+  c.staticMethod("getMouseX", &Script::getMouseX);
+  c.staticMethod("getMouseY", &Script::getMouseY);
+  c.staticMethod("getMouseWorldX", &Script::getMouseWorldX);
+  c.staticMethod("getMouseWorldY", &Script::getMouseWorldY);
+  c.staticMethod("getMousePressedX", &Script::getMousePressedX);
+  c.staticMethod("getMousePressedY", &Script::getMousePressedY);
+  c.staticMethod("getMouseReleasedX", &Script::getMouseReleasedX);
+  c.staticMethod("getMouseReleasedY", &Script::getMouseReleasedY);
+  c.staticMethod("showCursor", &Script::showCursor);
+  c.staticMethod("hideCursor", &Script::hideCursor);
+  c.staticMethod("charFromCharCode", +[](int32_t code) {
+    std::optional<std::string> text = Script::charFromCharCode(code);
+    return text ? Value(*text) : Value();
+  });
+
   // Sounds.
   c.staticMethod("mute", &Script::mute);
   c.staticMethod("unmute", &Script::unmute);

@@ -1,8 +1,11 @@
 #pragma once
-// What an actor asks of the player of one of its animations.
+// What an actor asks of the player of one of its animations. Reachable by name as
+// "com.kettrin.graphics.AbstractAnimation" (its operations callable on any player).
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 class BitmapData;
@@ -12,9 +15,10 @@ namespace kettrin::graphics {
 
 class G;
 
-class AbstractAnimation {
+class AbstractAnimation : public platform::Reflected {
+  KETTRIN_REFLECTED(AbstractAnimation)
  public:
-  virtual ~AbstractAnimation() = default;
+  ~AbstractAnimation() override = default;
 
   // Advances by `elapsed` milliseconds.
   virtual void update(double elapsed) = 0;

@@ -158,7 +158,19 @@ void BitmapAnimation::draw(G& g, double px, double py, double angle, double /*al
   g.drawImage(bitmapData(), px, py, angle);
 }
 
-KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", ::platform::NoBase) {
+KETTRIN_REGISTER(AbstractAnimation, "com.kettrin.graphics.AbstractAnimation", ::platform::NoBase) {
+  c.method("update", &AbstractAnimation::update);
+  c.method("getCurrentFrame", &AbstractAnimation::getCurrentFrame);
+  c.method("getNumFrames", &AbstractAnimation::getNumFrames);
+  c.method("setFrame", &AbstractAnimation::setFrame);
+  c.method("isFinished", &AbstractAnimation::isFinished);
+  c.method("activate", &AbstractAnimation::activate);
+  c.method("reset", &AbstractAnimation::reset);
+  c.method("setFrameDurations", &AbstractAnimation::setFrameDurations);
+  c.method("setFrameDuration", &AbstractAnimation::setFrameDuration);
+}
+
+KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", AbstractAnimation) {
   c.field("frameIndex", &BitmapAnimation::frameIndex);
   c.field("timer", &BitmapAnimation::timer);
   c.field("finished", &BitmapAnimation::finished);
@@ -173,15 +185,6 @@ KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", ::plat
         return list;
       },
       [](BitmapAnimation&, const platform::Value&) {}, "dynamic");
-  c.method("update", &BitmapAnimation::update);
-  c.method("getCurrentFrame", &BitmapAnimation::getCurrentFrame);
-  c.method("getNumFrames", &BitmapAnimation::getNumFrames);
-  c.method("setFrame", &BitmapAnimation::setFrame);
-  c.method("isFinished", &BitmapAnimation::isFinished);
-  c.method("activate", &BitmapAnimation::activate);
-  c.method("reset", &BitmapAnimation::reset);
-  c.method("setFrameDurations", &BitmapAnimation::setFrameDurations);
-  c.method("setFrameDuration", &BitmapAnimation::setFrameDuration);
   c.method("updateBitmap", &BitmapAnimation::updateBitmap);
   c.method("framesUpdated", &BitmapAnimation::framesUpdated);
   c.method("set_filter", [](BitmapAnimation& a, std::span<const platform::Value>) {

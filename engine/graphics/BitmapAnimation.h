@@ -20,7 +20,7 @@ class Animation;
 
 namespace kettrin::graphics {
 
-class BitmapAnimation : public platform::Bitmap, public platform::Reflected, public AbstractAnimation {
+class BitmapAnimation : public platform::Bitmap, public AbstractAnimation {
   KETTRIN_REFLECTED(BitmapAnimation)
  public:
   using Filters = std::shared_ptr<platform::FilterList>;

@@ -99,7 +99,8 @@ void Actor::destroy() {
 
   if (collisions) {
     for (const auto& [key, record] : collisions->entries()) {
-      if (!record) continue;
+      // A record a listener kept keeps its points; the pool never hands them out under it.
+      if (!record || record.use_count() > 1 || record->points.use_count() > 1) continue;
       auto& pts = *record->points;
       while (!pts.empty()) {
         actor::CollisionPoint::free(pts.back());

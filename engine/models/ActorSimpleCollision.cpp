@@ -304,11 +304,16 @@ void Actor::fillCollisionInfo(actor::Collision& info, Actor* other, double xDir,
     info.otherFromBottom = !info.thisFromBottom;
     info.thisFromLeft = info.thisFromRight = info.otherFromLeft = info.otherFromRight = false;
   }
-  info.thisCollidedWithActor = true;
+  // The same rule as for physics contacts: an ordinary actor is neither a region, nor the
+  // tiles, nor a terrain region.
+  auto ordinary = [](const Actor* a) {
+    return a->groupID != GameModel::REGION_ID && a->groupID != GameModel::TERRAIN_ID && !a->isTerrainRegion;
+  };
+  info.thisCollidedWithActor = ordinary(other);
   info.thisCollidedWithTile = tile;
   info.thisCollidedWithSensor = sensorResponse ? *sensorResponse : !(colMask != nullptr && colMask->solid);
   info.thisCollidedWithTerrain = false;
-  info.otherCollidedWithActor = true;
+  info.otherCollidedWithActor = ordinary(this);
   info.otherCollidedWithTile = tile;
   info.otherCollidedWithSensor = !(_mask && _mask->solid);
   info.otherCollidedWithTerrain = false;

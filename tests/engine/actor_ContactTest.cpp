@@ -136,6 +136,23 @@ TEST(ActorContacts, ContactsEndOnDestroyAndRebuildAndEndingTwiceIsHarmless) {
   }
 }
 
+TEST(ActorContacts, ARecordKeptByAListenerIsNotChangedWhenItsContactEnds) {
+  Resting r;
+  r.settle();
+  r.world.step({r.crate, r.ground});
+  ASSERT_FALSE(r.seen.empty());
+  CollisionPtr kept = r.seen.back();
+  ASSERT_EQ(kept->points->size(), 2u);
+  const double x0 = (*kept->points)[0]->x;
+  const auto pooled = kettrin::models::actor::CollisionPoint::freedCollisionPoints.size();
+  r.ground->destroy();
+  EXPECT_EQ(kettrin::models::actor::CollisionPoint::freedCollisionPoints.size(), pooled)
+      << "the kept record's points are not handed out again";
+  auto fresh = kettrin::models::actor::CollisionPoint::get(123, 456, 0, 0);
+  EXPECT_EQ((*kept->points)[0]->x, x0);
+  EXPECT_TRUE(kept->thisFromBottom);
+}
+
 TEST(ActorContacts, ThisCollidedWithActorFollowsTheGroups) {
   struct Case {
     int32_t group;
@@ -145,7 +162,7 @@ TEST(ActorContacts, ThisCollidedWithActorFollowsTheGroups) {
     SCOPED_TRACE(c.group);
     ActorFixture world;
     world.gravity.y = 10;
-    Actor* ground = world.adopt(std::make_unique<Actor>(&world.engine(), 1, c.group, 200, 300, -1, 400, 20, nullptr,
+    world.adopt(std::make_unique<Actor>(&world.engine(), 1, c.group, 200, 300, -1, 400, 20, nullptr,
                                                         nullptr, nullptr, nullptr, false, true));
     Actor* crate = world.makeActor(PhysicsMode::NORMAL_PHYSICS, 200, 280, 20, 20);
     std::vector<CollisionPtr> seen;

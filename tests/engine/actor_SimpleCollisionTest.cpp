@@ -75,6 +75,8 @@ TEST(SimpleCollision, SnapStopsAtTheObstacle) {
     const auto& record = *a->simpleCollisions->entries()[0].second;
     EXPECT_TRUE(record.thisFromRight);
     EXPECT_TRUE(record.thisCollidedWithTile);
+    EXPECT_FALSE(record.thisCollidedWithActor) << "the tiles are not an actor";
+    EXPECT_TRUE(record.otherCollidedWithActor);
     EXPECT_TRUE(record.solidCollision);
     EXPECT_EQ(level.tiles->simpleCollisions->size(), 1u) << "the mirror sits in the other actor's table";
   }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/Data.h"
+#include "engine/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Resource.h"
@@ -29,6 +30,7 @@ class GameDataSet : public ::testing::Test {
   }
   void SetUp() override {
     platform::Assets::setRoot(root_.string());
+    kettrin::Engine::IMG_BASE = "1x";
     std::vector<tools::SourceError> errors;
     source_ = tools::readSource(kGame, errors);
     ASSERT_TRUE(errors.empty());

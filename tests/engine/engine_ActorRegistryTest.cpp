@@ -149,6 +149,25 @@ TEST_F(ActorRegistryTest, HudMoveAndBackRestoresTheActorsState) {
   EXPECT_EQ(h->layer, home);
 }
 
+TEST_F(ActorRegistryTest, PlacementWithoutAnActorTypeIsLoggedAndSkipped) {
+  models::scene::ActorInstance inst(5, 0, 0, 1, 1, 0, 0, 0, FixtureGame::Ids::HERO_SPRITE, nullptr, false);
+  inst.actorType = nullptr;  // the placement names a sprite, not an actor type
+  const std::size_t live = e->allActors->size();
+  EXPECT_EQ(e->createActor(&inst), nullptr);
+  EXPECT_EQ(e->allActors->size(), live);
+  EXPECT_TRUE(f.logged("is not an actor type; skipped"));
+}
+
+TEST_F(ActorRegistryTest, HudActorIsNeverRecycledByScrolling) {
+  Actor* a = e->createActorOfType(coin, 10, 10, 0);
+  e->moveActorToLayer(a, e->hudLayer.get());
+  a->killLeaveScreen = true;
+  e->moveCamera(900, 300);  // the actor's place is far off the view now
+  f.frame(15);
+  EXPECT_FALSE(a->recycled);
+  EXPECT_TRUE(a->isOnScreenCache);
+}
+
 TEST_F(ActorRegistryTest, ActorGivenABackgroundOrMissingLayerGoesToTheTopLayer) {
   Actor* a = e->createActorOfType(coin, 0, 0, 42);
   EXPECT_EQ(a->layer, e->topLayer);

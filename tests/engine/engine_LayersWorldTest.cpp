@@ -62,6 +62,10 @@ TEST_F(LayersTest, BackgroundLayerInTheMiddleCountsOnlyActorLayersForTheMiddle) 
   e.sendToBack(a);
   e.sendBackward(a);
   EXPECT_EQ(a->layer->layerName, "C");
+  // An actor asked onto the background layer goes to the top layer, with a log line.
+  e.moveActorToLayer(a, e.getLayerById(1));
+  EXPECT_EQ(a->layer, e.topLayer);
+  EXPECT_TRUE(f.logged("holds no actors"));
 }
 
 TEST_F(LayersTest, OrdersWithGapsOrRepeatsAreRenumbered) {
@@ -90,6 +94,32 @@ TEST_F(LayersTest, LookupsFallBackToTheTopLayer) {
   EXPECT_EQ(e.getLayerById(0)->order, 0);
   e.moveLayerToOrder(e.getLayerById(0), 100);
   EXPECT_EQ(e.getLayerById(0)->order, 1);
+}
+
+TEST(WorldTest, SceneJointWhoseActorIsMissingIsLoggedAndSkipped) {
+  EngineFixture f;
+  SceneSpec s = testing::startScene();
+  SceneSpec::Placement p;
+  p.aid = 1;
+  p.typeID = 20;
+  s.actors.push_back(p);
+  p.aid = 2;
+  p.x = 60;
+  s.actors.push_back(p);
+  SceneSpec::Joint good;
+  good.id = 3;
+  good.actor1 = 1;
+  good.actor2 = 2;
+  SceneSpec::Joint bad = good;
+  bad.id = 4;
+  bad.actor2 = 99;
+  s.joints = {good, bad};
+  writeScene(f.game, s);
+  Engine& e = f.start();
+  ASSERT_NE(e.scene, nullptr);
+  EXPECT_NE(e.getJoint(3), nullptr);
+  EXPECT_EQ(e.getJoint(4), nullptr);
+  EXPECT_TRUE(f.logged("Joint 4: no actor 99"));
 }
 
 TEST(WorldTest, GroupsJointsRegionsAndUnits) {

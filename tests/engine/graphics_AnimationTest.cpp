@@ -213,3 +213,15 @@ TEST_F(AnimationTest, DisposedImagesGiveThePlaceholder) {
   kettrin::Config::disposeImages = false;
   EXPECT_EQ(a.getCurrentImage(), m->frames[0]);
 }
+
+TEST_F(AnimationTest, ReachableByName) {
+  auto m = model({10, 10, 10}, true);
+  BitmapAnimation a(m.get());
+  EXPECT_TRUE(a.classInfo().derivesFrom(kettrin::graphics::AbstractAnimation::staticClass()));
+  const platform::Value two[] = {platform::Value(2)};
+  a.callMember("setFrame", two);
+  EXPECT_EQ(a.getField("frameIndex").toString(), "2");
+  a.setField("timer", platform::Value(5.5));
+  EXPECT_EQ(a.timer, 5.5);
+  EXPECT_EQ(a.callMember("isFinished", {})->toString(), "false");
+}

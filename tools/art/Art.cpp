@@ -256,17 +256,13 @@ Image drawAnimation(const ActorTypeDef& type, const AnimationDef& a) {
 }
 
 Image drawTileset(const TilesetDef& t) {
+  // Frames side by side with no gap: the engine cuts them at multiples of the tile size and
+  // makes its own bordered copy.
   const int n = static_cast<int>(t.tiles.size());
-  Image im(n * (t.tileWidth + 2), t.tileHeight + 2, 0);
+  Image im(n * t.tileWidth, t.tileHeight, 0);
   for (int k = 0; k < n; ++k) {
     const TileDef& tile = t.tiles[static_cast<size_t>(k)];
-    Image cell(t.tileWidth, t.tileHeight, 0);
-    drawPattern(cell, 0, 0, t.tileWidth, t.tileHeight, tile.look, tile.id * 7919 + t.id);
-    const int x = k * (t.tileWidth + 2);
-    // The border repeats the cell's edge so that scaled drawing shows no seams.
-    for (int j = -1; j <= t.tileHeight; ++j)
-      for (int i = -1; i <= t.tileWidth; ++i)
-        im.set(x + 1 + i, 1 + j, cell.pixel(std::clamp(i, 0, t.tileWidth - 1), std::clamp(j, 0, t.tileHeight - 1)));
+    drawPattern(im, k * t.tileWidth, 0, t.tileWidth, t.tileHeight, tile.look, tile.id * 7919 + t.id);
   }
   return im;
 }

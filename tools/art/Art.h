@@ -9,7 +9,7 @@ namespace tools {
 // The strip of one animation: frames side by side, each the type's frame size.
 Image drawAnimation(const ActorTypeDef& type, const AnimationDef& animation);
 
-// Each tile in its cell, every cell with a one-pixel border, side by side.
+// Each tile's frame, side by side in tile order.
 Image drawTileset(const TilesetDef& tileset);
 
 Image drawBackground(const BackgroundDef& background);

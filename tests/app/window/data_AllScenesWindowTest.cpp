@@ -1,0 +1,141 @@
+// The game's whole data set in the real engine, under a window: every scene is loaded, runs for
+// five seconds of engine steps and is photographed. Scripts not written yet give the engine's
+// "Could not init Behavior" line and are skipped; no other fault may be logged, and no scene
+// may come out as a blank screen. The pictures of a few scenes are kept in
+// <build>/test-artifacts/ for people to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ApplicationMain.h"
+#include "app/Universal.h"
+#include "engine/Config.h"
+#include "engine/Engine.h"
+#include "engine/EngineRoot.h"
+#include "engine/models/GameModel.h"
+#include "platform/app/Application.h"
+#include "platform/app/Screenshot.h"
+#include "platform/app/Window.h"
+#include "platform/assets/Assets.h"
+#include "platform/events/Event.h"
+#include "platform/runtime/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The engine's view of the root display object.
+class Root final : public kettrin::EngineRoot {
+ public:
+  explicit Root(Universal& u) : u_(u) {}
+  platform::Sprite& sprite() override { return u_; }
+  void initScreen(bool fullScreen) override { u_.initScreen(fullScreen); }
+  double logicalWidth() const override { return Universal::logicalWidth; }
+  double logicalHeight() const override { return Universal::logicalHeight; }
+  platform::DisplayObject* maskLayer() override { return u_.maskLayer(); }
+  platform::Window* window() override { return Universal::window; }
+
+ private:
+  Universal& u_;
+};
+
+bool isFault(const std::string& line, bool error) {
+  if (line.find("Could not init Behavior: ") != std::string::npos) return false;
+  if (error) return true;
+  for (const char* word : {"rror", "Warning", "Could not", "Non-Existent", "Invalid", "Unknown", "failed"})
+    if (line.find(word) != std::string::npos) return true;
+  return false;
+}
+
+// A picture counts as shown when some pixel differs from the background colour of most of it.
+bool blank(const platform::Screenshot& s) {
+  if (s.width == 0 || s.height == 0) return true;
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i < s.pixels.size(); i += 7) {
+    colours.insert(s.pixels[i] & 0xFFFFFF);
+    if (colours.size() > 2) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomething) {
+  const char* assets = std::getenv("BRELLOW_ASSET_ROOT");
+  ASSERT_TRUE(assets && fs::exists(fs::path(assets) / "data" / "scenes.mbs")) << "the data set is built by the data target";
+  const fs::path artefacts = fs::path(assets).parent_path() / "test-artifacts";
+  fs::create_directories(artefacts);
+
+  std::vector<std::string> faults;
+  int scene = -1;
+  platform::log::setSink([&](const std::string& line, bool error) {
+    if (isFault(line, error)) faults.push_back("scene " + std::to_string(scene) + ": " + line);
+  });
+
+  std::unique_ptr<Root> root;
+  std::unique_ptr<kettrin::Engine> engine;
+  ApplicationMain::makeApplication = [] {
+    auto app = std::make_unique<platform::Application>();
+    platform::Application* raw = app.get();
+    int frames = 0;
+    app->addFrameService([raw, frames]() mutable {
+      if (++frames > 600) raw->exit(99);
+    });
+    return app;
+  };
+  Universal::createEngine = [&](Universal& u) {
+    // What the start-up hands the engine of the screen set-up.
+    kettrin::Engine::stage = Universal::engineStatics.stage;
+    kettrin::Engine::IMG_BASE = Universal::engineStatics.IMG_BASE;
+    kettrin::Engine::SCALE = Universal::engineStatics.SCALE;
+    root = std::make_unique<Root>(u);
+    engine = std::make_unique<kettrin::Engine>(*root);
+    ApplicationMain::app->exit(0);
+  };
+  ASSERT_EQ(ApplicationMain::main(), 0);
+  ASSERT_TRUE(engine);
+  platform::Window* window = ApplicationMain::app->window();
+  ASSERT_NE(window, nullptr);
+  // The shipped configuration is in release mode, which silences ordinary lines: every line
+  // counts here.
+  platform::log::setEnabled(true);
+
+  std::vector<int32_t> ids;
+  auto* model = kettrin::models::GameModel::get();
+  if (!model->scenes) model->loadScenes();
+  for (const auto& [id, s] : *model->scenes) ids.push_back(id);
+  ASSERT_EQ(ids.size(), 42u);
+
+  const std::set<int32_t> kept = {1, 8, 9, 27, 40};
+  std::vector<int32_t> blanks;
+  for (int32_t id : ids) {
+    scene = id;
+    engine->cleanup();
+    engine->loadScene(id);
+    for (int step = 0; step < 500; ++step) engine->update(10);
+    // One frame's own work: dead actors out, transforms brought up to date, the drawing.
+    platform::Event frame(platform::Event::ENTER_FRAME, false, false);
+    engine->onUpdate(frame);
+    platform::Screenshot shot = platform::Screenshot::capture(*window);
+    if (blank(shot)) blanks.push_back(id);
+    if (kept.count(id)) shot.writePng((artefacts / ("scene-" + std::to_string(id) + ".png")).string());
+  }
+  scene = -1;
+
+  std::string all;
+  for (const auto& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+  EXPECT_TRUE(blanks.empty()) << "blank scenes: " << ::testing::PrintToString(blanks);
+
+  engine.reset();
+  root.reset();
+  ApplicationMain::shutdown();
+  Universal::createEngine = {};
+  kettrin::Config::clear();
+  platform::log::setSink({});
+  platform::log::setEnabled(true);
+}
