@@ -9,6 +9,7 @@
 #include "engine/utils/motion/TweenFloat.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GL.h"
 #include "platform/gl/Gpu.h"
 #include "platform/gl/RenderTexture.h"
 #include "platform/gl/Renderer.h"
@@ -61,6 +62,11 @@ double asNumber(const PostProcess::UniformValue& v) {
 }  // namespace
 
 PostProcess::PostProcess(BasicShader* owner, const std::string& shaderSource, bool literal) : basicShader(owner) {
+  if (!platform::gl::hasContext()) {
+    // Without a window there is nothing to draw with: the pass keeps no uniforms and never renders.
+    KLOG_ERROR("Shaders need the window's OpenGL context; the effect does nothing.");
+    return;
+  }
   rebuild();
   if (texture) {
     glBindFramebuffer(GL_FRAMEBUFFER, texture->glFramebuffer());
@@ -124,6 +130,7 @@ PostProcess::~PostProcess() {
 }
 
 void PostProcess::rebuild() {
+  if (!platform::gl::hasContext()) return;
   if (texture) texture->dispose();
   texture.reset();
   const int w = Engine::stage ? Engine::stage->stageWidth() : 0;
@@ -188,7 +195,7 @@ void PostProcess::tweenUniform(const std::string& name, double targetValue, doub
 }
 
 void PostProcess::renderGL(platform::gl::Renderer& renderer) {
-  if (!stage() || !visible()) return;
+  if (!stage() || !visible() || !fullScreenShader) return;
   platform::Gpu* g = gpu();
   BasicShader* target = basicShader ? basicShader->multipassTarget : nullptr;
   if (g) {
