@@ -86,6 +86,19 @@ TEST(ShaderChainTest, EnablingAnyEffectInstallsTheWholeChain) {
   b.enable();
   EXPECT_TRUE(e.shaders->empty());
   EXPECT_TRUE(f.logged("cycle"));
+
+  // An installed effect that is destroyed takes its chain down with it.
+  c.multipassTarget = nullptr;
+  a.multipassParent = nullptr;
+  {
+    graphics::shaders::InvertShader last;
+    c.combine(&last);
+    a.enable();
+    ASSERT_EQ(e.shaders->size(), 4u);
+  }
+  EXPECT_TRUE(e.shaders->empty());
+  EXPECT_EQ(e.shaderLayer->numChildren(), 0);
+  EXPECT_EQ(c.multipassTarget, nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/graphics/shaders/PostProcess.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -121,6 +122,11 @@ void PostProcess::buildProgram(const std::string& vertex, const std::string& fra
 }
 
 PostProcess::~PostProcess() {
+  // A chain that loses a pass cannot draw: the engine drops it rather than keep a dead pass.
+  if (Engine::engine && Engine::engine->shaders) {
+    const auto& installed = *Engine::engine->shaders;
+    if (std::find(installed.begin(), installed.end(), this) != installed.end()) Engine::engine->clearShaders();
+  }
   if (parent()) parent()->removeChild(this);
   if (platform::gl::Renderer::contextAlive()) {
     if (buffer) glDeleteBuffers(1, &buffer);
