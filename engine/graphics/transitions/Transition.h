@@ -4,6 +4,9 @@
 // until a subclass starts it. Subclasses build their display objects in start(), advance in
 // update(), draw into their own display objects and remove them in cleanup(), and set
 // `complete` when their run is over.
+#include <optional>
+#include <string>
+
 namespace platform {
 class Graphics;
 }
@@ -31,13 +34,34 @@ class Transition {
 
   bool isActive() const { return active; }
   bool isComplete() const { return complete; }
-  void reset() { complete = false; }
+  // A transition rejected by its constructor stays complete, so a scene switch treats it as
+  // missing instead of running it with unset geometry.
+  void reset() {
+    if (!invalid) complete = false;
+  }
+  void stop() { complete = true; }
   void deactivate() { active = false; }
+  double getDuration() const { return duration; }
+  bool isInvalid() const { return invalid; }
 
   // Seconds.
   double duration;
+  // Null unless the effect takes a direction.
+  std::optional<std::string> direction;
   bool active = false;
   bool complete = false;
+
+ protected:
+  // Marks the transition as rejected (a bad direction): complete for good, never started.
+  void reject() {
+    invalid = true;
+    complete = true;
+  }
+  // The tween length: duration in whole milliseconds, truncated toward zero.
+  int tweenMillis() const { return static_cast<int>(duration * 1000); }
+
+ private:
+  bool invalid = false;
 };
 
 }  // namespace kettrin::graphics::transitions
