@@ -137,10 +137,12 @@ void KpCollision::collidePolygonAndCircle(KpManifold& manifold, const KpPolygonS
   manifold.m_points[0].m_id.set_key(0);
 }
 
-double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
-                                   const KpPolygonShape& poly2, const KpTransform& xf2) {
-  const int32_t count2 = poly2.m_vertexCount;
-  const auto& vertices2 = poly2.m_vertices;
+namespace {
+// The separation of poly2 from edge1 of poly1; findMaxSeparation calls it three or more times
+// for one pair, so it is inlined there with the transforms loaded once.
+[[gnu::always_inline]] inline double separationOfEdge(const KpPolygonShape& poly1, const KpTransform& xf1,
+                                                      int32_t edge1, const KpVec2* vertices2, int32_t count2,
+                                                      const KpTransform& xf2) {
   const KpVec2 normal1World = rotate(xf1.R, poly1.m_normals[edge1]);
   const KpVec2 normal1 = rotateT(xf2.R, normal1World);
   int32_t index = 0;
@@ -156,11 +158,19 @@ double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransfor
   const KpVec2 v2 = place(xf2, vertices2[index]);
   return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
 }
+}  // namespace
+
+double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                                   const KpPolygonShape& poly2, const KpTransform& xf2) {
+  return separationOfEdge(poly1, xf1, edge1, poly2.m_vertices.data(), poly2.m_vertexCount, xf2);
+}
 
 double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
                                       const KpPolygonShape& poly2, const KpTransform& xf2) {
   const int32_t count1 = poly1.m_vertexCount;
   const auto& normals1 = poly1.m_normals;
+  const KpVec2* vertices2 = poly2.m_vertices.data();
+  const int32_t count2 = poly2.m_vertexCount;
   const KpVec2 c2 = place(xf2, *poly2.m_centroid);
   const KpVec2 c1 = place(xf1, *poly1.m_centroid);
   const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
@@ -176,11 +186,11 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
     }
   }
 
-  double s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+  double s = separationOfEdge(poly1, xf1, edge, vertices2, count2, xf2);
   const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-  const double sPrev = edgeSeparation(poly1, xf1, prevEdge, poly2, xf2);
+  const double sPrev = separationOfEdge(poly1, xf1, prevEdge, vertices2, count2, xf2);
   const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-  const double sNext = edgeSeparation(poly1, xf1, nextEdge, poly2, xf2);
+  const double sNext = separationOfEdge(poly1, xf1, nextEdge, vertices2, count2, xf2);
 
   int32_t bestEdge;
   double bestSeparation;
@@ -204,7 +214,7 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
     } else {
       edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
     }
-    s = edgeSeparation(poly1, xf1, edge, poly2, xf2);
+    s = separationOfEdge(poly1, xf1, edge, vertices2, count2, xf2);
     if (s > bestSeparation) {
       bestEdge = edge;
       bestSeparation = s;

@@ -50,16 +50,6 @@ KpContactID& KpContactID::operator=(const KpContactID& other) {
   return *this;
 }
 
-int32_t KpContactID::set_key(int32_t value) {
-  _key = value;
-  const uint32_t k = static_cast<uint32_t>(value);
-  features._referenceEdge = static_cast<int32_t>(k & 0xFFu);
-  features._incidentEdge = static_cast<int32_t>((k >> 8) & 0xFFu);
-  features._incidentVertex = static_cast<int32_t>((k >> 16) & 0xFFu);
-  features._flip = static_cast<int32_t>((k >> 24) & 0xFFu);
-  return value;
-}
-
 KpContactID KpContactID::copy() const {
   KpContactID id;
   id.set_key(_key);

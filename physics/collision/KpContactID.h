@@ -42,8 +42,17 @@ class KpContactID {
   KpContactID& operator=(const KpContactID& other);
 
   int32_t get_key() const { return _key; }
-  // Sets the key and rewrites the four features from its bytes.
-  int32_t set_key(int32_t value);
+  // Sets the key and rewrites the four features from its bytes (inline: the colliders call it
+  // for every clip point).
+  int32_t set_key(int32_t value) {
+    _key = value;
+    const uint32_t k = static_cast<uint32_t>(value);
+    features._referenceEdge = static_cast<int32_t>(k & 0xFFu);
+    features._incidentEdge = static_cast<int32_t>((k >> 8) & 0xFFu);
+    features._incidentVertex = static_cast<int32_t>((k >> 16) & 0xFFu);
+    features._flip = static_cast<int32_t>((k >> 24) & 0xFFu);
+    return value;
+  }
   // Takes the other's key; the edge-collider fields keep their values.
   void set(const KpContactID& id) { set_key(id._key); }
   // A new id with this key; its edge-collider fields are 0.

@@ -11,6 +11,7 @@
 #include "mbs/io/MbsReader.h"
 #include "tools/builder/DataSet.h"
 #include "tools/builder/Terrain.h"
+#include "tools/art/Art.h"
 
 using namespace datatest;
 using namespace kettrin::io::mbs;
@@ -325,4 +326,37 @@ TEST(DataBuild, TheConfigurationTextsCarryThePreloadList) {
   auto bad = tools::buildConfigTexts(dir, out);
   EXPECT_FALSE(bad.ok);
   EXPECT_EQ(joined(bad.errors), "config/preloadPaths.txt:1: not an asset path below assets/: assets/../secret\n");
+}
+
+// The player's picture tells which way it faces (its eye sits on that side of its head) and
+// its walk frames differ from one another.
+TEST(DataBuild, ThePlayerFigureShowsItsFacingAndItsSteps) {
+  std::vector<tools::SourceError> errors;
+  tools::Source s = tools::readSource(BRELLOW_GAME_DIR, errors);
+  const tools::ActorTypeDef* player = s.actorType(480);
+  ASSERT_TRUE(player);
+  auto eyeSide = [&](const char* animation) {
+    const tools::AnimationDef* a = player->animation(animation);
+    tools::Image im = tools::drawAnimation(*player, *a);
+    int left = 0, right = 0;
+    for (int y = 0; y < 28; ++y)
+      for (int x = 0; x < player->frameWidth; ++x)
+        if ((im.pixel(x, y) & 0xFFFFFF) == 0x101418) (x < player->frameWidth / 2 ? left : right) += 1;
+    return right > left ? "right" : left > right ? "left" : "none";
+  };
+  EXPECT_STREQ(eyeSide("Idle Right"), "right");
+  EXPECT_STREQ(eyeSide("Idle Left"), "left");
+  EXPECT_STREQ(eyeSide("Walk Left"), "left");
+
+  const tools::AnimationDef* walk = player->animation("Walk Right");
+  tools::Image strip = tools::drawAnimation(*player, *walk);
+  auto frame = [&](int f) {
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < player->frameHeight; ++y)
+      for (int x = 0; x < player->frameWidth; ++x) px.push_back(strip.pixel(f * player->frameWidth + x, y));
+    return px;
+  };
+  for (int a = 0; a < walk->frames; ++a)
+    for (int b = a + 1; b < walk->frames; ++b)
+      EXPECT_NE(frame(a), frame(b)) << "walk frames " << a << " and " << b;
 }

@@ -59,7 +59,7 @@ void drawFigure(Image& im, int ox, int w, int h, const Json& look, int frame, in
   if (pose == "drown" || pose == "sink") bodyC = shade(0xFF3060C0, 1.0 - 0.08 * frame);
   // legs
   double stride = 0;
-  if (pose == "walk" || pose == "push") stride = (frame % 4 == 0) ? 6 : (frame % 4 == 1) ? 0 : (frame % 4 == 2) ? -6 : 0;
+  if (pose == "walk" || pose == "push") stride = (frame % 4 == 0) ? 6 : (frame % 4 == 1) ? 2 : (frame % 4 == 2) ? -6 : -2;
   const double hipY = top + 38;
   const double footY = std::min(64.0, hipY + 18);
   if (pose == "jump") {

@@ -51,8 +51,22 @@ KpContact* KpContactFactory::create(KpFixture* fixtureA, KpFixture* fixtureB) {
     c = r->pool;
     r->pool = c->m_next;
     --r->poolCount;
+  } else if (r->spares != nullptr) {
+    c = r->spares;
+    r->spares = c->m_next;
+    c->m_next = nullptr;
   } else {
     if (r->createFcn == nullptr) return nullptr;
+    // Contacts are made in batches as large as all made so far (at least 8): a world whose
+    // contact count creeps up to new highs stops allocating soon instead of at every new high.
+    const size_t extra = r->made.size() < 8 ? 8 : r->made.size();
+    r->made.reserve(r->made.size() + extra);
+    for (size_t k = 1; k < extra; ++k) {
+      std::unique_ptr<KpContact> spare = r->createFcn(m_allocator);
+      spare->m_next = r->spares;
+      r->spares = spare.get();
+      r->made.push_back(std::move(spare));
+    }
     std::unique_ptr<KpContact> made = r->createFcn(m_allocator);
     c = made.get();
     r->made.push_back(std::move(made));

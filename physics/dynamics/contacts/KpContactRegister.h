@@ -20,6 +20,8 @@ class KpContactRegister {
   // The most recently pooled contact; the rest hang from it through m_next.
   KpContact* pool = nullptr;
   int32_t poolCount = 0;
+  // Contacts made ahead and never used yet, handed out once the pool is empty.
+  KpContact* spares = nullptr;
   // Every contact object made for this register; pooled or in use, they live as long as it.
   std::vector<std::unique_ptr<KpContact>> made;
 };

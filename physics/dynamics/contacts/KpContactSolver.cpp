@@ -19,6 +19,10 @@ KpPositionSolverManifold KpContactSolver::s_psm;
 
 namespace {
 inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+struct Vel {
+  double x;
+  double y;
+};
 }  // namespace
 
 void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpContact*>& contacts,
@@ -136,19 +140,32 @@ void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
     const double tx = ny;
     const double ty = -nx;
     if (step.warmStarting) {
+      const double dtRatio = step.dtRatio;
+      double wA = bodyA->m_angularVelocity;
+      double vAx = bodyA->m_linearVelocity.x;
+      double vAy = bodyA->m_linearVelocity.y;
+      double wB = bodyB->m_angularVelocity;
+      double vBx = bodyB->m_linearVelocity.x;
+      double vBy = bodyB->m_linearVelocity.y;
       for (int32_t j = 0; j < c.pointCount; ++j) {
         KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
-        cp.normalImpulse *= step.dtRatio;
-        cp.tangentImpulse *= step.dtRatio;
+        cp.normalImpulse *= dtRatio;
+        cp.tangentImpulse *= dtRatio;
         const double px = cp.normalImpulse * nx + cp.tangentImpulse * tx;
         const double py = cp.normalImpulse * ny + cp.tangentImpulse * ty;
-        bodyA->m_angularVelocity -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
-        bodyA->m_linearVelocity.x -= invMassA * px;
-        bodyA->m_linearVelocity.y -= invMassA * py;
-        bodyB->m_angularVelocity += invIB * cross(cp.rB.x, cp.rB.y, px, py);
-        bodyB->m_linearVelocity.x += invMassB * px;
-        bodyB->m_linearVelocity.y += invMassB * py;
+        wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
+        vAx -= invMassA * px;
+        vAy -= invMassA * py;
+        wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+        vBx += invMassB * px;
+        vBy += invMassB * py;
       }
+      bodyA->m_angularVelocity = wA;
+      bodyA->m_linearVelocity.x = vAx;
+      bodyA->m_linearVelocity.y = vAy;
+      bodyB->m_angularVelocity = wB;
+      bodyB->m_linearVelocity.x = vBx;
+      bodyB->m_linearVelocity.y = vBy;
     } else {
       for (int32_t j = 0; j < c.pointCount; ++j) {
         KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
@@ -166,8 +183,10 @@ void KpContactSolver::solveVelocityConstraints() {
     KpBody* bodyB = c.bodyB;
     double wA = bodyA->m_angularVelocity;
     double wB = bodyB->m_angularVelocity;
-    KpVec2& vA = bodyA->m_linearVelocity;
-    KpVec2& vB = bodyB->m_linearVelocity;
+    // The velocities are worked on in locals and stored once at the end: stores through the
+    // bodies would otherwise make the compiler load every constraint value again.
+    Vel vA{bodyA->m_linearVelocity.x, bodyA->m_linearVelocity.y};
+    Vel vB{bodyB->m_linearVelocity.x, bodyB->m_linearVelocity.y};
     const double invMassA = bodyA->m_invMass;
     const double invIA = bodyA->m_invI;
     const double invMassB = bodyB->m_invMass;
@@ -280,7 +299,11 @@ void KpContactSolver::solveVelocityConstraints() {
         cp2.normalImpulse = xy;
       }
     }
+    bodyA->m_linearVelocity.x = vA.x;
+    bodyA->m_linearVelocity.y = vA.y;
     bodyA->m_angularVelocity = wA;
+    bodyB->m_linearVelocity.x = vB.x;
+    bodyB->m_linearVelocity.y = vB.y;
     bodyB->m_angularVelocity = wB;
   }
 }
@@ -313,26 +336,41 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     s_psm.initialize(c);
     const double nx = s_psm.m_normal.x;
     const double ny = s_psm.m_normal.y;
+    // The sweeps are corrected in locals and stored once after the points.
+    double cAx = bodyA->m_sweep.c.x;
+    double cAy = bodyA->m_sweep.c.y;
+    double aA = bodyA->m_sweep.a;
+    double cBx = bodyB->m_sweep.c.x;
+    double cBy = bodyB->m_sweep.c.y;
+    double aB = bodyB->m_sweep.a;
     for (int32_t j = 0; j < c.pointCount; ++j) {
       const KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
       const KpVec2& p = s_psm.m_points[static_cast<size_t>(j)];
       const double separation = s_psm.m_separations[static_cast<size_t>(j)];
-      const double rAx = p.x - bodyA->m_sweep.c.x;
-      const double rAy = p.y - bodyA->m_sweep.c.y;
-      const double rBx = p.x - bodyB->m_sweep.c.x;
-      const double rBy = p.y - bodyB->m_sweep.c.y;
+      const double rAx = p.x - cAx;
+      const double rAy = p.y - cAy;
+      const double rBx = p.x - cBx;
+      const double rBy = p.y - cBy;
       minSeparation = KpMath::min(minSeparation, separation);
       const double C = KpMath::clamp(baumgarte * (separation + KpSettings::kp_linearSlop),
                                      -KpSettings::kp_maxLinearCorrection, 0.0);
       const double impulse = -cp.equalizedMass * C;
       const double px = impulse * nx;
       const double py = impulse * ny;
-      bodyA->m_sweep.c.x -= iMA * px;
-      bodyA->m_sweep.c.y -= iMA * py;
-      bodyA->m_sweep.a -= iIA * cross(rAx, rAy, px, py);
-      bodyB->m_sweep.c.x += iMB * px;
-      bodyB->m_sweep.c.y += iMB * py;
-      bodyB->m_sweep.a += iIB * cross(rBx, rBy, px, py);
+      cAx -= iMA * px;
+      cAy -= iMA * py;
+      aA -= iIA * cross(rAx, rAy, px, py);
+      cBx += iMB * px;
+      cBy += iMB * py;
+      aB += iIB * cross(rBx, rBy, px, py);
+    }
+    if (c.pointCount > 0) {
+      bodyA->m_sweep.c.x = cAx;
+      bodyA->m_sweep.c.y = cAy;
+      bodyA->m_sweep.a = aA;
+      bodyB->m_sweep.c.x = cBx;
+      bodyB->m_sweep.c.y = cBy;
+      bodyB->m_sweep.a = aB;
       // The transforms are not read again for this constraint's points (they use the sweeps),
       // so they are worked out once, when next needed.
       bodyA->m_transformStale = true;

@@ -14,8 +14,8 @@
 #include "app/ApplicationMain.h"
 #include "app/Universal.h"
 #include "engine/Config.h"
+#include "engine/Data.h"
 #include "engine/Engine.h"
-#include "engine/EngineRoot.h"
 #include "engine/models/GameModel.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screenshot.h"
@@ -27,21 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The engine's view of the root display object.
-class Root final : public kettrin::EngineRoot {
- public:
-  explicit Root(Universal& u) : u_(u) {}
-  platform::Sprite& sprite() override { return u_; }
-  void initScreen(bool fullScreen) override { u_.initScreen(fullScreen); }
-  double logicalWidth() const override { return Universal::logicalWidth; }
-  double logicalHeight() const override { return Universal::logicalHeight; }
-  platform::DisplayObject* maskLayer() override { return u_.maskLayer(); }
-  platform::Window* window() override { return Universal::window; }
-
- private:
-  Universal& u_;
-};
 
 bool isFault(const std::string& line, bool error) {
   if (line.find("Could not init Behavior: ") != std::string::npos) return false;
@@ -76,28 +61,20 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
     if (isFault(line, error)) faults.push_back("scene " + std::to_string(scene) + ": " + line);
   });
 
-  std::unique_ptr<Root> root;
-  std::unique_ptr<kettrin::Engine> engine;
+  // The real start-up, up to the engine's first scene; the loop ends once the engine exists.
   ApplicationMain::makeApplication = [] {
     auto app = std::make_unique<platform::Application>();
     platform::Application* raw = app.get();
     int frames = 0;
     app->addFrameService([raw, frames]() mutable {
+      if (kettrin::Engine::engine != nullptr) raw->exit(0);
       if (++frames > 600) raw->exit(99);
     });
     return app;
   };
-  Universal::createEngine = [&](Universal& u) {
-    // What the start-up hands the engine of the screen set-up.
-    kettrin::Engine::stage = Universal::engineStatics.stage;
-    kettrin::Engine::IMG_BASE = Universal::engineStatics.IMG_BASE;
-    kettrin::Engine::SCALE = Universal::engineStatics.SCALE;
-    root = std::make_unique<Root>(u);
-    engine = std::make_unique<kettrin::Engine>(*root);
-    ApplicationMain::app->exit(0);
-  };
   ASSERT_EQ(ApplicationMain::main(), 0);
-  ASSERT_TRUE(engine);
+  kettrin::Engine* engine = kettrin::Engine::engine;
+  ASSERT_NE(engine, nullptr);
   platform::Window* window = ApplicationMain::app->window();
   ASSERT_NE(window, nullptr);
   // The shipped configuration is in release mode, which silences ordinary lines: every line
@@ -131,11 +108,13 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
   EXPECT_TRUE(faults.empty()) << all;
   EXPECT_TRUE(blanks.empty()) << "blank scenes: " << ::testing::PrintToString(blanks);
 
-  engine.reset();
-  root.reset();
+  // Nothing of this run may reach the next test: the engine, the game model and the registry.
+  platform::log::setSink(nullptr);
+  kettrin::Engine::resetStatics();
   ApplicationMain::shutdown();
   Universal::createEngine = {};
+  kettrin::models::GameModel::resetStatics();
+  kettrin::Data::resetStatics();
   kettrin::Config::clear();
-  platform::log::setSink({});
   platform::log::setEnabled(true);
 }
