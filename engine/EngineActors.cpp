@@ -214,6 +214,8 @@ void Engine::recycleActor(Actor* a) {
   // 4.
   if (a->isHUD) a->unanchorFromScreen();
   if (a->alwaysSimulate) a->makeSometimesSimulate(false);
+  // The body loses its always-active flag too, so a revived actor starts as sometimes simulated.
+  if (a->physicsMode == PhysicsMode::NORMAL_PHYSICS && a->body != nullptr) a->body->setAlwaysActive(false);
   // 5, 6.
   a->firstMove = false;
   a->setXY(PARKED_POSITION, PARKED_POSITION, false, true);

@@ -265,9 +265,9 @@ void Engine::begin(int32_t initSceneID) {
   actorsToCreateInNextScene.clear();
   gameAttributes = platform::ValueMap();
   setStatsVisible(Config::showConsole);
-  // The values are shared with the model, not copied.
-  if (model->gameAttributes) {
-    for (const auto& [name, value] : *model->gameAttributes) gameAttributes.set(name, value);
+  // A deep copy: lists and maps changed in play never change the model's start values.
+  if (platform::MapPtr copy = model->copyGameAttributes()) {
+    for (const auto& [name, value] : *copy) gameAttributes.set(name, value);
   }
   // 18.
   channels.clear();

@@ -17,6 +17,7 @@
 #include "mbs/io/MbsReader.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
 #include "platform/runtime/Log.h"
+#include "physics/dynamics/KpContactFilter.h"
 
 namespace kettrin::models {
 
@@ -93,6 +94,8 @@ void GameModel::build() {
   for (const auto& g : groups) largest = std::max(largest, g->ID);
   const auto side = static_cast<std::size_t>(largest) + 1;
   collisionMap.assign(side, std::vector<bool>(side, false));
+  // The physics contact filter decides by this map from now on.
+  physics::KpContactFilter::setCollisionMap(&collisionMap);
 
   if (Engine::NO_PHYSICS) {
     for (const auto& g : groups) collisionGroups.push_back(std::make_shared<CollisionGroupDef>(g->ID, REGION_ID));

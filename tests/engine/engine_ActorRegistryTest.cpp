@@ -85,6 +85,18 @@ TEST_F(ActorRegistryTest, RecycleParksAndRevivalTakesTheFirstParkedActorWithItsI
   (void)a;
 }
 
+TEST_F(ActorRegistryTest, AnAlwaysSimulatedActorIsRevivedSometimesSimulated) {
+  Actor* a = e->createActorOfType(hero, 0, 0, 0);
+  ASSERT_NE(a->body, nullptr);
+  a->makeAlwaysSimulate();
+  ASSERT_TRUE(a->body->isAlwaysActive());
+  e->recycleActor(a);
+  Actor* revived = e->getRecycledActorOfTypeOnLayer(hero, 0, 0, 0);
+  ASSERT_EQ(revived, a);
+  EXPECT_FALSE(a->alwaysSimulate);
+  EXPECT_FALSE(a->body->isAlwaysActive());
+}
+
 TEST_F(ActorRegistryTest, RecycleDropsTheActorsTasksOnly) {
   Actor* a = e->createActorOfType(coin, 0, 0, 0);
   Actor* other = e->createActorOfType(coin, 0, 0, 0);

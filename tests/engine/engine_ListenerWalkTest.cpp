@@ -42,8 +42,8 @@ TEST(ListenerWalkTest, RemovalsDuringTheWalk) {
   const std::vector<Row> rows = {
       {"a removes itself", [](const std::string& n, Walk& w) { if (n == "a") w.list->remove(w.cb("a")); },
        {"a", "b", "c"}},
-      // Removing an entry before its own place makes the walk skip one.
-      {"b removes a", [](const std::string& n, Walk& w) { if (n == "b") w.list->remove(w.cb("a")); }, {"a", "b"}},
+      // Removing an entry before its own place skips nobody.
+      {"b removes a", [](const std::string& n, Walk& w) { if (n == "b") w.list->remove(w.cb("a")); }, {"a", "b", "c"}},
       {"a removes c", [](const std::string& n, Walk& w) { if (n == "a") w.list->remove(w.cb("c")); }, {"a", "b"}},
       {"nothing", [](const std::string&, Walk&) {}, {"a", "b", "c"}},
   };

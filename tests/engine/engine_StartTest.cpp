@@ -2,6 +2,8 @@
 // the static reset.
 #include <gtest/gtest.h>
 
+#include "physics/dynamics/KpContactFilter.h"
+
 #include "engine/models/scene/Layer.h"
 #include "engine_Support.h"
 #include "platform/display/Shape.h"
@@ -32,15 +34,22 @@ TEST(EngineStartTest, BeginBuildsTheDisplayTreeAndTheGameWideState) {
   EXPECT_EQ(e.loadedAtlases->count(FixtureGame::Ids::MAIN_ATLAS), 1u);
   EXPECT_EQ(e.loadedAtlases->count(FixtureGame::Ids::EXTRA_ATLAS), 0u);
   EXPECT_TRUE(e.atlasesToLoad->empty());
-  // Game attributes share their values with the game model: a list changed through the
-  // engine is changed there too.
+  // Game attributes are deep copies of the model's start values: a list changed in play
+  // leaves the model's list as it was.
   const platform::MapPtr& model = models::GameModel::get()->gameAttributes;
   ASSERT_TRUE(model);
+  int lists = 0;
   for (const auto& [name, value] : *model) {
     if (!value.isList()) continue;
+    ++lists;
+    const std::size_t before = value.list()->size();
     e.getGameAttribute(name).list()->push_back(platform::Value(1));
-    EXPECT_EQ(model->find(name)->list()->size(), e.getGameAttribute(name).list()->size());
+    EXPECT_EQ(model->find(name)->list()->size(), before);
+    EXPECT_EQ(e.getGameAttribute(name).list()->size(), before + 1);
   }
+  EXPECT_GT(lists, 0);
+  // The physics contact filter decides by the game model's collision map.
+  EXPECT_EQ(physics::KpContactFilter::collisionMap(), &models::GameModel::collisionMap);
 }
 
 TEST(EngineStartTest, OnlySimplePhysicsTurnsThePhysicsEngineOff) {

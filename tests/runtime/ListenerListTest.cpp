@@ -57,8 +57,16 @@ TEST(ListenerList, WalkToleratesChangesDuringTheWalk) {
       {"a removes itself", [](Fixture& f) { f.act["a"] = [](List& l) { l.removeCurrent(); }; }, "abc", "bc"},
       {"b removes itself by pointer",
        [](Fixture& f) { f.act["b"] = [&f](List& l) { l.remove(f.byName["b"]); }; }, "abc", "ac"},
-      {"b removes a, so c is skipped", [](Fixture& f) { f.act["b"] = [&f](List& l) { l.remove(f.byName["a"]); }; },
-       "ab", "bc"},
+      {"b removes a, c still runs", [](Fixture& f) { f.act["b"] = [&f](List& l) { l.remove(f.byName["a"]); }; },
+       "abc", "bc"},
+      {"a removes itself and b, c runs",
+       [](Fixture& f) {
+         f.act["a"] = [&f](List& l) {
+           l.removeCurrent();
+           l.remove(f.byName["b"]);
+         };
+       },
+       "ac", "c"},
       {"c removes a at the end", [](Fixture& f) { f.act["c"] = [&f](List& l) { l.remove(f.byName["a"]); }; }, "abc",
        "bc"},
       {"a adds d, which runs in the same walk", [](Fixture& f) { f.act["a"] = [&f](List&) { f.add("d"); }; }, "abcd",
@@ -85,9 +93,13 @@ TEST(ListenerList, TwoEntriesBWhereBRemovesA) {
   Fixture f;
   f.add("a");
   f.add("b");
-  f.act["b"] = [&f](List& l) { l.remove(f.byName["a"]); };
+  f.act["b"] = [&f](List& l) {
+    l.remove(f.byName["a"]);
+    EXPECT_EQ(l.size(), 1u);  // counted out at once, dropped when the walk ends
+  };
   EXPECT_EQ(f.walk(), "ab");
   EXPECT_EQ(f.list->size(), 1u);
+  EXPECT_EQ(f.list->at(0), f.byName["b"]);
 }
 
 TEST(ListenerList, ThrownTextIsLoggedAndTheWalkGoesOn) {
