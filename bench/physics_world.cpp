@@ -84,7 +84,9 @@ class Scene {
   KpWorld world;
 };
 
-void measure(benchmark::State& state, Scene& scene) {
+// Times the steps of a scene (anything with step() and a world) and counts its allocations.
+template <class AnyScene>
+void measure(benchmark::State& state, AnyScene& scene) {
   int64_t steps = 0;
   const int64_t before = bench::allocationCount();
   for (auto _ : state) {
@@ -143,15 +145,7 @@ BENCHMARK(BM_Pyramid20Rows)->Unit(benchmark::kMicrosecond);
 void measureBoxScene(benchmark::State& state, physics::scenes::BoxScene::Kind kind) {
   physics::scenes::BoxScene scene(kind);
   for (int i = 0; i < 300; ++i) scene.step();
-  int64_t steps = 0;
-  const int64_t before = bench::allocationCount();
-  for (auto _ : state) {
-    scene.step();
-    ++steps;
-  }
-  const int64_t allocations = bench::allocationCount() - before;
-  state.counters["allocs_per_step"] = steps > 0 ? static_cast<double>(allocations) / static_cast<double>(steps) : 0;
-  state.counters["contacts"] = scene.world.getContactCount();
+  measure(state, scene);
 }
 void BM_ComparisonPyramid(benchmark::State& state) { measureBoxScene(state, physics::scenes::BoxScene::Kind::Pyramid); }
 void BM_ComparisonWall(benchmark::State& state) { measureBoxScene(state, physics::scenes::BoxScene::Kind::Wall); }

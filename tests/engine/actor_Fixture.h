@@ -11,25 +11,13 @@
 #include "physics/common/math/KpVec2.h"
 #include "platform/display/Sprite.h"
 #include "support/FixtureGame.h"
+#include "support/HeadlessRoot.h"
 
 namespace kettrin::models::scene {
 class Layer;
 }
 
 namespace kettrin::testing {
-
-class HeadlessRoot : public EngineRoot {
- public:
-  platform::Sprite& sprite() override { return sprite_; }
-  void initScreen(bool) override {}
-  double logicalWidth() const override { return 1136; }
-  double logicalHeight() const override { return 640; }
-  platform::DisplayObject* maskLayer() override { return nullptr; }
-  platform::Window* window() override { return nullptr; }
-
- private:
-  platform::Sprite sprite_;
-};
 
 class ActorFixture {
  public:
@@ -60,7 +48,7 @@ class ActorFixture {
 
  private:
   FixtureGame game_;
-  HeadlessRoot root_;
+  HeadlessRoot root_{1136, 640};
   std::unique_ptr<Engine> engine_;
 };
 

@@ -20,6 +20,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/system/Clock.h"
 #include "support/FixtureGame.h"
+#include "support/HeadlessRoot.h"
 
 using kettrin::Engine;
 using kettrin::PlainListeners;
@@ -27,19 +28,6 @@ using kettrin::models::Sound;
 using Ids = kettrin::testing::FixtureGame::Ids;
 
 namespace {
-
-class TestRoot : public kettrin::EngineRoot {
- public:
-  platform::Sprite& sprite() override { return sprite_; }
-  void initScreen(bool) override {}
-  double logicalWidth() const override { return 1136; }
-  double logicalHeight() const override { return 640; }
-  platform::DisplayObject* maskLayer() override { return nullptr; }
-  platform::Window* window() override { return nullptr; }
-
- private:
-  platform::Sprite sprite_;
-};
 
 class SoundEngineTest : public ::testing::Test {
  protected:
@@ -69,7 +57,7 @@ class SoundEngineTest : public ::testing::Test {
   kettrin::models::SoundChannel& channel(int i) { return *engine->channels[static_cast<size_t>(i)]; }
 
   kettrin::testing::FixtureGame game;
-  TestRoot root;
+  kettrin::testing::HeadlessRoot root{1136, 640};
   platform::Mixer* mixer = nullptr;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Sound> clip;

@@ -13,21 +13,9 @@
 #include "engine/models/GameModel.h"
 #include "platform/display/Sprite.h"
 #include "support/FixtureGame.h"
+#include "support/HeadlessRoot.h"
 
 namespace kettrin::testing {
-
-class HeadlessRoot : public EngineRoot {
- public:
-  platform::Sprite& sprite() override { return sprite_; }
-  void initScreen(bool) override {}
-  double logicalWidth() const override { return 568; }
-  double logicalHeight() const override { return 320; }
-  platform::DisplayObject* maskLayer() override { return nullptr; }
-  platform::Window* window() override { return nullptr; }
-
- private:
-  platform::Sprite sprite_;
-};
 
 class BehaviorEngine {
  public:
