@@ -23,7 +23,7 @@ cmake --build build-fuzz -j "$JOBS"
 ctest --test-dir build-fuzz -L '^fuzz$' -j "$JOBS" --output-on-failure
 
 echo "== unit suites under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DKETTRIN_SANITIZE=ON -DKETTRIN_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DKETTRIN_SANITIZE=ON -DKETTRIN_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan -L '^unit$' -j "$JOBS" --output-on-failure
