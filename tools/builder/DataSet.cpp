@@ -55,7 +55,9 @@ bool writeFile(const fs::path& p, const Bytes& bytes) {
 
 bool sameBytes(const fs::path& p, const Bytes& bytes) {
   std::string old;
-  return readFile(p, old) && old.size() == bytes.size() && std::memcmp(old.data(), bytes.data(), bytes.size()) == 0;
+  // An empty vector may hold no buffer at all, and memcmp must not be given a null pointer.
+  return readFile(p, old) && old.size() == bytes.size() &&
+         (bytes.empty() || std::memcmp(old.data(), bytes.data(), bytes.size()) == 0);
 }
 
 // Takes a file over from the previous build: a hard link where the file system allows, a copy
