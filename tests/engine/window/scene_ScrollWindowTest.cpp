@@ -2,6 +2,8 @@
 // drawn by the real renderer at two camera positions; and the gradient colour background.
 #include <gtest/gtest.h>
 
+#include "support/PixelNear.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,15 +37,7 @@ namespace {
 constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, YELLOW = 0xFFFFFF00;
 
 ::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 3) {
-  for (int shift : {16, 8, 0}) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << text;
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return kettrin::testing::pixelNear(actual, expected, tolerance, false);
 }
 
 class SceneOnScreen : public ::testing::Test {

@@ -2,6 +2,8 @@
 // target.
 #include <gtest/gtest.h>
 
+#include "support/PixelNear.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,15 +34,7 @@ using platform::Shape;
 using platform::Sprite;
 
 ::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 2) {
-  for (int shift : {24, 16, 8, 0}) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << text;
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return kettrin::testing::pixelNear(actual, expected, tolerance, true);
 }
 
 struct Probe {

@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "support/PixelNear.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,15 +90,7 @@ Png readPng(const std::filesystem::path& path) {
 
 // Channels may differ by one step from rounding in the blend.
 ::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 1) {
-  for (int shift : {24, 16, 8, 0}) {
-    const int a = static_cast<int>((actual >> shift) & 0xFF), e = static_cast<int>((expected >> shift) & 0xFF);
-    if (std::abs(a - e) > tolerance) {
-      char text[64];
-      std::snprintf(text, sizeof text, "0x%08X, expected 0x%08X", actual, expected);
-      return ::testing::AssertionFailure() << text;
-    }
-  }
-  return ::testing::AssertionSuccess();
+  return kettrin::testing::pixelNear(actual, expected, tolerance, true);
 }
 
 TEST(GameWindow, OpensAtTheGameSizeWithItsTitleAndDeliversFrames) {
