@@ -314,6 +314,10 @@ class Script : public platform::Reflected {
   // The character of a code as UTF-8: empty below 32 and from 127 to 159, null from 256 on.
   static std::optional<std::string> charFromCharCode(int32_t code);
 
+  // ---- transitions ----
+
+  // ---- actors and physics ----
+
   // ---- screen, pause and other values ----
   static void startShakingScreen(double intensity = 0.05, double seconds = 0.5);
   static void stopShakingScreen();
@@ -335,6 +339,8 @@ class Script : public platform::Reflected {
   static int32_t getMiddleLayer();
   static int32_t getBottomLayer();
   static models::Font* getFont(int32_t ID);
+
+  // ---- backgrounds and tiles ----
 
   // ---- sounds (channels 0 to 31) ----
   static void mute();
@@ -394,6 +400,8 @@ class Script : public platform::Reflected {
   // The share page that simpleTweet opens, the escaped text appended.
   static constexpr const char* TWEET_ADDRESS = "https://twitter.com/intent/tweet?text=";
 
+  // ---- web requests ----
+
   // ---- text and program ----
   // Every character above 127 as "~x" and at least four upper-case hexadecimal digits.
   static std::string convertToPseudoUnicode(const std::string& text);
@@ -452,6 +460,8 @@ class Script : public platform::Reflected {
   static void hideKeyboard();
   static void setKeyboardText(const std::string& text);
   static void setIconBadgeNumber(int32_t number);
+
+  // ---- images ----
 
   // ---- for the class tables ----
   // Enters display name -> member name in the name table of the class `cls`.

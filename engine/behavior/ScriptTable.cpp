@@ -352,6 +352,10 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     return text ? Value(*text) : Value();
   });
 
+  // Transitions.
+
+  // Actors and physics.
+
   // Screen, pause and other values.
   c.staticMethod("startShakingScreen", +[](std::span<const Value> args) {
     Script::startShakingScreen(arg(args, 0).isNull() ? 0.05 : platform::asNumber(arg(args, 0)),
@@ -374,6 +378,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("getMiddleLayer", &Script::getMiddleLayer);
   c.staticMethod("getBottomLayer", &Script::getBottomLayer);
   c.staticMethod("getFont", &Script::getFont);
+
+  // Backgrounds and tiles.
 
   // Sounds.
   c.staticMethod("mute", &Script::mute);
@@ -419,6 +425,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("atlasIsLoaded", &Script::atlasIsLoaded);
   c.staticMethod("openURLInBrowser", &Script::openURLInBrowser);
   c.staticMethod("simpleTweet", &Script::simpleTweet);
+
+  // Web requests.
   c.staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode);
   c.staticMethod("gameURL", &Script::gameURL);
   c.staticMethod("exitGame", +[]() { Script::exitGame(); });
@@ -465,6 +473,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("hideKeyboard", &Script::hideKeyboard);
   c.staticMethod("setKeyboardText", &Script::setKeyboardText);
   c.staticMethod("setIconBadgeNumber", &Script::setIconBadgeNumber);
+
+  // Images.
 }
 
 }  // namespace kettrin::behavior
