@@ -20,6 +20,7 @@
 //     KETTRIN_ATTRIBUTE("Max Walking Speed", _MaxWalkingSpeed);
 //     KETTRIN_MEMBER(_customEvent_Stop);
 //   }
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -41,6 +42,7 @@
 
 namespace platform {
 class ColorMatrixFilter;
+class Event;
 }
 
 namespace physics {
@@ -52,6 +54,7 @@ namespace kettrin {
 class Engine;
 namespace graphics::transitions {
 class Transition;
+class SlideTransition;
 }
 namespace models::scene::layers {
 class RegularLayer;
@@ -315,8 +318,66 @@ class Script : public platform::Reflected {
   static std::optional<std::string> charFromCharCode(int32_t code);
 
   // ---- transitions ----
+  // Each makes a new transition, not started, for switchScene or reloadCurrentScene. Durations
+  // in seconds; a missing colour is opaque black.
+  using TransitionPtr = std::shared_ptr<graphics::transitions::Transition>;
+  using SlidePtr = std::shared_ptr<graphics::transitions::SlideTransition>;
+  static constexpr int64_t DEFAULT_TRANSITION_COLOR = 0xff000000;
+  static TransitionPtr createFadeOut(double duration, std::optional<int64_t> color = std::nullopt);
+  static TransitionPtr createFadeIn(double duration, std::optional<int64_t> color = std::nullopt);
+  // Fades a picture of the whole game display out over the new scene.
+  static TransitionPtr createCrossfadeTransition(double duration);
+  static TransitionPtr createCircleOut(double duration, std::optional<int64_t> color = std::nullopt);
+  static TransitionPtr createCircleIn(double duration, std::optional<int64_t> color = std::nullopt);
+  // 50 bubbles.
+  static TransitionPtr createBubblesOut(double duration, std::optional<int64_t> color = std::nullopt);
+  static TransitionPtr createBubblesIn(double duration, std::optional<int64_t> color = std::nullopt);
+  // 10 blinds.
+  static TransitionPtr createBlindsOut(double duration, std::optional<int64_t> color = std::nullopt);
+  static TransitionPtr createBlindsIn(double duration, std::optional<int64_t> color = std::nullopt);
+  static TransitionPtr createRectangleOut(double duration, std::optional<int64_t> color = std::nullopt);
+  static TransitionPtr createRectangleIn(double duration, std::optional<int64_t> color = std::nullopt);
+  // Cells growing from 1 to 15 pixels, or shrinking from 15 to 1; the colour is not used.
+  static TransitionPtr createPixelizeOut(double duration, std::optional<int64_t> color = std::nullopt);
+  static TransitionPtr createPixelizeIn(double duration, std::optional<int64_t> color = std::nullopt);
+  // direction: "up", "down", "left" or "right".
+  static SlidePtr createSlideTransition(double duration, const std::string& direction);
+  static SlidePtr createSlideUpTransition(double duration);
+  static SlidePtr createSlideDownTransition(double duration);
+  static SlidePtr createSlideLeftTransition(double duration);
+  static SlidePtr createSlideRightTransition(double duration);
 
   // ---- actors and physics ----
+  static models::Actor* getLastCreatedActor();
+  // A new actor at the whole-number parts of x and y on the layer of that ID.
+  static models::Actor* createActor(models::actor::ActorType* type, double x, double y, int32_t layerID);
+  // A parked actor of the type revived (or a new one) on the layer of that order: FRONT,
+  // MIDDLE or BACK. A null type is logged and gives null.
+  static models::Actor* createRecycledActor(models::actor::ActorType* type, double x, double y, int32_t layerOrder);
+  // The same on the given layer; a null type or layer is logged and gives null.
+  static models::Actor* createRecycledActorOnLayer(models::actor::ActorType* type, double x, double y,
+                                                   models::scene::layers::RegularLayer* layer);
+  static void recycleActor(models::Actor* actor);
+  // Queued: made when the next scene loads.
+  static void createActorInNextScene(models::actor::ActorType* type, double x, double y, int32_t layerID);
+  static models::actor::ActorType* getActorTypeByName(const std::string& name);
+  static models::actor::ActorType* getActorType(int32_t ID);
+  static std::vector<models::actor::ActorType*> getAllActorTypes();
+  // The engine's live list for the type (not a copy), or a new empty list.
+  static std::shared_ptr<std::vector<models::Actor*>> getActorsOfType(models::actor::ActorType* type);
+  static models::Actor* getActor(int32_t ID);
+  static models::actor::Group* getActorGroup(int32_t ID);
+  static void setGravity(double x, double y);
+  // The physics world's own gravity vector, or, without a world, dummyVec holding the
+  // engine's gravity.
+  static physics::KpVec2& getGravity();
+  static void enableContinuousCollisions();
+  static double toPhysicalUnits(double value);
+  static double toPixelUnits(double value);
+  // Marks the actor as a bullet (continuous collision); undone by makeActorPassThroughTerrain,
+  // which switches the world's continuous collision off with the last bullet.
+  static void makeActorNotPassThroughTerrain(models::Actor* actor);
+  static void makeActorPassThroughTerrain(models::Actor* actor);
 
   // ---- screen, pause and other values ----
   static void startShakingScreen(double intensity = 0.05, double seconds = 0.5);
@@ -401,6 +462,23 @@ class Script : public platform::Reflected {
   static constexpr const char* TWEET_ADDRESS = "https://twitter.com/intent/tweet?text=";
 
   // ---- web requests ----
+  // Hears the end of a request: an event of type "complete" (the body in the loader's data())
+  // or "ioError" (the reason in its error(), a timeout included); the target is the
+  // platform::UrlLoader. Answers that arrive after the scene of the request has ended are
+  // dropped, since the scripts that asked are gone.
+  using URLHandler = std::function<void(platform::Event& event)>;
+  // The time limit of each request, in milliseconds.
+  static int32_t urlTimeoutMs;
+  // Loads an http or https address with GET in the background; other addresses are refused
+  // with a log line. A null handler is defaultURLHandler.
+  static void visitURL(const std::string& url, URLHandler onComplete = nullptr);
+  // The same with POST; `data` holds URL variables ("a=1&b=2", URL-encoded) for the body.
+  static void postToURL(const std::string& url, const std::optional<std::string>& data = std::nullopt,
+                        URLHandler onComplete = nullptr);
+  // Logs "Visited URL: " and the start of the body (or the failure).
+  static void defaultURLHandler(platform::Event& event);
+  // The most of a body that defaultURLHandler logs, in bytes.
+  static constexpr std::size_t LOGGED_BODY_BYTES = 200;
 
   // ---- text and program ----
   // Every character above 127 as "~x" and at least four upper-case hexadecimal digits.

@@ -13,6 +13,7 @@
 #include "engine/models/actor/Collision.h"
 #include "engine/utils/motion/EasingFunction.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/net/UrlLoader.h"
 #include "platform/events/TouchEvent.h"
 
 namespace kettrin::behavior {
@@ -92,6 +93,18 @@ struct CallbackFor<platform::ListenerList<Args...>> {
 template <class L>
 typename L::Callback callbackOf(const Value& fn) {
   return CallbackFor<L>::make(fn);
+}
+
+// A web request's handler that calls a function value with the body, or with null when the
+// request failed.
+Script::URLHandler urlHandler(const Value& fn) {
+  platform::FunctionPtr f = fn.function();
+  if (!f) return nullptr;
+  return [f](platform::Event& event) {
+    auto* loader = dynamic_cast<platform::UrlLoader*>(event.target());
+    const Value a[] = {loader != nullptr && event.type() == platform::UrlLoader::COMPLETE ? Value(loader->data()) : Value()};
+    (*f)(a);
+  };
 }
 
 TimedTask::Callback taskCallback(const Value& fn) {
@@ -352,9 +365,27 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     return text ? Value(*text) : Value();
   });
 
-  // Transitions.
+  // Transitions: no script values, so their factories are called directly only.
 
-  // Actors and physics.
+  // Actors and physics (layers and getGravity's vector are no script values either).
+  c.staticMethod("getLastCreatedActor", &Script::getLastCreatedActor);
+  c.staticMethod("createActor", &Script::createActor);
+  c.staticMethod("createRecycledActor", &Script::createRecycledActor);
+  c.staticMethod("recycleActor", &Script::recycleActor);
+  c.staticMethod("createActorInNextScene", &Script::createActorInNextScene);
+  c.staticMethod("getActorTypeByName", &Script::getActorTypeByName);
+  c.staticMethod("getActorType", &Script::getActorType);
+  c.staticMethod("getAllActorTypes", +[]() { return listOf(Script::getAllActorTypes()); });
+  c.staticMethod("getActorsOfType",
+                 +[](models::actor::ActorType* type) { return listOf(*Script::getActorsOfType(type)); });
+  c.staticMethod("getActor", &Script::getActor);
+  c.staticMethod("getActorGroup", &Script::getActorGroup);
+  c.staticMethod("setGravity", &Script::setGravity);
+  c.staticMethod("enableContinuousCollisions", &Script::enableContinuousCollisions);
+  c.staticMethod("toPhysicalUnits", &Script::toPhysicalUnits);
+  c.staticMethod("toPixelUnits", &Script::toPixelUnits);
+  c.staticMethod("makeActorNotPassThroughTerrain", &Script::makeActorNotPassThroughTerrain);
+  c.staticMethod("makeActorPassThroughTerrain", &Script::makeActorPassThroughTerrain);
 
   // Screen, pause and other values.
   c.staticMethod("startShakingScreen", +[](std::span<const Value> args) {
@@ -426,7 +457,11 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("openURLInBrowser", &Script::openURLInBrowser);
   c.staticMethod("simpleTweet", &Script::simpleTweet);
 
-  // Web requests.
+  // Web requests: the handler hears the body, or null when the request failed.
+  c.staticMethod("visitURL", +[](std::string url, Value fn) { Script::visitURL(url, urlHandler(fn)); });
+  c.staticMethod("postToURL", +[](std::string url, std::optional<std::string> data, Value fn) {
+    Script::postToURL(url, data, urlHandler(fn));
+  });
   c.staticMethod("convertToPseudoUnicode", &Script::convertToPseudoUnicode);
   c.staticMethod("gameURL", &Script::gameURL);
   c.staticMethod("exitGame", +[]() { Script::exitGame(); });
