@@ -28,13 +28,23 @@ constexpr int64_t kWhite = 0xffffffff;
 constexpr int64_t kRed = 0xffff0000;
 
 class TransitionApi : public ::testing::Test {
+ private:
+  // Taken before the engine is made, which sets the screen from its root.
+  int32_t savedW_ = Engine::screenWidth, savedH_ = Engine::screenHeight;
+  double savedScale_ = Engine::SCALE;
+
  protected:
   void SetUp() override {
     Engine::screenWidth = 568;
     Engine::screenHeight = 320;
     Engine::SCALE = 1;
   }
-  void TearDown() override { utils::motion::TweenManager::resetStatics(); }
+  void TearDown() override {
+    utils::motion::TweenManager::resetStatics();
+    Engine::screenWidth = savedW_;
+    Engine::screenHeight = savedH_;
+    Engine::SCALE = savedScale_;
+  }
   BehaviorEngine fixture;
 };
 
