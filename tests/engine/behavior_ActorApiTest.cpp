@@ -82,6 +82,23 @@ TEST_F(ActorApi, RecyclingKeepsTheIdAndTheNextCallMakesANewActor) {
   EXPECT_EQ(Script::getLastCreatedActor(), made);
 }
 
+TEST_F(ActorApi, WhileTheGameIsPausedARecycledActorComesPaused) {
+  const bool pausable = coin->pausable;
+  coin->pausable = true;
+  engine->pause();
+  ASSERT_TRUE(Engine::paused);
+  Actor* fresh = Script::createRecycledActor(coin, 0, 0, Script::FRONT);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(fresh->isPaused());
+  Script::recycleActor(fresh);
+  Actor* revived = Script::createRecycledActor(coin, 0, 0, Script::FRONT);
+  EXPECT_EQ(revived, fresh);
+  EXPECT_TRUE(revived->isPaused());
+  engine->unpause();
+  EXPECT_FALSE(Script::createRecycledActor(coin, 0, 0, Script::FRONT)->isPaused());
+  coin->pausable = pausable;
+}
+
 TEST_F(ActorApi, RecycledActorsOnAGivenLayer) {
   auto* back = engine->getLayerById(1);
   ASSERT_NE(back, nullptr);
