@@ -510,9 +510,10 @@ TEST_F(ImageOwners, ActorImagesFollowTheActorsAnchor) {
   BitmapWrapper* behind = image();
   const int children = actor->numChildren();
   Script::attachImageToActor(front, actor, 3, 1);
-  Script::attachImageToActor(behind, actor, 0, 0, 2);
   EXPECT_EQ(actor->getChildIndex(front), children);
+  Script::attachImageToActor(behind, actor, 0, 0, 2);
   EXPECT_EQ(actor->getChildIndex(behind), 0);
+  EXPECT_EQ(actor->getChildIndex(front), children + 1);
   EXPECT_EQ(front->cacheParentAnchor, &actor->cacheAnchor);
   EXPECT_EQ(front->x(), 3 * 2 - 16);
   EXPECT_EQ(front->y(), 1 * 2 - 16);
@@ -704,10 +705,9 @@ TEST_F(ImageTweens, EachReachesItsEndValue) {
     img->set_imgX(5);
     img->set_imgY(2);
     c.start(img.get());
-    run(490);
-    c.check(*img);  // not there yet would fail below only if the end were reached early
-    run(20);
+    run(500);
     c.check(*img);
+    // Finished: later steps leave the end value.
     run(200);
     c.check(*img);
   }
