@@ -36,14 +36,17 @@
 #include "engine/behavior/Listeners.h"
 #include "engine/behavior/TimedTask.h"
 #include "physics/common/math/KpVec2.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Reflected.h"
 #include "platform/runtime/Value.h"
 
 namespace platform {
+class BitmapData;
 class ColorMatrixFilter;
 class Event;
-}
+}  // namespace platform
 
 namespace physics {
 class KpFixture;
@@ -52,9 +55,15 @@ class KpJoint;
 
 namespace kettrin {
 class Engine;
+namespace graphics {
+class BitmapWrapper;
+}
 namespace graphics::transitions {
 class Transition;
 class SlideTransition;
+}
+namespace models::scene {
+class Layer;
 }
 namespace models::scene::layers {
 class RegularLayer;
@@ -209,6 +218,9 @@ class Script : public platform::Reflected {
   static double mpx, mpy, mrx, mry;
   static physics::KpVec2 dummyVec;
   static bool imageApiAutoscale;
+  // Scratch values of the image operations, overwritten by each call that uses them.
+  static platform::Rectangle dummyRect;
+  static platform::Point dummyPoint;
   static constexpr const char* BASE_64_ENCODINGS = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   static constexpr const char* BASE_64_PADDING = "=";
 
@@ -540,6 +552,97 @@ class Script : public platform::Reflected {
   static void setIconBadgeNumber(int32_t number);
 
   // ---- images ----
+  // Pixel arguments are logical units scaled by Engine::SCALE (truncated) while
+  // imageApiAutoscale is on; positions of script images are always logical.
+  using Picture = std::shared_ptr<platform::BitmapData>;
+  using PictureCallback = std::function<void(Picture)>;
+  // Fully transparent.
+  static Picture newImage(int32_t width, int32_t height);
+  // The whole stage, in window pixels, over opaque white.
+  static Picture captureScreenshot();
+  // The picture the actor's animation shows now (not a copy); null without one.
+  static Picture getImageForActor(models::Actor* actor);
+  // "assets/data/" + filename, not cached; null (logged) for a name that would leave the
+  // data folder, null for a missing image.
+  static Picture getExternalImage(const std::string& filename);
+  // An http or https address, or an asset path; onComplete later hears the picture, or null
+  // when the load fails.
+  static void loadImageFromURL(const std::string& url, PictureCallback onComplete);
+  // A copy of the rectangle over opaque white; a 1 x 1 opaque white picture for unusable
+  // arguments.
+  static Picture getSubImage(const Picture& img, int32_t x, int32_t y, int32_t width, int32_t height);
+  // A new picture of the scaled size; the ratios are not scaled. Null without a picture.
+  static Picture resizeImage(const Picture& img, double xScale = 1, double yScale = 1, bool smoothing = true);
+
+  // x, y logical; pos 2 puts the image behind the actor's animation (or below a layer's
+  // tiles and actors). An image leaves the list of the owner it had before.
+  static void attachImageToActor(graphics::BitmapWrapper* img, models::Actor* actor, int32_t x, int32_t y,
+                                 int32_t pos = 1);
+  static void attachImageToHUD(graphics::BitmapWrapper* img, int32_t x, int32_t y);
+  static void attachImageToLayer(graphics::BitmapWrapper* img, models::scene::Layer* layer, int32_t x, int32_t y,
+                                 int32_t pos = 1);
+  // Out of its owner's list and its parent; it can be attached again.
+  static void removeImage(graphics::BitmapWrapper* img);
+  static void setOrderForImage(graphics::BitmapWrapper* img, int32_t order);
+  // -1 without an image or a parent.
+  static int32_t getOrderForImage(graphics::BitmapWrapper* img);
+  static void bringImageBack(graphics::BitmapWrapper* img);
+  static void bringImageForward(graphics::BitmapWrapper* img);
+  static void bringImageToBack(graphics::BitmapWrapper* img);
+  static void bringImagetoFront(graphics::BitmapWrapper* img);
+  static void setXForImage(graphics::BitmapWrapper* img, double x);
+  static void setYForImage(graphics::BitmapWrapper* img, double y);
+  static void setOriginForImage(graphics::BitmapWrapper* img, double x, double y);
+  static void setFilterForImage(graphics::BitmapWrapper* img, const Filter& filter);
+  static void clearFiltersForImage(graphics::BitmapWrapper* img);
+
+  // A null blend mode draws normally; the normal mode copies with alpha merging.
+  static void drawImageOnImage(const Picture& source, const Picture& dest, int32_t x, int32_t y,
+                               std::optional<int32_t> blendMode);
+  // In the font's own colours, at its scale and letter spacing.
+  static void drawTextOnImage(const Picture& img, const std::string& text, int32_t x, int32_t y, models::Font* font);
+  static void clearImagePartially(const Picture& img, int32_t x, int32_t y, int32_t width, int32_t height);
+  static void clearImage(const Picture& img);
+  // Transparent where the mask is opaque.
+  static void clearImageUsingMask(const Picture& dest, const Picture& mask, int32_t x, int32_t y);
+  // The mask's alpha channel into dest's.
+  static void retainImageUsingMask(const Picture& dest, const Picture& mask, int32_t x, int32_t y);
+  // Made opaque; no colour is opaque black.
+  static void fillImage(const Picture& img, std::optional<int32_t> color = std::nullopt);
+  static void filterImage(const Picture& img, const Filter& filter);
+  // The whole block of pixels the logical point covers, made opaque.
+  static void imageSetPixel(const Picture& img, int32_t x, int32_t y, int32_t color);
+  // 0xRRGGBB; 0 without a picture.
+  static int32_t imageGetPixel(const Picture& img, int32_t x, int32_t y);
+  // Only fully opaque pixels of exactly orgColor change.
+  static void imageSwapColor(const Picture& img, int32_t orgColor, int32_t newColor);
+  static void flipImageHorizontal(const Picture& img);
+  static void flipImageVertical(const Picture& img);
+
+  // Tweens of script images: seconds (default 1), null easing linear.
+  static void fadeImageTo(graphics::BitmapWrapper* img, double value, double duration = 1,
+                          const utils::motion::EasingFunction* easing = nullptr);
+  static void growImageTo(graphics::BitmapWrapper* img, double scaleX = 1, double scaleY = 1, double duration = 1,
+                          const utils::motion::EasingFunction* easing = nullptr);
+  static void spinImageTo(graphics::BitmapWrapper* img, double angle, double duration = 1,
+                          const utils::motion::EasingFunction* easing = nullptr);
+  static void spinImageBy(graphics::BitmapWrapper* img, double angle, double duration = 1,
+                          const utils::motion::EasingFunction* easing = nullptr);
+  static void moveImageTo(graphics::BitmapWrapper* img, double x, double y, double duration = 1,
+                          const utils::motion::EasingFunction* easing = nullptr);
+  static void moveImageBy(graphics::BitmapWrapper* img, double x, double y, double duration = 1,
+                          const utils::motion::EasingFunction* easing = nullptr);
+
+  // Text form: width ";" height ";" Base64 of the A, R, G, B bytes. Empty without a picture.
+  static std::string imageToText(const Picture& img);
+  // Null (logged) for a text whose fields are missing or unreadable, whose sizes are out of
+  // range or whose bytes do not match them.
+  static Picture imageFromText(const std::string& text);
+  static std::string toBase64(std::span<const uint8_t> bytes);
+  // Empty (logged) for a text with a letter outside the alphabet.
+  static std::vector<uint8_t> fromBase64(const std::string& text);
+  // The largest picture imageFromText makes, in pixels.
+  static constexpr int64_t MAX_TEXT_IMAGE_PIXELS = 4096 * 4096;
 
   // ---- for the class tables ----
   // Enters display name -> member name in the name table of the class `cls`.

@@ -6,6 +6,7 @@
 #include "engine/models/Region.h"
 #include "engine/models/Terrain.h"
 #include "engine/models/actor/Group.h"
+#include "engine/graphics/BitmapWrapper.h"
 #include "engine/graphics/G.h"
 #include "engine/models/Font.h"
 #include "engine/models/Sound.h"
@@ -509,7 +510,64 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("setKeyboardText", &Script::setKeyboardText);
   c.staticMethod("setIconBadgeNumber", &Script::setIconBadgeNumber);
 
-  // Images.
+  // Images. Pictures, layers and filters have no value form, so the operations on them are
+  // reached directly only.
+  using graphics::BitmapWrapper;
+  using utils::motion::EasingFunction;
+  c.staticMethod("attachImageToActor", +[](std::span<const Value> args) {
+    Script::attachImageToActor(arg(args, 0).as<BitmapWrapper>(), arg(args, 1).as<models::Actor>(),
+                               platform::ValueConvert<int32_t>::from(arg(args, 2)),
+                               platform::ValueConvert<int32_t>::from(arg(args, 3)),
+                               arg(args, 4).isNull() ? 1 : platform::ValueConvert<int32_t>::from(arg(args, 4)));
+  });
+  c.staticMethod("attachImageToHUD", &Script::attachImageToHUD);
+  c.staticMethod("removeImage", &Script::removeImage);
+  c.staticMethod("setOrderForImage", &Script::setOrderForImage);
+  c.staticMethod("getOrderForImage", &Script::getOrderForImage);
+  c.staticMethod("bringImageBack", &Script::bringImageBack);
+  c.staticMethod("bringImageForward", &Script::bringImageForward);
+  c.staticMethod("bringImageToBack", &Script::bringImageToBack);
+  c.staticMethod("bringImagetoFront", &Script::bringImagetoFront);
+  c.staticMethod("setXForImage", &Script::setXForImage);
+  c.staticMethod("setYForImage", &Script::setYForImage);
+  c.staticMethod("setOriginForImage", &Script::setOriginForImage);
+  c.staticMethod("clearFiltersForImage", &Script::clearFiltersForImage);
+  // Tweens: (image, values..., duration = 1, easing = null).
+#define KETTRIN_IMAGE_TWEEN_1(operation)                                                                 \
+  c.staticMethod(#operation, +[](std::span<const Value> args) {                                           \
+    Script::operation(arg(args, 0).as<BitmapWrapper>(), platform::asNumber(arg(args, 1)),                 \
+                      arg(args, 2).isNull() ? 1.0 : platform::asNumber(arg(args, 2)),                     \
+                      arg(args, 3).as<EasingFunction>());                                                 \
+  })
+#define KETTRIN_IMAGE_TWEEN_2(operation, fallback)                                                       \
+  c.staticMethod(#operation, +[](std::span<const Value> args) {                                           \
+    auto at = [args](std::size_t i, double dflt) {                                                        \
+      return arg(args, i).isNull() ? dflt : platform::asNumber(arg(args, i));                             \
+    };                                                                                                    \
+    Script::operation(arg(args, 0).as<BitmapWrapper>(), at(1, fallback), at(2, fallback), at(3, 1.0),     \
+                      arg(args, 4).as<EasingFunction>());                                                 \
+  })
+  KETTRIN_IMAGE_TWEEN_1(fadeImageTo);
+  KETTRIN_IMAGE_TWEEN_1(spinImageTo);
+  KETTRIN_IMAGE_TWEEN_1(spinImageBy);
+  KETTRIN_IMAGE_TWEEN_2(growImageTo, 1.0);
+  KETTRIN_IMAGE_TWEEN_2(moveImageTo, 0.0);
+  KETTRIN_IMAGE_TWEEN_2(moveImageBy, 0.0);
+#undef KETTRIN_IMAGE_TWEEN_1
+#undef KETTRIN_IMAGE_TWEEN_2
+  // Byte sequences as lists of Ints 0 to 255.
+  c.staticMethod("toBase64", +[](platform::ListPtr list) {
+    std::vector<uint8_t> bytes;
+    if (list) {
+      for (const Value& v : *list) bytes.push_back(static_cast<uint8_t>(platform::ValueConvert<int32_t>::from(v) & 0xFF));
+    }
+    return Script::toBase64(bytes);
+  });
+  c.staticMethod("fromBase64", +[](std::string text) {
+    Value out = Value::newList();
+    for (uint8_t b : Script::fromBase64(text)) out.list()->push_back(Value(static_cast<int32_t>(b)));
+    return out;
+  });
 }
 
 }  // namespace kettrin::behavior
