@@ -51,6 +51,7 @@ class Event;
 namespace physics {
 class KpFixture;
 class KpJoint;
+class KpShape;
 }  // namespace physics
 
 namespace kettrin {
@@ -64,7 +65,9 @@ class SlideTransition;
 }
 namespace models::scene {
 class Layer;
-}
+class Tile;
+class TileLayer;
+}  // namespace models::scene
 namespace models::scene::layers {
 class RegularLayer;
 }
@@ -82,6 +85,7 @@ class Sound;
 namespace actor {
 class ActorType;
 class Collision;
+class CollisionPoint;
 class Group;
 }  // namespace actor
 }  // namespace models
@@ -414,6 +418,53 @@ class Script : public platform::Reflected {
   static models::Font* getFont(int32_t ID);
 
   // ---- backgrounds and tiles ----
+  // Clears the colour layer, then paints the colour, or the gradient from color to color2
+  // (TRANSPARENT for either leaves it out: no colour, or a plain colour).
+  static void setColorBackground(int32_t color, std::optional<int32_t> color2 = std::nullopt);
+  // A null layer: every background layer of the scene.
+  static void setScrollSpeedForBackground(models::scene::layers::RegularLayer* layer, double xSpeed, double ySpeed);
+  // A background layer, or the scroll factors of an actor layer.
+  static void setScrollFactorForLayer(models::scene::layers::RegularLayer* layer, double xFactor, double yFactor);
+  static void changeBackground(models::scene::layers::RegularLayer* layer, const std::string& backgroundName);
+  static void changeBackgroundImage(models::scene::layers::RegularLayer* layer,
+                                    std::shared_ptr<platform::BitmapData> image);
+  // A new background layer inserted at the order; an unknown name is logged and adds none.
+  static void addBackground(const std::string& backgroundName, const std::string& layerName, int32_t order);
+  static void addBackgroundFromImage(std::shared_ptr<platform::BitmapData> image, bool repeats,
+                                     const std::string& layerName, int32_t order);
+  // A new actor layer with an empty tile layer of the scene's size, inserted at the order.
+  static void addTileLayer(const std::string& layerName, int32_t order);
+
+  // Cells are (row, column) from the top left; a layer that is no actor layer has no tiles.
+  static models::scene::TileLayer* getTileLayerAt(models::scene::layers::RegularLayer* layer);
+  // -1 when the name is no tileset.
+  static int32_t getTilesetIDByName(const std::string& name);
+  // Places the tile and its collision: a dynamic tile with the physics engine, the layer's
+  // grid cell without it. An unknown tileset is logged and changes nothing.
+  static void setTileAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer, int32_t tilesetID,
+                        int32_t tileID);
+  // Empties the cell and takes its collision away; an empty cell is left alone.
+  static void removeTileAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  // An invisible stationary "Terrain" actor filed in the engine's dynamic tiles under
+  // "ID-x-y-layerID"; one already filed there leaves the world first. A null shape is logged.
+  static void createDynamicTile(std::shared_ptr<physics::KpShape> shape, double x, double y, int32_t layerID,
+                                double width, double height);
+  static models::scene::Tile* getTileAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  static bool tileExistsAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  // A null layer: a solid tile there on any actor layer.
+  static bool tileCollisionAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  // The column (axis 0) or row (any other axis) of a scene coordinate.
+  static int32_t getTilePosition(std::optional<int32_t> axis, double value);
+  static int32_t getTileIDAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  static int32_t getTileColIDAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  static std::string getTileDataAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  static int32_t getTilesetIDAt(int32_t row, int32_t col, models::scene::layers::RegularLayer* layer);
+  // The solid tile that a collision with a tile touched at the point; a point on a cell
+  // border counts for the cell on the far side of the normal.
+  static models::scene::Tile* getTileForCollision(models::actor::Collision* collision,
+                                                  models::actor::CollisionPoint* point);
+  static std::string getTileDataForCollision(models::actor::Collision* collision,
+                                             models::actor::CollisionPoint* point);
 
   // ---- sounds (channels 0 to 31) ----
   static void mute();

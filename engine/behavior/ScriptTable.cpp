@@ -411,7 +411,23 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("getBottomLayer", &Script::getBottomLayer);
   c.staticMethod("getFont", &Script::getFont);
 
-  // Backgrounds and tiles.
+  // Backgrounds and tiles. Layers, tiles and images are no script values, so only the
+  // operations on numbers and names are reachable by name.
+  c.staticMethod("setColorBackground", +[](std::span<const Value> args) {
+    const Value& second = arg(args, 1);
+    Script::setColorBackground(platform::toInt(platform::asNumber(arg(args, 0))),
+                               second.isNull() ? std::nullopt
+                                               : std::optional<int32_t>(platform::toInt(platform::asNumber(second))));
+  });
+  c.staticMethod("addBackground", &Script::addBackground);
+  c.staticMethod("addTileLayer", &Script::addTileLayer);
+  c.staticMethod("getTilesetIDByName", &Script::getTilesetIDByName);
+  c.staticMethod("getTilePosition", +[](std::span<const Value> args) {
+    const Value& axis = arg(args, 0);
+    return Script::getTilePosition(
+        axis.isNull() ? std::nullopt : std::optional<int32_t>(platform::toInt(platform::asNumber(axis))),
+        platform::asNumber(arg(args, 1)));
+  });
 
   // Sounds.
   c.staticMethod("mute", &Script::mute);
