@@ -27,6 +27,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-asan -L '^unit$' -j "$JOBS" --output-on-failure
-# The sanitizer tree's only window suite is the program's end-to-end run.
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" \
+# The sanitizer tree's only window suite is the program's end-to-end run; leaks inside the
+# system libraries that SDL loads are suppressed.
+LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" \
   ctest --test-dir build-asan -L '^window$' --output-on-failure
