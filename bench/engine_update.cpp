@@ -36,7 +36,7 @@ void listenToEveryActor(Engine& e, int& updates, int& collisions) {
   }
   const int32_t hero = kettrin::testing::FixtureGame::Ids::HERO_TYPE;
   auto list = kettrin::CollisionListeners::create();
-  list->add([&collisions](kettrin::models::actor::Collision*, kettrin::CollisionListeners&) { ++collisions; });
+  list->add([&collisions](const kettrin::models::actor::CollisionPtr&, kettrin::CollisionListeners&) { ++collisions; });
   (*e.collisionListeners)[hero][hero] = list;
 }
 

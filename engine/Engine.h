@@ -375,7 +375,7 @@ class Engine : public platform::Object {
     platform::invokeListeners6(list, std::forward<A>(a), std::forward<B>(b), std::forward<C>(c), std::forward<D>(d),
                                std::forward<E>(e), at);
   }
-  void handleCollision(Actor* actor, Collision* event);
+  void handleCollision(Actor* actor, const std::shared_ptr<Collision>& event);
   void soundFinished(int32_t channelNum);
   void onFocus(platform::Event& event);
   void onFocusLost(platform::Event& event);
@@ -491,7 +491,7 @@ class Engine : public platform::Object {
   void detachHandlers();
   void stopFrameHandler();
   void installContactResponses();
-  Collision* mirroredRecord(Collision* event);
+  std::shared_ptr<Collision> mirroredRecord(const std::shared_ptr<Collision>& event);
   void releaseMirroredCollisions();
   void collectActors(std::vector<std::pair<int32_t, Actor*>>& out) const;
 };

@@ -32,7 +32,7 @@ int32_t sideGroup(physics::KpFixture* shape, models::Actor* actor) {
 }
 
 // Walks [first][second] with the record; a list left empty is taken out of its map.
-void dispatch(CollisionListenerMap& map, int32_t first, int32_t second, Collision* record) {
+void dispatch(CollisionListenerMap& map, int32_t first, int32_t second, const std::shared_ptr<Collision>& record) {
   auto outer = map.find(first);
   if (outer == map.end()) return;
   auto inner = outer->second.find(second);
@@ -53,20 +53,24 @@ bool hasList(const CollisionListenerMap& map, int32_t first, int32_t second) {
 
 }  // namespace
 
-Collision* Engine::mirroredRecord(Collision* event) {
+std::shared_ptr<Collision> Engine::mirroredRecord(const std::shared_ptr<Collision>& event) {
   std::shared_ptr<Collision> record = Collision::get();
   event->switchData(record.get());
   // Kept until the next step (or cleanup), which gives it back to the pool.
   mirrored_.push_back(record);
-  return record.get();
+  return record;
 }
 
 void Engine::releaseMirroredCollisions() {
-  for (auto& record : mirrored_) Collision::recycle(record);
+  // A record that a listener kept stays as the listener saw it: only the others are cleared
+  // and pooled.
+  for (auto& record : mirrored_) {
+    if (record.use_count() == 1) Collision::recycle(record);
+  }
   mirrored_.clear();
 }
 
-void Engine::handleCollision(Actor* actor, Collision* event) {
+void Engine::handleCollision(Actor* actor, const std::shared_ptr<Collision>& event) {
   if (actor == nullptr || event == nullptr || event->otherActor == nullptr) return;
   Actor* other = event->otherActor;
   // 1, 2.

@@ -33,8 +33,9 @@ using BoolListeners = platform::ListenerList<bool>;
 using ActorListeners = platform::ListenerList<models::Actor*>;
 // The actor, entered screen, exited screen, entered scene, exited scene.
 using PositionListeners = platform::ListenerList<models::Actor*, bool, bool, bool, bool>;
-// The collision record, seen from the "this" side of the key pair.
-using CollisionListeners = platform::ListenerList<models::actor::Collision*>;
+// The collision record, seen from the "this" side of the key pair. A listener may keep the
+// record: a kept record is never handed out again (as on an actor's own collision list).
+using CollisionListeners = platform::ListenerList<std::shared_ptr<models::actor::Collision>>;
 
 // Control name to its list.
 using ControlListenerMap = std::map<std::string, std::shared_ptr<ControlListeners>>;

@@ -333,7 +333,7 @@ void Engine::draw() {
       g->x = x * g->scaleX;
       g->y = y * g->scaleY;
       g->resetGraphicsSettings();
-      invokeListeners4(a->whenDrawingListeners, g.get(), 0.0, 0.0);
+      invokeListeners4(a->whenDrawingListeners, *g, 0, 0);
     });
   }
   // 3. Tile layers whose visible cells changed.

@@ -34,10 +34,8 @@ namespace kettrin::behavior {
 using PlainList = platform::ListenerList<>;
 // The step's elapsed milliseconds (the engine's and the actors' update lists).
 using UpdateList = platform::ListenerList<double>;
-// An actor's drawing: the context, then x and y (0, 0).
-using ActorDrawingList = platform::ListenerList<graphics::G*, double, double>;
-// The scene's drawing: the context, then x and y (0, 0).
-using SceneDrawingList = platform::ListenerList<graphics::G&, int32_t, int32_t>;
+// An actor's and the scene's drawing: the context, then x and y (0, 0).
+using DrawingList = platform::ListenerList<graphics::G&, int32_t, int32_t>;
 // One Bool: paused, or focus lost.
 using BoolList = platform::ListenerList<bool>;
 // An actor: entered or left a region, created or died (type and group lists).
@@ -48,9 +46,9 @@ using MouseOverList = platform::ListenerList<int32_t>;
 using PositionList = platform::ListenerList<bool, bool, bool, bool>;
 // The actor, then the four Bools above.
 using TypeGroupPositionList = platform::ListenerList<models::Actor*, bool, bool, bool, bool>;
-// An actor's collisions, and the scene's collisions by type and group keys.
-using ActorCollisionList = platform::ListenerList<std::shared_ptr<models::actor::Collision>>;
-using SceneCollisionList = platform::ListenerList<models::actor::Collision*>;
+// An actor's collisions, and the scene's collisions by type and group keys: the record, which
+// a callback may keep.
+using CollisionList = platform::ListenerList<std::shared_ptr<models::actor::Collision>>;
 // Pressed, released (control lists); the keyboard event; the gamepad button ID text; touches.
 using ControlList = platform::ListenerList<bool, bool>;
 using KeyList = platform::ListenerList<const platform::KeyboardEvent&>;
@@ -72,27 +70,6 @@ class ListenerArg {
   ListenerArg(F&& f) : callback(L::callback(typename L::Fn(std::forward<F>(f)))) {}
 
   typename L::Callback callback;
-};
-
-// A callback for a registration that joins one of two kinds of list (an actor's or the
-// scene's drawing list): made for either kind, or from a callable that suits one or both.
-template <class A, class B>
-class DualListenerArg {
- public:
-  DualListenerArg(typename A::Callback a) : first(std::move(a)) {}
-  DualListenerArg(typename B::Callback b) : second(std::move(b)) {}
-  DualListenerArg(typename A::Callback a, typename B::Callback b) : first(std::move(a)), second(std::move(b)) {}
-  template <class F>
-    requires((std::is_constructible_v<typename A::Fn, F> || std::is_constructible_v<typename B::Fn, F>) &&
-             !std::is_same_v<std::decay_t<F>, std::nullptr_t> && !std::is_same_v<std::decay_t<F>, typename A::Callback> &&
-             !std::is_same_v<std::decay_t<F>, typename B::Callback>)
-  DualListenerArg(F&& f) {
-    if constexpr (std::is_constructible_v<typename A::Fn, F>) first = A::callback(typename A::Fn(f));
-    if constexpr (std::is_constructible_v<typename B::Fn, F>) second = B::callback(typename B::Fn(f));
-  }
-
-  typename A::Callback first;
-  typename B::Callback second;
 };
 
 }  // namespace kettrin::behavior

@@ -173,15 +173,15 @@ class Script : public platform::Reflected {
   void addWhenCreatedListener(models::Actor* actor, ListenerArg<PlainList> fn);
   void addWhenKilledListener(models::Actor* actor, ListenerArg<PlainList> fn);
   void addWhenUpdatedListener(models::Actor* actor, ListenerArg<UpdateList> fn);
-  void addWhenDrawingListener(models::Actor* actor, DualListenerArg<ActorDrawingList, SceneDrawingList> fn);
+  void addWhenDrawingListener(models::Actor* actor, ListenerArg<DrawingList> fn);
   void addActorEntersRegionListener(models::Region* region, ListenerArg<ActorList> fn);
   void addActorExitsRegionListener(models::Region* region, ListenerArg<ActorList> fn);
   void addActorPositionListener(models::Actor* actor, ListenerArg<PositionList> fn);
   // key: an actor type ID, or a group ID plus 1000000.
   void addActorTypeGroupPositionListener(int32_t key, ListenerArg<TypeGroupPositionList> fn);
   void addMouseOverActorListener(models::Actor* actor, ListenerArg<MouseOverList> fn);
-  void addCollisionListener(models::Actor* actor, ListenerArg<ActorCollisionList> fn);
-  void addSceneCollisionListener(int32_t keyA, int32_t keyB, ListenerArg<SceneCollisionList> fn);
+  void addCollisionListener(models::Actor* actor, ListenerArg<CollisionList> fn);
+  void addSceneCollisionListener(int32_t keyA, int32_t keyB, ListenerArg<CollisionList> fn);
   void addWhenTypeGroupCreatedListener(models::actor::ActorType* type, ListenerArg<ActorList> fn);
   void addWhenTypeGroupCreatedListener(models::actor::Group* group, ListenerArg<ActorList> fn);
   void addWhenTypeGroupKilledListener(models::actor::ActorType* type, ListenerArg<ActorList> fn);

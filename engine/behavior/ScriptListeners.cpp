@@ -16,9 +16,19 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Numbers.h"
 
+#include <type_traits>
+
 namespace kettrin::behavior {
 
 using models::Actor;
+
+// A callback registered for an actor's list or for the scene's is one object of one type: the
+// owners' lists take the same values.
+static_assert(std::is_same_v<DrawingList, models::DrawingListeners> && std::is_same_v<DrawingList, DrawListeners>);
+static_assert(std::is_same_v<CollisionList, models::CollisionListeners> &&
+              std::is_same_v<CollisionList, kettrin::CollisionListeners>);
+static_assert(std::is_same_v<UpdateList, models::UpdatedListeners> && std::is_same_v<UpdateList, UpdateListeners>);
+static_assert(std::is_same_v<ActorList, models::RegionListeners> && std::is_same_v<ActorList, ActorListeners>);
 
 namespace {
 
@@ -121,12 +131,12 @@ void Script::addWhenUpdatedListener(Actor* actor, ListenerArg<UpdateList> fn) {
   }
 }
 
-void Script::addWhenDrawingListener(Actor* actor, DualListenerArg<ActorDrawingList, SceneDrawingList> fn) {
+void Script::addWhenDrawingListener(Actor* actor, ListenerArg<DrawingList> fn) {
   if (actor == nullptr) actor = ownActor();
   if (actor != nullptr) {
-    if (fn.first) join(made(actor->whenDrawingListeners), fn.first);
+    join(made(actor->whenDrawingListeners), fn.callback);
   } else if (engine != nullptr) {
-    if (fn.second) join(made(engine->whenDrawingListeners), fn.second);
+    join(made(engine->whenDrawingListeners), fn.callback);
   }
 }
 
@@ -151,7 +161,7 @@ void Script::addMouseOverActorListener(Actor* actor, ListenerArg<MouseOverList> 
   join(made(actor->mouseOverListeners), fn.callback);
 }
 
-void Script::addCollisionListener(Actor* actor, ListenerArg<ActorCollisionList> fn) {
+void Script::addCollisionListener(Actor* actor, ListenerArg<CollisionList> fn) {
   if (actor == nullptr) return logNullTarget("actor");
   join(made(actor->collisionListeners), fn.callback);
   ++actor->collisionListenerCount;
@@ -164,7 +174,7 @@ void Script::addActorTypeGroupPositionListener(int32_t key, ListenerArg<TypeGrou
   join(slot(*made(engine->typeGroupPositionListeners), key), fn.callback);
 }
 
-void Script::addSceneCollisionListener(int32_t keyA, int32_t keyB, ListenerArg<SceneCollisionList> fn) {
+void Script::addSceneCollisionListener(int32_t keyA, int32_t keyB, ListenerArg<CollisionList> fn) {
   if (engine == nullptr) return;
   auto& byFirst = *made(engine->collisionListeners);
   // Both first keys get an inner map: the engine looks both orders up.

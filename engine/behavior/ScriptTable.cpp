@@ -193,7 +193,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   KETTRIN_BY_NAME_ON(addActorExitsRegionListener, Region, ActorList);
   KETTRIN_BY_NAME_ON(addActorPositionListener, Actor, PositionList);
   KETTRIN_BY_NAME_ON(addMouseOverActorListener, Actor, MouseOverList);
-  KETTRIN_BY_NAME_ON(addCollisionListener, Actor, ActorCollisionList);
+  KETTRIN_BY_NAME_ON(addCollisionListener, Actor, CollisionList);
+  KETTRIN_BY_NAME_ON(addWhenDrawingListener, Actor, DrawingList);
   KETTRIN_BY_NAME(addAnyKeyPressedListener, KeyList);
   KETTRIN_BY_NAME(addAnyKeyReleasedListener, KeyList);
   KETTRIN_BY_NAME(addAnyGamepadPressedListener, GamepadList);
@@ -213,11 +214,6 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   KETTRIN_BY_NAME(addScreenSizeListener, PlainList);
 #undef KETTRIN_BY_NAME_ON
 #undef KETTRIN_BY_NAME
-  c.method("addWhenDrawingListener", [](Script& s, std::span<const Value> args) {
-    s.addWhenDrawingListener(arg(args, 0).as<Actor>(),
-                             {callbackOf<ActorDrawingList>(arg(args, 1)), callbackOf<SceneDrawingList>(arg(args, 1))});
-    return Value();
-  });
   c.method("addActorTypeGroupPositionListener", [](Script& s, std::span<const Value> args) {
     s.addActorTypeGroupPositionListener(platform::toInt(platform::asNumber(arg(args, 0))),
                                         callbackOf<TypeGroupPositionList>(arg(args, 1)));
@@ -226,7 +222,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.method("addSceneCollisionListener", [](Script& s, std::span<const Value> args) {
     s.addSceneCollisionListener(platform::toInt(platform::asNumber(arg(args, 0))),
                                 platform::toInt(platform::asNumber(arg(args, 1))),
-                                callbackOf<SceneCollisionList>(arg(args, 2)));
+                                callbackOf<CollisionList>(arg(args, 2)));
     return Value();
   });
   c.method("addKeyStateListener", [](Script& s, std::span<const Value> args) {

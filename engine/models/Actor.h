@@ -85,12 +85,14 @@ class Actor;
 // The listener lists of an actor; each callback gets the values and then the list.
 using CreatedListeners = platform::ListenerList<>;
 using UpdatedListeners = platform::ListenerList<double>;
-using DrawingListeners = platform::ListenerList<graphics::G*, double, double>;
+// The drawing context, then x and y (always 0, 0): the same list type as the scene's.
+using DrawingListeners = platform::ListenerList<graphics::G&, int32_t, int32_t>;
 using KilledListeners = platform::ListenerList<>;
 using MouseOverListeners = platform::ListenerList<int32_t>;
 // Entered screen, left screen, entered scene, left scene.
 using ActorPositionListeners = platform::ListenerList<bool, bool, bool, bool>;
-// A listener may keep its record; a kept record is never reused.
+// A listener may keep its record; a kept record is never reused. The same list type as the
+// scene's collision lists.
 using CollisionListeners = platform::ListenerList<actor::CollisionPtr>;
 
 // Behaviour placements by behaviour ID in decimal text.

@@ -139,7 +139,7 @@ void Actor::handleCollisions() {
     if (!record->thisActor->handlesCollisions || !record->otherActor->handlesCollisions) continue;
     lastCollided = record->otherActor;
     Engine::invokeListeners2(collisionListeners, record);
-    if (Engine::engine != nullptr) Engine::engine->handleCollision(this, record.get());
+    if (Engine::engine != nullptr) Engine::engine->handleCollision(this, record);
   }
 }
 

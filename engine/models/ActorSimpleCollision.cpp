@@ -388,7 +388,7 @@ void Actor::handleCollisionsSimple() {
     if (!r || r->remove) continue;
     lastCollided = r->otherActor;
     Engine::invokeListeners2(collisionListeners, r);
-    if (Engine::engine != nullptr) Engine::engine->handleCollision(this, r.get());
+    if (Engine::engine != nullptr) Engine::engine->handleCollision(this, r);
   }
 }
 

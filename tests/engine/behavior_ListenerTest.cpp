@@ -109,19 +109,19 @@ TEST_F(Listeners, AnActorsDeathTakesItsScriptsCallbacksFromEveryList) {
 
 TEST_F(Listeners, CountersAndKeyedLists) {
   heroScript.addCollisionListener(other.get(), [](std::shared_ptr<kettrin::models::actor::Collision>,
-                                                  kettrin::behavior::ActorCollisionList&) {});
+                                                  kettrin::behavior::CollisionList&) {});
   heroScript.addActorPositionListener(hero.get(), [](bool, bool, bool, bool, kettrin::behavior::PositionList&) {});
   EXPECT_EQ(other->collisionListenerCount, 1);
   EXPECT_EQ(hero->positionListenerCount, 1);
   // A scene collision registration by an actor script counts on its own actor, and both
   // first keys get an inner map.
-  heroScript.addSceneCollisionListener(20, 1000003, [](kettrin::models::actor::Collision*,
-                                                       kettrin::behavior::SceneCollisionList&) {});
+  heroScript.addSceneCollisionListener(20, 1000003, [](std::shared_ptr<kettrin::models::actor::Collision>,
+                                                       kettrin::behavior::CollisionList&) {});
   EXPECT_EQ(hero->collisionListenerCount, 1);
   EXPECT_EQ(engine.collisionListeners->at(20).at(1000003)->size(), 1u);
   EXPECT_TRUE(engine.collisionListeners->at(1000003).empty());
-  sceneScript.addSceneCollisionListener(20, 1000003, [](kettrin::models::actor::Collision*,
-                                                        kettrin::behavior::SceneCollisionList&) {});
+  sceneScript.addSceneCollisionListener(20, 1000003, [](std::shared_ptr<kettrin::models::actor::Collision>,
+                                                        kettrin::behavior::CollisionList&) {});
   EXPECT_EQ(engine.collisionListeners->at(20).at(1000003)->size(), 2u);
   EXPECT_EQ(hero->collisionListenerCount, 1);
 

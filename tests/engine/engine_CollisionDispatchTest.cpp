@@ -2,6 +2,7 @@
 // once per pair and step, emptied lists taken out, and sounds finishing on a channel.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ struct CollisionDispatchTest : ::testing::Test {
   // Registers a list under [first][second] that records "name:this->other".
   std::shared_ptr<CollisionListeners> listen(int32_t first, int32_t second, const std::string& name) {
     auto list = CollisionListeners::create();
-    list->add([this, name](Collision* c, CollisionListeners&) {
+    list->add([this, name](std::shared_ptr<Collision> c, CollisionListeners&) {
       heard.push_back(name + ":" + std::to_string(c->thisActor->ID) + "->" + std::to_string(c->otherActor->ID));
     });
     (*e->collisionListeners)[first][second] = list;
@@ -65,16 +66,16 @@ TEST_F(CollisionDispatchTest, TypeAndGroupListsHearThePairOncePerStep) {
   listen(gHero, gCoin, "group");
   listen(gCoin, gHero, "groupMirror");
   auto c = record(hero, coin);
-  e->handleCollision(hero, c.get());
+  e->handleCollision(hero, c);
   EXPECT_EQ(heard, (std::vector<std::string>{"type:" + pair(hero, coin), "typeMirror:" + pair(coin, hero),
                                              "group:" + pair(hero, coin), "groupMirror:" + pair(coin, hero)}));
   // The other actor's report of the same contact in the same step dispatches nothing.
   auto back = record(coin, hero);
-  e->handleCollision(coin, back.get());
+  e->handleCollision(coin, back);
   EXPECT_EQ(heard.size(), 4u);
   // The next step dispatches again.
   f.frame(15);
-  e->handleCollision(coin, back.get());
+  e->handleCollision(coin, back);
   EXPECT_EQ(heard.size(), 8u);
 }
 
@@ -84,7 +85,7 @@ TEST_F(CollisionDispatchTest, TerrainSkipsOnlyTheForwardTypeList) {
   listen(hero->groupID + Actor::GROUP_OFFSET, coin->groupID + Actor::GROUP_OFFSET, "group");
   auto c = record(hero, coin);
   c->otherCollidedWithTerrain = true;
-  e->handleCollision(hero, c.get());
+  e->handleCollision(hero, c);
   EXPECT_EQ(heard, (std::vector<std::string>{"typeMirror:" + pair(coin, hero), "group:" + pair(hero, coin)}));
 }
 
@@ -93,7 +94,7 @@ TEST_F(CollisionDispatchTest, SameTypeHearsOnlyTheForwardListAndNegativeTypesOnl
   Actor* other = e->createActorOfType(type20, 50, 0, 0);
   listen(hero->typeID, hero->typeID, "same");
   auto c = record(hero, other);
-  e->handleCollision(hero, c.get());
+  e->handleCollision(hero, c);
   EXPECT_EQ(heard, (std::vector<std::string>{"same:" + pair(hero, other)}));
 
   heard.clear();
@@ -102,17 +103,41 @@ TEST_F(CollisionDispatchTest, SameTypeHearsOnlyTheForwardListAndNegativeTypesOnl
   listen(-1, -1, "negative");
   listen(hero->groupID + Actor::GROUP_OFFSET, coin->groupID + Actor::GROUP_OFFSET, "group");
   auto d = record(hero, coin);
-  e->handleCollision(hero, d.get());
+  e->handleCollision(hero, d);
   EXPECT_EQ(heard, (std::vector<std::string>{"group:" + pair(hero, coin)}));
 }
 
 TEST_F(CollisionDispatchTest, ListEmptiedByItsLastCallbackLeavesTheMap) {
   auto list = CollisionListeners::create();
-  list->add([](Collision*, CollisionListeners& self) { self.removeCurrent(); });
+  list->add([](const std::shared_ptr<Collision>&, CollisionListeners& self) { self.removeCurrent(); });
   (*e->collisionListeners)[hero->typeID][coin->typeID] = list;
   auto c = record(hero, coin);
-  e->handleCollision(hero, c.get());
+  e->handleCollision(hero, c);
   EXPECT_EQ((*e->collisionListeners)[hero->typeID].count(coin->typeID), 0u);
+}
+
+TEST_F(CollisionDispatchTest, AMirroredRecordKeptByAListenerStaysAsItWasHeard) {
+  std::vector<std::shared_ptr<Collision>> kept;
+  auto list = CollisionListeners::create();
+  list->add([&](const std::shared_ptr<Collision>& c, CollisionListeners&) { kept.push_back(c); });
+  (*e->collisionListeners)[coin->typeID][hero->typeID] = list;
+  (*e->collisionListeners)[hero->typeID];
+  auto c = record(hero, coin);
+  e->handleCollision(hero, c);
+  ASSERT_EQ(kept.size(), 1u);
+  // The next steps give the step's mirrored records back to the pool and dispatch again.
+  for (int step = 0; step < 3; ++step) {
+    f.frame(15);
+    auto again = record(hero, coin);
+    e->handleCollision(hero, again);
+  }
+  ASSERT_EQ(kept.size(), 4u);
+  const std::set<Collision*> distinct{kept[0].get(), kept[1].get(), kept[2].get(), kept[3].get()};
+  EXPECT_EQ(distinct.size(), 4u) << "a kept record was handed out again";
+  for (const auto& k : kept) {
+    EXPECT_EQ(k->thisActor, coin);
+    EXPECT_EQ(k->otherActor, hero);
+  }
 }
 
 TEST_F(CollisionDispatchTest, FinishedSoundCallsItsClipListThenItsChannelList) {

@@ -6,9 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/behavior/ActorScript.h"
+#include "engine/behavior/SceneScript.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/G.h"
+#include "engine/models/Actor.h"
 #include "engine/models/Scene.h"
+#include "engine/models/actor/ActorType.h"
 #include "engine_Support.h"
 
 namespace kettrin {
@@ -135,6 +139,36 @@ TEST_F(FrameLoopTest, NoSceneMeansNoStepButTheLoopStillCountsAndDraws) {
   EXPECT_EQ(draws, 1);
   EXPECT_DOUBLE_EQ(e.acc, 5);
   e.scene = kept;
+}
+
+TEST_F(FrameLoopTest, OneDrawingCallbackServesAnActorAndTheScene) {
+  Engine& e = f.start();
+  auto* type = dynamic_cast<models::actor::ActorType*>(
+      Data::get()->resources->get(testing::FixtureGame::Ids::HERO_TYPE).get());
+  ASSERT_NE(type, nullptr);
+  models::Actor* hero = e.createActorOfType(type, 10, 20, 0);
+  ASSERT_NE(hero, nullptr);
+  behavior::ActorScript heroScript(hero);
+  behavior::SceneScript sceneScript;
+  std::vector<std::string> calls;
+  auto draw = behavior::DrawingList::callback([&](graphics::G& g, int32_t x, int32_t y, behavior::DrawingList&) {
+    calls.push_back((g.actor == hero ? "hero " : g.actor == nullptr ? "scene " : "other ") + std::to_string(x) + "," +
+                    std::to_string(y));
+  });
+  // The same callback object joins the actor's list and the scene's.
+  heroScript.addWhenDrawingListener(nullptr, draw);
+  sceneScript.addWhenDrawingListener(nullptr, draw);
+  ASSERT_TRUE(hero->whenDrawingListeners && e.whenDrawingListeners);
+  EXPECT_TRUE(hero->whenDrawingListeners->contains(draw));
+  EXPECT_TRUE(e.whenDrawingListeners->contains(draw));
+  f.frame(15);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hero 0,0", "scene 0,0"}));
+  // The actor's death takes it from the actor's list only: the scene script's registration stays.
+  hero->die();
+  f.frame(15);
+  EXPECT_FALSE(hero->whenDrawingListeners && hero->whenDrawingListeners->contains(draw));
+  EXPECT_TRUE(e.whenDrawingListeners->contains(draw));
+  EXPECT_EQ(calls.back(), "scene 0,0");
 }
 
 }  // namespace

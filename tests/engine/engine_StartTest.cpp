@@ -18,7 +18,7 @@ TEST(EngineStartTest, BeginBuildsTheDisplayTreeAndTheGameWideState) {
   EngineFixture f;
   Engine& e = f.start();
   EXPECT_EQ(Engine::engine, &e);
-  platform::Sprite& root = f.root.root;
+  platform::Sprite& root = f.root.sprite();
   ASSERT_EQ(root.numChildren(), 6);
   EXPECT_EQ(root.getChildAt(0), e.colorLayer.get());
   EXPECT_EQ(root.getChildAt(1), e.master.get());

@@ -10,34 +10,24 @@
 #include "engine/Config.h"
 #include "engine/Data.h"
 #include "engine/Engine.h"
-#include "engine/EngineRoot.h"
 #include "engine/Input.h"
 #include "engine/models/GameModel.h"
-#include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/runtime/Log.h"
 #include "platform/system/Clock.h"
 #include "tests/support/FixtureGame.h"
+#include "tests/support/HeadlessRoot.h"
 #include "tests/support/SceneFixture.h"
 
 namespace kettrin::testing {
 
-class TestRoot : public EngineRoot {
+// Like the shell's root, the screen set-up gives the root its unzoomed scale again.
+class TestRoot : public HeadlessRoot {
  public:
-  platform::Sprite root;
-  double width = 568, height = 320;
-  int initScreenCalls = 0;
-  platform::Sprite& sprite() override { return root; }
-  // Like the shell's root, the screen set-up gives the root its unzoomed scale again.
   void initScreen(bool) override {
-    ++initScreenCalls;
-    root.setScaleX(1);
-    root.setScaleY(1);
+    sprite().setScaleX(1);
+    sprite().setScaleY(1);
   }
-  double logicalWidth() const override { return width; }
-  double logicalHeight() const override { return height; }
-  platform::DisplayObject* maskLayer() override { return nullptr; }
-  platform::Window* window() override { return nullptr; }
 };
 
 // Scene 0 "Start": actor layers "Front" (ID 0, order 0) and "Back" (ID 1, order 1), 1000 x 400.

@@ -377,10 +377,12 @@ std::vector<uint8_t> FixtureGame::resourcesFile() {
   return w->toBytes();
 }
 
-std::vector<uint8_t> FixtureGame::behaviorsFile() {
+std::vector<uint8_t> FixtureGame::behaviorsFile() { return behaviorsFile({}); }
+
+std::vector<uint8_t> FixtureGame::behaviorsFile(const std::vector<BehaviorDef>& more) {
   auto w = writer();
   auto list = MbsSnippetDef::new_MbsSnippetDef_list(w);
-  list->allocateNew(3);
+  list->allocateNew(3 + static_cast<int32_t>(more.size()));
   MbsSnippetDef& walking = list->getNextObject();
   walking.setId(Ids::WALKING_BEHAVIOR);
   walking.setName("Walking");
@@ -428,6 +430,16 @@ std::vector<uint8_t> FixtureGame::behaviorsFile() {
   shown.setType("int");
   shown.setHidden(false);
   shown.setDefaultValue(MbsDynamic(int32_t{0}));
+
+  for (const BehaviorDef& def : more) {
+    MbsSnippetDef& d = list->getNextObject();
+    d.setId(def.id);
+    d.setName(def.name);
+    d.setClassname(def.classname);
+    d.setType(def.type);
+    d.setAttachedEvent(false);
+    d.createAttributes(0);
+  }
   w->setRootList(list.get());
   return w->toBytes();
 }

@@ -72,11 +72,19 @@ class FixtureGame {
   // The colour of frame i of the walk strip (opaque).
   static uint32_t walkFrameColor(int i);
 
+  // A behaviour definition without attributes; type "actor" or "scene".
+  struct BehaviorDef {
+    int32_t id = 0;
+    std::string name, classname, type;
+  };
+
   // The default files, as written by the constructor.
   static std::vector<uint8_t> gameFile();
   static std::vector<uint8_t> scenesFile();
   static std::vector<uint8_t> resourcesFile();
   static std::vector<uint8_t> behaviorsFile();
+  // The default behaviours file with further definitions after the three defaults.
+  static std::vector<uint8_t> behaviorsFile(const std::vector<BehaviorDef>& more);
 
  private:
   std::filesystem::path root_;
