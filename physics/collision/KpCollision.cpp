@@ -138,39 +138,47 @@ void KpCollision::collidePolygonAndCircle(KpManifold& manifold, const KpPolygonS
 }
 
 namespace {
-// The separation of poly2 from edge1 of poly1; findMaxSeparation calls it three or more times
-// for one pair, so it is inlined there with the transforms loaded once.
-[[gnu::always_inline]] inline double separationOfEdge(const KpPolygonShape& poly1, const KpTransform& xf1,
-                                                      int32_t edge1, const KpVec2* vertices2, int32_t count2,
+// Polygon vertex counts are small and most shapes are boxes: the loops over vertices below are
+// written once with the count as a template parameter (0: read at run time), so for four
+// vertices they unroll completely. The operations and their order are the same either way.
+template <int32_t kCount>
+[[gnu::always_inline]] inline int32_t countOf(int32_t runtimeCount) {
+  return kCount > 0 ? kCount : runtimeCount;
+}
+
+// The separation of poly2 (its vertices) from edge1 of poly1; findMaxSeparation calls it three
+// or more times for one pair, so it is inlined there with the transforms loaded once.
+template <int32_t kCount2>
+[[gnu::always_inline]] inline double separationOfEdge(const KpVec2* normals1, const KpVec2* vertices1,
+                                                      const KpTransform& xf1, int32_t edge1,
+                                                      const KpVec2* vertices2, int32_t count2,
                                                       const KpTransform& xf2) {
-  const KpVec2 normal1World = rotate(xf1.R, poly1.m_normals[edge1]);
+  const KpVec2 normal1World = rotate(xf1.R, normals1[edge1]);
   const KpVec2 normal1 = rotateT(xf2.R, normal1World);
   int32_t index = 0;
   double minDot = kMax;
-  for (int32_t i = 0; i < count2; ++i) {
+  const int32_t n = countOf<kCount2>(count2);
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < n; ++i) {
     const double d = dot(vertices2[i], normal1);
     if (d < minDot) {
       minDot = d;
       index = i;
     }
   }
-  const KpVec2 v1 = place(xf1, poly1.m_vertices[edge1]);
+  const KpVec2 v1 = place(xf1, vertices1[edge1]);
   const KpVec2 v2 = place(xf2, vertices2[index]);
   return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
 }
-}  // namespace
 
-double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
-                                   const KpPolygonShape& poly2, const KpTransform& xf2) {
-  return separationOfEdge(poly1, xf1, edge1, poly2.m_vertices.data(), poly2.m_vertexCount, xf2);
-}
-
-double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
-                                      const KpPolygonShape& poly2, const KpTransform& xf2) {
-  const int32_t count1 = poly1.m_vertexCount;
-  const auto& normals1 = poly1.m_normals;
+template <int32_t kCount1, int32_t kCount2>
+double maxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
+                     const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count1 = countOf<kCount1>(poly1.m_vertexCount);
+  const KpVec2* normals1 = poly1.m_normals.data();
+  const KpVec2* vertices1 = poly1.m_vertices.data();
   const KpVec2* vertices2 = poly2.m_vertices.data();
-  const int32_t count2 = poly2.m_vertexCount;
+  const int32_t count2 = countOf<kCount2>(poly2.m_vertexCount);
   const KpVec2 c2 = place(xf2, *poly2.m_centroid);
   const KpVec2 c1 = place(xf1, *poly1.m_centroid);
   const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
@@ -178,6 +186,7 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
 
   int32_t edge = 0;
   double maxDot = -kMax;
+#pragma GCC unroll 4
   for (int32_t i = 0; i < count1; ++i) {
     const double value = dot(normals1[i], dLocal1);
     if (value > maxDot) {
@@ -186,11 +195,11 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
     }
   }
 
-  double s = separationOfEdge(poly1, xf1, edge, vertices2, count2, xf2);
+  double s = separationOfEdge<kCount2>(normals1, vertices1, xf1, edge, vertices2, count2, xf2);
   const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-  const double sPrev = separationOfEdge(poly1, xf1, prevEdge, vertices2, count2, xf2);
+  const double sPrev = separationOfEdge<kCount2>(normals1, vertices1, xf1, prevEdge, vertices2, count2, xf2);
   const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-  const double sNext = separationOfEdge(poly1, xf1, nextEdge, vertices2, count2, xf2);
+  const double sNext = separationOfEdge<kCount2>(normals1, vertices1, xf1, nextEdge, vertices2, count2, xf2);
 
   int32_t bestEdge;
   double bestSeparation;
@@ -214,7 +223,7 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
     } else {
       edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
     }
-    s = separationOfEdge(poly1, xf1, edge, vertices2, count2, xf2);
+    s = separationOfEdge<kCount2>(normals1, vertices1, xf1, edge, vertices2, count2, xf2);
     if (s > bestSeparation) {
       bestEdge = edge;
       bestSeparation = s;
@@ -226,14 +235,16 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
   return bestSeparation;
 }
 
-void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1,
-                                   int32_t edge1, const KpPolygonShape& poly2, const KpTransform& xf2) {
-  const int32_t count2 = poly2.m_vertexCount;
-  const auto& normals2 = poly2.m_normals;
+template <int32_t kCount2>
+void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                  const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count2 = countOf<kCount2>(poly2.m_vertexCount);
+  const KpVec2* normals2 = poly2.m_normals.data();
   const KpVec2 normal1 = rotateT(xf2.R, rotate(xf1.R, poly1.m_normals[edge1]));
 
   int32_t index = 0;
   double minDot = kMax;
+#pragma GCC unroll 4
   for (int32_t i = 0; i < count2; ++i) {
     const double d = dot(normal1, normals2[i]);
     if (d < minDot) {
@@ -254,6 +265,32 @@ void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly
   c[1].id.features.set_referenceEdge(edge1);
   c[1].id.features.set_incidentEdge(i2);
   c[1].id.features.set_incidentVertex(1);
+}
+
+constexpr int32_t kBoxCount = 4;
+}  // namespace
+
+double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                                   const KpPolygonShape& poly2, const KpTransform& xf2) {
+  return separationOfEdge<0>(poly1.m_normals.data(), poly1.m_vertices.data(), xf1, edge1, poly2.m_vertices.data(),
+                             poly2.m_vertexCount, xf2);
+}
+
+double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
+                                      const KpPolygonShape& poly2, const KpTransform& xf2) {
+  if (poly1.m_vertexCount == kBoxCount && poly2.m_vertexCount == kBoxCount) {
+    return maxSeparation<kBoxCount, kBoxCount>(edgeIndex, poly1, xf1, poly2, xf2);
+  }
+  return maxSeparation<0, 0>(edgeIndex, poly1, xf1, poly2, xf2);
+}
+
+void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1,
+                                   int32_t edge1, const KpPolygonShape& poly2, const KpTransform& xf2) {
+  if (poly2.m_vertexCount == kBoxCount) {
+    incidentEdge<kBoxCount>(c, poly1, xf1, edge1, poly2, xf2);
+  } else {
+    incidentEdge<0>(c, poly1, xf1, edge1, poly2, xf2);
+  }
 }
 
 int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPair& vIn, const KpVec2& normal,
