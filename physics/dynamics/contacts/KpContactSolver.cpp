@@ -10,12 +10,8 @@
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/contacts/KpContact.h"
-#include "physics/dynamics/contacts/KpPositionSolverManifold.h"
 
 namespace physics {
-
-KpWorldManifold KpContactSolver::s_worldManifold;
-KpPositionSolverManifold KpContactSolver::s_psm;
 
 namespace {
 inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
@@ -53,9 +49,11 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const double wB = bodyB->m_angularVelocity;
 
     KpSettings::kpAssert(manifold->m_pointCount > 0);
-    s_worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
-    const double nx = s_worldManifold.m_normal.x;
-    const double ny = s_worldManifold.m_normal.y;
+    // A local manifold (not the shared one) stays in registers.
+    KpWorldManifold worldManifold;
+    worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+    const double nx = worldManifold.m_normal.x;
+    const double ny = worldManifold.m_normal.y;
     const double tx = ny;
     const double ty = -nx;
 
@@ -85,7 +83,7 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
       cp.normalImpulse = mp.m_normalImpulse;
       cp.tangentImpulse = mp.m_tangentImpulse;
       cp.localPoint.setV(mp.m_localPoint);
-      const KpVec2& p = s_worldManifold.m_points[static_cast<size_t>(k)];
+      const KpVec2& p = worldManifold.m_points[static_cast<size_t>(k)];
       cp.rA.set(p.x - bodyA->m_sweep.c.x, p.y - bodyA->m_sweep.c.y);
       cp.rB.set(p.x - bodyB->m_sweep.c.x, p.y - bodyB->m_sweep.c.y);
 
@@ -321,7 +319,7 @@ void KpContactSolver::finalizeVelocityConstraints() {
 
 namespace {
 // The normal, points and separations of one constraint at the bodies' present transforms, in
-// locals (the same arithmetic as KpPositionSolverManifold, which keeps them in memory).
+// locals: the same arithmetic as KpPositionSolverManifold::initialize, kept in registers.
 struct PositionManifold {
   double nx = 0.0;
   double ny = 0.0;
