@@ -1,6 +1,8 @@
 #include "physics/dynamics/contacts/KpContactSolver.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "physics/collision/KpManifold.h"
 #include "physics/collision/KpWorldManifold.h"
@@ -15,6 +17,8 @@ namespace physics {
 
 namespace {
 inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+// Equal as stored (unlike ==, tells 0 from -0).
+inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 struct Vel {
   double x;
   double y;
@@ -432,16 +436,23 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
       aB += iIB * cross(rBx, rBy, px, py);
     }
     if (c.pointCount > 0) {
-      bodyA->m_sweep.c.x = cAx;
-      bodyA->m_sweep.c.y = cAy;
-      bodyA->m_sweep.a = aA;
-      bodyB->m_sweep.c.x = cBx;
-      bodyB->m_sweep.c.y = cBy;
-      bodyB->m_sweep.a = aB;
       // The transforms are not read again for this constraint's points (they use the sweeps),
-      // so they are worked out once, when next needed.
-      bodyA->m_transformStale = true;
-      bodyB->m_transformStale = true;
+      // so they are worked out once, when next needed; a body the points left where it was (a
+      // contact within the slop) keeps its transform.
+      if (!sameBits(cAx, bodyA->m_sweep.c.x) || !sameBits(cAy, bodyA->m_sweep.c.y) ||
+          !sameBits(aA, bodyA->m_sweep.a)) {
+        bodyA->m_sweep.c.x = cAx;
+        bodyA->m_sweep.c.y = cAy;
+        bodyA->m_sweep.a = aA;
+        bodyA->m_transformStale = true;
+      }
+      if (!sameBits(cBx, bodyB->m_sweep.c.x) || !sameBits(cBy, bodyB->m_sweep.c.y) ||
+          !sameBits(aB, bodyB->m_sweep.a)) {
+        bodyB->m_sweep.c.x = cBx;
+        bodyB->m_sweep.c.y = cBy;
+        bodyB->m_sweep.a = aB;
+        bodyB->m_transformStale = true;
+      }
     }
   }
   for (int32_t i = 0; i < m_constraintCount; ++i) {
