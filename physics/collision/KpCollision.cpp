@@ -420,8 +420,10 @@ void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly
   }
 }
 
-int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPair& vIn, const KpVec2& normal,
-                                       double offset) {
+namespace {
+// The clipping of clipSegmentToLine, inlined into the polygon collider (two clips per pair).
+[[gnu::always_inline]] inline int32_t clipSegment(ClipVertexPair& vOut, const ClipVertexPair& vIn,
+                                                  const KpVec2& normal, double offset) {
   int32_t numOut = 0;
   const double distance0 = dot(normal, vIn[0].v) - offset;
   const double distance1 = dot(normal, vIn[1].v) - offset;
@@ -436,6 +438,12 @@ int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPai
     ++numOut;
   }
   return numOut;
+}
+}  // namespace
+
+int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPair& vIn, const KpVec2& normal,
+                                       double offset) {
+  return clipSegment(vOut, vIn, normal, offset);
 }
 
 bool KpCollision::testOverlap(const KpAABB& a, const KpAABB& b) {
@@ -539,9 +547,9 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
   const double sideOffset1 = -dot(C::s_tangent, C::s_v11) + totalRadius;
   const double sideOffset2 = dot(C::s_tangent, C::s_v12) + totalRadius;
 
-  int32_t np = C::clipSegmentToLine(C::s_clipPoints1, C::s_incidentEdge, C::s_tangent2, sideOffset1);
+  int32_t np = clipSegment(C::s_clipPoints1, C::s_incidentEdge, C::s_tangent2, sideOffset1);
   if (np < 2) return;
-  np = C::clipSegmentToLine(C::s_clipPoints2, C::s_clipPoints1, C::s_tangent, sideOffset2);
+  np = clipSegment(C::s_clipPoints2, C::s_clipPoints1, C::s_tangent, sideOffset2);
   if (np < 2) return;
 
   manifold.m_localPlaneNormal.setV(C::s_localNormal);
