@@ -21,12 +21,16 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 for scene in Pyramid Wall; do
   valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/$scene.out" \
-    "$program" --benchmark_filter="BM_${scene}Steps\$" >/dev/null 2>"$out/$scene.log" || {
+    "$program" --benchmark_filter="^BM_${scene}Steps/" >/dev/null 2>"$out/$scene.log" || {
     echo "physics_instructions: callgrind failed for $scene (see below)" >&2
     cat "$out/$scene.log" >&2
     exit 1
   }
   total=$(awk '/^totals:/ {print $2; exit}' "$out/$scene.out")
+  if [[ -z "$total" || "$total" == 0 ]]; then
+    echo "physics_instructions: no instructions counted for $scene (did the benchmark run?)" >&2
+    exit 1
+  fi
   awk -v s="$scene" -v t="$total" 'BEGIN { printf "%-8s %8.3f M instructions/step\n", s, t / 1000 / 1e6 }'
 done
 if [[ $timing -eq 1 ]]; then
