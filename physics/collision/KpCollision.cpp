@@ -138,39 +138,47 @@ void KpCollision::collidePolygonAndCircle(KpManifold& manifold, const KpPolygonS
 }
 
 namespace {
-// The separation of poly2 from edge1 of poly1; findMaxSeparation calls it three or more times
-// for one pair, so it is inlined there with the transforms loaded once.
-[[gnu::always_inline]] inline double separationOfEdge(const KpPolygonShape& poly1, const KpTransform& xf1,
-                                                      int32_t edge1, const KpVec2* vertices2, int32_t count2,
+// Polygon vertex counts are small and most shapes are boxes: the loops over vertices below are
+// written once with the count as a template parameter (0: read at run time), so for four
+// vertices they unroll completely. The operations and their order are the same either way.
+template <int32_t kCount>
+[[gnu::always_inline]] inline int32_t countOf(int32_t runtimeCount) {
+  return kCount > 0 ? kCount : runtimeCount;
+}
+
+// The separation of poly2 (its vertices) from edge1 of poly1; findMaxSeparation calls it three
+// or more times for one pair, so it is inlined there with the transforms loaded once.
+template <int32_t kCount2>
+[[gnu::always_inline]] inline double separationOfEdge(const KpVec2* normals1, const KpVec2* vertices1,
+                                                      const KpTransform& xf1, int32_t edge1,
+                                                      const KpVec2* vertices2, int32_t count2,
                                                       const KpTransform& xf2) {
-  const KpVec2 normal1World = rotate(xf1.R, poly1.m_normals[edge1]);
+  const KpVec2 normal1World = rotate(xf1.R, normals1[edge1]);
   const KpVec2 normal1 = rotateT(xf2.R, normal1World);
   int32_t index = 0;
   double minDot = kMax;
-  for (int32_t i = 0; i < count2; ++i) {
+  const int32_t n = countOf<kCount2>(count2);
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < n; ++i) {
     const double d = dot(vertices2[i], normal1);
     if (d < minDot) {
       minDot = d;
       index = i;
     }
   }
-  const KpVec2 v1 = place(xf1, poly1.m_vertices[edge1]);
+  const KpVec2 v1 = place(xf1, vertices1[edge1]);
   const KpVec2 v2 = place(xf2, vertices2[index]);
   return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
 }
-}  // namespace
 
-double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
-                                   const KpPolygonShape& poly2, const KpTransform& xf2) {
-  return separationOfEdge(poly1, xf1, edge1, poly2.m_vertices.data(), poly2.m_vertexCount, xf2);
-}
-
-double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
-                                      const KpPolygonShape& poly2, const KpTransform& xf2) {
-  const int32_t count1 = poly1.m_vertexCount;
-  const auto& normals1 = poly1.m_normals;
+template <int32_t kCount1, int32_t kCount2>
+double maxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
+                     const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count1 = countOf<kCount1>(poly1.m_vertexCount);
+  const KpVec2* normals1 = poly1.m_normals.data();
+  const KpVec2* vertices1 = poly1.m_vertices.data();
   const KpVec2* vertices2 = poly2.m_vertices.data();
-  const int32_t count2 = poly2.m_vertexCount;
+  const int32_t count2 = countOf<kCount2>(poly2.m_vertexCount);
   const KpVec2 c2 = place(xf2, *poly2.m_centroid);
   const KpVec2 c1 = place(xf1, *poly1.m_centroid);
   const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
@@ -178,6 +186,7 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
 
   int32_t edge = 0;
   double maxDot = -kMax;
+#pragma GCC unroll 4
   for (int32_t i = 0; i < count1; ++i) {
     const double value = dot(normals1[i], dLocal1);
     if (value > maxDot) {
@@ -186,11 +195,11 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
     }
   }
 
-  double s = separationOfEdge(poly1, xf1, edge, vertices2, count2, xf2);
+  double s = separationOfEdge<kCount2>(normals1, vertices1, xf1, edge, vertices2, count2, xf2);
   const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-  const double sPrev = separationOfEdge(poly1, xf1, prevEdge, vertices2, count2, xf2);
+  const double sPrev = separationOfEdge<kCount2>(normals1, vertices1, xf1, prevEdge, vertices2, count2, xf2);
   const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-  const double sNext = separationOfEdge(poly1, xf1, nextEdge, vertices2, count2, xf2);
+  const double sNext = separationOfEdge<kCount2>(normals1, vertices1, xf1, nextEdge, vertices2, count2, xf2);
 
   int32_t bestEdge;
   double bestSeparation;
@@ -214,7 +223,7 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
     } else {
       edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
     }
-    s = separationOfEdge(poly1, xf1, edge, vertices2, count2, xf2);
+    s = separationOfEdge<kCount2>(normals1, vertices1, xf1, edge, vertices2, count2, xf2);
     if (s > bestSeparation) {
       bestEdge = edge;
       bestSeparation = s;
@@ -226,14 +235,16 @@ double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& 
   return bestSeparation;
 }
 
-void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1,
-                                   int32_t edge1, const KpPolygonShape& poly2, const KpTransform& xf2) {
-  const int32_t count2 = poly2.m_vertexCount;
-  const auto& normals2 = poly2.m_normals;
+template <int32_t kCount2>
+void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                  const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count2 = countOf<kCount2>(poly2.m_vertexCount);
+  const KpVec2* normals2 = poly2.m_normals.data();
   const KpVec2 normal1 = rotateT(xf2.R, rotate(xf1.R, poly1.m_normals[edge1]));
 
   int32_t index = 0;
   double minDot = kMax;
+#pragma GCC unroll 4
   for (int32_t i = 0; i < count2; ++i) {
     const double d = dot(normal1, normals2[i]);
     if (d < minDot) {
@@ -256,8 +267,163 @@ void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly
   c[1].id.features.set_incidentVertex(1);
 }
 
-int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPair& vIn, const KpVec2& normal,
-                                       double offset) {
+constexpr int32_t kBoxCount = 4;
+
+// Two boxes: every step of the collider below places the same few vertices in the world again
+// (both separation searches, the incident edge, the reference face). They are placed once per
+// pair here, by the same expression, and read from these arrays.
+struct PlacedBox {
+  KpVec2 centroid;
+  KpVec2 v[kBoxCount];
+};
+
+[[gnu::always_inline]] inline void placeBox(PlacedBox& out, const KpPolygonShape& poly, const KpTransform& xf) {
+  out.centroid = place(xf, *poly.m_centroid);
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < kBoxCount; ++i) out.v[i] = place(xf, poly.m_vertices[i]);
+}
+
+[[gnu::always_inline]] inline double boxEdgeSeparation(const KpVec2* normals1, const KpTransform& xf1,
+                                                       const PlacedBox& placed1, int32_t edge1,
+                                                       const KpVec2* vertices2, const KpTransform& xf2,
+                                                       const PlacedBox& placed2) {
+  const KpVec2 normal1World = rotate(xf1.R, normals1[edge1]);
+  const KpVec2 normal1 = rotateT(xf2.R, normal1World);
+  int32_t index = 0;
+  double minDot = kMax;
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < kBoxCount; ++i) {
+    const double d = dot(vertices2[i], normal1);
+    if (d < minDot) {
+      minDot = d;
+      index = i;
+    }
+  }
+  const KpVec2& v1 = placed1.v[edge1];
+  const KpVec2& v2 = placed2.v[index];
+  return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
+}
+
+double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
+                        const PlacedBox& placed1, const KpPolygonShape& poly2, const KpTransform& xf2,
+                        const PlacedBox& placed2) {
+  constexpr int32_t count1 = kBoxCount;
+  const KpVec2* normals1 = poly1.m_normals.data();
+  const KpVec2* vertices2 = poly2.m_vertices.data();
+  const KpVec2& c2 = placed2.centroid;
+  const KpVec2& c1 = placed1.centroid;
+  const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
+  const KpVec2 dLocal1 = rotateT(xf1.R, d);
+
+  int32_t edge = 0;
+  double maxDot = -kMax;
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < count1; ++i) {
+    const double value = dot(normals1[i], dLocal1);
+    if (value > maxDot) {
+      maxDot = value;
+      edge = i;
+    }
+  }
+
+  double s = boxEdgeSeparation(normals1, xf1, placed1, edge, vertices2, xf2, placed2);
+  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+  const double sPrev = boxEdgeSeparation(normals1, xf1, placed1, prevEdge, vertices2, xf2, placed2);
+  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
+  const double sNext = boxEdgeSeparation(normals1, xf1, placed1, nextEdge, vertices2, xf2, placed2);
+
+  int32_t bestEdge;
+  double bestSeparation;
+  int32_t increment;
+  if (sPrev > s && sPrev > sNext) {
+    increment = -1;
+    bestEdge = prevEdge;
+    bestSeparation = sPrev;
+  } else if (sNext > s) {
+    increment = 1;
+    bestEdge = nextEdge;
+    bestSeparation = sNext;
+  } else {
+    edgeIndex = edge;
+    return s;
+  }
+
+  for (;;) {
+    if (increment == -1) {
+      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+    } else {
+      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+    }
+    s = boxEdgeSeparation(normals1, xf1, placed1, edge, vertices2, xf2, placed2);
+    if (s > bestSeparation) {
+      bestEdge = edge;
+      bestSeparation = s;
+    } else {
+      break;
+    }
+  }
+  edgeIndex = bestEdge;
+  return bestSeparation;
+}
+
+void boxIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                     const KpPolygonShape& poly2, const KpTransform& xf2, const PlacedBox& placed2) {
+  const KpVec2* normals2 = poly2.m_normals.data();
+  const KpVec2 normal1 = rotateT(xf2.R, rotate(xf1.R, poly1.m_normals[edge1]));
+
+  int32_t index = 0;
+  double minDot = kMax;
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < kBoxCount; ++i) {
+    const double d = dot(normal1, normals2[i]);
+    if (d < minDot) {
+      minDot = d;
+      index = i;
+    }
+  }
+
+  const int32_t i1 = index;
+  const int32_t i2 = i1 + 1 < kBoxCount ? i1 + 1 : 0;
+
+  c[0].v = placed2.v[i1];
+  c[0].id.features.set_referenceEdge(edge1);
+  c[0].id.features.set_incidentEdge(i1);
+  c[0].id.features.set_incidentVertex(0);
+
+  c[1].v = placed2.v[i2];
+  c[1].id.features.set_referenceEdge(edge1);
+  c[1].id.features.set_incidentEdge(i2);
+  c[1].id.features.set_incidentVertex(1);
+}
+}  // namespace
+
+double KpCollision::edgeSeparation(const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                                   const KpPolygonShape& poly2, const KpTransform& xf2) {
+  return separationOfEdge<0>(poly1.m_normals.data(), poly1.m_vertices.data(), xf1, edge1, poly2.m_vertices.data(),
+                             poly2.m_vertexCount, xf2);
+}
+
+double KpCollision::findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
+                                      const KpPolygonShape& poly2, const KpTransform& xf2) {
+  if (poly1.m_vertexCount == kBoxCount && poly2.m_vertexCount == kBoxCount) {
+    return maxSeparation<kBoxCount, kBoxCount>(edgeIndex, poly1, xf1, poly2, xf2);
+  }
+  return maxSeparation<0, 0>(edgeIndex, poly1, xf1, poly2, xf2);
+}
+
+void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1,
+                                   int32_t edge1, const KpPolygonShape& poly2, const KpTransform& xf2) {
+  if (poly2.m_vertexCount == kBoxCount) {
+    incidentEdge<kBoxCount>(c, poly1, xf1, edge1, poly2, xf2);
+  } else {
+    incidentEdge<0>(c, poly1, xf1, edge1, poly2, xf2);
+  }
+}
+
+namespace {
+// The clipping of clipSegmentToLine, inlined into the polygon collider (two clips per pair).
+[[gnu::always_inline]] inline int32_t clipSegment(ClipVertexPair& vOut, const ClipVertexPair& vIn,
+                                                  const KpVec2& normal, double offset) {
   int32_t numOut = 0;
   const double distance0 = dot(normal, vIn[0].v) - offset;
   const double distance1 = dot(normal, vIn[1].v) - offset;
@@ -273,6 +439,12 @@ int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPai
   }
   return numOut;
 }
+}  // namespace
+
+int32_t KpCollision::clipSegmentToLine(ClipVertexPair& vOut, const ClipVertexPair& vIn, const KpVec2& normal,
+                                       double offset) {
+  return clipSegment(vOut, vIn, normal, offset);
+}
 
 bool KpCollision::testOverlap(const KpAABB& a, const KpAABB& b) {
   const double d1x = b.lowerBound.x - a.upperBound.x;
@@ -284,25 +456,41 @@ bool KpCollision::testOverlap(const KpAABB& a, const KpAABB& b) {
   return true;
 }
 
-void KpCollision::collidePolygons(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
-                                  const KpPolygonShape& polyB, const KpTransform& xfB) {
+namespace {
+// The polygon collider; kBoxes: both are boxes, placed once (see PlacedBox).
+template <bool kBoxes>
+void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
+                       const KpPolygonShape& polyB, const KpTransform& xfB) {
+  using C = KpCollision;
   manifold.m_pointCount = 0;
   const double totalRadius = polyA.m_radius + polyB.m_radius;
 
-  s_edgeAO = 0;
-  const double separationA = findMaxSeparation(s_edgeAO, polyA, xfA, polyB, xfB);
-  const int32_t edgeA = s_edgeAO;
+  // Only read on the box path.
+  PlacedBox placedA;
+  PlacedBox placedB;
+  if constexpr (kBoxes) {
+    placeBox(placedA, polyA, xfA);
+    placeBox(placedB, polyB, xfB);
+  }
+
+  C::s_edgeAO = 0;
+  const double separationA = kBoxes ? boxMaxSeparation(C::s_edgeAO, polyA, xfA, placedA, polyB, xfB, placedB)
+                                    : C::findMaxSeparation(C::s_edgeAO, polyA, xfA, polyB, xfB);
+  const int32_t edgeA = C::s_edgeAO;
   if (separationA > totalRadius) return;
 
-  s_edgeBO = 0;
-  const double separationB = findMaxSeparation(s_edgeBO, polyB, xfB, polyA, xfA);
-  const int32_t edgeB = s_edgeBO;
+  C::s_edgeBO = 0;
+  const double separationB = kBoxes ? boxMaxSeparation(C::s_edgeBO, polyB, xfB, placedB, polyA, xfA, placedA)
+                                    : C::findMaxSeparation(C::s_edgeBO, polyB, xfB, polyA, xfA);
+  const int32_t edgeB = C::s_edgeBO;
   if (separationB > totalRadius) return;
 
   const KpPolygonShape* poly1;
   const KpPolygonShape* poly2;
   const KpTransform* xf1;
   const KpTransform* xf2;
+  const PlacedBox* placed1;
+  const PlacedBox* placed2;
   int32_t edge1;
   int32_t flip;
   constexpr double k_relativeTol = 0.98;
@@ -312,6 +500,8 @@ void KpCollision::collidePolygons(KpManifold& manifold, const KpPolygonShape& po
     poly2 = &polyA;
     xf1 = &xfB;
     xf2 = &xfA;
+    placed1 = &placedB;
+    placed2 = &placedA;
     edge1 = edgeB;
     manifold.m_type = KpManifold::e_faceB;
     flip = 1;
@@ -320,44 +510,55 @@ void KpCollision::collidePolygons(KpManifold& manifold, const KpPolygonShape& po
     poly2 = &polyB;
     xf1 = &xfA;
     xf2 = &xfB;
+    placed1 = &placedA;
+    placed2 = &placedB;
     edge1 = edgeA;
     manifold.m_type = KpManifold::e_faceA;
     flip = 0;
   }
 
-  findIncidentEdge(s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
+  if constexpr (kBoxes) {
+    boxIncidentEdge(C::s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2, *placed2);
+  } else {
+    C::findIncidentEdge(C::s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
+  }
 
   const int32_t count1 = poly1->m_vertexCount;
   const KpVec2& localV11 = poly1->m_vertices[edge1];
   const KpVec2& localV12 = edge1 + 1 < count1 ? poly1->m_vertices[edge1 + 1] : poly1->m_vertices[0];
 
-  s_localTangent.set(localV12.x - localV11.x, localV12.y - localV11.y);
-  s_localTangent.normalize();
-  s_localNormal.set(s_localTangent.y, -s_localTangent.x);
-  s_planePoint.set(0.5 * (localV11.x + localV12.x), 0.5 * (localV11.y + localV12.y));
+  C::s_localTangent.set(localV12.x - localV11.x, localV12.y - localV11.y);
+  C::s_localTangent.normalize();
+  C::s_localNormal.set(C::s_localTangent.y, -C::s_localTangent.x);
+  C::s_planePoint.set(0.5 * (localV11.x + localV12.x), 0.5 * (localV11.y + localV12.y));
 
-  s_tangent = rotate(xf1->R, s_localTangent);
-  s_tangent2.set(-s_tangent.x, -s_tangent.y);
-  s_normal.set(s_tangent.y, -s_tangent.x);
-  s_v11 = place(*xf1, localV11);
-  s_v12 = place(*xf1, localV12);
+  C::s_tangent = rotate(xf1->R, C::s_localTangent);
+  C::s_tangent2.set(-C::s_tangent.x, -C::s_tangent.y);
+  C::s_normal.set(C::s_tangent.y, -C::s_tangent.x);
+  if constexpr (kBoxes) {
+    C::s_v11 = placed1->v[edge1];
+    C::s_v12 = placed1->v[edge1 + 1 < count1 ? edge1 + 1 : 0];
+  } else {
+    C::s_v11 = place(*xf1, localV11);
+    C::s_v12 = place(*xf1, localV12);
+  }
 
-  const double frontOffset = dot(s_normal, s_v11);
-  const double sideOffset1 = -dot(s_tangent, s_v11) + totalRadius;
-  const double sideOffset2 = dot(s_tangent, s_v12) + totalRadius;
+  const double frontOffset = dot(C::s_normal, C::s_v11);
+  const double sideOffset1 = -dot(C::s_tangent, C::s_v11) + totalRadius;
+  const double sideOffset2 = dot(C::s_tangent, C::s_v12) + totalRadius;
 
-  int32_t np = clipSegmentToLine(s_clipPoints1, s_incidentEdge, s_tangent2, sideOffset1);
+  int32_t np = clipSegment(C::s_clipPoints1, C::s_incidentEdge, C::s_tangent2, sideOffset1);
   if (np < 2) return;
-  np = clipSegmentToLine(s_clipPoints2, s_clipPoints1, s_tangent, sideOffset2);
+  np = clipSegment(C::s_clipPoints2, C::s_clipPoints1, C::s_tangent, sideOffset2);
   if (np < 2) return;
 
-  manifold.m_localPlaneNormal.setV(s_localNormal);
-  manifold.m_localPoint.setV(s_planePoint);
+  manifold.m_localPlaneNormal.setV(C::s_localNormal);
+  manifold.m_localPoint.setV(C::s_planePoint);
 
   int32_t pointCount = 0;
   for (int32_t i = 0; i < KpSettings::kp_maxManifoldPoints; ++i) {
-    const collision::ClipVertex& cv = s_clipPoints2[i];
-    const double separation = dot(s_normal, cv.v) - frontOffset;
+    const collision::ClipVertex& cv = C::s_clipPoints2[i];
+    const double separation = dot(C::s_normal, cv.v) - frontOffset;
     if (separation <= totalRadius) {
       KpManifoldPoint& cp = manifold.m_points[pointCount];
       cp.m_localPoint = toLocal(*xf2, cv.v);
@@ -367,6 +568,16 @@ void KpCollision::collidePolygons(KpManifold& manifold, const KpPolygonShape& po
     }
   }
   manifold.m_pointCount = pointCount;
+}
+}  // namespace
+
+void KpCollision::collidePolygons(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
+                                  const KpPolygonShape& polyB, const KpTransform& xfB) {
+  if (polyA.m_vertexCount == kBoxCount && polyB.m_vertexCount == kBoxCount) {
+    collidePolygonsOf<true>(manifold, polyA, xfA, polyB, xfB);
+  } else {
+    collidePolygonsOf<false>(manifold, polyA, xfA, polyB, xfB);
+  }
 }
 
 }  // namespace physics

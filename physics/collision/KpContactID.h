@@ -14,11 +14,12 @@ class Features {
   int32_t get_incidentEdge() const { return _incidentEdge; }
   int32_t get_incidentVertex() const { return _incidentVertex; }
   int32_t get_flip() const { return _flip; }
-  // Each setter keeps the whole value and writes its low 8 bits into the owner's key.
-  int32_t set_referenceEdge(int32_t value);
-  int32_t set_incidentEdge(int32_t value);
-  int32_t set_incidentVertex(int32_t value);
-  int32_t set_flip(int32_t value);
+  // Each setter keeps the whole value and writes its low 8 bits into the owner's key (inline:
+  // the colliders set them for every clip point).
+  inline int32_t set_referenceEdge(int32_t value);
+  inline int32_t set_incidentEdge(int32_t value);
+  inline int32_t set_incidentVertex(int32_t value);
+  inline int32_t set_flip(int32_t value);
 
   int32_t _referenceEdge = 0;
   int32_t _incidentEdge = 0;
@@ -66,5 +67,37 @@ class KpContactID {
   int32_t typeA = 0;
   int32_t typeB = 0;
 };
+
+namespace detail {
+inline int32_t replaceKeyByte(int32_t key, int shift, int32_t value) {
+  const uint32_t mask = 0xFFu << shift;
+  const uint32_t k = (static_cast<uint32_t>(key) & ~mask) | ((static_cast<uint32_t>(value) & 0xFFu) << shift);
+  return static_cast<int32_t>(k);
+}
+}  // namespace detail
+
+inline int32_t Features::set_referenceEdge(int32_t value) {
+  _referenceEdge = value;
+  _m_id->_key = detail::replaceKeyByte(_m_id->_key, 0, value);
+  return value;
+}
+
+inline int32_t Features::set_incidentEdge(int32_t value) {
+  _incidentEdge = value;
+  _m_id->_key = detail::replaceKeyByte(_m_id->_key, 8, value);
+  return value;
+}
+
+inline int32_t Features::set_incidentVertex(int32_t value) {
+  _incidentVertex = value;
+  _m_id->_key = detail::replaceKeyByte(_m_id->_key, 16, value);
+  return value;
+}
+
+inline int32_t Features::set_flip(int32_t value) {
+  _flip = value;
+  _m_id->_key = detail::replaceKeyByte(_m_id->_key, 24, value);
+  return value;
+}
 
 }  // namespace physics

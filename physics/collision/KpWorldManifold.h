@@ -2,6 +2,7 @@
 // A manifold in world coordinates: the unit normal from shape A to shape B and the contact
 // points placed midway between the two surfaces.
 #include <array>
+#include <cmath>
 #include <optional>
 
 #include "physics/collision/KpManifold.h"
@@ -17,8 +18,9 @@ struct KpWorldManifold {
     for (KpVec2& p : m_points) p.setZero();
   }
   // Fills the normal and points from the manifold; with no points nothing changes. Entries at
-  // and beyond the manifold's point count read (0, 0) afterwards.
-  void initialize(const KpManifold& manifold, const KpTransform& xfA, double radiusA, const KpTransform& xfB,
+  // and beyond the manifold's point count read (0, 0) afterwards. Inline: the contact solver
+  // calls it for every contact of every step.
+  inline void initialize(const KpManifold& manifold, const KpTransform& xfA, double radiusA, const KpTransform& xfB,
                   double radiusB);
   // The midpoint of entries 0 and 1.
   std::optional<KpVec2> getPoint() const;
@@ -26,5 +28,72 @@ struct KpWorldManifold {
   KpVec2 m_normal;
   std::array<KpVec2, KpSettings::kp_maxManifoldPoints> m_points;
 };
+
+namespace worldmanifold_detail {
+inline KpVec2 place(const KpTransform& xf, const KpVec2& v) {
+  return KpVec2(xf.R.col1.x * v.x + xf.R.col2.x * v.y + xf.position.x,
+                xf.R.col1.y * v.x + xf.R.col2.y * v.y + xf.position.y);
+}
+
+inline KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
+  return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
+}
+}  // namespace worldmanifold_detail
+
+inline void KpWorldManifold::initialize(const KpManifold& manifold, const KpTransform& xfA, double radiusA,
+                                        const KpTransform& xfB, double radiusB) {
+  if (manifold.m_pointCount == 0) return;
+  reset();
+  const int32_t count = manifold.m_pointCount < KpSettings::kp_maxManifoldPoints ? manifold.m_pointCount
+                                                                                  : KpSettings::kp_maxManifoldPoints;
+  switch (manifold.m_type) {
+    case KpManifold::e_circles: {
+      const KpVec2 pointA = worldmanifold_detail::place(xfA, manifold.m_localPoint);
+      const KpVec2 pointB = worldmanifold_detail::place(xfB, manifold.m_points[0].m_localPoint);
+      KpVec2 normal(1.0, 0.0);
+      const double dx = pointB.x - pointA.x;
+      const double dy = pointB.y - pointA.y;
+      const double d2 = dx * dx + dy * dy;
+      if (d2 > 0.0) {
+        const double d = std::sqrt(d2);
+        normal.set(dx / d, dy / d);
+      }
+      m_normal.setV(normal);
+      const double cAx = pointA.x + radiusA * normal.x;
+      const double cAy = pointA.y + radiusA * normal.y;
+      const double cBx = pointB.x - radiusB * normal.x;
+      const double cBy = pointB.y - radiusB * normal.y;
+      m_points[0].set(0.5 * (cAx + cBx), 0.5 * (cAy + cBy));
+      break;
+    }
+    case KpManifold::e_faceA: {
+      const KpVec2 normal = worldmanifold_detail::rotate(xfA.R, manifold.m_localPlaneNormal);
+      const KpVec2 planePoint = worldmanifold_detail::place(xfA, manifold.m_localPoint);
+      m_normal.setV(normal);
+      for (int32_t i = 0; i < count; ++i) {
+        const KpVec2 clipPoint = worldmanifold_detail::place(xfB, manifold.m_points[i].m_localPoint);
+        const double s = 0.5 * (radiusA - ((clipPoint.x - planePoint.x) * normal.x +
+                                           (clipPoint.y - planePoint.y) * normal.y) - radiusB);
+        m_points[i].set(clipPoint.x + s * normal.x, clipPoint.y + s * normal.y);
+      }
+      break;
+    }
+    case KpManifold::e_faceB: {
+      const KpVec2 normal = worldmanifold_detail::rotate(xfB.R, manifold.m_localPlaneNormal);
+      const KpVec2 planePoint = worldmanifold_detail::place(xfB, manifold.m_localPoint);
+      m_normal.set(-normal.x, -normal.y);
+      for (int32_t i = 0; i < count; ++i) {
+        const KpVec2 clipPoint = worldmanifold_detail::place(xfA, manifold.m_points[i].m_localPoint);
+        const double s = 0.5 * (radiusB - ((clipPoint.x - planePoint.x) * normal.x +
+                                           (clipPoint.y - planePoint.y) * normal.y) - radiusA);
+        m_points[i].set(clipPoint.x + s * normal.x, clipPoint.y + s * normal.y);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 
 }  // namespace physics

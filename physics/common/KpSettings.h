@@ -1,6 +1,7 @@
 #pragma once
 // Tuning values of the physics engine, the friction and restitution mixing rules and the
 // assertion used for broken internal preconditions.
+#include <cmath>
 #include <cstdint>
 
 namespace physics {
@@ -30,7 +31,7 @@ class KpSettings {
   static constexpr double kp_contactBaumgarte = 0.2;
 
   // Square root of the product; no clamping (a negative product gives NaN).
-  static double kpMixFriction(double friction1, double friction2);
+  static double kpMixFriction(double friction1, double friction2) { return std::sqrt(friction1 * friction2); }
   // The first value when strictly greater than the second, else the second.
   static double kpMixRestitution(double restitution1, double restitution2) {
     return restitution1 > restitution2 ? restitution1 : restitution2;
@@ -41,7 +42,11 @@ class KpSettings {
   static constexpr double kp_angularSleepTolerance = kp_pi * 0.011111111111111112;
 
   // Throws std::runtime_error("Assertion Failed") when the condition is false.
-  static void kpAssert(bool condition);
+  static void kpAssert(bool condition) {
+    if (!condition) [[unlikely]] assertionFailed();
+  }
+  // Throws "Assertion Failed".
+  [[noreturn]] static void assertionFailed();
 };
 
 }  // namespace physics

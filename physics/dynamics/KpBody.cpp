@@ -234,7 +234,18 @@ void KpBody::setPositionFast(const KpVec2& position) {
 
 void KpBody::synchronizeFixtures() {
   KpTransform& xf1 = s_xf1;
-  xf1.R.set(m_sweep.a0);
+  // The start angle is mostly one whose rotation was worked out already (the end of the last
+  // step, kept as this step began).
+  const std::uint64_t startBits = std::bit_cast<std::uint64_t>(m_sweep.a0);
+  if (startBits == m_startAngleBits) {
+    xf1.R.col1.set(m_startCos, m_startSin);
+    xf1.R.col2.set(-m_startSin, m_startCos);
+  } else if (startBits == m_rotationAngleBits) {
+    xf1.R.col1.set(m_rotationCos, m_rotationSin);
+    xf1.R.col2.set(-m_rotationSin, m_rotationCos);
+  } else {
+    xf1.R.set(m_sweep.a0);
+  }
   const KpVec2& lc = m_sweep.localCenter;
   xf1.position.set(m_sweep.c0.x - (xf1.R.col1.x * lc.x + xf1.R.col2.x * lc.y),
                    m_sweep.c0.y - (xf1.R.col1.y * lc.x + xf1.R.col2.y * lc.y));

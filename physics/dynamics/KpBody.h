@@ -141,8 +141,6 @@ class KpBody {
   int32_t m_type = 0;
   int32_t m_islandIndex = 0;
   KpTransform m_xf;
-  // The angle (by its bits) that m_xf.R was last worked out from, and the cosine and sine it
-  // gave; synchronizeTransform skips the trigonometry while both still hold.
   // Set by the contact position solver when it moved the sweep without working out the
   // transform; synchronizeTransformIfStale brings m_xf up to date.
   bool m_transformStale = false;
@@ -152,9 +150,23 @@ class KpBody {
       synchronizeTransform();
     }
   }
-  std::uint64_t m_rotationAngleBits = 0x7ff8dead0000beefull;
+  // The angle (by its bits) that m_xf.R was last worked out from, and the cosine and sine it
+  // gave; synchronizeTransform skips the trigonometry while both still hold.
+  std::uint64_t m_rotationAngleBits = kNoAngleBits;
   double m_rotationCos = std::numeric_limits<double>::quiet_NaN();
   double m_rotationSin = std::numeric_limits<double>::quiet_NaN();
+  // The same for the angle the step started from (kept by keepStartRotation as the step moves
+  // the sweep on), so that synchronizeFixtures finds the start rotation without trigonometry.
+  std::uint64_t m_startAngleBits = kNoAngleBits;
+  double m_startCos = std::numeric_limits<double>::quiet_NaN();
+  double m_startSin = std::numeric_limits<double>::quiet_NaN();
+  void keepStartRotation() {
+    m_startAngleBits = m_rotationAngleBits;
+    m_startCos = m_rotationCos;
+    m_startSin = m_rotationSin;
+  }
+  // No angle has these bits (a NaN no arithmetic makes), so an empty cache never matches.
+  static constexpr std::uint64_t kNoAngleBits = 0x7ff8dead0000beefull;
   KpSweep m_sweep;
   KpVec2 m_linearVelocity;
   double m_angularVelocity = 0;

@@ -79,6 +79,7 @@ void KpIsland::integratePositions(const KpTimeStep& step) {
     }
     b->m_sweep.c0.setV(b->m_sweep.c);
     b->m_sweep.a0 = b->m_sweep.a;
+    b->keepStartRotation();
     b->m_sweep.c.x += dt * v.x;
     b->m_sweep.c.y += dt * v.y;
     b->m_sweep.a += dt * b->m_angularVelocity;

@@ -285,6 +285,50 @@ TEST(KpBodyTest, FixtureSynchronisationSweepsTheBox) {
   EXPECT_DOUBLE_EQ(f->getAABB().upperBound.y, 0.5);
 }
 
+// The fixture box of a step covers the shape at the start pose (angle a0, centre c0) and at the
+// end pose. The start rotation is taken from what was worked out before where it can be; a
+// stale one would show as a box off by the rotation of the last step.
+TEST(KpBodyTest, StepSweepsFixturesFromTheExactStartPose) {
+  struct Case {
+    const char* name;
+    double angularVelocity;
+    // Applied before each step (-1: never).
+    double angleSetBetweenSteps;
+  };
+  const Case cases[] = {
+      {"spinning", 2.5, -1},
+      {"at rest", 0.0, -1},
+      {"turned by the user between steps", 1.5, 0.7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWorld t(0, 0);
+    KpBody* b = t.body(KpBody::kp_dynamicBody, 0, 0, 0.3);
+    KpFixture* f = t.box(b, 0.5, 0.25);
+    b->setAngularVelocity(c.angularVelocity);
+    b->setLinearVelocity(KpVec2(1, 0.5));
+    for (int step = 0; step < 4; ++step) {
+      if (c.angleSetBetweenSteps >= 0) b->setAngle(c.angleSetBetweenSteps + step);
+      t.world.step(0.05, 3, 3);
+      KpTransform start;
+      start.R.set(b->m_sweep.a0);
+      const KpVec2& lc = b->m_sweep.localCenter;
+      start.position.set(b->m_sweep.c0.x - (start.R.col1.x * lc.x + start.R.col2.x * lc.y),
+                         b->m_sweep.c0.y - (start.R.col1.y * lc.x + start.R.col2.y * lc.y));
+      KpAABB atStart;
+      KpAABB atEnd;
+      f->getShape()->computeAABB(atStart, start);
+      f->getShape()->computeAABB(atEnd, b->getTransform());
+      KpAABB expected;
+      expected.combine(atStart, atEnd);
+      EXPECT_EQ(f->getAABB().lowerBound.x, expected.lowerBound.x) << "step " << step;
+      EXPECT_EQ(f->getAABB().lowerBound.y, expected.lowerBound.y) << "step " << step;
+      EXPECT_EQ(f->getAABB().upperBound.x, expected.upperBound.x) << "step " << step;
+      EXPECT_EQ(f->getAABB().upperBound.y, expected.upperBound.y) << "step " << step;
+    }
+  }
+}
+
 TEST(KpBodyTest, ShouldCollide) {
   TestWorld t;
   KpBody* s = t.body(KpBody::kp_staticBody, 0, 0);

@@ -1,6 +1,8 @@
 #include "physics/dynamics/contacts/KpContactSolver.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "physics/collision/KpManifold.h"
 #include "physics/collision/KpWorldManifold.h"
@@ -10,15 +12,13 @@
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/contacts/KpContact.h"
-#include "physics/dynamics/contacts/KpPositionSolverManifold.h"
 
 namespace physics {
 
-KpWorldManifold KpContactSolver::s_worldManifold;
-KpPositionSolverManifold KpContactSolver::s_psm;
-
 namespace {
 inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+// Equal as stored (unlike ==, tells 0 from -0).
+inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 struct Vel {
   double x;
   double y;
@@ -53,9 +53,11 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const double wB = bodyB->m_angularVelocity;
 
     KpSettings::kpAssert(manifold->m_pointCount > 0);
-    s_worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
-    const double nx = s_worldManifold.m_normal.x;
-    const double ny = s_worldManifold.m_normal.y;
+    // A local manifold (not the shared one) stays in registers.
+    KpWorldManifold worldManifold;
+    worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+    const double nx = worldManifold.m_normal.x;
+    const double ny = worldManifold.m_normal.y;
     const double tx = ny;
     const double ty = -nx;
 
@@ -85,7 +87,7 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
       cp.normalImpulse = mp.m_normalImpulse;
       cp.tangentImpulse = mp.m_tangentImpulse;
       cp.localPoint.setV(mp.m_localPoint);
-      const KpVec2& p = s_worldManifold.m_points[static_cast<size_t>(k)];
+      const KpVec2& p = worldManifold.m_points[static_cast<size_t>(k)];
       cp.rA.set(p.x - bodyA->m_sweep.c.x, p.y - bodyA->m_sweep.c.y);
       cp.rB.set(p.x - bodyB->m_sweep.c.x, p.y - bodyB->m_sweep.c.y);
 
@@ -319,6 +321,75 @@ void KpContactSolver::finalizeVelocityConstraints() {
   }
 }
 
+namespace {
+// The normal, points and separations of one constraint at the bodies' present transforms, in
+// locals: the same arithmetic as KpPositionSolverManifold::initialize, kept in registers.
+struct PositionManifold {
+  double nx = 0.0;
+  double ny = 0.0;
+  double px[KpSettings::kp_maxManifoldPoints] = {};
+  double py[KpSettings::kp_maxManifoldPoints] = {};
+  double separation[KpSettings::kp_maxManifoldPoints] = {};
+};
+
+[[gnu::always_inline]] inline void facePoints(PositionManifold& m, const KpContactConstraint& cc,
+                                              const KpTransform& xfRef, const KpTransform& xfOther) {
+  const KpMat22& R = xfRef.R;
+  const double nx = R.col1.x * cc.localPlaneNormal.x + R.col2.x * cc.localPlaneNormal.y;
+  const double ny = R.col1.y * cc.localPlaneNormal.x + R.col2.y * cc.localPlaneNormal.y;
+  const double planeX = R.col1.x * cc.localPoint.x + R.col2.x * cc.localPoint.y + xfRef.position.x;
+  const double planeY = R.col1.y * cc.localPoint.x + R.col2.y * cc.localPoint.y + xfRef.position.y;
+  const KpMat22& S = xfOther.R;
+  for (int32_t i = 0; i < cc.pointCount; ++i) {
+    const KpVec2& lp = cc.points[static_cast<size_t>(i)].localPoint;
+    const double cx = S.col1.x * lp.x + S.col2.x * lp.y + xfOther.position.x;
+    const double cy = S.col1.y * lp.x + S.col2.y * lp.y + xfOther.position.y;
+    m.separation[i] = (cx - planeX) * nx + (cy - planeY) * ny - cc.radius;
+    m.px[i] = cx;
+    m.py[i] = cy;
+  }
+  m.nx = nx;
+  m.ny = ny;
+}
+
+[[gnu::always_inline]] inline void positionManifold(PositionManifold& m, const KpContactConstraint& cc) {
+  KpSettings::kpAssert(cc.pointCount > 0);
+  const KpTransform& xfA = cc.bodyA->m_xf;
+  const KpTransform& xfB = cc.bodyB->m_xf;
+  switch (cc.type) {
+    case KpManifold::e_faceA:
+      facePoints(m, cc, xfA, xfB);
+      break;
+    case KpManifold::e_faceB:
+      facePoints(m, cc, xfB, xfA);
+      m.nx = -m.nx;
+      m.ny = -m.ny;
+      break;
+    case KpManifold::e_circles: {
+      const KpVec2 pointA = KpMath::mulX(xfA, cc.localPoint);
+      const KpVec2 pointB = KpMath::mulX(xfB, cc.points[0].localPoint);
+      const double dx = pointB.x - pointA.x;
+      const double dy = pointB.y - pointA.y;
+      const double d2 = dx * dx + dy * dy;
+      if (d2 > 0.0) {
+        const double d = std::sqrt(d2);
+        m.nx = dx / d;
+        m.ny = dy / d;
+      } else {
+        m.nx = 1.0;
+        m.ny = 0.0;
+      }
+      m.px[0] = 0.5 * (pointA.x + pointB.x);
+      m.py[0] = 0.5 * (pointA.y + pointB.y);
+      m.separation[0] = dx * m.nx + dy * m.ny - cc.radius;
+      break;
+    }
+    default:
+      break;
+  }
+}
+}  // namespace
+
 bool KpContactSolver::solvePositionConstraints(double baumgarte) {
   double minSeparation = 0.0;
   for (int32_t i = 0; i < m_constraintCount; ++i) {
@@ -333,9 +404,10 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     // A body moved by an earlier constraint gets its transform now, before it is read.
     bodyA->synchronizeTransformIfStale();
     bodyB->synchronizeTransformIfStale();
-    s_psm.initialize(c);
-    const double nx = s_psm.m_normal.x;
-    const double ny = s_psm.m_normal.y;
+    PositionManifold psm;
+    positionManifold(psm, c);
+    const double nx = psm.nx;
+    const double ny = psm.ny;
     // The sweeps are corrected in locals and stored once after the points.
     double cAx = bodyA->m_sweep.c.x;
     double cAy = bodyA->m_sweep.c.y;
@@ -345,12 +417,11 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     double aB = bodyB->m_sweep.a;
     for (int32_t j = 0; j < c.pointCount; ++j) {
       const KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
-      const KpVec2& p = s_psm.m_points[static_cast<size_t>(j)];
-      const double separation = s_psm.m_separations[static_cast<size_t>(j)];
-      const double rAx = p.x - cAx;
-      const double rAy = p.y - cAy;
-      const double rBx = p.x - cBx;
-      const double rBy = p.y - cBy;
+      const double separation = psm.separation[j];
+      const double rAx = psm.px[j] - cAx;
+      const double rAy = psm.py[j] - cAy;
+      const double rBx = psm.px[j] - cBx;
+      const double rBy = psm.py[j] - cBy;
       minSeparation = KpMath::min(minSeparation, separation);
       const double C = KpMath::clamp(baumgarte * (separation + KpSettings::kp_linearSlop),
                                      -KpSettings::kp_maxLinearCorrection, 0.0);
@@ -365,16 +436,23 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
       aB += iIB * cross(rBx, rBy, px, py);
     }
     if (c.pointCount > 0) {
-      bodyA->m_sweep.c.x = cAx;
-      bodyA->m_sweep.c.y = cAy;
-      bodyA->m_sweep.a = aA;
-      bodyB->m_sweep.c.x = cBx;
-      bodyB->m_sweep.c.y = cBy;
-      bodyB->m_sweep.a = aB;
       // The transforms are not read again for this constraint's points (they use the sweeps),
-      // so they are worked out once, when next needed.
-      bodyA->m_transformStale = true;
-      bodyB->m_transformStale = true;
+      // so they are worked out once, when next needed; a body the points left where it was (a
+      // contact within the slop) keeps its transform.
+      if (!sameBits(cAx, bodyA->m_sweep.c.x) || !sameBits(cAy, bodyA->m_sweep.c.y) ||
+          !sameBits(aA, bodyA->m_sweep.a)) {
+        bodyA->m_sweep.c.x = cAx;
+        bodyA->m_sweep.c.y = cAy;
+        bodyA->m_sweep.a = aA;
+        bodyA->m_transformStale = true;
+      }
+      if (!sameBits(cBx, bodyB->m_sweep.c.x) || !sameBits(cBy, bodyB->m_sweep.c.y) ||
+          !sameBits(aB, bodyB->m_sweep.a)) {
+        bodyB->m_sweep.c.x = cBx;
+        bodyB->m_sweep.c.y = cBy;
+        bodyB->m_sweep.a = aB;
+        bodyB->m_transformStale = true;
+      }
     }
   }
   for (int32_t i = 0; i < m_constraintCount; ++i) {

@@ -10,8 +10,6 @@
 namespace physics {
 
 class KpContact;
-class KpPositionSolverManifold;
-struct KpWorldManifold;
 
 class KpContactSolver {
  public:
@@ -28,9 +26,6 @@ class KpContactSolver {
   // Grows, never shrinks; entries at m_constraintCount and beyond are stale.
   std::vector<KpContactConstraint> m_constraints;
   int32_t m_constraintCount = 0;
-
-  static KpWorldManifold s_worldManifold;
-  static KpPositionSolverManifold s_psm;
 };
 
 }  // namespace physics
