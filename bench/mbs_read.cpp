@@ -1,10 +1,14 @@
 // Opening a 20 MB data file of 100,000 records and walking every record and string, beside a plain
-// read of the same file. Bytes per second are the file's size over the time of one pass.
+// read of the same file. Bytes per second are the file's size over the time of one pass; at the end
+// each open-and-walk is printed as a fraction of the speed of the plain read (least processor times of
+// five runs).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -140,8 +144,57 @@ void BM_WalkInMemory(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes->size()));
 }
 
+// The console report, keeping each benchmark's least processor time per pass for the summary:
+// processor time, and the least of it, are what other work on a shared machine disturbs least.
+class FractionReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
+        least_[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+            run.GetAdjustedCPUTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Speed of each open-and-walk beside the plain read: plain read time over its time.
+  void printFractions() const {
+    const auto plain = least_.find("BM_PlainRead");
+    if (plain == least_.end()) return;
+    for (const auto& [name, time] : least_) {
+      if (name.rfind("BM_OpenAndWalk", 0) != 0 || time <= 0) continue;
+      std::printf("%s: %.2f of the speed of a plain read\n", name.c_str(), plain->second / time);
+    }
+  }
+
+ private:
+  std::map<std::string, double> least_;
+};
+
+double least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenAndWalk)->Arg(1)->Arg(0)->ArgName("eager_strings")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_OpenAndWalk)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("eager_strings")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->ComputeStatistics("min", least);
 BENCHMARK(BM_WalkInMemory)->Arg(1)->Arg(0)->ArgName("eager_strings")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  FractionReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printFractions();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -23,51 +23,44 @@ std::shared_ptr<MbsObject> makeView(const std::shared_ptr<MbsIO>& data, const Mb
   }
 }
 
-// Steps 2 and 3 of reading: primitives and lists. Returns false for a record type.
-bool readPlain(const std::shared_ptr<MbsIO>& data, std::int32_t address, const MbsType* t, MbsDynamic& out) {
+// Steps 2 and 3 of reading apply to the primitives and lists; anything else is a record type.
+bool isPlain(const MbsType* t) {
+  return t == MbsTypes::BOOLEAN || t == MbsTypes::FLOAT || t == MbsTypes::INTEGER || t == MbsTypes::STRING ||
+         t == MbsTypes::LIST;
+}
+
+// The value of a primitive or list typecode t (isPlain), built in place in the result.
+MbsDynamic readPlain(const std::shared_ptr<MbsIO>& data, std::int32_t address, const MbsType* t) {
   const std::int32_t payload = mbsAddress(address, 4);
-  if (t == MbsTypes::BOOLEAN) {
-    out = MbsDynamic(data->getBool(payload));
-  } else if (t == MbsTypes::FLOAT) {
-    out = MbsDynamic(data->getFloat(payload));
-  } else if (t == MbsTypes::INTEGER) {
-    out = MbsDynamic(data->getInt(payload));
-  } else if (t == MbsTypes::STRING) {
-    out = MbsDynamic(data->readString(payload));
-  } else if (t == MbsTypes::LIST) {
-    const std::int32_t block = data->getInt(payload);
-    if (block == 0) {
-      out = MbsDynamic();
-      return true;
-    }
-    const MbsType* e = data->readTypecode(mbsAddress(block, 4));
-    std::shared_ptr<MbsListBase> list;
-    if (e == MbsTypes::BOOLEAN)
-      list = std::make_shared<MbsBoolList>(data);
-    else if (e == MbsTypes::FLOAT)
-      list = std::make_shared<MbsFloatList>(data);
-    else if (e == MbsTypes::INTEGER)
-      list = std::make_shared<MbsIntList>(data);
-    else if (e == MbsTypes::STRING)
-      list = std::make_shared<MbsStringList>(data);
-    else if (e == MbsTypes::DYNAMIC)
-      list = std::make_shared<MbsDynamicList>(data);
-    else
-      list = std::make_shared<MbsList>(data, e, makeView(data, e));
-    list->setAddress(block);
-    out = MbsDynamic(std::move(list));
-  } else {
-    return false;
-  }
-  return true;
+  if (t == MbsTypes::BOOLEAN) return MbsDynamic(data->getBool(payload));
+  if (t == MbsTypes::FLOAT) return MbsDynamic(data->getFloat(payload));
+  if (t == MbsTypes::INTEGER) return MbsDynamic(data->getInt(payload));
+  if (t == MbsTypes::STRING) return MbsDynamic(data->getString(payload));
+  const std::int32_t block = data->getInt(payload);
+  if (block == 0) return MbsDynamic();
+  const MbsType* e = data->getTypecode(mbsAddress(block, 4));
+  std::shared_ptr<MbsListBase> list;
+  if (e == MbsTypes::BOOLEAN)
+    list = std::make_shared<MbsBoolList>(data);
+  else if (e == MbsTypes::FLOAT)
+    list = std::make_shared<MbsFloatList>(data);
+  else if (e == MbsTypes::INTEGER)
+    list = std::make_shared<MbsIntList>(data);
+  else if (e == MbsTypes::STRING)
+    list = std::make_shared<MbsStringList>(data);
+  else if (e == MbsTypes::DYNAMIC)
+    list = std::make_shared<MbsDynamicList>(data);
+  else
+    list = std::make_shared<MbsList>(data, e, makeView(data, e));
+  list->setAddress(block);
+  return MbsDynamic(std::move(list));
 }
 
 }  // namespace
 
 MbsDynamic MbsDynamicHelper::readDynamic(const std::shared_ptr<MbsIO>& data, std::int32_t address) {
-  const MbsType* t = data->readTypecode(address);
-  MbsDynamic out;
-  if (readPlain(data, address, t, out)) return out;
+  const MbsType* t = data->getTypecode(address);
+  if (isPlain(t)) return readPlain(data, address, t);
   std::shared_ptr<MbsObject> view = makeView(data, t);
   view->setAddress(data->getInt(mbsAddress(address, 4)));
   return MbsDynamic(std::move(view));
@@ -75,9 +68,8 @@ MbsDynamic MbsDynamicHelper::readDynamic(const std::shared_ptr<MbsIO>& data, std
 
 MbsDynamic MbsDynamicHelper::readDynamicUsingPool(const std::shared_ptr<MbsIO>& data, std::int32_t address,
                                                   MbsObjectPool& pool) {
-  const MbsType* t = data->readTypecode(address);
-  MbsDynamic out;
-  if (readPlain(data, address, t, out)) return out;
+  const MbsType* t = data->getTypecode(address);
+  if (isPlain(t)) return readPlain(data, address, t);
   auto it = pool.find(t);
   if (it == pool.end()) it = pool.emplace(t, makeView(data, t)).first;
   it->second->setAddress(data->getInt(mbsAddress(address, 4)));

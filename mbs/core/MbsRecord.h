@@ -56,7 +56,7 @@
   double get##Field() const { return data->getFloat(KMBS_AT_(field)); } \
   void set##Field(double kmbsValue) { data->writeFloat(KMBS_AT_(field), kmbsValue); }
 #define KMBS_ACCESS_String(field, Field, ...)                                       \
-  std::string_view get##Field() const { return data->readString(KMBS_AT_(field)); } \
+  std::string_view get##Field() const { return data->getString(KMBS_AT_(field)); } \
   void set##Field(std::string_view kmbsValue) { data->writeString(KMBS_AT_(field), kmbsValue); }
 #define KMBS_ACCESS_Dynamic(field, Field, ...)                                             \
   ::kettrin::io::mbs::MbsDynamic get##Field() const {                                      \

@@ -13,7 +13,7 @@ class MbsStringList : public MbsListBase {
   explicit MbsStringList(std::shared_ptr<MbsIO> data) : MbsListBase(std::move(data), MbsTypes::STRING) {}
 
   std::string_view readString() {
-    std::string_view value = data->readString(elementAddress);
+    std::string_view value = data->getString(elementAddress);
     advance();
     return value;
   }

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kettrin::io::mbs {
 
@@ -18,6 +21,21 @@ inline std::int32_t loadBigEndian(const std::uint8_t* p) {
   std::memcpy(&v, p, 4);
   if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
   return static_cast<std::int32_t>(v);
+}
+
+// Four big-endian 32-bit values from p into out, with SSE2 where there is SSE2 (16-bit halves
+// swapped by a shuffle, bytes within them by shifts).
+inline void loadBigEndian4(const std::uint8_t* p, std::int32_t* out) {
+#if defined(__SSE2__)
+  if constexpr (std::endian::native == std::endian::little) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    v = _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+    v = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, 0xB1), 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    return;
+  }
+#endif
+  for (int k = 0; k < 4; ++k) out[k] = loadBigEndian(p + 4 * k);
 }
 
 // base + offset with 32-bit wrap-around (never signed overflow).
@@ -49,14 +67,12 @@ class MbsIO {
   // at or past the end, which the source answers as it always does).
   std::int32_t getInt(std::int32_t address) {
     const auto a = static_cast<std::uint32_t>(address);
-    if (a < directSize_ && directSize_ - a >= 4) {
-      return loadBigEndian(directBytes_ + a);
-    }
+    if (std::uint64_t{a} + 4 <= directSize_) return loadBigEndian(directBytes_ + a);
     return readInt(address);
   }
   double getFloat(std::int32_t address) {
     const auto a = static_cast<std::uint32_t>(address);
-    if (a < directSize_ && directSize_ - a >= 4)
+    if (std::uint64_t{a} + 4 <= directSize_)
       return static_cast<double>(std::bit_cast<float>(static_cast<std::uint32_t>(loadBigEndian(directBytes_ + a))));
     return readFloat(address);
   }
@@ -66,9 +82,12 @@ class MbsIO {
     if (n <= 0) return;
     const auto a = static_cast<std::uint32_t>(address);
     const std::uint64_t span = static_cast<std::uint64_t>(n - 1) * static_cast<std::uint32_t>(stride) + 4;
-    if (stride == 4 && a < directSize_ && directSize_ - a >= span) {
+    if (stride == 4 && std::uint64_t{a} + span <= directSize_) {
       const std::uint8_t* p = directBytes_ + a;
-      for (std::int32_t i = 0; i < n; ++i) out[i] = loadBigEndian(p + 4 * static_cast<std::size_t>(i));
+      const auto count = static_cast<std::size_t>(n);
+      std::size_t i = 0;
+      for (; i + 4 <= count; i += 4) loadBigEndian4(p + 4 * i, out + i);
+      for (; i < count; ++i) out[i] = loadBigEndian(p + 4 * i);
       return;
     }
     for (std::int32_t i = 0; i < n; ++i) out[i] = getInt(mbsAddress(address, static_cast<std::int32_t>(static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(stride))));
@@ -77,6 +96,34 @@ class MbsIO {
     const auto a = static_cast<std::uint32_t>(address);
     if (a < directSize_) return directBytes_[a] != 0;
     return readBool(address);
+  }
+  // The string whose index is stored at the address: the decoded text of its string-table entry
+  // when the source publishes one, through readString otherwise (an index outside the table, an
+  // entry not decoded yet, a writer), which decodes it or fails as it always does.
+  std::string_view getString(std::int32_t address) {
+    const auto index = static_cast<std::uint32_t>(getInt(address));
+    if (index < directStringCount_ && directStrings_[index].data() != nullptr) return directStrings_[index];
+    return readString(address);
+  }
+  // The type whose typecode is stored at the address: from the published type table when the
+  // typecode lies inside it, through readTypecode otherwise.
+  const MbsType* getTypecode(std::int32_t address) {
+    const auto code = static_cast<std::uint32_t>(getInt(address));
+    if (code < directTypeCount_) return directTypes_[code];
+    return readTypecode(address);
+  }
+  // Whether the source reads; one test for a source that holds its bytes in memory.
+  bool reads() const { return directBytes_ != nullptr || isReader(); }
+  // checkListBlock, answered at once when the source holds its bytes and the block lies inside
+  // them (at most one element per byte, so that elements of size 0 cannot drive a long walk).
+  void checkList(std::int32_t address, std::int32_t length, std::int32_t elementSize) {
+    if (length == 0) return;
+    if (length > 0 && elementSize >= 0 && static_cast<std::uint64_t>(length) <= directSize_) {
+      const std::uint64_t end = std::uint64_t{static_cast<std::uint32_t>(address)} + 8 +
+                                static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(elementSize);
+      if (end <= directSize_) return;
+    }
+    checkListBlock(address, length, elementSize);
   }
 
   // The name of the file behind the source, for error texts; empty when there is none.
@@ -96,10 +143,25 @@ class MbsIO {
     directBytes_ = bytes;
     directSize_ = bytes ? size : 0;
   }
+  // The source's string slots, one per string-table entry (a slot whose data() is null is not
+  // decoded yet), and its type table, published for getString and getTypecode. Both must stay
+  // in place, unresized, until they are published anew or withdrawn (null, 0).
+  void setDirectStrings(const std::string_view* slots, std::size_t count) {
+    directStrings_ = slots;
+    directStringCount_ = slots ? count : 0;
+  }
+  void setDirectTypes(const MbsType* const* types, std::size_t count) {
+    directTypes_ = types;
+    directTypeCount_ = types ? count : 0;
+  }
 
  private:
   const std::uint8_t* directBytes_ = nullptr;
   std::size_t directSize_ = 0;
+  const std::string_view* directStrings_ = nullptr;
+  std::size_t directStringCount_ = 0;
+  const MbsType* const* directTypes_ = nullptr;
+  std::size_t directTypeCount_ = 0;
 };
 
 }  // namespace kettrin::io::mbs

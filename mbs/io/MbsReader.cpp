@@ -56,8 +56,11 @@ void MbsReader::setBuffer(const std::uint8_t* bytes, std::size_t size) {
 }
 
 void MbsReader::resetTables() {
+  setDirectStrings(nullptr, 0);
+  setDirectTypes(nullptr, 0);
   stringCount_ = 0;
   stringTableAddress_ = 0;
+  strings_.clear();
   typeTable_.clear();
   subTypeMap_.reset();
 }
@@ -82,21 +85,26 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
     unreadable("its string table of " + std::to_string(count) + " entries at address " +
                std::to_string(stringTableAddress_) + " does not fit the file");
   // Strings are never copied out: an entry is checked (at load when eager, when first read
-  // when lazy) and its text is handed out as a view of the file's bytes.
+  // when lazy) and its slot keeps a view of the text in the file's bytes. The table's entries
+  // lie inside the file, so the slots stay bounded by its size.
+  strings_.assign(static_cast<std::size_t>(count), std::string_view());
   if (initStringList_)
-    for (std::int32_t i = 0; i < count; ++i) decodeString(i);
+    for (std::int32_t i = 0; i < count; ++i) strings_[static_cast<std::size_t>(i)] = decodeString(i);
   stringCount_ = count;
+  setDirectStrings(strings_.data(), strings_.size());
 
-  if (!readStoredTypeInformation_) {
+  if (readStoredTypeInformation_)
+    readStoredTypes();
+  else
     typeTable_ = typedefSet_->getTypes();
-    return;
-  }
-  readStoredTypes();
+  setDirectTypes(typeTable_.data(), typeTable_.size());
 }
 
 std::string_view MbsReader::decodeString(std::int32_t index) {
-  const std::int32_t entry = mbsAddress(stringTableAddress_, 4 * (index + 1));
-  const std::int32_t s = getInt(entry);
+  // The entry itself lies inside the file: the table was checked to fit at load.
+  const std::size_t entry = std::size_t{static_cast<std::uint32_t>(stringTableAddress_)} +
+                            4 * (std::size_t{static_cast<std::uint32_t>(index)} + 1);
+  const std::int32_t s = loadBigEndian(bytes_ + entry);
   const std::int32_t n = getInt(s);
   const std::int64_t start = std::int64_t{static_cast<std::uint32_t>(s)} + 4;
   if (!inside(start, n))
@@ -110,7 +118,10 @@ std::string_view MbsReader::readString(std::int32_t address) {
   if (index < 0 || index >= stringCount_)
     unreadable("string index " + std::to_string(index) + " at address " + std::to_string(address) +
                " is outside its string table of " + std::to_string(stringCount_) + " entries");
-  return decodeString(index);
+  // An entry is decoded once; its slot serves every later read (getString reads it directly).
+  std::string_view& slot = strings_[static_cast<std::size_t>(index)];
+  if (slot.data() == nullptr) slot = decodeString(index);
+  return slot;
 }
 
 void MbsReader::readStoredTypes() {

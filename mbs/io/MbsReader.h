@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mbs/core/MbsDynamic.h"
@@ -87,6 +88,8 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   std::size_t size_ = 0;
 
   std::int32_t stringCount_ = 0;
+  // One slot per string-table entry: the entry's text once decoded, empty (null data) before.
+  std::vector<std::string_view> strings_;
 
   std::vector<const MbsType*> typeTable_;
   std::optional<MbsSubTypeMap> subTypeMap_;

@@ -43,8 +43,10 @@ void Matrix::createBox(double sx, double sy, double rot, double ptx, double pty)
 }
 
 void Matrix::createGradientBox(double w, double h, double rot, double ptx, double pty) {
+  // The span is turned first and then scaled to the box, so that a turned gradient still runs
+  // exactly across the box (a quarter turn spans its height, not its width).
   double cs = std::cos(rot), sn = std::sin(rot);
-  *this = Matrix(cs * w, sn * w, -sn * h, cs * h, ptx + w / 2, pty + h / 2);
+  *this = Matrix(cs * w, sn * h, -sn * w, cs * h, ptx + w / 2, pty + h / 2);
 }
 
 Rectangle Matrix::transformRect(const Rectangle& r) const {

@@ -26,8 +26,8 @@ struct Matrix {
 
   // scale, then rotate, then translate.
   void createBox(double sx, double sy, double rot = 0, double ptx = 0, double pty = 0);
-  // Maps the gradient span (x from -0.5 to 0.5), rotated about its centre, onto the box
-  // (tx, ty, w, h): the gradient runs along the box's width, turned by rot.
+  // Maps the gradient span (x from -0.5 to 0.5), rotated by rot about its centre, onto the box
+  // (tx, ty, w, h): turned, then scaled by (w, h), then moved to the box's centre.
   void createGradientBox(double w, double h, double rot = 0, double ptx = 0, double pty = 0);
 
   Point transformPoint(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }

@@ -337,3 +337,72 @@ TEST(MbsReaderLifetime, ViewsKeepTheFileAliveAfterTheirReaderIsDropped) {
   EXPECT_EQ(s->readString(), "kept");
   EXPECT_EQ(s->readString(), "alive");
 }
+
+// Field getters, string lists and dynamic values all read a string through the entry's one
+// decoded text, in either mode; a lazy entry that fails to decode keeps failing and does not
+// spoil the entries around it.
+TEST(MbsReaderStrings, EveryWayToAStringSharesTheEntrysOneText) {
+  auto w = newWriter();
+  TestSample s(w);
+  s.allocateNew();
+  s.setLabel("shared");
+  s.setNote("broken");
+  s.setExtra(MbsDynamic("shared"));
+  auto& values = s.createValues(1);
+  values.writeObject(MbsDynamic("shared"));
+  w->setRoot(s);
+  Bytes b = w->toBytes();
+  const std::int32_t table = intAt(b, 12);
+  const std::int32_t broken = intAt(b, table + 8);
+  ASSERT_EQ(intAt(b, s.getAddress() + TestSample::note->getAddress()), 1) << "the second entry";
+
+  for (bool eager : {true, false}) {
+    SCOPED_TRACE(eager ? "eager" : "lazy");
+    auto r = open(b, eager);
+    TestSample v(r);
+    v.setAddress(s.getAddress());
+    const std::string_view first = v.getLabel();
+    EXPECT_EQ(first, "shared");
+    EXPECT_EQ(r->readString(s.getAddress() + TestSample::label->getAddress()).data(), first.data());
+    EXPECT_EQ(v.getExtra().asString().data(), first.data());
+    EXPECT_EQ(v.getValues().readObject().asString().data(), first.data());
+    EXPECT_EQ(v.getNote(), "broken");
+  }
+
+  auto lazy = open(patched(b, broken, 1 << 20), false, false, "s.mbs");
+  TestSample v(lazy);
+  v.setAddress(s.getAddress());
+  for (int attempt = 0; attempt < 2; ++attempt)
+    EXPECT_NE(errorOf([&] { v.getNote(); }).find("string 1"), std::string::npos) << "attempt " << attempt;
+  EXPECT_EQ(v.getLabel(), "shared");
+}
+
+// A reader whose tables are gone (a header check in between, or a load that failed) refuses
+// strings and typecodes instead of answering from tables it no longer has.
+TEST(MbsReaderStrings, AReaderWithoutTablesRefusesStringsAndTypecodes) {
+  auto w = newWriter();
+  TestSample s(w);
+  s.allocateNew();
+  s.setLabel("label");
+  s.setNote("note");
+  s.setExtra(MbsDynamic(std::int32_t{3}));
+  w->setRoot(s);
+  const Bytes b = w->toBytes();
+  const std::int32_t label = s.getAddress() + TestSample::label->getAddress();
+  const std::int32_t extra = s.getAddress() + TestSample::extra->getAddress();
+
+  auto checked = open(b);
+  ASSERT_EQ(checked->getString(label), "label");
+  ASSERT_EQ(checked->getTypecode(extra), MbsTypes::INTEGER);
+  ASSERT_EQ(checked->canRead(&b), std::nullopt);
+
+  // Eager loading stops at the broken second entry.
+  const Bytes broken = patched(b, intAt(b, intAt(b, 12) + 8), 1 << 20);
+  auto failed = MbsReader::create(testSet(), false, true);
+  EXPECT_NE(errorOf([&] { failed->readData(broken, "f.mbs"); }).find("string 1"), std::string::npos);
+
+  for (const auto& r : {checked, failed}) {
+    EXPECT_NE(errorOf([&] { r->getString(label); }).find("outside its string table"), std::string::npos);
+    EXPECT_NE(errorOf([&] { r->getTypecode(extra); }).find("names no type"), std::string::npos);
+  }
+}

@@ -451,3 +451,67 @@ TEST(MbsWriterFiles, TheWriterRefusesWhatNoReaderCouldRead) {
   EXPECT_EQ(intAt(b, 12), 24);
   EXPECT_EQ(intAt(b, 24), 2);
 }
+
+// A run of integers read at once equals the same values read one by one, whatever its length
+// and wherever it lies: inside the file, across its end, wrapping past address 0, or spaced
+// other than 4 bytes apart.
+TEST(MbsLists, IntRunsReadAtOnceEqualValueByValueReads) {
+  auto w = newWriter();
+  MbsIntList ints(w);
+  ints.allocateNew(13);
+  for (std::int32_t i = 0; i < 13; ++i) ints.writeInt(i == 5 ? INT32_MIN : 0x01020304 * (i + 1));
+  w->setRootList(&ints);
+  const Bytes b = w->toBytes();
+  const auto end = static_cast<std::int32_t>(b.size());
+  auto r = open(b);
+
+  struct Case {
+    const char* what;
+    std::int32_t address, stride, n;
+  };
+  std::vector<Case> cases;
+  for (std::int32_t n = 0; n <= 13; ++n) cases.push_back({"inside the block", ints.getAddress() + 8, 4, n});
+  cases.push_back({"at an odd offset", ints.getAddress() + 9, 4, 9});
+  cases.push_back({"across the end of the file", end - 10, 4, 6});
+  cases.push_back({"wholly past the end", end + 4, 4, 5});
+  cases.push_back({"wrapping past address 0", -8, 4, 5});
+  cases.push_back({"every other value", ints.getAddress() + 8, 8, 6});
+  for (const Case& c : cases) {
+    std::vector<std::int32_t> run(static_cast<std::size_t>(c.n) + 1, 0x5A5A5A5A);
+    r->getInts(c.address, c.stride, c.n, run.data());
+    for (std::int32_t i = 0; i < c.n; ++i)
+      EXPECT_EQ(run[static_cast<std::size_t>(i)], r->readInt(mbsAddress(c.address, i * c.stride)))
+          << c.what << ", n " << c.n << ", value " << i;
+    EXPECT_EQ(run.back(), 0x5A5A5A5A) << c.what << ": nothing written past the run";
+  }
+
+  auto list = r->getRoot().as<MbsIntList>();
+  ASSERT_TRUE(list);
+  std::vector<std::int32_t> all(13);
+  list->readInts(all.data(), 13);
+  EXPECT_EQ(all[5], INT32_MIN);
+  EXPECT_EQ(all[12], 0x01020304 * 13);
+  EXPECT_EQ(list->elementAddress, ints.getAddress() + 8 + 13 * 4) << "the cursor moves past the run";
+}
+
+// Records without fields take no room, so the file's size cannot bound their list by bytes: a
+// list of them is refused when it claims more elements than the file has bytes.
+TEST(MbsLists, ListsOfEmptyRecordsAreBoundedByTheFileSize) {
+  auto w = newWriter();
+  MbsRecordList<TestShape> shapes(w);
+  shapes.allocateNew(2);
+  w->setRootList(&shapes);
+  const Bytes b = w->toBytes();
+  const auto size = static_cast<std::int32_t>(b.size());
+  ASSERT_EQ(TestShape::descriptor()->getSize(), 0);
+
+  for (std::int32_t length : {2, size, size + 1, INT32_MAX}) {
+    const Bytes file = patched(b, shapes.getAddress(), length);
+    auto r = open(file, true, false, "shapes.mbs");
+    if (length <= size) {
+      EXPECT_EQ(r->getRoot().asList()->length(), length);
+    } else {
+      EXPECT_NE(errorOf([&] { r->getRoot(); }).find("does not lie inside the file"), std::string::npos) << length;
+    }
+  }
+}

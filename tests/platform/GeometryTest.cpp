@@ -65,6 +65,41 @@ TEST(Matrix, GradientBoxMapsTheSpanOntoTheBox) {
   EXPECT_EQ(Matrix(0, 1, -1, 0, 0, 0).transformRect(Rectangle(0, 0, 10, 5)), Rectangle(-5, 0, 5, 10));
 }
 
+// A turned gradient box turns the span first and scales it to the box afterwards: a quarter turn
+// makes the span run over the box's height, whatever its width.
+TEST(Matrix, TurnedGradientBoxSpansTheBoxAfterTheTurn) {
+  struct Case {
+    const char* what;
+    double w, h, rot, x, y;
+    Point start, end, side;  // images of (-0.5, 0), (0.5, 0) and (0, -0.5)
+  };
+  const double r2 = std::sqrt(2.0);
+  const std::vector<Case> cases = {
+      {"quarter turn, wide box", 200, 100, kPi / 2, 10, 20, {110, 20}, {110, 120}, {210, 70}},
+      {"quarter turn, tall box", 40, 300, kPi / 2, 0, 0, {20, 0}, {20, 300}, {40, 150}},
+      {"three quarter turn runs upwards", 200, 100, 3 * kPi / 2, 0, 0, {100, 100}, {100, 0}, {0, 50}},
+      {"half turn runs backwards", 200, 100, kPi, 10, 20, {210, 70}, {10, 70}, {110, 120}},
+      {"eighth turn", 200, 100, kPi / 4, 0, 0, {100 - 50 * r2, 50 - 25 * r2}, {100 + 50 * r2, 50 + 25 * r2},
+       {100 + 50 * r2, 50 - 25 * r2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Matrix g;
+    g.createGradientBox(c.w, c.h, c.rot, c.x, c.y);
+    expectPoint(g.transformPoint({-0.5, 0}), c.start.x, c.start.y);
+    expectPoint(g.transformPoint({0.5, 0}), c.end.x, c.end.y);
+    expectPoint(g.transformPoint({0, -0.5}), c.side.x, c.side.y);
+  }
+  // Under a quarter turn the span's unit square still covers exactly the box.
+  Matrix g;
+  g.createGradientBox(200, 100, kPi / 2, 10, 20);
+  const Rectangle covered = g.transformRect(Rectangle(-0.5, -0.5, 1, 1));
+  EXPECT_NEAR(covered.x, 10, 1e-9);
+  EXPECT_NEAR(covered.y, 20, 1e-9);
+  EXPECT_NEAR(covered.width, 200, 1e-9);
+  EXPECT_NEAR(covered.height, 100, 1e-9);
+}
+
 TEST(Point, InterpolatePolarDistance) {
   Point p1(10, 20), p2(0, 0);
   EXPECT_EQ(Point::interpolate(p1, p2, 1), p1);

@@ -1,6 +1,5 @@
 #include "engine/models/background/GradientBackground.h"
 
-#include <cmath>
 #include <numbers>
 
 #include "platform/display/Graphics.h"
@@ -13,11 +12,9 @@ GradientBackground::GradientBackground(std::int32_t topColor, std::int32_t botto
 
 void GradientBackground::draw(platform::Graphics& g, int, int, int width, int height) {
   g.clear();
-  // The gradient box of width x height rotated by a quarter turn: the gradient's span is first
-  // turned, then scaled onto the box, so that it runs exactly from the top to the bottom.
-  const double turn = std::numbers::pi / 2;
-  const double cs = std::cos(turn), sn = std::sin(turn);
-  const platform::Matrix box(cs * width, sn * height, -sn * width, cs * height, width / 2.0, height / 2.0);
+  // A quarter turn makes the gradient run from the top of the screen to its bottom.
+  platform::Matrix box;
+  box.createGradientBox(width, height, std::numbers::pi / 2, 0, 0);
   g.beginGradientFill(true, {static_cast<std::uint32_t>(topColor), static_cast<std::uint32_t>(bottomColor)},
                       {100, 100}, {0, 255}, box);
   g.drawRect(0, 0, width, height);
