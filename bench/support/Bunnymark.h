@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -119,26 +120,33 @@ inline Options parseOptions(int argc, char** argv) {
   return o;
 }
 
-// Runs `frame(flock)` (one whole frame: show the flock, draw, present) with `n` sprites and
-// returns frames per second over about `seconds`, after a few frames to settle.
+struct Figure {
+  double fps = 0;
+  double cpuMs = 0;  // processor time per frame, all threads (the driver's included)
+};
+
+// Runs `frame(flock)` (one whole frame: show the flock, draw, present) with `n` sprites over
+// about `seconds`, after a few frames to settle.
 template <class Frame>
-double measure(Flock& flock, size_t n, double seconds, Frame&& frame) {
+Figure measure(Flock& flock, size_t n, double seconds, Frame&& frame) {
   using Clock = std::chrono::steady_clock;
   flock.resize(n);
   for (int i = 0; i < 5; ++i) {
     flock.step();
-    if (!frame(flock)) return 0;
+    if (!frame(flock)) return {};
   }
   const auto start = Clock::now();
+  const std::clock_t cpuStart = std::clock();
   int frames = 0;
   double elapsed = 0;
   while (elapsed < seconds || frames < 10) {
     flock.step();
-    if (!frame(flock)) return 0;
+    if (!frame(flock)) return {};
     ++frames;
     elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   }
-  return frames / elapsed;
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  return {frames / elapsed, cpu * 1000 / frames};
 }
 
 // Prints the frame rate at each count, then the largest count holding the target rate.
@@ -147,19 +155,20 @@ void run(const char* defaultName, const Options& o, Frame&& frame) {
   const char* name = o.name.empty() ? defaultName : o.name.c_str();
   Flock flock;
   for (size_t n : o.counts) {
-    std::printf("%-8s %6zu sprites: %7.1f fps\n", name, n, measure(flock, n, o.seconds, frame));
+    const Figure f = measure(flock, n, o.seconds, frame);
+    std::printf("%-8s %6zu sprites: %7.1f fps  (%.1f ms processor time a frame)\n", name, n, f.fps, f.cpuMs);
     std::fflush(stdout);
   }
   if (!o.search) return;
   // Double until the rate drops below the target, then halve the bracket down to 1%.
   size_t good = 0, bad = 500;
-  while (bad < 2000000 && measure(flock, bad, o.seconds, frame) >= o.targetFps) {
+  while (bad < 2000000 && measure(flock, bad, o.seconds, frame).fps >= o.targetFps) {
     good = bad;
     bad *= 2;
   }
   while (bad - good > std::max<size_t>(25, bad / 100)) {
     const size_t mid = (good + bad) / 2;
-    (measure(flock, mid, o.seconds, frame) >= o.targetFps ? good : bad) = mid;
+    (measure(flock, mid, o.seconds, frame).fps >= o.targetFps ? good : bad) = mid;
   }
   std::printf("%-8s largest count at %.0f fps: %zu\n", name, o.targetFps, good);
   std::fflush(stdout);
