@@ -25,7 +25,7 @@ static_assert(sizeof(Vertex) == 20);
 // A premultiplied multiplier with components in [0, 1] as Vertex::color.
 inline uint32_t packColor(float r, float g, float b, float a) {
   auto byte = [](float c) {
-    const float v = c <= 0 ? 0.0f : (c >= 1 ? 255.0f : c * 255.0f + 0.5f);
+    const float v = !(c > 0) ? 0.0f : (c >= 1 ? 255.0f : c * 255.0f + 0.5f);  // NaN gives 0
     return static_cast<uint32_t>(v);
   };
   const uint8_t bytes[4] = {static_cast<uint8_t>(byte(r)), static_cast<uint8_t>(byte(g)),

@@ -613,7 +613,8 @@ void Renderer::drawTexture(GLuint texture, bool bottomRowFirst, int blendMode,
   const float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
   const float top = bottomRowFirst ? 1.0f : 0.0f, bottom = 1.0f - top;
   const uint32_t white = packColor(1, 1, 1, 1);
-  const Vertex quad[4] = {{0, 0, 0, top, white}, {w, 0, 1, top, white}, {w, h, 1, bottom, white}, {0, h, 0, bottom, white}};
+  const Vertex quad[4] = {
+      {0, 0, 0, top, white}, {w, 0, 1, top, white}, {w, h, 1, bottom, white}, {0, h, 0, bottom, white}};
   batch_.addQuad(state, quad);
   endPass();
 }
