@@ -165,7 +165,7 @@ bool Application::stepFrame() {
     renderer->setBackBufferSize(w, h);
     window_->gpu().setRenderToBackBuffer();
     const uint32_t c = stage_->color();
-    renderer->clear(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, 1.0);
+    renderer->clearFrame(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, 1.0);
   }
 
   guard([this] { stage_->handleEnterFrame(); });

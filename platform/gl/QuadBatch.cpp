@@ -13,17 +13,29 @@ const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uViewport;
+uniform vec2 uScale;
 out vec2 vTexCoord;
 out vec4 vColor;
 void main() {
   vTexCoord = aTexCoord;
   vColor = aColor;
-  gl_Position = vec4(aPosition.x * 2.0 / uViewport.x - 1.0, 1.0 - aPosition.y * 2.0 / uViewport.y, 0.0, 1.0);
+  gl_Position = vec4(aPosition * uScale + vec2(-1.0, 1.0), 0.0, 1.0);
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// Texel x colour and nothing else: what sprites, tiles and plain fills need.
+const char* kPlainFragmentShader = R"(#version 330 core
+in vec2 vTexCoord;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vTexCoord) * vColor;
+}
+)";
+
+// Colour matrices run in order on straight colour, then the object's alpha.
+const char* kFilteredFragmentShader = R"(#version 330 core
 in vec2 vTexCoord;
 in vec4 vColor;
 uniform sampler2D uTexture;
@@ -34,15 +46,12 @@ uniform float uFilterAlpha;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uTexture, vTexCoord) * vColor;
-  if (uFilterCount > 0) {
-    vec4 s = c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
-    for (int i = 0; i < uFilterCount; ++i) {
-      s = clamp(uFilterMatrix[i] * (s * 255.0) + uFilterOffset[i], 0.0, 255.0);
-      s = floor(s + 0.5) / 255.0;
-    }
-    c = vec4(s.rgb * s.a, s.a) * uFilterAlpha;
+  vec4 s = c.a > 0.0 ? vec4(c.rgb / c.a, c.a) : vec4(0.0);
+  for (int i = 0; i < uFilterCount; ++i) {
+    s = clamp(uFilterMatrix[i] * (s * 255.0) + uFilterOffset[i], 0.0, 255.0);
+    s = floor(s + 0.5) / 255.0;
   }
-  fragColor = c;
+  fragColor = vec4(s.rgb * s.a, s.a) * uFilterAlpha;
 }
 )";
 
@@ -51,6 +60,8 @@ void logUnsupportedOnce(int mode) {
   static std::set<int> logged;
   if (logged.insert(mode).second) KLOG("Blend mode " + std::to_string(mode) + " is drawn as normal");
 }
+
+const uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
@@ -72,15 +83,25 @@ QuadBatch::Blend QuadBatch::blendFor(int mode) {
   }
 }
 
-QuadBatch::QuadBatch() : program_(kVertexShader, kFragmentShader) {
-  viewportUniform_ = program_.uniform("uViewport");
-  filterCountUniform_ = program_.uniform("uFilterCount");
-  filterMatrixUniform_ = program_.uniform("uFilterMatrix");
-  filterOffsetUniform_ = program_.uniform("uFilterOffset");
-  filterAlphaUniform_ = program_.uniform("uFilterAlpha");
+void QuadBatch::setUp(Shader& shader) {
+  const Program& p = shader.program;
+  shader.scale = p.uniform("uScale");
+  shader.texture = p.uniform("uTexture");
+  shader.filterCount = p.uniform("uFilterCount");
+  shader.filterMatrix = p.uniform("uFilterMatrix");
+  shader.filterOffset = p.uniform("uFilterOffset");
+  shader.filterAlpha = p.uniform("uFilterAlpha");
+}
+
+QuadBatch::QuadBatch() {
+  plain_.program = Program(kVertexShader, kPlainFragmentShader);
+  filtered_.program = Program(kVertexShader, kFilteredFragmentShader);
+  setUp(plain_);
+  setUp(filtered_);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
+  glGenBuffers(1, &quadIbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -89,7 +110,8 @@ QuadBatch::QuadBatch() : program_(kVertexShader, kFragmentShader) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
 
   const uint8_t white[4] = {255, 255, 255, 255};
@@ -111,6 +133,7 @@ QuadBatch::QuadBatch() : program_(kVertexShader, kFragmentShader) {
 QuadBatch::~QuadBatch() {
   glDeleteSamplers(4, samplers_);
   glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &quadIbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -140,21 +163,36 @@ void QuadBatch::resetBlendMode() {
 
 void QuadBatch::bindAll() {
   if (bound_) return;
-  glUseProgram(program_.id());
-  glUniform1i(program_.uniform("uTexture"), 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
+  // Others may have used the programs or their uniforms meanwhile.
+  current_ = nullptr;
+  for (Shader* shader : {&plain_, &filtered_}) {
+    shader->scaleX = shader->scaleY = 0;
+    shader->haveFilters = false;
+  }
   bound_ = true;
   haveApplied_ = false;
 }
 
 void QuadBatch::applyState(const BatchState& s) {
-  glUniform2f(viewportUniform_, static_cast<float>(width_), static_cast<float>(height_));
+  Shader& shader = s.filters.empty() ? plain_ : filtered_;
+  if (current_ != &shader) {
+    glUseProgram(shader.program.id());
+    if (shader.scaleX == 0) glUniform1i(shader.texture, 0);
+    current_ = &shader;
+  }
+  // Target pixels (y down) to clip space.
+  const float sx = 2.0f / static_cast<float>(width_), sy = -2.0f / static_cast<float>(height_);
+  if (shader.scaleX != sx || shader.scaleY != sy) {
+    glUniform2f(shader.scale, sx, sy);
+    shader.scaleX = sx;
+    shader.scaleY = sy;
+  }
   if (!haveApplied_ || applied_.texture != s.texture) glBindTexture(GL_TEXTURE_2D, s.texture ? s.texture : white_);
   if (!haveApplied_ || applied_.smooth != s.smooth || applied_.repeat != s.repeat)
     glBindSampler(0, samplers_[(s.smooth ? 2 : 0) + (s.repeat ? 1 : 0)]);
@@ -171,7 +209,8 @@ void QuadBatch::applyState(const BatchState& s) {
       glDisable(GL_SCISSOR_TEST);
     }
   }
-  if (!haveApplied_ || applied_.filters != s.filters || applied_.filterAlpha != s.filterAlpha) {
+  if (&shader == &filtered_ &&
+      (!shader.haveFilters || shader.filters != s.filters || shader.filterAlphaValue != s.filterAlpha)) {
     const size_t n = std::min(s.filters.size(), BatchState::kMaxFilters);
     std::vector<float> matrices(n * 16), offsets(n * 4);
     for (size_t f = 0; f < n; ++f) {
@@ -181,22 +220,37 @@ void QuadBatch::applyState(const BatchState& s) {
         offsets[f * 4 + row] = s.filters[f][row * 5 + 4];
       }
     }
-    glUniform1i(filterCountUniform_, static_cast<GLint>(n));
-    if (n > 0) {
-      glUniformMatrix4fv(filterMatrixUniform_, static_cast<GLsizei>(n), GL_FALSE, matrices.data());
-      glUniform4fv(filterOffsetUniform_, static_cast<GLsizei>(n), offsets.data());
-    }
-    glUniform1f(filterAlphaUniform_, s.filterAlpha);
+    glUniform1i(shader.filterCount, static_cast<GLint>(n));
+    glUniformMatrix4fv(shader.filterMatrix, static_cast<GLsizei>(n), GL_FALSE, matrices.data());
+    glUniform4fv(shader.filterOffset, static_cast<GLsizei>(n), offsets.data());
+    glUniform1f(shader.filterAlpha, s.filterAlpha);
+    shader.filters = s.filters;
+    shader.filterAlphaValue = s.filterAlpha;
+    shader.haveFilters = true;
   }
   applied_ = s;
   haveApplied_ = true;
 }
 
-void QuadBatch::upload(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices) {
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+void QuadBatch::upload(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount) {
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCount * sizeof(uint32_t)), indices,
                GL_STREAM_DRAW);
+}
+
+void QuadBatch::bindQuadIndices(size_t quads) {
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
+  if (quads <= quadCapacity_) return;
+  size_t capacity = std::max<size_t>(quadCapacity_ * 2, 1024);
+  while (capacity < quads) capacity *= 2;
+  std::vector<uint32_t> indices(capacity * 6);
+  for (size_t q = 0; q < capacity; ++q) {
+    for (size_t k = 0; k < 6; ++k) indices[q * 6 + k] = static_cast<uint32_t>(q * 4 + kQuad[k]);
+  }
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STREAM_DRAW);
+               GL_STATIC_DRAW);
+  quadCapacity_ = capacity;
 }
 
 void QuadBatch::add(const BatchState& state, const Vertex* vertices, size_t vertexCount, const uint32_t* indices,
@@ -204,33 +258,82 @@ void QuadBatch::add(const BatchState& state, const Vertex* vertices, size_t vert
   if (vertexCount == 0 || indexCount == 0) return;
   if (state.clipped && (state.clip.w <= 0 || state.clip.h <= 0)) return;
   if (havePending_ && !(pending_ == state)) flush();
-  pending_ = state;
+  if (!havePending_) pending_ = state;
   havePending_ = true;
+  if (quadsOnly_) {
+    // The run's quads so far get their indices written out.
+    indices_.clear();
+    for (uint32_t q = 0; q < vertices_.size() / 4; ++q) {
+      for (uint32_t k : kQuad) indices_.push_back(q * 4 + k);
+    }
+    quadsOnly_ = false;
+  }
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
 void QuadBatch::addQuad(const BatchState& state, const Vertex corners[4]) {
-  static const uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-  add(state, corners, 4, kQuad, 6);
+  if (state.clipped && (state.clip.w <= 0 || state.clip.h <= 0)) return;
+  if (havePending_ && !(pending_ == state)) flush();
+  if (!havePending_) pending_ = state;
+  havePending_ = true;
+  if (!quadsOnly_) {
+    const uint32_t base = static_cast<uint32_t>(vertices_.size());
+    for (uint32_t k : kQuad) indices_.push_back(base + k);
+  }
+  vertices_.insert(vertices_.end(), corners, corners + 4);
 }
 
 void QuadBatch::flush() {
-  if (!havePending_ || indices_.empty()) {
+  if (!havePending_ || vertices_.empty()) {
     vertices_.clear();
     indices_.clear();
+    quadsOnly_ = true;
     havePending_ = false;
     return;
   }
   bindAll();
   applyState(pending_);
-  upload(vertices_, indices_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+  if (quadsOnly_) {
+    const size_t quads = vertices_.size() / 4;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    bindQuadIndices(quads);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+  } else {
+    upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+  }
   ++drawCalls_;
   vertices_.clear();
   indices_.clear();
+  quadsOnly_ = true;
   havePending_ = false;
+}
+
+void QuadBatch::clearBuffers(GLbitfield buffers) {
+  // A clear is cut by the scissor and masks: open them, and have the next draw set them again.
+  glDisable(GL_SCISSOR_TEST);
+  if (buffers & GL_STENCIL_BUFFER_BIT) {
+    glStencilMask(0xFF);
+    glClearStencil(0);
+  }
+  if (buffers & GL_DEPTH_BUFFER_BIT) {
+    glDepthMask(GL_TRUE);
+    glClearDepth(1);
+  }
+  glClear(buffers);
+  haveApplied_ = false;
+}
+
+void QuadBatch::prepareForPass() {
+  flush();
+  if (!depthReady_) {
+    clearBuffers(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    depthReady_ = true;
+  }
+  stencilZero_ = false;  // the pass may write it
 }
 
 void QuadBatch::addStencilled(const BatchState& state, const std::vector<Vertex>& vertices,
@@ -239,20 +342,23 @@ void QuadBatch::addStencilled(const BatchState& state, const std::vector<Vertex>
   if (state.clipped && (state.clip.w <= 0 || state.clip.h <= 0)) return;
   flush();
   bindAll();
+  if (!stencilZero_) {
+    clearBuffers(GL_STENCIL_BUFFER_BIT);
+    stencilZero_ = true;
+  }
   applyState(state);
   glEnable(GL_STENCIL_TEST);
   glStencilMask(0x01);
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glStencilFunc(GL_ALWAYS, 1, 0x01);
   glStencilOp(GL_KEEP, GL_KEEP, evenOdd ? GL_INVERT : GL_REPLACE);
-  upload(vertices, indices);
+  upload(vertices.data(), vertices.size(), indices.data(), indices.size());
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // Cover where marked, clearing the mark for the next shape.
   glStencilFunc(GL_NOTEQUAL, 0, 0x01);
   glStencilOp(GL_ZERO, GL_ZERO, GL_ZERO);
-  static const uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-  upload(std::vector<Vertex>(cover, cover + 4), std::vector<uint32_t>(kQuad, kQuad + 6));
+  upload(cover, 4, kQuad, 6);
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
   glDisable(GL_STENCIL_TEST);
   drawCalls_ += 2;

@@ -1,21 +1,44 @@
 #pragma once
-// Collects triangles that share GL state (texture, sampler, blend mode, scissor) and draws each run
-// with one call through one program. Colours are premultiplied; the fragment is texel x colour.
+// Collects triangles that share GL state (texture, sampler, blend mode, scissor, filters) and draws
+// each run with one call. Colours are premultiplied; the fragment is texel x colour. A run without
+// filters goes through a program that has no filter code at all; runs of quads need no index
+// upload (they share one index buffer made once).
 #include <epoxy/gl.h>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gl/Program.h"
 
 namespace platform::gl {
 
+// 20 bytes: what a textured, tinted corner needs and no more.
 struct Vertex {
-  float x, y;        // target pixels, y down
-  float u, v;        // texture coordinates
-  float r, g, b, a;  // premultiplied multiplier
+  float x, y;      // target pixels, y down
+  float u, v;      // texture coordinates
+  uint32_t color;  // premultiplied multiplier, bytes R, G, B, A in memory order (see packColor)
 };
+static_assert(sizeof(Vertex) == 20);
+
+// A premultiplied multiplier with components in [0, 1] as Vertex::color.
+inline uint32_t packColor(float r, float g, float b, float a) {
+  auto byte = [](float c) {
+    const float v = !(c > 0) ? 0.0f : (c >= 1 ? 255.0f : c * 255.0f + 0.5f);  // NaN gives 0
+    return static_cast<uint32_t>(v);
+  };
+  const uint8_t bytes[4] = {static_cast<uint8_t>(byte(r)), static_cast<uint8_t>(byte(g)),
+                            static_cast<uint8_t>(byte(b)), static_cast<uint8_t>(byte(a))};
+  uint32_t packed;
+  static_assert(sizeof(packed) == sizeof(bytes));
+  std::memcpy(&packed, bytes, sizeof(packed));
+  return packed;
+}
+
+inline Vertex makeVertex(float x, float y, float u, float v, float r, float g, float b, float a) {
+  return Vertex{x, y, u, v, packColor(r, g, b, a)};
+}
 
 // A clip rectangle in target pixels (y down); empty means nothing is drawn.
 struct ClipRect {
@@ -51,7 +74,7 @@ class QuadBatch {
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
 
-  bool valid() const { return program_.valid(); }
+  bool valid() const { return plain_.program.valid() && filtered_.program.valid(); }
 
   // Starts drawing into a target of this size (the bound framebuffer).
   void begin(int targetWidth, int targetHeight);
@@ -67,6 +90,21 @@ class QuadBatch {
   void addStencilled(const BatchState& state, const std::vector<Vertex>& vertices,
                      const std::vector<uint32_t>& indices, const Vertex cover[4], bool evenOdd);
   void flush();
+
+  // What the bound target's depth and stencil buffers hold, so that they are cleared only when
+  // something needs them. Stencilled drawing leaves the stencil at 0 where it found 0, so it is
+  // cleared first only when unknown. Passes find depth 1 and stencil 0 unless the target was
+  // cleared whole since it was bound (then they find what that clear left, or earlier passes).
+  // Forgets both (another target, a frame clear of colour only).
+  void forgetDepthStencil() { stencilZero_ = depthReady_ = false; }
+  // The target was just cleared whole.
+  void depthStencilCleared(bool stencilZero) {
+    depthReady_ = true;
+    stencilZero_ = stencilZero;
+  }
+  // Before a pass draws on its own: clears what it may read (see above) and takes the stencil as
+  // changed afterwards.
+  void prepareForPass();
 
   // Forgets what is bound so the next draw binds everything again (others share the context).
   void invalidateState();
@@ -84,20 +122,36 @@ class QuadBatch {
   static Blend blendFor(int mode);
 
  private:
+  // A program and what was last set in its uniforms.
+  struct Shader {
+    Program program;
+    GLint scale = -1, texture = -1;
+    GLint filterCount = -1, filterMatrix = -1, filterOffset = -1, filterAlpha = -1;
+    float scaleX = 0, scaleY = 0;
+    bool haveFilters = false;
+    std::vector<FilterMatrix> filters;
+    float filterAlphaValue = 1;
+  };
+  void setUp(Shader& shader);
   void bindAll();
   void applyState(const BatchState& state);
-  void upload(const std::vector<Vertex>& vertices, const std::vector<uint32_t>& indices);
+  void clearBuffers(GLbitfield buffers);
+  // Uploads vertices and indices (to the batch's own index buffer).
+  void upload(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
+  // Binds the shared quad index buffer, holding at least `quads` quads.
+  void bindQuadIndices(size_t quads);
 
-  Program program_;
-  GLint viewportUniform_ = -1;
-  GLint filterCountUniform_ = -1, filterMatrixUniform_ = -1, filterOffsetUniform_ = -1, filterAlphaUniform_ = -1;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  Shader plain_, filtered_;
+  Shader* current_ = nullptr;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, quadIbo_ = 0;
+  size_t quadCapacity_ = 0;
   GLuint white_ = 0;
   GLuint samplers_[4] = {0, 0, 0, 0};  // [smooth * 2 + repeat]
   int width_ = 1, height_ = 1;
 
   std::vector<Vertex> vertices_;
-  std::vector<uint32_t> indices_;
+  std::vector<uint32_t> indices_;  // unused while the run holds only quads
+  bool quadsOnly_ = true;
   BatchState pending_;
   bool havePending_ = false;
 
@@ -105,6 +159,7 @@ class QuadBatch {
   bool haveApplied_ = false;
   BatchState applied_;
   int drawCalls_ = 0;
+  bool stencilZero_ = false, depthReady_ = false;
 };
 
 }  // namespace platform::gl

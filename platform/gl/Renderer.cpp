@@ -131,7 +131,7 @@ struct Paint {
       u = static_cast<float>(ramp ? (std::clamp(t.x, 0.0, 1.0) * 255 + 0.5) / 256 : t.x);
       v = static_cast<float>(ramp ? 0.5 : t.y);
     }
-    return Vertex{static_cast<float>(screen.x), static_cast<float>(screen.y), u, v, r, g, b, a};
+    return makeVertex(static_cast<float>(screen.x), static_cast<float>(screen.y), u, v, r, g, b, a);
   }
 };
 
@@ -164,6 +164,7 @@ Renderer::~Renderer() {
 void Renderer::setTarget(RenderTexture* target) {
   target_ = (target && target->valid()) ? target : nullptr;
   bindTarget();
+  batch_.forgetDepthStencil();
 }
 
 void Renderer::setBackBufferSize(int width, int height) {
@@ -192,6 +193,18 @@ void Renderer::clear(double r, double g, double b, double a, double depth, int s
   glClearStencil(stencil);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   batch_.invalidateState();
+  batch_.depthStencilCleared(stencil == 0);
+}
+
+void Renderer::clearFrame(double r, double g, double b, double a) {
+  batch_.flush();
+  bindTarget();
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a));
+  glClear(GL_COLOR_BUFFER_BIT);
+  batch_.invalidateState();
+  batch_.forgetDepthStencil();
 }
 
 void Renderer::beginPass() { bindTarget(); }
@@ -254,11 +267,11 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
   if (ctx.clipped && (ctx.clip.w <= 0 || ctx.clip.h <= 0)) return;
 
   ctx.filters.clear();
-  if (!obj.filters().empty()) {
+  if (!obj.filterList().empty()) {
     if (obj.asContainer()) {
       logOnce("Filters on containers are ignored");
     } else {
-      for (const auto& filter : obj.filters()) {
+      for (const auto& filter : obj.filterList()) {
         if (!filter) continue;
         if (ctx.filters.size() == BatchState::kMaxFilters) {
           logOnce("Only the first " + std::to_string(BatchState::kMaxFilters) + " filters of an object are drawn");
@@ -287,7 +300,7 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
       drawImage(*image, ctx, false, m.b == 0 && m.c == 0);
     }
   } else if (auto* node = dynamic_cast<const RenderNode*>(&obj)) {
-    batch_.flush();
+    batch_.prepareForPass();
     batch_.bindVertexArray();
     const_cast<RenderNode*>(node)->renderGL(*this);
     batch_.invalidateState();
@@ -366,12 +379,13 @@ void Renderer::drawImage(const BitmapData& data, const Context& ctx, bool smooth
   }
   const double w = data.width(), h = data.height();
   const float a = static_cast<float>(ctx.vertexAlpha());
+  const uint32_t color = packColor(a, a, a, a);
   const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
   const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   Vertex quad[4];
   for (int i = 0; i < 4; ++i) {
     const Point p = m.transformPoint(corners[i]);
-    quad[i] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y), uv[i][0], uv[i][1], a, a, a, a};
+    quad[i] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y), uv[i][0], uv[i][1], color};
   }
   batch_.addQuad(stateFor(ctx, texture, smooth, false), quad);
 }
@@ -510,10 +524,10 @@ void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const
 
     std::vector<Vertex> vertices;
     std::vector<uint32_t> indices;
+    const uint32_t color = packColor(paint.r, paint.g, paint.b, paint.a);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     auto addVertex = [&](double x, double y) {
-      vertices.push_back(Vertex{static_cast<float>(x), static_cast<float>(y), 0, 0, paint.r, paint.g, paint.b,
-                                paint.a});
+      vertices.push_back(Vertex{static_cast<float>(x), static_cast<float>(y), 0, 0, color});
       minX = std::min(minX, x), maxX = std::max(maxX, x);
       minY = std::min(minY, y), maxY = std::max(maxY, y);
       return static_cast<uint32_t>(vertices.size() - 1);
@@ -574,6 +588,7 @@ void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
     if (!rect || rect->isEmpty()) continue;
     const float a = static_cast<float>(ctx.vertexAlpha() * tile->alpha());
     if (!(a > 0)) continue;
+    const uint32_t color = packColor(a, a, a, a);
     const Matrix tm = Matrix::multiply(tile->matrix(), m);
     const double w = rect->width, h = rect->height;
     const Point corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
@@ -582,7 +597,7 @@ void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
       const Point p = tm.transformPoint(corners[k]);
       quad[k] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y),
                        static_cast<float>((rect->x + corners[k].x) / bw),
-                       static_cast<float>((rect->y + corners[k].y) / bh), a, a, a, a};
+                       static_cast<float>((rect->y + corners[k].y) / bh), color};
     }
     batch_.addQuad(state, quad);
   }
@@ -597,10 +612,9 @@ void Renderer::drawTexture(GLuint texture, bool bottomRowFirst, int blendMode,
   state.filters = filters;
   const float w = static_cast<float>(targetWidth()), h = static_cast<float>(targetHeight());
   const float top = bottomRowFirst ? 1.0f : 0.0f, bottom = 1.0f - top;
-  const Vertex quad[4] = {{0, 0, 0, top, 1, 1, 1, 1},
-                          {w, 0, 1, top, 1, 1, 1, 1},
-                          {w, h, 1, bottom, 1, 1, 1, 1},
-                          {0, h, 0, bottom, 1, 1, 1, 1}};
+  const uint32_t white = packColor(1, 1, 1, 1);
+  const Vertex quad[4] = {
+      {0, 0, 0, top, white}, {w, 0, 1, top, white}, {w, h, 1, bottom, white}, {0, h, 0, bottom, white}};
   batch_.addQuad(state, quad);
   endPass();
 }

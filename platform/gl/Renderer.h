@@ -2,7 +2,7 @@
 // Draws the display list with OpenGL. Each frame it walks the tree from the stage once, skipping
 // invisible subtrees, multiplying alpha down the tree and handing a container's blend mode to the
 // leaves under it that keep normal; quads and triangles are batched by texture, sampler, blend
-// mode and scissor.
+// mode, scissor and filters.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -49,6 +49,9 @@ class Renderer {
   int targetHeight() const;
   // Clears the current target; colour components in [0, 1].
   void clear(double r, double g, double b, double a, double depth = 1, int stencil = 0);
+  // Clears the current target's colour for a new frame. Its depth and stencil buffers are
+  // cleared later, and only when something drawn needs them.
+  void clearFrame(double r, double g, double b, double a);
 
   // Draws the stage's display list into the current target.
   void render(Stage& stage);

@@ -451,4 +451,208 @@ TEST_F(Renderer, GlHelpersSmoothOverTheCoreProfile) {
   EXPECT_FALSE(broken.valid());
 }
 
+// --- The sprite path: plain and filtered programs, blending, batching and the frame's buffers.
+
+// A bitmap of one colour.
+std::shared_ptr<BitmapData> solidBitmap(int size, uint32_t argb) {
+  return std::make_shared<BitmapData>(size, size, true, argb);
+}
+
+std::shared_ptr<platform::ColorMatrixFilter> redToGreen() {
+  return std::make_shared<platform::ColorMatrixFilter>(std::vector<double>{
+      0, 0, 0, 0, 0,  //
+      1, 0, 0, 0, 0,  //
+      0, 0, 0, 0, 0,  //
+      0, 0, 0, 1, 0});
+}
+
+std::shared_ptr<platform::ColorMatrixFilter> identityFilter() {
+  return std::make_shared<platform::ColorMatrixFilter>(std::vector<double>{
+      1, 0, 0, 0, 0,  //
+      0, 1, 0, 0, 0,  //
+      0, 0, 1, 0, 0,  //
+      0, 0, 0, 1, 0});
+}
+
+TEST_F(Renderer, FilteredAndPlainSpritesOfOneBitmapShareAFrame) {
+  auto red = solidBitmap(6, 0xFFFF0000);
+  struct Row {
+    double x;
+    bool filtered;
+    double alpha;
+  };
+  // Plain, filtered, plain at half alpha, filtered at half alpha, plain again; then a filtered
+  // sprite partly under a plain one drawn after it.
+  const Row rows[] = {{0, false, 1}, {10, true, 1}, {20, false, 0.5}, {30, true, 0.5},
+                      {40, false, 1}, {50, true, 1},  {53, false, 1}};
+  std::vector<std::unique_ptr<Bitmap>> sprites;
+  for (const Row& row : rows) {
+    sprites.push_back(std::make_unique<Bitmap>(red));
+    sprites.back()->setX(row.x);
+    sprites.back()->setAlpha(row.alpha);
+    if (row.filtered) sprites.back()->setFilters({redToGreen()});
+    stage().addChild(sprites.back().get());
+  }
+  expectPixels(platform::Screenshot::capture(*app_->window()),
+               {{2, 2, 0xFFFF0000},
+                {12, 2, 0xFF00FF00},
+                {22, 2, 0xFF800000},
+                {32, 2, 0xFF008000},
+                {42, 2, 0xFFFF0000},
+                {51, 2, 0xFF00FF00},
+                {55, 2, 0xFFFF0000},
+                {57, 2, 0xFFFF0000},
+                {60, 2, 0xFF000000}});
+}
+
+TEST_F(Renderer, BlendModesAndAlphaOfSpritesWithAndWithoutFilters) {
+  // A sprite of 0xFF4080C0 at alpha 0.5 over opaque 0x404040, in each mode; the bottom row takes
+  // the filtered program (an identity matrix) and must match the top one.
+  struct Case {
+    int mode;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {10, 0xFF406080},  // normal
+      {0, 0xFF6080A0},   // add
+      {9, 0xFF283038},   // multiply
+      {12, 0xFF587088},  // screen
+      {8, 0xFF404060},   // lighten
+      {2, 0x80408080},   // darken: alpha is the smaller one too
+      {14, 0x7F400000},  // subtract
+      {4, 0x7F404040},   // erase
+      {1, 0x80404040},   // alpha
+  };
+  Shape ground;
+  fillRect(ground.graphics(), 0x404040, 0, 0, 128, 64);
+  auto image = solidBitmap(6, 0xFF4080C0);
+  std::vector<std::unique_ptr<Bitmap>> sprites;
+  stage().addChild(&ground);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (bool filtered : {false, true}) {
+      sprites.push_back(std::make_unique<Bitmap>(image));
+      Bitmap& s = *sprites.back();
+      s.setX(static_cast<double>(i) * 10);
+      s.setY(filtered ? 10 : 0);
+      s.setAlpha(0.5);
+      s.setBlendMode(cases[i].mode);
+      if (filtered) s.setFilters({identityFilter()});
+      stage().addChild(&s);
+    }
+  }
+  const auto shot = platform::Screenshot::capture(*app_->window());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    for (int y : {2, 12}) {
+      EXPECT_TRUE(near(shot.pixel(static_cast<int>(i) * 10 + 2, y), cases[i].expected, 3))
+          << "mode " << cases[i].mode << (y > 10 ? " filtered" : " plain");
+    }
+  }
+}
+
+TEST_F(Renderer, SpritesOfOneTextureAndStateDrawInOneCall) {
+  auto image = solidBitmap(2, 0xFFFF0000);
+  auto filter = redToGreen();
+  // P a plain sprite, F a filtered one, S a solid fill (another texture).
+  struct Case {
+    const char* layout;
+    int calls;
+  };
+  const Case cases[] = {{"PPPPPP", 1}, {"PPFPP", 3}, {"PPFFPP", 3}, {"PSP", 3}, {"FFFF", 1}};
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<platform::DisplayObject>> objects;
+    for (const char* p = c.layout; *p; ++p) {
+      const double x = static_cast<double>(p - c.layout) * 4;
+      if (*p == 'S') {
+        auto shape = std::make_unique<Shape>();
+        fillRect(shape->graphics(), 0x0000FF, x, 0, 2, 2);
+        objects.push_back(std::move(shape));
+      } else {
+        auto sprite = std::make_unique<Bitmap>(image);
+        sprite->setX(x);
+        if (*p == 'F') sprite->setFilters({filter});
+        objects.push_back(std::move(sprite));
+      }
+      stage().addChild(objects.back().get());
+    }
+    stage().gpu()->setRenderToBackBuffer();
+    renderer.clear(0, 0, 0, 1);
+    renderer.render(stage());
+    EXPECT_EQ(renderer.drawCalls(), c.calls) << c.layout;
+    objects.clear();
+  }
+}
+
+TEST_F(Renderer, ABatchOfTensOfThousandsOfSpritesIsOneCallThatReachesTheLast) {
+  // More quads than 16-bit indices can address: the last one must still land where it is put.
+  auto image = solidBitmap(1, 0xFF00FF00);
+  std::vector<std::unique_ptr<Bitmap>> sprites;
+  for (int i = 0; i < 20000; ++i) {
+    sprites.push_back(std::make_unique<Bitmap>(image));
+    stage().addChild(sprites.back().get());
+  }
+  sprites.back()->setX(100);
+  sprites.back()->setY(50);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  stage().gpu()->setRenderToBackBuffer();
+  renderer.clear(0, 0, 0, 1);
+  renderer.render(stage());
+  EXPECT_EQ(renderer.drawCalls(), 1);
+  const std::vector<uint32_t> pixels = renderer.readPixels();
+  EXPECT_TRUE(near(pixels[50 * 128 + 100], 0xFF00FF00));
+  EXPECT_TRUE(near(pixels[0], 0xFF00FF00));
+  EXPECT_TRUE(near(pixels[50 * 128 + 101], 0xFF000000));
+}
+
+// Leaves the stencil at 1 and the depth at 0.25 over the whole target, and records the depth it
+// found first.
+class DirtyBuffersNode : public platform::RenderNode {
+ public:
+  void renderGL(platform::gl::Renderer&) override {
+    glReadPixels(3, 3, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depthFound);
+    glDisable(GL_SCISSOR_TEST);
+    glStencilMask(0xFF);
+    glDepthMask(GL_TRUE);
+    glClearStencil(1);
+    glClearDepth(0.25);
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  float depthFound = -1;
+};
+
+TEST_F(Renderer, FramesClearDepthAndStencilOnlyForWhatNeedsThem) {
+  // An even-odd fill (a square with a square hole) after a pass that dirtied the stencil, in
+  // frames that clear only their colour, as the application's loop does.
+  Shape ring;
+  ring.graphics().beginFill(0xFF0000);
+  ring.graphics().drawRect(0, 0, 30, 30);
+  ring.graphics().drawRect(10, 10, 10, 10);
+  ring.graphics().endFill();
+  DirtyBuffersNode node;
+  stage().addChild(&node);
+  stage().addChild(&ring);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  struct Frame {
+    bool fullClear;   // as gpu().clear(), with depth 0.5
+    float depthSeen;  // by the pass
+  };
+  // A frame's pass sees depth 1 though the last frame left 0.25; after a whole clear it sees
+  // what that clear set.
+  const Frame frames[] = {{false, 1.0f}, {false, 1.0f}, {true, 0.5f}, {false, 1.0f}};
+  for (const Frame& f : frames) {
+    stage().gpu()->setRenderToBackBuffer();
+    if (f.fullClear) {
+      renderer.clear(0, 0, 0, 1, 0.5, 0);
+    } else {
+      renderer.clearFrame(0, 0, 0, 1);
+    }
+    renderer.render(stage());
+    EXPECT_NEAR(node.depthFound, f.depthSeen, 1e-3) << (f.fullClear ? "after a whole clear" : "frame");
+    const std::vector<uint32_t> pixels = renderer.readPixels();
+    EXPECT_TRUE(near(pixels[5 * 128 + 5], 0xFFFF0000));
+    EXPECT_TRUE(near(pixels[15 * 128 + 15], 0xFF000000)) << "the hole";
+    EXPECT_TRUE(near(pixels[5 * 128 + 35], 0xFF000000));
+  }
+}
+
 }  // namespace
