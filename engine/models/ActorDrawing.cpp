@@ -5,12 +5,12 @@
 #include "engine/graphics/G.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Animation.h"
+#include "engine/utils/Utils.h"
 
 namespace kettrin::models {
 
 namespace {
 
-constexpr double k = 0.01745329251994278;
 constexpr int32_t kNormalBlendMode = 10;
 
 }  // namespace
@@ -55,7 +55,7 @@ void Actor::drawImage(graphics::G& g) {
     transformPoint.y = -(cacheHeight / 2) * Engine::SCALE;
     drawMatrix.translate(-transformPoint.x, -transformPoint.y);
     drawMatrix.scale(realScaleX, realScaleY);
-    drawMatrix.rotate(realAngle * k);
+    drawMatrix.rotate(realAngle * utils::Utils::RAD);
     drawMatrix.translate(colX * Engine::SCALE, colY * Engine::SCALE);
     ox = transformMatrix.tx - drawMatrix.tx;
     oy = transformMatrix.ty - drawMatrix.ty;
@@ -66,7 +66,7 @@ void Actor::drawImage(graphics::G& g) {
     currAnimation->setVisible(wasVisible);
     return;
   }
-  g.drawImage(currAnimation->getCurrentImage(), ox, oy, realAngle * k);
+  g.drawImage(currAnimation->getCurrentImage(), ox, oy, realAngle * utils::Utils::RAD);
   currAnimation->setVisible(wasVisible);
 }
 

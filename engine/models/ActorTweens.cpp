@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/ActorTweenProperties.h"
+#include "engine/utils/Utils.h"
 #include "physics/collision/shapes/KpCircleShape.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
 #include "physics/dynamics/KpBody.h"
@@ -16,15 +17,12 @@ namespace kettrin::models {
 
 namespace {
 
-constexpr double k = 0.01745329251994278;
-constexpr double K = 57.29577951308402;
-
 int32_t toMillis(double seconds) { return platform::toInt(seconds * 1000); }
 
 }  // namespace
 
 double Actor::angleNow() const {
-  return usesBody() ? body->getAngle() * K : realAngle;
+  return usesBody() ? body->getAngle() * utils::Utils::DEG : realAngle;
 }
 
 void Actor::fadeTo(double value, double duration, const utils::motion::EasingFunction* easing) {
@@ -70,7 +68,7 @@ void Actor::updateTweenXY() {
 
 void Actor::updateTweenAngle() {
   if (usesBody()) {
-    body->setAngle(tweenProps->angle.value * k);
+    body->setAngle(tweenProps->angle.value * utils::Utils::RAD);
   } else if (physicsMode != PhysicsMode::NORMAL_PHYSICS) {
     realAngle = tweenProps->angle.value;
   }

@@ -27,7 +27,7 @@ double screenScaleY() { return Input::host ? Input::host->screenScaleY() : 1; }
 platform::DisplayObjectContainer* rootContainer() {
   return Input::host ? dynamic_cast<platform::DisplayObjectContainer*>(Input::host->root()) : nullptr;
 }
-bool alive(const std::weak_ptr<const bool>& t) {
+bool joystickAlive(const std::weak_ptr<const bool>& t) {
   auto p = t.lock();
   return p && *p;
 }
@@ -44,7 +44,7 @@ Joystick::~Joystick() {
 }
 
 void Joystick::detachListeners() {
-  if (listenedStage_ && alive(stageAlive_)) {
+  if (listenedStage_ && joystickAlive(stageAlive_)) {
     listenedStage_->removeEventListener(beginType(), down_);
     listenedStage_->removeEventListener(moveType(), move_);
     listenedStage_->removeEventListener(endType(), up_);

@@ -11,7 +11,7 @@ namespace kettrin::models {
 
 namespace {
 
-ActorShape firstShape(const ShapeList& shapes) {
+ActorShape firstTerrainShape(const ShapeList& shapes) {
   if (shapes.empty() || !shapes.front()) return {};
   return shapes.front();
 }
@@ -32,7 +32,7 @@ physics::KpFixtureDef solidFixture(const physics::KpShape* shape, int32_t groupI
 
 Terrain::Terrain(Engine* engine, double x, double y, const ShapeList& shapes, int32_t groupID, int32_t fillColor)
     : Actor(ActorKind::Terrain, engine, -1, groupID, x, y, -1, 1, 1, nullptr, nullptr, nullptr, nullptr, false, true,
-            false, false, firstShape(shapes), true, false, PhysicsMode::NORMAL_PHYSICS) {
+            false, false, firstTerrainShape(shapes), true, false, PhysicsMode::NORMAL_PHYSICS) {
   this->fillColor = fillColor;
   alwaysSimulate = true;
   isRegion = false;

@@ -9,11 +9,11 @@ using namespace colorbytes;
 namespace {
 
 using Args = std::span<const platform::Value>;
-double num(Args a, std::size_t i) { return i < a.size() ? platform::asNumber(a[i]) : 0.0; }
+double argbNum(Args a, std::size_t i) { return i < a.size() ? platform::asNumber(a[i]) : 0.0; }
 
 }  // namespace
 
-ARGB::ARGB(Args v) : a(num(v, 0)), r(num(v, 1)), g(num(v, 2)), b(num(v, 3)) {}
+ARGB::ARGB(Args v) : a(argbNum(v, 0)), r(argbNum(v, 1)), g(argbNum(v, 2)), b(argbNum(v, 3)) {}
 
 void ARGB::set(double na, double nr, double ng, double nb) {
   a = na;
@@ -105,7 +105,7 @@ KETTRIN_REGISTER(ARGB, "com.kettrin.utils.ARGB", ::platform::NoBase) {
   c.method("lerp", [](ARGB& self, Args v) {
     ARGB* other = v.size() > 0 ? v[0].as<ARGB>() : nullptr;
     ARGB* result = v.size() > 2 ? v[2].as<ARGB>() : nullptr;
-    if (other && result) self.lerp(*other, num(v, 1), *result);
+    if (other && result) self.lerp(*other, argbNum(v, 1), *result);
     return platform::Value();
   });
   c.method("getA8", &ARGB::getA8);

@@ -9,11 +9,11 @@ using namespace colorbytes;
 namespace {
 
 using Args = std::span<const platform::Value>;
-double num(Args a, std::size_t i) { return i < a.size() ? platform::asNumber(a[i]) : 0.0; }
+double rgbNum(Args a, std::size_t i) { return i < a.size() ? platform::asNumber(a[i]) : 0.0; }
 
 }  // namespace
 
-RGB::RGB(Args a) : r(num(a, 0)), g(num(a, 1)), b(num(a, 2)) {}
+RGB::RGB(Args a) : r(rgbNum(a, 0)), g(rgbNum(a, 1)), b(rgbNum(a, 2)) {}
 
 void RGB::set(double nr, double ng, double nb) {
   r = nr;
@@ -75,7 +75,7 @@ KETTRIN_REGISTER(RGB, "com.kettrin.utils.RGB", ::platform::NoBase) {
   c.method("lerp", [](RGB& self, Args a) {
     RGB* other = a.size() > 0 ? a[0].as<RGB>() : nullptr;
     RGB* result = a.size() > 1 ? a[1].as<RGB>() : nullptr;
-    if (other && result) self.lerp(*other, *result, num(a, 2));
+    if (other && result) self.lerp(*other, *result, rgbNum(a, 2));
     return platform::Value();
   });
   c.method("getR8", &RGB::getR8);

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace platform {
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 double clampAlpha(double a) {
   if (std::isnan(a)) return 0;
@@ -64,10 +63,10 @@ class Builder {
     // Corner centres clockwise from the top-right (y down), each swept a quarter turn.
     const double cx[4] = {x + w - rx, x + w - rx, x + rx, x + rx};
     const double cy[4] = {y + ry, y + h - ry, y + h - ry, y + ry};
-    const double start[4] = {-kPi / 2, 0, kPi / 2, kPi};
+    const double start[4] = {-std::numbers::pi / 2, 0, std::numbers::pi / 2, std::numbers::pi};
     for (int k = 0; k < 4; ++k) {
       for (int i = 0; i <= seg_; ++i) {
-        double t = start[k] + (kPi / 2) * i / seg_;
+        double t = start[k] + (std::numbers::pi / 2) * i / seg_;
         ring.emplace_back(cx[k] + rx * std::cos(t), cy[k] + ry * std::sin(t));
       }
     }
@@ -82,7 +81,7 @@ class Builder {
       // Exact extremes at the quarter turns keep the bounds exact.
       int q = i % seg_ == 0 ? i / seg_ : -1;
       static const double qc[4] = {1, 0, -1, 0}, qs[4] = {0, 1, 0, -1};
-      double t = 2 * kPi * i / n;
+      double t = 2 * std::numbers::pi * i / n;
       ring.emplace_back(x + r * (q >= 0 ? qc[q] : std::cos(t)), y + r * (q >= 0 ? qs[q] : std::sin(t)));
     }
     closed(std::move(ring));

@@ -34,7 +34,7 @@ void logOnce(const std::string& text) {
   if (logged.insert(text).second) KLOG(text);
 }
 
-double roundHalfUp(double v) { return std::floor(v + 0.5); }
+double roundHalfUpDouble(double v) { return std::floor(v + 0.5); }
 
 // A bitmap's texture, kept in the bitmap's slot for the renderer.
 class Texture : public GpuImage {
@@ -76,10 +76,10 @@ uint32_t unpremultiply(uint32_t argb) {
 }
 
 ClipRect toClip(const Rectangle& r) {
-  const int x0 = static_cast<int>(roundHalfUp(r.x));
-  const int y0 = static_cast<int>(roundHalfUp(r.y));
-  const int x1 = static_cast<int>(roundHalfUp(r.x + r.width));
-  const int y1 = static_cast<int>(roundHalfUp(r.y + r.height));
+  const int x0 = static_cast<int>(roundHalfUpDouble(r.x));
+  const int y0 = static_cast<int>(roundHalfUpDouble(r.y));
+  const int x1 = static_cast<int>(roundHalfUpDouble(r.x + r.width));
+  const int y1 = static_cast<int>(roundHalfUpDouble(r.y + r.height));
   return ClipRect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
@@ -374,8 +374,8 @@ void Renderer::drawImage(const BitmapData& data, const Context& ctx, bool smooth
   if (!texture) return;
   Matrix m = ctx.matrix;
   if (snap) {
-    m.tx = roundHalfUp(m.tx);
-    m.ty = roundHalfUp(m.ty);
+    m.tx = roundHalfUpDouble(m.tx);
+    m.ty = roundHalfUpDouble(m.ty);
   }
   const double w = data.width(), h = data.height();
   const float a = static_cast<float>(ctx.vertexAlpha());
@@ -405,10 +405,10 @@ GLuint Renderer::rampTexture(const std::vector<uint32_t>& colors, const std::vec
     auto mix = [f](double x, double y) { return x + (y - x) * f; };
     const double a0 = std::clamp(alphas[lo], 0.0, 1.0), a1 = std::clamp(alphas[hi], 0.0, 1.0);
     const double a = mix(a0, a1);
-    uint32_t argb = static_cast<uint32_t>(roundHalfUp(a * 255)) << 24;
+    uint32_t argb = static_cast<uint32_t>(roundHalfUpDouble(a * 255)) << 24;
     for (int shift : {16, 8, 0}) {
       const double c = mix((colors[lo] >> shift) & 0xFF, (colors[hi] >> shift) & 0xFF);
-      argb |= static_cast<uint32_t>(std::clamp(roundHalfUp(c), 0.0, 255.0)) << shift;
+      argb |= static_cast<uint32_t>(std::clamp(roundHalfUpDouble(c), 0.0, 255.0)) << shift;
     }
     texels[static_cast<size_t>(i)] = premultiply(argb);
   }

@@ -238,13 +238,14 @@ const ClassInfo& ClassRegistry::define(const char* fullName, void (*describe)(Cl
 
 // In the class's .cpp, followed by the block that fills the table through `c`. The class
 // joins the registry at static initialisation. Base is the reflected base class, or
-// ::platform::NoBase.
+// ::platform::NoBase. The registration variable is numbered by __COUNTER__, so that several
+// registrations compiled together (a unity batch) never share a name.
 #define KETTRIN_REGISTER(Class, fullName, Base)                                                 \
   const ::platform::ClassInfo& Class::staticClass() {                                          \
     static const ::platform::ClassInfo& info =                                                  \
         ::platform::ClassRegistry::define<Class, Base>(fullName, &Class::describeClass);        \
     return info;                                                                                \
   }                                                                                             \
-  [[maybe_unused]] static const ::platform::ClassInfo& KETTRIN_REFLECT_CONCAT(kettrinClassAtStart_, __LINE__) = \
+  [[maybe_unused]] static const ::platform::ClassInfo& KETTRIN_REFLECT_CONCAT(kettrinClassAtStart_, __COUNTER__) = \
       Class::staticClass();                                                                     \
   void Class::describeClass([[maybe_unused]] ::platform::ClassBuilder<Class>& c)

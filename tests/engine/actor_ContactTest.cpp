@@ -27,7 +27,7 @@ using kettrin::testing::ActorFixture;
 
 namespace {
 
-std::shared_ptr<physics::KpShape> box(double hw, double hh) {
+std::shared_ptr<physics::KpShape> contactBox(double hw, double hh) {
   auto s = std::make_shared<physics::KpPolygonShape>();
   s->setAsBox(hw, hh);
   return s;
@@ -222,7 +222,7 @@ TEST(ActorLife, ResetListenersEmptiesListsInPlace) {
 
 TEST(ActorRegions, PhysicsRegionAnnouncesEntriesAndExitsInOrder) {
   ActorFixture world;
-  auto region = std::make_unique<Region>(&world.engine(), 0, 0, kettrin::models::ShapeList{box(2.5, 2.5)},
+  auto region = std::make_unique<Region>(&world.engine(), 0, 0, kettrin::models::ShapeList{contactBox(2.5, 2.5)},
                                          platform::Rectangle());
   Region* r = world.adopt(std::move(region));
   r->ID = 7;
@@ -290,7 +290,7 @@ TEST(ActorRegions, SizesAndResizeKeepTheCorner) {
   EXPECT_EQ(round->regionWidth, 40);
   EXPECT_EQ(round->regionHeight, 40) << "a circle keeps one diameter";
 
-  Region* square = world.adopt(std::make_unique<Region>(&world.engine(), 0, 0, kettrin::models::ShapeList{box(2.5, 2.5)},
+  Region* square = world.adopt(std::make_unique<Region>(&world.engine(), 0, 0, kettrin::models::ShapeList{contactBox(2.5, 2.5)},
                                                         platform::Rectangle()));
   square->setLocation(100, 200);
   EXPECT_EQ(square->getX(), 100);
@@ -306,7 +306,7 @@ TEST(ActorTerrain, ActorRestsOnTerrainAndOnAResizedOne) {
     ActorFixture world;
     world.gravity.y = 10;
     Terrain* floor = world.adopt(std::make_unique<Terrain>(&world.engine(), 0, 0,
-                                                           kettrin::models::ShapeList{box(20, 1)}, 1));
+                                                           kettrin::models::ShapeList{contactBox(20, 1)}, 1));
     floor->setLocation(0, 300);  // 400 x 20 from (0, 300)
     EXPECT_EQ(floor->getWidth(), 400);
     if (resized) {

@@ -75,7 +75,7 @@ KETTRIN_REGISTER(scripts::Design_6_6_Pointer, "scripts.Design_6_6_Pointer", kett
 
 namespace {
 
-std::unique_ptr<Actor> makeActor(Engine* engine, int32_t id) {
+std::unique_ptr<Actor> makeSceneActor(Engine* engine, int32_t id) {
   return std::make_unique<Actor>(engine, id, 3, 0, 0, -1, 32, 32, nullptr, nullptr, nullptr, nullptr, false, false, false,
                                  false, kettrin::models::ActorShape{}, true, false,
                                  kettrin::models::PhysicsMode::SIMPLE_PHYSICS);
@@ -138,7 +138,7 @@ TEST_F(SceneApi, SceneBehavioursAndMessages) {
 
 TEST_F(SceneApi, RegionsSkipGoneActorsAndUnknownIDs) {
   BehaviorLog log;
-  auto hero = makeActor(&engine, 12);
+  auto hero = makeSceneActor(&engine, 12);
   (*engine.allActors)[12] = hero.get();
   auto region = makeRegion(4);
   region->containedActors[12] = hero.get();
@@ -156,8 +156,8 @@ TEST_F(SceneApi, RegionsSkipGoneActorsAndUnknownIDs) {
 
 TEST_F(SceneApi, AttributesNamingActorsRegionsAndGroups) {
   BehaviorLog log;
-  auto owner = makeActor(&engine, 1);
-  auto target = makeActor(&engine, 12);
+  auto owner = makeSceneActor(&engine, 1);
+  auto target = makeSceneActor(&engine, 12);
   (*engine.allActors)[12] = target.get();
   auto zone = makeRegion(3);
   auto team = std::make_shared<Group>(4, "Enemies");
@@ -209,8 +209,8 @@ TEST_F(SceneApi, AttributesNamingActorsRegionsAndGroups) {
 
 TEST_F(SceneApi, CollisionGroupsOfEitherSide) {
   BehaviorLog log;
-  auto hero = makeActor(&engine, 1);
-  auto enemy = makeActor(&engine, 2);
+  auto hero = makeSceneActor(&engine, 1);
+  auto enemy = makeSceneActor(&engine, 2);
   for (int32_t id : {3, 4, 5}) (*engine.groups)[id] = std::make_shared<Group>(id, "G" + std::to_string(id));
   kettrin::models::actor::Collision event;
   event.actorA = hero.get();
@@ -253,7 +253,7 @@ TEST_F(SceneApi, JointsAndScenesThroughTheirLookups) {
 }
 
 TEST_F(SceneApi, AScriptClassCreatedByNameGetsItsActor) {
-  auto owner = makeActor(&engine, 1);
+  auto owner = makeSceneActor(&engine, 1);
   const Value args[] = {Value(0), Value(owner.get()), Value()};
   auto made = platform::ClassRegistry::create("scripts.Design_6_6_Pointer", args);
   auto* s = dynamic_cast<scripts::Design_6_6_Pointer*>(made.get());

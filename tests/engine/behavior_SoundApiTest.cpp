@@ -23,7 +23,7 @@ using kettrin::utils::motion::TweenManager;
 
 namespace {
 
-std::shared_ptr<platform::Sound> constantSound(double ms) {
+std::shared_ptr<platform::Sound> steadySound(double ms) {
   platform::PcmData pcm;
   pcm.samples.assign(static_cast<size_t>(ms * 48) * 2, 0.5f);
   return platform::Sound::fromPcm(std::move(pcm));
@@ -39,7 +39,7 @@ class SoundApi : public ::testing::Test {
     SoundChannel::resetStatics();
     fixture = std::make_unique<kettrin::testing::BehaviorEngine>();
     clip = std::make_unique<Sound>(12, "Beep", false, false, 0.0, 100.0, "OGG", 1);
-    clip->src = constantSound(3000);
+    clip->src = steadySound(3000);
   }
   void TearDown() override {
     Script::stopAllSounds();

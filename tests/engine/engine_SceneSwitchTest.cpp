@@ -21,7 +21,7 @@ using models::actor::ActorType;
 using testing::EngineFixture;
 using testing::FixtureGame;
 
-ActorType* typeOf(int32_t id) { return dynamic_cast<ActorType*>(Data::get()->resources->get(id).get()); }
+ActorType* actorTypeOf(int32_t id) { return dynamic_cast<ActorType*>(Data::get()->resources->get(id).get()); }
 
 // A transition that records its calls and completes when told.
 struct ProbeTransition : Transition {
@@ -52,7 +52,7 @@ TEST(SceneSwitchTest, SecondRequestInTheSameFrameIsIgnored) {
 TEST(SceneSwitchTest, CleanupLeavesNothingOfTheOldScene) {
   EngineFixture f;
   Engine& e = f.start();
-  ActorType* hero = typeOf(FixtureGame::Ids::HERO_TYPE);
+  ActorType* hero = actorTypeOf(FixtureGame::Ids::HERO_TYPE);
   for (int i = 0; i < 3; ++i) e.createActorOfType(hero, 10.0 * i, 0, 0);
   e.recycleActor(e.createActorOfType(hero, 0, 0, 0));
   e.addTask(std::make_shared<behavior::TimedTask>([](behavior::TimedTask&) {}, 1000, true));

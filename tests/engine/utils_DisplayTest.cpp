@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path tempDir() {
+fs::path displayTempDir() {
   const char* base = std::getenv("BRELLOW_TEST_TMP");
   fs::path dir = fs::path(base ? base : "/tmp") / ("utils-display-" + std::to_string(::getpid()));
   fs::create_directories(dir);
@@ -152,7 +152,7 @@ TEST(UtilsImages, SavedPngReadsBackWithTheSamePixels) {
   bmp.setPixel32(1, 0, pixels[1]);
   bmp.setPixel32(0, 1, pixels[2]);
   bmp.setPixel32(1, 1, pixels[3]);
-  const fs::path file = tempDir() / "two.png";
+  const fs::path file = displayTempDir() / "two.png";
   Utils::saveImage(bmp, file.string());
   auto back = Utils::loadBitmapData(file.string());
   ASSERT_NE(back, nullptr);
@@ -162,11 +162,11 @@ TEST(UtilsImages, SavedPngReadsBackWithTheSamePixels) {
   EXPECT_EQ(back->getPixel32(0, 1), pixels[2]);
   EXPECT_EQ(back->getPixel32(1, 1) >> 24, 0u);
 
-  EXPECT_EQ(Utils::loadBitmapData((tempDir() / "missing.png").string()), nullptr);
-  const fs::path notImage = tempDir() / "text.png";
+  EXPECT_EQ(Utils::loadBitmapData((displayTempDir() / "missing.png").string()), nullptr);
+  const fs::path notImage = displayTempDir() / "text.png";
   { std::FILE* f = std::fopen(notImage.c_str(), "wb"); std::fputs("not a png", f); std::fclose(f); }
   EXPECT_EQ(Utils::loadBitmapData(notImage.string()), nullptr);
-  EXPECT_THROW(Utils::saveImage(bmp, (tempDir() / "no-such-folder" / "x.png").string()), platform::Error);
+  EXPECT_THROW(Utils::saveImage(bmp, (displayTempDir() / "no-such-folder" / "x.png").string()), platform::Error);
 
   // Compiled-in images become a Bitmap; a missing or damaged resource gives null.
   static std::vector<uint8_t> png = bmp.encodePng();

@@ -31,7 +31,7 @@ class Tweens : public ::testing::Test {
 };
 
 // Records the progress arguments a tween asks for.
-struct Recorder : EasingFunction {
+struct EasingRecorder : EasingFunction {
   mutable std::vector<double> seen;
   double apply(double t) const override {
     seen.push_back(t);
@@ -68,7 +68,7 @@ TEST_F(Tweens, LinearZeroToHundredOverFiftyMsInTenMsSteps) {
 }
 
 TEST_F(Tweens, TimeIsClampedToTheDurationAndTheLastFractionIsExactlyOne) {
-  Recorder curve;
+  EasingRecorder curve;
   TweenFloat t;
   t.tween(0, 1, &curve, 25);
   TweenManager::update(10);

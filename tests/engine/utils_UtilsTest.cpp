@@ -19,7 +19,7 @@ using kettrin::utils::Utils;
 
 namespace {
 
-struct XY {
+struct PointXY {
   double x = 0, y = 0;
 };
 
@@ -128,7 +128,7 @@ TEST(UtilsGeometry, DistanceBetweenRectanglesAndToPoints) {
 }
 
 TEST(UtilsGeometry, MovingObjectsByFieldsOrAccessors) {
-  XY o;
+  PointXY o;
   Utils::stepTowards(o, 3, 4, 10);
   EXPECT_EQ(o.x, 3);
   EXPECT_EQ(o.y, 4);
@@ -142,7 +142,7 @@ TEST(UtilsGeometry, MovingObjectsByFieldsOrAccessors) {
   Utils::stepTowards(o, -0.6, o.y);  // already there (length 0 <= 1)
   EXPECT_DOUBLE_EQ(o.x, -0.6);
 
-  XY anchor{10, 10};
+  PointXY anchor{10, 10};
   o = {20, 10};
   Utils::anchorTo(o, anchor);
   EXPECT_EQ(o.x, 10);

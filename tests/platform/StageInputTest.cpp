@@ -21,12 +21,12 @@ using namespace platform;
 namespace {
 
 // Captures log lines for the life of the object.
-struct LogCapture {
+struct StageLogCapture {
   std::vector<std::pair<std::string, bool>> lines;
-  LogCapture() {
+  StageLogCapture() {
     log::setSink([this](const std::string& line, bool error) { lines.emplace_back(line, error); });
   }
-  ~LogCapture() { log::setSink(nullptr); }
+  ~StageLogCapture() { log::setSink(nullptr); }
 };
 
 void box(Shape& s, double x, double y, double w, double h) {
@@ -255,7 +255,7 @@ TEST(StageFrame, EnterFrameResizeAndDisplayState) {
 }
 
 TEST(StageErrors, UncaughtErrorsAreReportedAndTheRestIsSkipped) {
-  LogCapture logs;
+  StageLogCapture logs;
   Stage stage(10, 10);
   int later = 0;
   stage.addEventListener(Event::ENTER_FRAME, makeListener([](Event&) { throw std::runtime_error("broken listener"); }));

@@ -119,7 +119,7 @@ std::unique_ptr<Walking> makeWalking(Owner* owner = nullptr) {
   return std::unique_ptr<Walking>(dynamic_cast<Walking*>(r.release()));
 }
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -164,7 +164,7 @@ TEST(Reflected, FieldWritesConvertToTheFieldsType) {
       {"_MaxSpeed", 3, "3"},          {"_MaxSpeed", 2.5, "2.5"},       {"_MaxSpeed", true, "1"},
       {"_MaxSpeed", "7.25", "7.25"},  {"_MaxSpeed", Value(), "0"},     {"_MaxSpeed", "abc", "NaN"},
       {"_Colour", 0xFF00FF, "16711935"}, {"_Colour", 9.99, "9"},       {"_Colour", -2.5, "-2"},
-      {"_Colour", kNaN, "0"},         {"_Colour", "0x10", "16"},       {"_Colour", Value(), "0"},
+      {"_Colour", kNotANumber, "0"},         {"_Colour", "0x10", "16"},       {"_Colour", Value(), "0"},
       {"_CanMove", true, "true"},     {"_CanMove", 0, "false"},        {"_CanMove", 2, "true"},
       {"_CanMove", 0.0, "false"},     {"_CanMove", "true", "true"},    {"_CanMove", "True", "false"},
       {"_CanMove", Value(), "false"},

@@ -18,7 +18,7 @@ struct Thing : Object {
 };
 struct Other : Object {};
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
 
 }  // namespace
 
@@ -50,7 +50,7 @@ TEST(Value, TextForm) {
   struct Row { Value v; const char* text; };
   const Row rows[] = {
       {Value(), "null"}, {true, "true"}, {false, "false"}, {-7, "-7"}, {1.0, "1"}, {0.5, "0.5"},
-      {1e21, "1e+21"}, {kNaN, "NaN"}, {"text", "text"}, {Value::newList(), "[]"},
+      {1e21, "1e+21"}, {kQuietNaN, "NaN"}, {"text", "text"}, {Value::newList(), "[]"},
       {nested, "[1,2.5,a,null,[true]]"}, {map, "{b => 1, a => x}"}, {Value(&t), "Thing"},
   };
   for (const Row& r : rows) EXPECT_EQ(r.v.toString(), r.text);
@@ -81,7 +81,7 @@ TEST(Value, EqualityOfEveryKind) {
       {Value(), false, false},        {true, 1, true},              {true, 1.0, true},
       {false, 0, true},               {1, 1.0, true},               {2, true, false},
       {"1", 1, false},                {"true", true, false},        {"a", "a", true},
-      {"a", "A", false},              {kNaN, kNaN, false},          {list, list, true},
+      {"a", "A", false},              {kQuietNaN, kQuietNaN, false},          {list, list, true},
       {list, Value::list({1}), false}, {Value::newMap(), Value::newMap(), false},
       {Value(&t1), Value(&t1), true}, {Value(&t1), Value(&t2), false}, {fn, fn, true},
       {fn, Value::function([](std::span<const Value>) { return Value(); }), false},
@@ -109,8 +109,8 @@ TEST(Value, AsNumber) {
   struct Row { Value in; double out; };
   const Row rows[] = {
       {Value(), 0}, {true, 1}, {false, 0}, {7, 7}, {2.5, 2.5}, {" 3.5ab", 3.5}, {"12px", 12},
-      {"0x10", 16}, {"-4e1", -40}, {Value::list({8}), kNaN} /* "[8]" */, {Value("abc"), kNaN},
-      {Value(""), kNaN}, {Value(" "), kNaN}, {Value(&t), kNaN},
+      {"0x10", 16}, {"-4e1", -40}, {Value::list({8}), kQuietNaN} /* "[8]" */, {Value("abc"), kQuietNaN},
+      {Value(""), kQuietNaN}, {Value(" "), kQuietNaN}, {Value(&t), kQuietNaN},
   };
   for (const Row& r : rows) {
     double got = asNumber(r.in);

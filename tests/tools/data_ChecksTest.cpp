@@ -16,7 +16,7 @@ std::vector<std::string> faultsOf(const SourceFixture& f, const std::string& nam
   return tools::checkDataSet(dir).errors;
 }
 
-std::string joined(const std::vector<std::string>& v) {
+std::string joinedLines(const std::vector<std::string>& v) {
   std::string s;
   for (const auto& x : v) s += x + "\n";
   return s;
@@ -32,7 +32,7 @@ struct Case {
 
 TEST(DataChecks, TheFixtureIsClean) {
   SourceFixture f;
-  EXPECT_EQ(joined(faultsOf(f, "clean")), "");
+  EXPECT_EQ(joinedLines(faultsOf(f, "clean")), "");
 }
 
 // Each fault on the small fixture is caught, and the message names the file, the object and
@@ -97,7 +97,7 @@ TEST(DataChecks, EachReferenceFaultIsNamed) {
   for (const Case& c : cases) {
     SourceFixture f;
     c.breakIt(f);
-    const std::string faults = joined(faultsOf(f, "ref"));
+    const std::string faults = joinedLines(faultsOf(f, "ref"));
     EXPECT_NE(faults.find(c.expected), std::string::npos) << c.name << "\n got:\n" << faults;
   }
 }
@@ -171,7 +171,7 @@ TEST(DataChecks, EachRuleOfTheGameIsChecked) {
   for (const Case& c : cases) {
     SourceFixture f;
     c.breakIt(f);
-    const std::string faults = joined(faultsOf(f, "rule"));
+    const std::string faults = joinedLines(faultsOf(f, "rule"));
     EXPECT_NE(faults.find(c.expected), std::string::npos) << c.name << "\n got:\n" << faults;
   }
 }
@@ -182,7 +182,7 @@ TEST(DataChecks, UnreadableFilesAreNamedAndTheRestIsStillChecked) {
   f.actors["5-hero.json"]["behaviors"][0]["id"] = 99;
   f.write(dir);
   std::ofstream(dir / "actors" / "6-door.json") << "{ \"id\": 6, ";
-  const std::string faults = joined(tools::checkDataSet(dir).errors);
+  const std::string faults = joinedLines(tools::checkDataSet(dir).errors);
   EXPECT_NE(faults.find("actors/6-door.json: is not valid JSON"), std::string::npos) << faults;
   EXPECT_NE(faults.find("attaches behaviour 99, which is not defined"), std::string::npos) << faults;
   // The door type is gone, so its placement is reported too.
@@ -193,5 +193,5 @@ TEST(DataChecks, UnreadableFilesAreNamedAndTheRestIsStillChecked) {
 TEST(DataChecks, TheGameIsClean) {
   const std::filesystem::path game = BRELLOW_GAME_DIR;
   const auto r = tools::checkDataSet(game);
-  EXPECT_TRUE(r.ok) << joined(r.errors);
+  EXPECT_TRUE(r.ok) << joinedLines(r.errors);
 }

@@ -4,13 +4,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <stdexcept>
 
 namespace tools {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 double num(const Json& r, const char* key, double fallback) {
   auto it = r.find(key);
@@ -61,14 +60,14 @@ std::vector<float> synthesise(const Json& r) {
     const double f = num(r, "freq", 880);
     for (size_t i = 0; i < n; ++i) {
       const double t = static_cast<double>(i) / kSoundRate;
-      out[i] = static_cast<float>(volume * envelope(t, seconds) * (0.7 * square(2 * kPi * f * t) * 0.5 + 0.5 * std::sin(2 * kPi * f * t)));
+      out[i] = static_cast<float>(volume * envelope(t, seconds) * (0.7 * square(2 * std::numbers::pi * f * t) * 0.5 + 0.5 * std::sin(2 * std::numbers::pi * f * t)));
     }
   } else if (kind == "sweep") {
     const double f0 = num(r, "from", 880), f1 = num(r, "to", 220);
     double phase = 0;
     for (size_t i = 0; i < n; ++i) {
       const double t = static_cast<double>(i) / kSoundRate, f = f0 + (f1 - f0) * t / seconds;
-      phase += 2 * kPi * f / kSoundRate;
+      phase += 2 * std::numbers::pi * f / kSoundRate;
       out[i] = static_cast<float>(volume * envelope(t, seconds) * (0.6 * std::sin(phase) + 0.4 * square(phase) * 0.5));
     }
   } else if (kind == "noise") {
@@ -89,7 +88,7 @@ std::vector<float> synthesise(const Json& r) {
         const double t = static_cast<double>(i) / kSoundRate - start;
         if (t > len) break;
         out[i] += static_cast<float>(volume / (kind == "chord" ? notes.size() : 1) * envelope(t, len, 0.005, len * 0.4) *
-                                     (std::sin(2 * kPi * f * t) + 0.3 * std::sin(4 * kPi * f * t)));
+                                     (std::sin(2 * std::numbers::pi * f * t) + 0.3 * std::sin(4 * std::numbers::pi * f * t)));
       }
     }
   } else if (kind == "music") {
@@ -104,8 +103,8 @@ std::vector<float> synthesise(const Json& r) {
       for (size_t i = static_cast<size_t>(start * kSoundRate); i < n && i < static_cast<size_t>((start + beat) * kSoundRate); ++i) {
         const double t = static_cast<double>(i) / kSoundRate - start;
         double v = 0;
-        if (m > 0) v += 0.35 * envelope(t, beat, 0.01, beat * 0.5) * (0.6 * std::sin(2 * kPi * midi(m) * t) + 0.2 * square(2 * kPi * midi(m) * t));
-        v += 0.25 * envelope(t, beat, 0.01, 0.05) * std::sin(2 * kPi * midi(lo) * t);
+        if (m > 0) v += 0.35 * envelope(t, beat, 0.01, beat * 0.5) * (0.6 * std::sin(2 * std::numbers::pi * midi(m) * t) + 0.2 * square(2 * std::numbers::pi * midi(m) * t));
+        v += 0.25 * envelope(t, beat, 0.01, 0.05) * std::sin(2 * std::numbers::pi * midi(lo) * t);
         if (b % 2 == 0 && t < 0.05) v += 0.15 * noise.next() * (1 - t / 0.05);
         out[i] = static_cast<float>(volume * v);
       }

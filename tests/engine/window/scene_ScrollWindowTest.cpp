@@ -36,7 +36,7 @@ namespace {
 
 constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, YELLOW = 0xFFFFFF00;
 
-::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 3) {
+::testing::AssertionResult pixelClose(uint32_t actual, uint32_t expected, int tolerance = 3) {
   return kettrin::testing::pixelNear(actual, expected, tolerance, false);
 }
 
@@ -120,22 +120,22 @@ TEST_F(SceneOnScreen, TilesAndAParallaxBackgroundFollowTheCamera) {
   };
 
   auto a = frame(0);
-  EXPECT_TRUE(near(a.pixel(8, 56), RED));
-  EXPECT_TRUE(near(a.pixel(24, 56), GREEN));
-  EXPECT_TRUE(near(a.pixel(120, 56), GREEN)) << "cell 7";
-  EXPECT_TRUE(near(a.pixel(4, 8), BLUE));
-  EXPECT_TRUE(near(a.pixel(20, 8), YELLOW));
-  EXPECT_TRUE(near(a.pixel(36, 40), BLUE)) << "the background repeats";
+  EXPECT_TRUE(pixelClose(a.pixel(8, 56), RED));
+  EXPECT_TRUE(pixelClose(a.pixel(24, 56), GREEN));
+  EXPECT_TRUE(pixelClose(a.pixel(120, 56), GREEN)) << "cell 7";
+  EXPECT_TRUE(pixelClose(a.pixel(4, 8), BLUE));
+  EXPECT_TRUE(pixelClose(a.pixel(20, 8), YELLOW));
+  EXPECT_TRUE(pixelClose(a.pixel(36, 40), BLUE)) << "the background repeats";
 
   // Camera 40 pixels on: the tiles move 40, the background 20.
   auto b = frame(40);
-  EXPECT_TRUE(near(b.pixel(4, 56), RED)) << "world x 44: cell 2";
-  EXPECT_TRUE(near(b.pixel(10, 56), GREEN)) << "world x 50: cell 3";
-  EXPECT_TRUE(near(b.pixel(127, 56), RED)) << "world x 167: cell 10, placed by the refill";
-  EXPECT_TRUE(near(b.pixel(110, 56), GREEN)) << "world x 150: cell 9";
-  EXPECT_TRUE(near(b.pixel(4, 8), YELLOW)) << "image x 24";
-  EXPECT_TRUE(near(b.pixel(14, 8), BLUE)) << "image x 2 of the next copy";
-  EXPECT_TRUE(near(b.pixel(100, 20), YELLOW)) << "image x 24 of a later copy";
+  EXPECT_TRUE(pixelClose(b.pixel(4, 56), RED)) << "world x 44: cell 2";
+  EXPECT_TRUE(pixelClose(b.pixel(10, 56), GREEN)) << "world x 50: cell 3";
+  EXPECT_TRUE(pixelClose(b.pixel(127, 56), RED)) << "world x 167: cell 10, placed by the refill";
+  EXPECT_TRUE(pixelClose(b.pixel(110, 56), GREEN)) << "world x 150: cell 9";
+  EXPECT_TRUE(pixelClose(b.pixel(4, 8), YELLOW)) << "image x 24";
+  EXPECT_TRUE(pixelClose(b.pixel(14, 8), BLUE)) << "image x 2 of the next copy";
+  EXPECT_TRUE(pixelClose(b.pixel(100, 20), YELLOW)) << "image x 24 of a later copy";
 }
 
 TEST_F(SceneOnScreen, GradientBackgroundRunsFromTopToBottom) {
@@ -144,8 +144,8 @@ TEST_F(SceneOnScreen, GradientBackgroundRunsFromTopToBottom) {
   g.draw(colorLayer.graphics(), 0, 0, 128, 64);
   app.stage()->addChild(&colorLayer);
   auto shot = platform::Screenshot::capture(*app.window());
-  EXPECT_TRUE(near(shot.pixel(64, 0), RED, 8));
-  EXPECT_TRUE(near(shot.pixel(64, 63), BLUE, 8));
+  EXPECT_TRUE(pixelClose(shot.pixel(64, 0), RED, 8));
+  EXPECT_TRUE(pixelClose(shot.pixel(64, 63), BLUE, 8));
   const uint32_t mid = shot.pixel(64, 32);
   EXPECT_GT((mid >> 16) & 0xFF, 0x60u);
   EXPECT_GT(mid & 0xFF, 0x60u);

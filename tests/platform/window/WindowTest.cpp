@@ -89,7 +89,7 @@ Png readPng(const std::filesystem::path& path) {
 }
 
 // Channels may differ by one step from rounding in the blend.
-::testing::AssertionResult near(uint32_t actual, uint32_t expected, int tolerance = 1) {
+::testing::AssertionResult windowNear(uint32_t actual, uint32_t expected, int tolerance = 1) {
   return kettrin::testing::pixelNear(actual, expected, tolerance, true);
 }
 
@@ -210,7 +210,7 @@ TEST(GameWindow, ScreenshotShowsShapeBitmapAndHalfTransparentSprite) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    EXPECT_TRUE(near(png.at(row.x, row.y), row.expected)) << "at " << row.x << "," << row.y;
+    EXPECT_TRUE(windowNear(png.at(row.x, row.y), row.expected)) << "at " << row.x << "," << row.y;
   }
   stage.removeChild(&veil);
   stage.removeChild(&bitmap);
