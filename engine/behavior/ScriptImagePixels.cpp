@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
+#include "engine/behavior/ScriptShared.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Font.h"
 #include "platform/bitmap/BitmapData.h"
@@ -26,9 +27,8 @@ using platform::BitmapData;
 
 namespace {
 
-int32_t scaled(int32_t v) {
-  return Script::imageApiAutoscale ? platform::toInt(static_cast<double>(v) * Engine::SCALE) : v;
-}
+using shared::scaledImageArg;
+
 
 uint32_t opaque(int32_t color) { return static_cast<uint32_t>(color) | 0xFF000000u; }
 
@@ -57,8 +57,8 @@ std::optional<int64_t> readSize(std::string_view field) {
 void Script::drawImageOnImage(const Picture& source, const Picture& dest, int32_t x, int32_t y,
                               std::optional<int32_t> blendMode) {
   if (!source || !dest) return;
-  x = scaled(x);
-  y = scaled(y);
+  x = scaledImageArg(x);
+  y = scaledImageArg(y);
   if (blendMode && *blendMode == platform::BlendMode::NORMAL) {
     dummyPoint = platform::Point(x, y);
     dest->copyPixels(*source, source->rect(), dummyPoint, nullptr, platform::Point(), true);
@@ -70,12 +70,12 @@ void Script::drawImageOnImage(const Picture& source, const Picture& dest, int32_
 
 void Script::drawTextOnImage(const Picture& img, const std::string& text, int32_t x, int32_t y, models::Font* font) {
   if (!img || font == nullptr || !font->font) return;
-  font->font->renderToImg(*img, text, 0, 1, scaled(x), scaled(y), font->letterSpacing, font->fontScale, false);
+  font->font->renderToImg(*img, text, 0, 1, scaledImageArg(x), scaledImageArg(y), font->letterSpacing, font->fontScale, false);
 }
 
 void Script::clearImagePartially(const Picture& img, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!img) return;
-  dummyRect = platform::Rectangle(scaled(x), scaled(y), scaled(width), scaled(height));
+  dummyRect = platform::Rectangle(scaledImageArg(x), scaledImageArg(y), scaledImageArg(width), scaledImageArg(height));
   img->fillRect(dummyRect, 0);
 }
 
@@ -89,7 +89,7 @@ void Script::clearImageUsingMask(const Picture& dest, const Picture& mask, int32
   // loses as much alpha as the mask has.
   BitmapData result(dest->width(), dest->height(), true, 0);
   result.draw(*dest, platform::Matrix(), nullptr, platform::BlendMode::NORMAL, nullptr, false);
-  result.draw(*mask, platform::Matrix(1, 0, 0, 1, scaled(x), scaled(y)), nullptr, platform::BlendMode::ERASE, nullptr,
+  result.draw(*mask, platform::Matrix(1, 0, 0, 1, scaledImageArg(x), scaledImageArg(y)), nullptr, platform::BlendMode::ERASE, nullptr,
               false);
   dummyPoint = platform::Point(0, 0);
   dest->copyPixels(result, result.rect(), dummyPoint);
@@ -97,7 +97,7 @@ void Script::clearImageUsingMask(const Picture& dest, const Picture& mask, int32
 
 void Script::retainImageUsingMask(const Picture& dest, const Picture& mask, int32_t x, int32_t y) {
   if (!dest || !mask) return;
-  dummyPoint = platform::Point(scaled(x), scaled(y));
+  dummyPoint = platform::Point(scaledImageArg(x), scaledImageArg(y));
   dest->copyChannel(*mask, mask->rect(), dummyPoint, 8, 8);
 }
 
@@ -131,7 +131,7 @@ void Script::imageSetPixel(const Picture& img, int32_t x, int32_t y, int32_t col
 
 int32_t Script::imageGetPixel(const Picture& img, int32_t x, int32_t y) {
   if (!img) return 0;
-  return static_cast<int32_t>(img->getPixel(scaled(x), scaled(y)));
+  return static_cast<int32_t>(img->getPixel(scaledImageArg(x), scaledImageArg(y)));
 }
 
 void Script::imageSwapColor(const Picture& img, int32_t orgColor, int32_t newColor) {

@@ -9,6 +9,7 @@
 #include "engine/Config.h"
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
+#include "engine/behavior/ScriptShared.h"
 #include "engine/graphics/BitmapTweenProperties.h"
 #include "engine/graphics/BitmapWrapper.h"
 #include "engine/models/Actor.h"
@@ -34,11 +35,9 @@ platform::Point Script::dummyPoint(0, 0);
 
 namespace {
 
-int32_t scaled(int32_t v) {
-  return Script::imageApiAutoscale ? platform::toInt(static_cast<double>(v) * Engine::SCALE) : v;
-}
+using shared::scaledImageArg;
 
-bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+using shared::isWebAddress;
 
 // A path from a script stays inside the asset root: no absolute path, no "..", no NUL and no
 // backslash (which some systems read as a separator).
@@ -96,7 +95,7 @@ int32_t milliseconds(double seconds) { return platform::toInt(seconds * 1000); }
 // ---- making and getting pictures ----
 
 Script::Picture Script::newImage(int32_t width, int32_t height) {
-  return std::make_shared<BitmapData>(scaled(width), scaled(height), true, 0);
+  return std::make_shared<BitmapData>(scaledImageArg(width), scaledImageArg(height), true, 0);
 }
 
 Script::Picture Script::captureScreenshot() {
@@ -156,10 +155,10 @@ void Script::loadImageFromURL(const std::string& url, PictureCallback onComplete
 }
 
 Script::Picture Script::getSubImage(const Picture& img, int32_t x, int32_t y, int32_t width, int32_t height) {
-  x = scaled(x);
-  y = scaled(y);
-  width = scaled(width);
-  height = scaled(height);
+  x = scaledImageArg(x);
+  y = scaledImageArg(y);
+  width = scaledImageArg(width);
+  height = scaledImageArg(height);
   if (width > 0 && height > 0 && x >= 0 && y >= 0 && img && x < img->width() && y < img->height()) {
     auto part = std::make_shared<BitmapData>(width, height, true, 0xFFFFFFFF);
     dummyRect = platform::Rectangle(x, y, width, height);
@@ -314,6 +313,10 @@ void Script::moveImageBy(BitmapWrapper* img, double x, double y, double duration
   const double x0 = img->get_imgX();
   const double y0 = img->get_imgY();
   img->get_tweenProps().xy.tween(x0, x0 + x, y0, y0 + y, easing, milliseconds(duration));
+}
+
+int32_t shared::scaledImageArg(int32_t v) {
+  return Script::imageApiAutoscale ? platform::toInt(static_cast<double>(v) * Engine::SCALE) : v;
 }
 
 }  // namespace kettrin::behavior

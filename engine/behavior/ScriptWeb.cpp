@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
+#include "engine/behavior/ScriptShared.h"
 #include "platform/events/Event.h"
 #include "platform/net/UrlLoader.h"
 #include "platform/runtime/Log.h"
@@ -21,6 +22,8 @@ int32_t Script::urlTimeoutMs = 10000;
 
 namespace {
 
+using shared::isWebAddress;
+
 // A request waiting for its answer; the loader lives until its handler has run.
 struct OpenRequest {
   std::unique_ptr<UrlLoader> loader;
@@ -34,12 +37,6 @@ struct OpenRequest {
 std::vector<std::unique_ptr<OpenRequest>>& openRequests() {
   static auto* requests = new std::vector<std::unique_ptr<OpenRequest>>();
   return *requests;
-}
-
-bool isWebAddress(const std::string& url) {
-  std::string lower = url.substr(0, 8);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
 bool sameScene(const OpenRequest& request) {
@@ -151,6 +148,12 @@ void Script::defaultURLHandler(platform::Event& event) {
   } else {
     KLOG("Visiting URL failed: " + loader->error());
   }
+}
+
+bool shared::isWebAddress(const std::string& url) {
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
 }
 
 }  // namespace kettrin::behavior
