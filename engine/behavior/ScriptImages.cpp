@@ -77,7 +77,7 @@ void leaveOwnerList(BitmapWrapper* img) {
     std::erase(actor->attachedImages, img);
     img->cacheParentAnchor = &utils::Utils::zero;
   } else if (auto* layer = dynamic_cast<Layer*>(parent)) {
-    std::erase(layer->attachedImages, static_cast<platform::DisplayObject*>(img));
+    std::erase(layer->attachedImages, img);
   }
 }
 

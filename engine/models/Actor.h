@@ -186,7 +186,8 @@ class Actor : public platform::Sprite, public platform::Object, public physics::
   bool updateMatrix = true;                               // 62
   platform::Matrix drawMatrix;                            // 63
   graphics::fonts::Label* label = nullptr;                // 64
-  std::vector<graphics::BitmapWrapper*> attachedImages;   // 65
+  // Handles, so that an image a script destroyed while attached reads as null.
+  std::vector<platform::Ref<graphics::BitmapWrapper>> attachedImages;   // 65
   bool smoothMove = false;                                // 66
   bool firstMove = false;                                 // 67
   bool snapOnSet = false;                                 // 68

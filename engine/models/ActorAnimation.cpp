@@ -311,14 +311,15 @@ void Actor::updateChildrenPositions() {
   if (anchor == cacheAnchor) return;
   cacheAnchor.x = anchor.x;
   cacheAnchor.y = anchor.y;
-  for (auto* image : attachedImages) {
-    if (image != nullptr) image->updatePosition();
+  for (const auto& ref : attachedImages) {
+    if (graphics::BitmapWrapper* image = ref.get()) image->updatePosition();
   }
   if (label != nullptr) label->updatePosition();
 }
 
 void Actor::removeAttachedImages() {
-  for (auto* image : attachedImages) {
+  for (const auto& ref : attachedImages) {
+    graphics::BitmapWrapper* image = ref.get();
     if (image == nullptr) continue;
     image->cacheParentAnchor = &utils::Utils::zero;
     if (image->parent() == this) removeChild(image);

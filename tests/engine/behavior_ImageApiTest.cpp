@@ -483,10 +483,8 @@ class ImageOwners : public ::testing::Test {
     TweenManager::resetStatics();
     Engine::SCALE = 1;
   }
-  static int count(const std::vector<BitmapWrapper*>& list, const BitmapWrapper* img) {
-    return static_cast<int>(std::count(list.begin(), list.end(), img));
-  }
-  static int count(const std::vector<platform::DisplayObject*>& list, const BitmapWrapper* img) {
+  using Images = std::vector<platform::Ref<BitmapWrapper>>;
+  static int count(const Images& list, BitmapWrapper* img) {
     return static_cast<int>(std::count(list.begin(), list.end(), img));
   }
 
@@ -518,7 +516,7 @@ TEST_F(ImageOwners, ActorImagesFollowTheActorsAnchor) {
   EXPECT_EQ(front->x(), 3 * 2 - 16);
   EXPECT_EQ(front->y(), 1 * 2 - 16);
   EXPECT_EQ(front->get_smoothing(), kettrin::Config::antialias);
-  EXPECT_EQ(actor->attachedImages, (std::vector<BitmapWrapper*>{front, behind}));
+  EXPECT_EQ(actor->attachedImages, (Images{front, behind}));
   // The actor moves its anchor in place; the image follows at its next placement.
   actor->cacheAnchor = platform::Point(8, 8);
   front->updatePosition();
@@ -580,7 +578,7 @@ TEST_F(ImageOwners, RemovalTouchesOnlyTheOwnerThatHoldsTheImage) {
   Script::removeImage(onHud);
   EXPECT_EQ(onHud->parent(), nullptr);
   EXPECT_TRUE(hud->attachedImages.empty());
-  EXPECT_EQ(actor->attachedImages, std::vector<BitmapWrapper*>{onActor});
+  EXPECT_EQ(actor->attachedImages, Images{onActor});
 
   Script::removeImage(onActor);
   EXPECT_EQ(onActor->parent(), nullptr);
@@ -595,6 +593,25 @@ TEST_F(ImageOwners, RemovalTouchesOnlyTheOwnerThatHoldsTheImage) {
   Script::attachImageToActor(loose, nullptr, 0, 0);
   Script::attachImageToLayer(loose, nullptr, 0, 0);
   EXPECT_EQ(loose->parent(), nullptr);
+}
+
+TEST_F(ImageOwners, AnImageDestroyedWhileAttachedLeavesNoDanglingEntry) {
+  Layer* layer = fixture.layer.get();
+  auto onActor = wrapper();
+  auto onLayer = wrapper();
+  Script::attachImageToActor(onActor.get(), actor, 0, 0);
+  Script::attachImageToLayer(onLayer.get(), layer, 0, 0);
+  onActor.reset();
+  onLayer.reset();
+  ASSERT_EQ(actor->attachedImages.size(), 1u);
+  EXPECT_EQ(actor->attachedImages[0].get(), nullptr);
+  EXPECT_EQ(layer->attachedImages[0].get(), nullptr);
+  // The owners' walks skip what is gone (under the sanitizers a stale pointer here is a fault).
+  actor->updateChildrenPositions();
+  actor->removeAttachedImages();
+  layer->clear();
+  EXPECT_TRUE(actor->attachedImages.empty());
+  EXPECT_TRUE(layer->attachedImages.empty());
 }
 
 TEST_F(ImageOwners, OrderAmongSiblings) {

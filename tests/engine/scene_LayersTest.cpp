@@ -3,6 +3,7 @@
 // resources' tiling, unloading and painting.
 #include "scene_Support.h"
 
+#include "engine/graphics/BitmapWrapper.h"
 #include "engine/models/Scene.h"
 #include "engine/models/background/ColorBackground.h"
 #include "engine/models/background/GradientBackground.h"
@@ -96,7 +97,9 @@ TEST_F(LayerSuite, TheCameraCellRaisesCameraMovedOnlyOnAChange) {
 
 TEST_F(LayerSuite, ClearingKeepsTheThreeChildrenAndEmptiesTheRest) {
   auto l = layer(1, 1);
-  platform::Shape front, back, actor;
+  kettrin::graphics::BitmapWrapper front(std::make_shared<platform::Bitmap>());
+  kettrin::graphics::BitmapWrapper back(std::make_shared<platform::Bitmap>());
+  platform::Shape actor;
   l->addChild(&front);
   l->addChildAt(&back, 0);
   l->attachedImages = {&front, &back};

@@ -4,6 +4,7 @@
 
 #include "engine/Config.h"
 #include "engine/Engine.h"
+#include "engine/graphics/BitmapWrapper.h"
 #include "engine/models/Scene.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/utils/Utils.h"
@@ -52,7 +53,8 @@ void Layer::updatePosition(double x, double y, double) {
 }
 
 void Layer::clear() {
-  for (platform::DisplayObject* image : attachedImages) {
+  for (const auto& ref : attachedImages) {
+    graphics::BitmapWrapper* image = ref.get();
     if (image != nullptr && image->parent() == this) removeChild(image);
   }
   attachedImages.clear();

@@ -9,6 +9,11 @@
 
 #include "engine/models/scene/layers/RegularLayer.h"
 #include "platform/display/Sprite.h"
+#include "platform/runtime/Object.h"
+
+namespace kettrin::graphics {
+class BitmapWrapper;
+}
 
 namespace kettrin::models::scene {
 
@@ -28,8 +33,9 @@ class Layer : public layers::RegularLayer {
   std::shared_ptr<TileLayer> tiles;
   std::unique_ptr<platform::Sprite> actorContainer;
   std::unique_ptr<platform::Sprite> overlay;
-  // Images scripts attached to the layer itself (its own children).
-  std::vector<platform::DisplayObject*> attachedImages;
+  // Images scripts attached to the layer itself (its own children), by handle, so that an
+  // image a script destroyed while attached reads as null.
+  std::vector<platform::Ref<graphics::BitmapWrapper>> attachedImages;
   bool cameraMoved = true;
   std::int32_t cameraOldX = -1;
   std::int32_t cameraOldY = -1;
