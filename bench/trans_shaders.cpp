@@ -24,17 +24,13 @@
 #include "platform/display/Bitmap.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/Renderer.h"
+#include "support/TestWindow.h"
 
 namespace sh = kettrin::graphics::shaders;
 
 static void BM_LongestEffectChain(benchmark::State& state) {
   platform::Application app;
-  platform::WindowAttributes a;
-  a.width = 1136;
-  a.height = 640;
-  a.title = "shader chain";
-  a.resizable = false;
-  a.context.vsync = false;
+  platform::WindowAttributes a = kettrin::testing::testWindow(1136, 640, "shader chain");
   if (app.createWindow(a) == nullptr) {
     state.SkipWithError("no window");
     return;

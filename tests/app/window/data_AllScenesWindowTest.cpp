@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ApplicationMain.h"
+#include "tests/app/window/ProgramRun.h"
 #include "app/Universal.h"
 #include "engine/Config.h"
 #include "engine/Data.h"
@@ -109,12 +110,5 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
   EXPECT_TRUE(blanks.empty()) << "blank scenes: " << ::testing::PrintToString(blanks);
 
   // Nothing of this run may reach the next test: the engine, the game model and the registry.
-  platform::log::setSink(nullptr);
-  kettrin::Engine::resetStatics();
-  ApplicationMain::shutdown();
-  Universal::createEngine = {};
-  kettrin::models::GameModel::resetStatics();
-  kettrin::Data::resetStatics();
-  kettrin::Config::clear();
-  platform::log::setEnabled(true);
+  kettrin::testing::endProgramRun();
 }

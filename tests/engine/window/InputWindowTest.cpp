@@ -14,6 +14,7 @@
 #include "platform/display/Stage.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Joystick.h"
+#include "support/TestWindow.h"
 
 using kettrin::Input;
 
@@ -33,12 +34,7 @@ struct WindowHost : kettrin::InputHost {
 class InputThroughThePump : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::WindowAttributes a;
-    a.width = 320;
-    a.height = 200;
-    a.title = "input";
-    a.resizable = false;
-    a.context.vsync = false;
+    platform::WindowAttributes a = kettrin::testing::testWindow(320, 200, "input");
     ASSERT_NE(app.createWindow(a), nullptr);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -13,6 +13,7 @@
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "tests/support/PixelNear.h"
+#include "support/TestWindow.h"
 
 using kettrin::Engine;
 using kettrin::behavior::Script;
@@ -20,12 +21,7 @@ using kettrin::testing::pixelNear;
 
 TEST(ScreenshotWindow, CapturesTheStageShapesAndBitmaps) {
   platform::Application app;
-  platform::WindowAttributes a;
-  a.width = 64;
-  a.height = 48;
-  a.title = "screenshot";
-  a.resizable = false;
-  a.context.vsync = false;
+  platform::WindowAttributes a = kettrin::testing::testWindow(64, 48, "screenshot");
   ASSERT_NE(app.createWindow(a), nullptr);
   platform::Stage* const oldStage = Engine::stage;
   Engine::stage = app.stage();

@@ -18,6 +18,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "tests/support/FixtureGame.h"
+#include "support/TestWindow.h"
 
 using kettrin::Engine;
 
@@ -39,12 +40,7 @@ class DrawWindow : public ::testing::Test {
     Engine::cameraX = Engine::cameraY = 0;
     kettrin::models::GameModel::resetStatics();
     kettrin::Data::resetStatics();
-    platform::WindowAttributes a;
-    a.width = 160;
-    a.height = 80;
-    a.title = "draw";
-    a.resizable = false;
-    a.context.vsync = false;
+    platform::WindowAttributes a = kettrin::testing::testWindow(160, 80, "draw");
     a.context.background = 0x000000;
     ASSERT_NE(app.createWindow(a), nullptr);
   }

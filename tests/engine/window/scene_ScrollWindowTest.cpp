@@ -27,6 +27,7 @@
 #include "platform/display/Stage.h"
 #include "support/FixtureGame.h"
 #include "support/SceneFixture.h"
+#include "support/TestWindow.h"
 
 using namespace kettrin;
 using namespace kettrin::models;
@@ -43,12 +44,7 @@ constexpr uint32_t RED = 0xFFFF0000, GREEN = 0xFF00FF00, BLUE = 0xFF0000FF, YELL
 class SceneOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::WindowAttributes a;
-    a.width = 128;
-    a.height = 64;
-    a.title = "scene";
-    a.resizable = false;
-    a.context.vsync = false;
+    platform::WindowAttributes a = kettrin::testing::testWindow(128, 64, "scene");
     a.context.background = 0x000000;
     ASSERT_NE(app.createWindow(a), nullptr);
     Engine::SCALE = 1;

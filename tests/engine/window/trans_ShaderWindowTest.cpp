@@ -35,6 +35,7 @@
 #include "platform/gl/RenderTexture.h"
 #include "platform/gl/Renderer.h"
 #include "platform/runtime/Log.h"
+#include "support/TestWindow.h"
 
 using kettrin::Engine;
 namespace sh = kettrin::graphics::shaders;
@@ -55,12 +56,7 @@ Rgb rgbOf(uint32_t argb) {
 class ShaderWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::WindowAttributes a;
-    a.width = kW;
-    a.height = kH;
-    a.title = "shaders";
-    a.resizable = false;
-    a.context.vsync = false;
+    platform::WindowAttributes a = kettrin::testing::testWindow(kW, kH, "shaders");
     a.context.background = 0x000000;
     ASSERT_NE(app.createWindow(a), nullptr);
     Engine::stage = app.stage();

@@ -17,6 +17,7 @@
 #include "platform/events/MouseEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
 #include "platform/gl/GL.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ using platform::MouseEvent;
 class Pump : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::WindowAttributes a;
-    a.width = 160;
-    a.height = 120;
-    a.title = "pump";
-    a.resizable = false;
-    a.context.vsync = false;
+    platform::WindowAttributes a = kettrin::testing::testWindow(160, 120, "pump");
     ASSERT_NE(app.createWindow(a), nullptr);
     // Drop what the system queued while the window opened.
     SDL_PumpEvents();

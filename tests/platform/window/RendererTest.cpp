@@ -25,6 +25,7 @@
 #include "platform/gl/Program.h"
 #include "platform/gl/RenderNode.h"
 #include "platform/gl/Renderer.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -46,12 +47,7 @@ class Renderer : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     app_ = new platform::Application();
-    platform::WindowAttributes a;
-    a.width = 128;
-    a.height = 64;
-    a.title = "renderer";
-    a.resizable = false;
-    a.context.vsync = false;
+    platform::WindowAttributes a = kettrin::testing::testWindow(128, 64, "renderer");
     a.context.background = 0x000000;
     app_->createWindow(a);
   }

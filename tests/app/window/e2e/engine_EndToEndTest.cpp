@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ApplicationMain.h"
+#include "tests/app/window/ProgramRun.h"
 #include "app/Universal.h"
 #include "engine/Config.h"
 #include "engine/Data.h"
@@ -271,14 +272,7 @@ TEST(EngineEndToEndTest, ABehaviourSwitchesScenesAndTheFirstLeavesNothingBehind)
   // The heroes' own behaviours have no class in this program; the scene's has one.
   EXPECT_FALSE(logged("Could not init Behavior: SwitchAfterFrames"));
 
-  platform::log::setSink(nullptr);
-  Engine::resetStatics();
-  ApplicationMain::shutdown();
-  Universal::createEngine = {};
-  kettrin::models::GameModel::resetStatics();
-  kettrin::Data::resetStatics();
-  kettrin::Config::clear();
-  platform::log::setEnabled(true);
+  kettrin::testing::endProgramRun();
 }
 
 }  // namespace
