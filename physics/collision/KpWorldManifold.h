@@ -38,6 +38,22 @@ inline KpVec2 place(const KpTransform& xf, const KpVec2& v) {
 inline KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
   return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
 }
+
+// The points of a face manifold whose reference face is on the shape at xfRef: each clip point
+// of the other shape moved midway between the two surfaces. Returns the face's world normal.
+template <std::size_t N>
+inline KpVec2 facePoints(std::array<KpVec2, N>& points, const KpManifold& manifold, int32_t count,
+                         const KpTransform& xfRef, double radiusRef, const KpTransform& xfOther, double radiusOther) {
+  const KpVec2 normal = rotate(xfRef.R, manifold.m_localPlaneNormal);
+  const KpVec2 planePoint = place(xfRef, manifold.m_localPoint);
+  for (int32_t i = 0; i < count; ++i) {
+    const KpVec2 clipPoint = place(xfOther, manifold.m_points[i].m_localPoint);
+    const double s = 0.5 * (radiusRef - ((clipPoint.x - planePoint.x) * normal.x +
+                                         (clipPoint.y - planePoint.y) * normal.y) - radiusOther);
+    points[i].set(clipPoint.x + s * normal.x, clipPoint.y + s * normal.y);
+  }
+  return normal;
+}
 }  // namespace worldmanifold_detail
 
 inline void KpWorldManifold::initialize(const KpManifold& manifold, const KpTransform& xfA, double radiusA,
@@ -67,27 +83,13 @@ inline void KpWorldManifold::initialize(const KpManifold& manifold, const KpTran
       break;
     }
     case KpManifold::e_faceA: {
-      const KpVec2 normal = worldmanifold_detail::rotate(xfA.R, manifold.m_localPlaneNormal);
-      const KpVec2 planePoint = worldmanifold_detail::place(xfA, manifold.m_localPoint);
+      const KpVec2 normal = worldmanifold_detail::facePoints(m_points, manifold, count, xfA, radiusA, xfB, radiusB);
       m_normal.setV(normal);
-      for (int32_t i = 0; i < count; ++i) {
-        const KpVec2 clipPoint = worldmanifold_detail::place(xfB, manifold.m_points[i].m_localPoint);
-        const double s = 0.5 * (radiusA - ((clipPoint.x - planePoint.x) * normal.x +
-                                           (clipPoint.y - planePoint.y) * normal.y) - radiusB);
-        m_points[i].set(clipPoint.x + s * normal.x, clipPoint.y + s * normal.y);
-      }
       break;
     }
     case KpManifold::e_faceB: {
-      const KpVec2 normal = worldmanifold_detail::rotate(xfB.R, manifold.m_localPlaneNormal);
-      const KpVec2 planePoint = worldmanifold_detail::place(xfB, manifold.m_localPoint);
+      const KpVec2 normal = worldmanifold_detail::facePoints(m_points, manifold, count, xfB, radiusB, xfA, radiusA);
       m_normal.set(-normal.x, -normal.y);
-      for (int32_t i = 0; i < count; ++i) {
-        const KpVec2 clipPoint = worldmanifold_detail::place(xfA, manifold.m_points[i].m_localPoint);
-        const double s = 0.5 * (radiusB - ((clipPoint.x - planePoint.x) * normal.x +
-                                           (clipPoint.y - planePoint.y) * normal.y) - radiusA);
-        m_points[i].set(clipPoint.x + s * normal.x, clipPoint.y + s * normal.y);
-      }
       break;
     }
     default:
