@@ -101,7 +101,6 @@ QuadBatch::QuadBatch() {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
-  glGenBuffers(1, &quadIbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -133,7 +132,6 @@ QuadBatch::QuadBatch() {
 QuadBatch::~QuadBatch() {
   glDeleteSamplers(4, samplers_);
   glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &quadIbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -239,18 +237,12 @@ void QuadBatch::upload(const Vertex* vertices, size_t vertexCount, const uint32_
                GL_STREAM_DRAW);
 }
 
-void QuadBatch::bindQuadIndices(size_t quads) {
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  if (quads <= quadCapacity_) return;
-  size_t capacity = std::max<size_t>(quadCapacity_ * 2, 1024);
+void QuadBatch::growFans(size_t quads) {
+  if (quads <= fanFirsts_.size()) return;
+  size_t capacity = std::max<size_t>(fanFirsts_.size() * 2, 1024);
   while (capacity < quads) capacity *= 2;
-  std::vector<uint32_t> indices(capacity * 6);
-  for (size_t q = 0; q < capacity; ++q) {
-    for (size_t k = 0; k < 6; ++k) indices[q * 6 + k] = static_cast<uint32_t>(q * 4 + kQuad[k]);
-  }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  quadCapacity_ = capacity;
+  for (size_t q = fanFirsts_.size(); q < capacity; ++q) fanFirsts_.push_back(static_cast<GLint>(q * 4));
+  fanCounts_.assign(capacity, 4);
 }
 
 void QuadBatch::add(const BatchState& state, const Vertex* vertices, size_t vertexCount, const uint32_t* indices,
@@ -299,8 +291,9 @@ void QuadBatch::flush() {
     const size_t quads = vertices_.size() / 4;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    bindQuadIndices(quads);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    growFans(quads);
+    // Corners in order make the fan's triangles (0, 1, 2) and (0, 2, 3), as the indexed path.
+    glMultiDrawArrays(GL_TRIANGLE_FAN, fanFirsts_.data(), fanCounts_.data(), static_cast<GLsizei>(quads));
   } else {
     upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);

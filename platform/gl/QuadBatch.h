@@ -1,8 +1,9 @@
 #pragma once
 // Collects triangles that share GL state (texture, sampler, blend mode, scissor, filters) and draws
 // each run with one call. Colours are premultiplied; the fragment is texel x colour. A run without
-// filters goes through a program that has no filter code at all; runs of quads need no index
-// upload (they share one index buffer made once).
+// filters goes through a program that has no filter code at all; a run of quads is drawn as one
+// four-corner fan each, in one call and without indices (software rasterisers fill such a fan
+// whole, where a pair of indexed triangles costs them nearly twice the work).
 #include <epoxy/gl.h>
 
 #include <array>
@@ -138,13 +139,14 @@ class QuadBatch {
   void clearBuffers(GLbitfield buffers);
   // Uploads vertices and indices (to the batch's own index buffer).
   void upload(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
-  // Binds the shared quad index buffer, holding at least `quads` quads.
-  void bindQuadIndices(size_t quads);
+  // Makes the first-vertex and count lists of `quads` four-corner fans.
+  void growFans(size_t quads);
 
   Shader plain_, filtered_;
   Shader* current_ = nullptr;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, quadIbo_ = 0;
-  size_t quadCapacity_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::vector<GLint> fanFirsts_;  // 0, 4, 8, ...: one fan per quad
+  std::vector<GLsizei> fanCounts_;
   GLuint white_ = 0;
   GLuint samplers_[4] = {0, 0, 0, 0};  // [smooth * 2 + repeat]
   int width_ = 1, height_ = 1;
