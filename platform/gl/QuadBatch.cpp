@@ -34,6 +34,17 @@ void main() {
 }
 )";
 
+// The texel alone, for runs whose every multiplier is opaque white (most sprites): software
+// rasterisers fill this one on a much shorter path than texel x colour.
+const char* kUntintedFragmentShader = R"(#version 330 core
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vTexCoord);
+}
+)";
+
 // Colour matrices run in order on straight colour, then the object's alpha.
 const char* kFilteredFragmentShader = R"(#version 330 core
 in vec2 vTexCoord;
@@ -95,8 +106,10 @@ void QuadBatch::setUp(Shader& shader) {
 
 QuadBatch::QuadBatch() {
   plain_.program = Program(kVertexShader, kPlainFragmentShader);
+  untinted_.program = Program(kVertexShader, kUntintedFragmentShader);
   filtered_.program = Program(kVertexShader, kFilteredFragmentShader);
   setUp(plain_);
+  setUp(untinted_);
   setUp(filtered_);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -169,7 +182,7 @@ void QuadBatch::bindAll() {
   glEnable(GL_BLEND);
   // Others may have used the programs or their uniforms meanwhile.
   current_ = nullptr;
-  for (Shader* shader : {&plain_, &filtered_}) {
+  for (Shader* shader : {&plain_, &untinted_, &filtered_}) {
     shader->scaleX = shader->scaleY = 0;
     shader->haveFilters = false;
   }
@@ -177,8 +190,8 @@ void QuadBatch::bindAll() {
   haveApplied_ = false;
 }
 
-void QuadBatch::applyState(const BatchState& s) {
-  Shader& shader = s.filters.empty() ? plain_ : filtered_;
+void QuadBatch::applyState(const BatchState& s, bool untinted) {
+  Shader& shader = !s.filters.empty() ? filtered_ : (untinted ? untinted_ : plain_);
   if (current_ != &shader) {
     glUseProgram(shader.program.id());
     if (shader.scaleX == 0) glUniform1i(shader.texture, 0);
@@ -263,6 +276,7 @@ void QuadBatch::add(const BatchState& state, const Vertex* vertices, size_t vert
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+  for (size_t i = 0; i < vertexCount && pendingUntinted_; ++i) pendingUntinted_ = vertices[i].color == kWhite;
 }
 
 void QuadBatch::addQuad(const BatchState& state, const Vertex corners[4]) {
@@ -275,6 +289,8 @@ void QuadBatch::addQuad(const BatchState& state, const Vertex corners[4]) {
     for (uint32_t k : kQuad) indices_.push_back(base + k);
   }
   vertices_.insert(vertices_.end(), corners, corners + 4);
+  pendingUntinted_ = pendingUntinted_ && corners[0].color == kWhite && corners[1].color == kWhite &&
+                     corners[2].color == kWhite && corners[3].color == kWhite;
 }
 
 void QuadBatch::flush() {
@@ -282,11 +298,12 @@ void QuadBatch::flush() {
     vertices_.clear();
     indices_.clear();
     quadsOnly_ = true;
+    pendingUntinted_ = true;
     havePending_ = false;
     return;
   }
   bindAll();
-  applyState(pending_);
+  applyState(pending_, untinted_.program.valid() && pendingUntinted_);
   if (quadsOnly_) {
     const size_t quads = vertices_.size() / 4;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
@@ -302,6 +319,7 @@ void QuadBatch::flush() {
   vertices_.clear();
   indices_.clear();
   quadsOnly_ = true;
+  pendingUntinted_ = true;
   havePending_ = false;
 }
 

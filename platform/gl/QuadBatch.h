@@ -37,6 +37,9 @@ inline uint32_t packColor(float r, float g, float b, float a) {
   return packed;
 }
 
+// Vertex::color of opaque white: the texel unchanged.
+inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
 inline Vertex makeVertex(float x, float y, float u, float v, float r, float g, float b, float a) {
   return Vertex{x, y, u, v, packColor(r, g, b, a)};
 }
@@ -135,14 +138,15 @@ class QuadBatch {
   };
   void setUp(Shader& shader);
   void bindAll();
-  void applyState(const BatchState& state);
+  // `untinted`: every vertex of the run has the colour kWhite.
+  void applyState(const BatchState& state, bool untinted = false);
   void clearBuffers(GLbitfield buffers);
   // Uploads vertices and indices (to the batch's own index buffer).
   void upload(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
   // Makes the first-vertex and count lists of `quads` four-corner fans.
   void growFans(size_t quads);
 
-  Shader plain_, filtered_;
+  Shader plain_, untinted_, filtered_;
   Shader* current_ = nullptr;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<GLint> fanFirsts_;  // 0, 4, 8, ...: one fan per quad
@@ -154,6 +158,7 @@ class QuadBatch {
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;  // unused while the run holds only quads
   bool quadsOnly_ = true;
+  bool pendingUntinted_ = true;  // every vertex of the run so far is kWhite
   BatchState pending_;
   bool havePending_ = false;
 

@@ -502,6 +502,33 @@ TEST_F(Renderer, FilteredAndPlainSpritesOfOneBitmapShareAFrame) {
                 {60, 2, 0xFF000000}});
 }
 
+TEST_F(Renderer, OneCallHoldsOpaqueAndFadedSpritesInEitherOrder) {
+  // A run of untouched sprites draws on a program without the colour multiply; one faded sprite
+  // anywhere in the run must bring the multiply back for the whole call.
+  auto red = solidBitmap(4, 0xFFFF0000);
+  const std::vector<double> runs[] = {{1, 1, 1}, {1, 1, 0.5}, {0.5, 1, 1}, {1, 0.5, 1}, {0.25, 0.5, 1}};
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  for (const auto& alphas : runs) {
+    std::vector<std::unique_ptr<Bitmap>> sprites;
+    for (size_t i = 0; i < alphas.size(); ++i) {
+      sprites.push_back(std::make_unique<Bitmap>(red));
+      sprites.back()->setX(static_cast<double>(i) * 10);
+      sprites.back()->setAlpha(alphas[i]);
+      stage().addChild(sprites.back().get());
+    }
+    stage().gpu()->setRenderToBackBuffer();
+    renderer.clear(0, 0, 0, 1);
+    renderer.render(stage());
+    EXPECT_EQ(renderer.drawCalls(), 1);
+    const std::vector<uint32_t> pixels = renderer.readPixels();
+    for (size_t i = 0; i < alphas.size(); ++i) {
+      const uint32_t r = static_cast<uint32_t>(std::lround(alphas[i] * 255));
+      EXPECT_TRUE(near(pixels[2 * 128 + i * 10 + 2], 0xFF000000u | (r << 16))) << "sprite " << i << " of the run";
+    }
+    for (auto& sprite : sprites) stage().removeChild(sprite.get());
+  }
+}
+
 TEST_F(Renderer, BlendModesAndAlphaOfSpritesWithAndWithoutFilters) {
   // A sprite of 0xFF4080C0 at alpha 0.5 over opaque 0x404040, in each mode; the bottom row takes
   // the filtered program (an identity matrix) and must match the top one.
