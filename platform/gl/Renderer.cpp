@@ -195,8 +195,14 @@ void Renderer::needDepthStencil() {
       glGenRenderbuffers(1, &ownBack_.color);
       glGenRenderbuffers(1, &ownBack_.depthStencil);
     }
+    // The window's colour format, so that a frame draws alike before and after the move.
+    GLint red = 8, alpha = 8;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    const GLenum format = red == 5 ? GL_RGB565 : (alpha == 0 ? GL_RGB8 : GL_RGBA8);
     glBindRenderbuffer(GL_RENDERBUFFER, ownBack_.color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, ownBack_.depthStencil);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, ownBack_.framebuffer);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -763,38 +764,44 @@ TEST_F(Renderer, BackBufferFramesBindDepthAndStencilOnlyFromTheDrawThatNeedsThem
 
 TEST(RendererWithoutDepthOrStencil, FillsAndLinesThatNeedThemStillDrawRight) {
   // A window that asks for neither: even-odd fills and translucent lines still get a stencil
-  // buffer from the renderer, while passes get neither.
-  platform::Application app;
-  platform::WindowAttributes a = kettrin::testing::testWindow(64, 32, "no depth or stencil");
-  a.context.depth = false;
-  a.context.stencil = false;
-  ASSERT_NE(app.createWindow(a), nullptr);
-  Shape ring, line;
-  drawRing(ring.graphics());
-  // A half-alpha line with a corner at (60, 4): each pixel it covers is drawn once.
-  line.graphics().lineStyle(4, 0xFFFFFF, 0.5);
-  line.graphics().moveTo(40, 4);
-  line.graphics().lineTo(60, 4);
-  line.graphics().lineTo(60, 24);
-  DepthStencilProbeNode pass;
-  pass.found = true;
-  app.stage()->addChild(&pass);  // first: a frame that moved for the fills would lend it theirs
-  app.stage()->addChild(&ring);
-  app.stage()->addChild(&line);
-  platform::gl::Renderer& renderer = app.window()->renderer();
-  renderer.clearFrame(0, 0, 0, 1);
-  renderer.render(*app.stage());
-  EXPECT_FALSE(pass.found);
-  renderer.present();
-  const std::vector<uint32_t> pixels = renderer.readPixels();
-  const Probe probes[] = {
-      {5, 5, 0xFFFF0000},    // the ring
-      {15, 15, 0xFF000000},  // its hole
-      {50, 4, 0xFF808080},   // the line
-      {60, 4, 0xFF808080},   // its corner
-      {50, 16, 0xFF000000},  // inside the line's bounds, off the line
-  };
-  for (const Probe& p : probes) EXPECT_TRUE(near(pixels[p.y * 64 + p.x], p.expected)) << "at " << p.x << "," << p.y;
+  // buffer from the renderer, while passes get neither. A 16-bit window keeps its colour format
+  // through the move (its channels are coarser, hence the tolerance).
+  for (int colorDepth : {32, 16}) {
+    SCOPED_TRACE(std::to_string(colorDepth) + "-bit colour");
+    platform::Application app;
+    platform::WindowAttributes a = kettrin::testing::testWindow(64, 32, "no depth or stencil");
+    a.context.depth = false;
+    a.context.stencil = false;
+    a.context.colorDepth = colorDepth;
+    ASSERT_NE(app.createWindow(a), nullptr);
+    Shape ring, line;
+    drawRing(ring.graphics());
+    // A half-alpha line with a corner at (60, 4): each pixel it covers is drawn once.
+    line.graphics().lineStyle(4, 0xFFFFFF, 0.5);
+    line.graphics().moveTo(40, 4);
+    line.graphics().lineTo(60, 4);
+    line.graphics().lineTo(60, 24);
+    DepthStencilProbeNode pass;
+    pass.found = true;
+    app.stage()->addChild(&pass);  // first: a frame that moved for the fills would lend it theirs
+    app.stage()->addChild(&ring);
+    app.stage()->addChild(&line);
+    platform::gl::Renderer& renderer = app.window()->renderer();
+    renderer.clearFrame(0, 0, 0, 1);
+    renderer.render(*app.stage());
+    EXPECT_FALSE(pass.found);
+    renderer.present();
+    const std::vector<uint32_t> pixels = renderer.readPixels();
+    const Probe probes[] = {
+        {5, 5, 0xFFFF0000},    // the ring
+        {15, 15, 0xFF000000},  // its hole
+        {50, 4, 0xFF808080},   // the line
+        {60, 4, 0xFF808080},   // its corner
+        {50, 16, 0xFF000000},  // inside the line's bounds, off the line
+    };
+    const int tolerance = colorDepth == 16 ? 8 : 2;
+    for (const Probe& p : probes)
+      EXPECT_TRUE(near(pixels[p.y * 64 + p.x], p.expected, tolerance)) << "at " << p.x << "," << p.y;
+  }
 }
-
 }  // namespace
