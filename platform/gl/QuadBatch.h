@@ -1,9 +1,11 @@
 #pragma once
 // Collects triangles that share GL state (texture, sampler, blend mode, scissor, filters) and draws
 // each run with one call. Colours are premultiplied; the fragment is texel x colour. A run without
-// filters goes through a program that has no filter code at all; a run of quads is drawn as one
-// four-corner fan each, in one call and without indices (software rasterisers fill such a fan
-// whole, where a pair of indexed triangles costs them nearly twice the work).
+// filters goes through a program that has no filter code at all, and a run whose colours are all
+// opaque white through one that takes the texel alone. A run of quads is drawn as one four-corner
+// fan each, in one call and without indices: a software rasteriser fills such a fan whole (with
+// no depth or stencil buffer bound), where a pair of indexed triangles costs it nearly twice the
+// work.
 #include <epoxy/gl.h>
 
 #include <array>
