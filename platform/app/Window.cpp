@@ -14,6 +14,10 @@
 namespace platform {
 namespace {
 
+// Without multisampling the renderer gives the back buffer depth and stencil itself, when a frame
+// needs them (see Renderer::setBackBufferDepthStencil): the window's own has colour only.
+bool rendererOwnsDepthStencil(int samples) { return samples == 0; }
+
 void setContextAttributes(const ContextAttributes& context, int samples) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -25,8 +29,9 @@ void setContextAttributes(const ContextAttributes& context, int samples) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, context.colorDepth == 16 ? 6 : 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, context.colorDepth == 16 ? 0 : 8);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, context.depth ? 24 : 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, context.stencil ? 8 : 0);
+  const bool system = !rendererOwnsDepthStencil(samples);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, system && context.depth ? 24 : 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, system && context.stencil ? 8 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
 }
@@ -83,6 +88,8 @@ Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
   fullscreen_ = systemFullscreen();
   minimized_ = systemMinimized();
   renderer_ = std::make_unique<gl::Renderer>();
+  renderer_->setBackBufferDepthStencil(rendererOwnsDepthStencil(samples),
+                                       attributes.context.depth || attributes.context.stencil);
   gpu_ = std::make_unique<Gpu>(*renderer_);
   // Drawing display objects into bitmaps goes through this window's context.
   BitmapData::setGpuDrawer([this](BitmapData& target, const DisplayObject& source, const Matrix& matrix,
@@ -149,7 +156,10 @@ void Window::fire(const std::vector<Listener>& listeners) {
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+  renderer_->present();
+  SDL_GL_SwapWindow(window_);
+}
 
 uint32_t Window::id() const { return SDL_GetWindowID(window_); }
 

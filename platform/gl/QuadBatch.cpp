@@ -34,6 +34,17 @@ void main() {
 }
 )";
 
+// The texel alone, for runs whose every multiplier is opaque white (most sprites): software
+// rasterisers fill this one on a much shorter path than texel x colour.
+const char* kUntintedFragmentShader = R"(#version 330 core
+in vec2 vTexCoord;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vTexCoord);
+}
+)";
+
 // Colour matrices run in order on straight colour, then the object's alpha.
 const char* kFilteredFragmentShader = R"(#version 330 core
 in vec2 vTexCoord;
@@ -95,13 +106,14 @@ void QuadBatch::setUp(Shader& shader) {
 
 QuadBatch::QuadBatch() {
   plain_.program = Program(kVertexShader, kPlainFragmentShader);
+  untinted_.program = Program(kVertexShader, kUntintedFragmentShader);
   filtered_.program = Program(kVertexShader, kFilteredFragmentShader);
   setUp(plain_);
+  setUp(untinted_);
   setUp(filtered_);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
-  glGenBuffers(1, &quadIbo_);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
@@ -133,7 +145,6 @@ QuadBatch::QuadBatch() {
 QuadBatch::~QuadBatch() {
   glDeleteSamplers(4, samplers_);
   glDeleteTextures(1, &white_);
-  glDeleteBuffers(1, &quadIbo_);
   glDeleteBuffers(1, &ibo_);
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
@@ -171,7 +182,7 @@ void QuadBatch::bindAll() {
   glEnable(GL_BLEND);
   // Others may have used the programs or their uniforms meanwhile.
   current_ = nullptr;
-  for (Shader* shader : {&plain_, &filtered_}) {
+  for (Shader* shader : {&plain_, &untinted_, &filtered_}) {
     shader->scaleX = shader->scaleY = 0;
     shader->haveFilters = false;
   }
@@ -179,8 +190,8 @@ void QuadBatch::bindAll() {
   haveApplied_ = false;
 }
 
-void QuadBatch::applyState(const BatchState& s) {
-  Shader& shader = s.filters.empty() ? plain_ : filtered_;
+void QuadBatch::applyState(const BatchState& s, bool untinted) {
+  Shader& shader = !s.filters.empty() ? filtered_ : (untinted ? untinted_ : plain_);
   if (current_ != &shader) {
     glUseProgram(shader.program.id());
     if (shader.scaleX == 0) glUniform1i(shader.texture, 0);
@@ -239,18 +250,12 @@ void QuadBatch::upload(const Vertex* vertices, size_t vertexCount, const uint32_
                GL_STREAM_DRAW);
 }
 
-void QuadBatch::bindQuadIndices(size_t quads) {
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
-  if (quads <= quadCapacity_) return;
-  size_t capacity = std::max<size_t>(quadCapacity_ * 2, 1024);
+void QuadBatch::growFans(size_t quads) {
+  if (quads <= fanFirsts_.size()) return;
+  size_t capacity = std::max<size_t>(fanFirsts_.size() * 2, 1024);
   while (capacity < quads) capacity *= 2;
-  std::vector<uint32_t> indices(capacity * 6);
-  for (size_t q = 0; q < capacity; ++q) {
-    for (size_t k = 0; k < 6; ++k) indices[q * 6 + k] = static_cast<uint32_t>(q * 4 + kQuad[k]);
-  }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
-  quadCapacity_ = capacity;
+  for (size_t q = fanFirsts_.size(); q < capacity; ++q) fanFirsts_.push_back(static_cast<GLint>(q * 4));
+  fanCounts_.assign(capacity, 4);
 }
 
 void QuadBatch::add(const BatchState& state, const Vertex* vertices, size_t vertexCount, const uint32_t* indices,
@@ -271,6 +276,7 @@ void QuadBatch::add(const BatchState& state, const Vertex* vertices, size_t vert
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+  for (size_t i = 0; i < vertexCount && pendingUntinted_; ++i) pendingUntinted_ = vertices[i].color == kWhite;
 }
 
 void QuadBatch::addQuad(const BatchState& state, const Vertex corners[4]) {
@@ -283,6 +289,8 @@ void QuadBatch::addQuad(const BatchState& state, const Vertex corners[4]) {
     for (uint32_t k : kQuad) indices_.push_back(base + k);
   }
   vertices_.insert(vertices_.end(), corners, corners + 4);
+  pendingUntinted_ = pendingUntinted_ && corners[0].color == kWhite && corners[1].color == kWhite &&
+                     corners[2].color == kWhite && corners[3].color == kWhite;
 }
 
 void QuadBatch::flush() {
@@ -290,17 +298,19 @@ void QuadBatch::flush() {
     vertices_.clear();
     indices_.clear();
     quadsOnly_ = true;
+    pendingUntinted_ = true;
     havePending_ = false;
     return;
   }
   bindAll();
-  applyState(pending_);
+  applyState(pending_, untinted_.program.valid() && pendingUntinted_);
   if (quadsOnly_) {
     const size_t quads = vertices_.size() / 4;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    bindQuadIndices(quads);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    growFans(quads);
+    // Corners in order make the fan's triangles (0, 1, 2) and (0, 2, 3), as the indexed path.
+    glMultiDrawArrays(GL_TRIANGLE_FAN, fanFirsts_.data(), fanCounts_.data(), static_cast<GLsizei>(quads));
   } else {
     upload(vertices_.data(), vertices_.size(), indices_.data(), indices_.size());
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
@@ -309,6 +319,7 @@ void QuadBatch::flush() {
   vertices_.clear();
   indices_.clear();
   quadsOnly_ = true;
+  pendingUntinted_ = true;
   havePending_ = false;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Collects triangles that share GL state (texture, sampler, blend mode, scissor, filters) and draws
 // each run with one call. Colours are premultiplied; the fragment is texel x colour. A run without
-// filters goes through a program that has no filter code at all; runs of quads need no index
-// upload (they share one index buffer made once).
+// filters goes through a program that has no filter code at all, and a run whose colours are all
+// opaque white through one that takes the texel alone. A run of quads is drawn as one four-corner
+// fan each, in one call and without indices: a software rasteriser fills such a fan whole (with
+// no depth or stencil buffer bound), where a pair of indexed triangles costs it nearly twice the
+// work.
 #include <epoxy/gl.h>
 
 #include <array>
@@ -35,6 +38,9 @@ inline uint32_t packColor(float r, float g, float b, float a) {
   std::memcpy(&packed, bytes, sizeof(packed));
   return packed;
 }
+
+// Vertex::color of opaque white: the texel unchanged.
+inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 inline Vertex makeVertex(float x, float y, float u, float v, float r, float g, float b, float a) {
   return Vertex{x, y, u, v, packColor(r, g, b, a)};
@@ -134,17 +140,19 @@ class QuadBatch {
   };
   void setUp(Shader& shader);
   void bindAll();
-  void applyState(const BatchState& state);
+  // `untinted`: every vertex of the run has the colour kWhite.
+  void applyState(const BatchState& state, bool untinted = false);
   void clearBuffers(GLbitfield buffers);
   // Uploads vertices and indices (to the batch's own index buffer).
   void upload(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
-  // Binds the shared quad index buffer, holding at least `quads` quads.
-  void bindQuadIndices(size_t quads);
+  // Makes the first-vertex and count lists of `quads` four-corner fans.
+  void growFans(size_t quads);
 
-  Shader plain_, filtered_;
+  Shader plain_, untinted_, filtered_;
   Shader* current_ = nullptr;
-  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, quadIbo_ = 0;
-  size_t quadCapacity_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+  std::vector<GLint> fanFirsts_;  // 0, 4, 8, ...: one fan per quad
+  std::vector<GLsizei> fanCounts_;
   GLuint white_ = 0;
   GLuint samplers_[4] = {0, 0, 0, 0};  // [smooth * 2 + repeat]
   int width_ = 1, height_ = 1;
@@ -152,6 +160,7 @@ class QuadBatch {
   std::vector<Vertex> vertices_;
   std::vector<uint32_t> indices_;  // unused while the run holds only quads
   bool quadsOnly_ = true;
+  bool pendingUntinted_ = true;  // every vertex of the run so far is kWhite
   BatchState pending_;
   bool havePending_ = false;
 

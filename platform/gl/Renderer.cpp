@@ -158,6 +158,9 @@ Renderer::Renderer() : alive_(std::make_shared<bool>(true)) {
 
 Renderer::~Renderer() {
   for (GLuint t : frameTextures_) glDeleteTextures(1, &t);
+  glDeleteFramebuffers(1, &ownBack_.framebuffer);
+  glDeleteRenderbuffers(1, &ownBack_.color);
+  glDeleteRenderbuffers(1, &ownBack_.depthStencil);
   alive_.reset();
 }
 
@@ -168,8 +171,84 @@ void Renderer::setTarget(RenderTexture* target) {
 }
 
 void Renderer::setBackBufferSize(int width, int height) {
-  backWidth_ = std::max(1, width);
-  backHeight_ = std::max(1, height);
+  width = std::max(1, width);
+  height = std::max(1, height);
+  // A frame drawn on the own buffer at the old size goes back to the window first.
+  if (backMoved_ && (width != ownBack_.width || height != ownBack_.height)) present();
+  backWidth_ = width;
+  backHeight_ = height;
+}
+
+void Renderer::setBackBufferDepthStencil(bool own, bool forPasses) {
+  if (!own) present();
+  ownDepthStencil_ = own;
+  passDepthStencil_ = forPasses;
+}
+
+void Renderer::needDepthStencil() {
+  if (target_ || !ownDepthStencil_ || backMoved_) return;
+  batch_.flush();
+  const int w = backWidth_, h = backHeight_;
+  if (!ownBack_.framebuffer || ownBack_.width != w || ownBack_.height != h) {
+    if (!ownBack_.framebuffer) {
+      glGenFramebuffers(1, &ownBack_.framebuffer);
+      glGenRenderbuffers(1, &ownBack_.color);
+      glGenRenderbuffers(1, &ownBack_.depthStencil);
+    }
+    // The window's colour format, so that a frame draws alike before and after the move.
+    GLint red = 8, alpha = 8;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alpha);
+    const GLenum format = red == 5 ? GL_RGB565 : (alpha == 0 ? GL_RGB8 : GL_RGBA8);
+    glBindRenderbuffer(GL_RENDERBUFFER, ownBack_.color);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, ownBack_.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, ownBack_.framebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, ownBack_.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, ownBack_.depthStencil);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ownBack_.width = w;
+    ownBack_.height = h;
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+      KLOG_ERROR("The back buffer's depth and stencil buffers could not be made (status " + std::to_string(status) +
+                 "); shapes that need them are drawn without");
+      ownDepthStencil_ = false;
+      return;
+    }
+  }
+  // The frame so far, then depth and stencil as the frame's clears left them.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ownBack_.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, ownBack_.framebuffer);
+  backMoved_ = true;
+  glStencilMask(0xFF);
+  glDepthMask(GL_TRUE);
+  glClearDepth(backDepth_);
+  glClearStencil(backStencil_);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  batch_.invalidateState();
+  batch_.depthStencilCleared(backStencil_ == 0);
+}
+
+void Renderer::present() {
+  batch_.flush();
+  if (!backMoved_) return;
+  const int w = ownBack_.width, h = ownBack_.height;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, ownBack_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  backMoved_ = false;
+  backDepth_ = 1;
+  backStencil_ = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->glFramebuffer() : 0);
+  batch_.invalidateState();
+  batch_.forgetDepthStencil();
 }
 
 int Renderer::targetWidth() const { return target_ ? target_->width() : backWidth_; }
@@ -177,13 +256,20 @@ int Renderer::targetHeight() const { return target_ ? target_->height() : backHe
 
 void Renderer::bindTarget() {
   batch_.flush();
-  glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->glFramebuffer() : 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, target_ ? target_->glFramebuffer() : backFramebuffer());
   batch_.begin(targetWidth(), targetHeight());
 }
 
 void Renderer::clear(double r, double g, double b, double a, double depth, int stencil) {
   batch_.flush();
   bindTarget();
+  if (!target_ && ownDepthStencil_ && !backMoved_) {
+    // The window's framebuffer has colour only: the depth and stencil wait for the move.
+    backDepth_ = depth;
+    backStencil_ = stencil;
+    clearColor(r, g, b, a);
+    return;
+  }
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilMask(0xFF);
@@ -196,7 +282,7 @@ void Renderer::clear(double r, double g, double b, double a, double depth, int s
   batch_.depthStencilCleared(stencil == 0);
 }
 
-void Renderer::clearFrame(double r, double g, double b, double a) {
+void Renderer::clearColor(double r, double g, double b, double a) {
   batch_.flush();
   bindTarget();
   glDisable(GL_SCISSOR_TEST);
@@ -205,6 +291,14 @@ void Renderer::clearFrame(double r, double g, double b, double a) {
   glClear(GL_COLOR_BUFFER_BIT);
   batch_.invalidateState();
   batch_.forgetDepthStencil();
+}
+
+void Renderer::clearFrame(double r, double g, double b, double a) {
+  if (!target_ && ownDepthStencil_ && !backMoved_) {
+    backDepth_ = 1;
+    backStencil_ = 0;
+  }
+  clearColor(r, g, b, a);
 }
 
 void Renderer::beginPass() { bindTarget(); }
@@ -300,6 +394,7 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
       drawImage(*image, ctx, false, m.b == 0 && m.c == 0);
     }
   } else if (auto* node = dynamic_cast<const RenderNode*>(&obj)) {
+    if (passDepthStencil_) needDepthStencil();
     batch_.prepareForPass();
     batch_.bindVertexArray();
     const_cast<RenderNode*>(node)->renderGL(*this);
@@ -507,6 +602,7 @@ void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const
       const Point coverPts[4] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
       Vertex cover[4];
       for (int i = 0; i < 4; ++i) cover[i] = paint.vertex(toLocal.transformPoint(coverPts[i]), coverPts[i]);
+      needDepthStencil();
       batch_.addStencilled(state, vertices, indices, cover, true);
     }
   }
@@ -560,6 +656,7 @@ void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const
     const Point coverPts[4] = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
     Vertex cover[4];
     for (int i = 0; i < 4; ++i) cover[i] = paint.vertex(coverPts[i], coverPts[i]);
+    needDepthStencil();
     batch_.addStencilled(stateFor(ctx, 0, false, false), vertices, indices, cover, false);
   }
 }
@@ -690,7 +787,7 @@ std::vector<uint32_t> Renderer::readPixels() {
   std::vector<uint32_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h));
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  if (!target_) glReadBuffer(GL_BACK);
+  if (!target_ && !backMoved_) glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
   // GL stores the bottom row first.
   std::vector<uint32_t> out(raw.size());

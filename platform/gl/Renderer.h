@@ -43,6 +43,16 @@ class Renderer {
   void setTarget(RenderTexture* target);
   RenderTexture* target() const { return target_; }
   void setBackBufferSize(int width, int height);
+  // Where the back buffer's depth and stencil come from. With `own` the window's framebuffer has
+  // colour only (a software rasteriser fills sprites far faster with no depth or stencil buffer
+  // bound) and a frame moves onto the renderer's own framebuffer, which has both, at the first
+  // draw that needs them, until it is presented. `forPasses`: passes that draw on their own get
+  // them too (the window asked for them). Without `own` the window's framebuffer has what the
+  // window asked for.
+  void setBackBufferDepthStencil(bool own, bool forPasses);
+  // Before the window shows its back buffer: a frame that moved onto the renderer's framebuffer
+  // is copied back to the window's.
+  void present();
   // Binds the current target and sets the viewport to it (pending drawing is flushed first).
   void bindTarget();
   int targetWidth() const;
@@ -112,6 +122,12 @@ class Renderer {
                      const std::vector<int>& ratios);
   void beginPass();
   void endPass();
+  // Clears the current target's colour only; its depth and stencil count as unknown.
+  void clearColor(double r, double g, double b, double a);
+  // Gives the current target depth and stencil buffers before a draw that uses them: the back
+  // buffer moves onto the renderer's framebuffer (see setBackBufferDepthStencil).
+  void needDepthStencil();
+  GLuint backFramebuffer() const { return backMoved_ ? ownBack_.framebuffer : 0; }
 
   QuadBatch batch_;
   RenderTexture* target_ = nullptr;
@@ -119,6 +135,20 @@ class Renderer {
   std::vector<GLuint> frameTextures_;  // freed once the pass is flushed
   std::shared_ptr<bool> alive_;
   bool forceSmooth_ = false;
+
+  // The renderer's own back buffer: colour, depth and stencil renderbuffers of the back buffer's
+  // size, made at the first frame that needs them.
+  struct OwnBackBuffer {
+    GLuint framebuffer = 0, color = 0, depthStencil = 0;
+    int width = 0, height = 0;
+  };
+  bool ownDepthStencil_ = false, passDepthStencil_ = true;
+  OwnBackBuffer ownBack_;
+  bool backMoved_ = false;  // this frame draws on ownBack_
+  // What the window's framebuffer would hold in depth and stencil (set by clear): the own
+  // buffer starts with these when the frame moves.
+  double backDepth_ = 1;
+  int backStencil_ = 0;
 
   struct CachedGeometry {
     std::weak_ptr<const bool> alive;  // the owner's token: a new object at the same address differs

@@ -4,9 +4,11 @@
 
 #include "support/PixelNear.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app/Application.h"
@@ -501,6 +503,33 @@ TEST_F(Renderer, FilteredAndPlainSpritesOfOneBitmapShareAFrame) {
                 {60, 2, 0xFF000000}});
 }
 
+TEST_F(Renderer, OneCallHoldsOpaqueAndFadedSpritesInEitherOrder) {
+  // A run of untouched sprites draws on a program without the colour multiply; one faded sprite
+  // anywhere in the run must bring the multiply back for the whole call.
+  auto red = solidBitmap(4, 0xFFFF0000);
+  const std::vector<double> runs[] = {{1, 1, 1}, {1, 1, 0.5}, {0.5, 1, 1}, {1, 0.5, 1}, {0.25, 0.5, 1}};
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  for (const auto& alphas : runs) {
+    std::vector<std::unique_ptr<Bitmap>> sprites;
+    for (size_t i = 0; i < alphas.size(); ++i) {
+      sprites.push_back(std::make_unique<Bitmap>(red));
+      sprites.back()->setX(static_cast<double>(i) * 10);
+      sprites.back()->setAlpha(alphas[i]);
+      stage().addChild(sprites.back().get());
+    }
+    stage().gpu()->setRenderToBackBuffer();
+    renderer.clear(0, 0, 0, 1);
+    renderer.render(stage());
+    EXPECT_EQ(renderer.drawCalls(), 1);
+    const std::vector<uint32_t> pixels = renderer.readPixels();
+    for (size_t i = 0; i < alphas.size(); ++i) {
+      const uint32_t r = static_cast<uint32_t>(std::lround(alphas[i] * 255));
+      EXPECT_TRUE(near(pixels[2 * 128 + i * 10 + 2], 0xFF000000u | (r << 16))) << "sprite " << i << " of the run";
+    }
+    for (auto& sprite : sprites) stage().removeChild(sprite.get());
+  }
+}
+
 TEST_F(Renderer, BlendModesAndAlphaOfSpritesWithAndWithoutFilters) {
   // A sprite of 0xFF4080C0 at alpha 0.5 over opaque 0x404040, in each mode; the bottom row takes
   // the filtered program (an identity matrix) and must match the top one.
@@ -651,4 +680,128 @@ TEST_F(Renderer, FramesClearDepthAndStencilOnlyForWhatNeedsThem) {
   }
 }
 
+
+// Whether the bound framebuffer has a depth or a stencil buffer.
+bool depthOrStencilBound() {
+  GLint framebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  const bool window = framebuffer == 0;
+  const std::pair<GLenum, GLenum> buffers[] = {
+      {window ? GL_DEPTH : GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE},
+      {window ? GL_STENCIL : GL_STENCIL_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE}};
+  for (const auto& [attachment, sizeQuery] : buffers) {
+    GLint type = GL_NONE, size = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+    if (type != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, sizeQuery, &size);
+    if (size > 0) return true;
+  }
+  return false;
+}
+
+// Records whether it found depth and stencil buffers to draw with.
+class DepthStencilProbeNode : public platform::RenderNode {
+ public:
+  void renderGL(platform::gl::Renderer&) override { found = depthOrStencilBound(); }
+  bool found = false;
+};
+
+// A square with a square hole at (0, 0), 30 px wide with a 10 px hole at (10, 10).
+void drawRing(platform::Graphics& g) {
+  g.beginFill(0xFF0000);
+  g.drawRect(0, 0, 30, 30);
+  g.drawRect(10, 10, 10, 10);
+  g.endFill();
+}
+
+TEST_F(Renderer, BackBufferFramesBindDepthAndStencilOnlyFromTheDrawThatNeedsThem) {
+  // Sprites fill fastest with no depth or stencil buffer bound; an even-odd fill or a pass
+  // needs them, and what was drawn before it must survive the change and reach the window.
+  auto green = solidBitmap(1, 0xFF00FF00);
+  Bitmap before(green), after(green);
+  before.setX(40);
+  before.setScaleX(4);
+  before.setScaleY(4);
+  after.setX(50);
+  after.setScaleX(4);
+  after.setScaleY(4);
+  Shape ring;
+  drawRing(ring.graphics());
+  DepthStencilProbeNode pass;
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  struct Frame {
+    const char* what;
+    std::vector<platform::DisplayObject*> objects;
+    bool bound;  // at the frame's end
+  };
+  const Frame frames[] = {
+      {"sprites only", {&before, &after}, false},
+      {"an even-odd fill between sprites", {&before, &ring, &after}, true},
+      {"sprites only, after a frame that needed them", {&before, &after}, false},
+      {"a pass", {&before, &pass, &after}, true},
+  };
+  renderer.present();  // earlier tests' frames were not presented
+  for (const Frame& f : frames) {
+    for (auto* o : f.objects) stage().addChild(o);
+    pass.found = false;
+    stage().gpu()->setRenderToBackBuffer();
+    renderer.clearFrame(0, 0, 1, 1);
+    renderer.render(stage());
+    EXPECT_EQ(depthOrStencilBound(), f.bound) << f.what;
+    if (std::find(f.objects.begin(), f.objects.end(), &pass) != f.objects.end())
+      EXPECT_TRUE(pass.found) << "the window asked for depth and stencil: passes get them";
+    renderer.present();
+    EXPECT_FALSE(depthOrStencilBound()) << f.what << ": presented";
+    const std::vector<uint32_t> pixels = renderer.readPixels();
+    EXPECT_TRUE(near(pixels[2 * 128 + 42], 0xFF00FF00)) << f.what << ": drawn before";
+    EXPECT_TRUE(near(pixels[2 * 128 + 52], 0xFF00FF00)) << f.what << ": drawn after";
+    EXPECT_TRUE(near(pixels[20 * 128 + 70], 0xFF0000FF)) << f.what << ": the clear";
+    const bool hasRing = std::find(f.objects.begin(), f.objects.end(), &ring) != f.objects.end();
+    EXPECT_TRUE(near(pixels[5 * 128 + 5], hasRing ? 0xFFFF0000 : 0xFF0000FF)) << f.what;
+    EXPECT_TRUE(near(pixels[15 * 128 + 15], 0xFF0000FF)) << f.what << ": the hole";
+    for (auto* o : f.objects) stage().removeChild(o);
+  }
+}
+
+TEST(RendererWithoutDepthOrStencil, FillsAndLinesThatNeedThemStillDrawRight) {
+  // A window that asks for neither: even-odd fills and translucent lines still get a stencil
+  // buffer from the renderer, while passes get neither. A 16-bit window keeps its colour format
+  // through the move (its channels are coarser, hence the tolerance).
+  for (int colorDepth : {32, 16}) {
+    SCOPED_TRACE(std::to_string(colorDepth) + "-bit colour");
+    platform::Application app;
+    platform::WindowAttributes a = kettrin::testing::testWindow(64, 32, "no depth or stencil");
+    a.context.depth = false;
+    a.context.stencil = false;
+    a.context.colorDepth = colorDepth;
+    ASSERT_NE(app.createWindow(a), nullptr);
+    Shape ring, line;
+    drawRing(ring.graphics());
+    // A half-alpha line with a corner at (60, 4): each pixel it covers is drawn once.
+    line.graphics().lineStyle(4, 0xFFFFFF, 0.5);
+    line.graphics().moveTo(40, 4);
+    line.graphics().lineTo(60, 4);
+    line.graphics().lineTo(60, 24);
+    DepthStencilProbeNode pass;
+    pass.found = true;
+    app.stage()->addChild(&pass);  // first: a frame that moved for the fills would lend it theirs
+    app.stage()->addChild(&ring);
+    app.stage()->addChild(&line);
+    platform::gl::Renderer& renderer = app.window()->renderer();
+    renderer.clearFrame(0, 0, 0, 1);
+    renderer.render(*app.stage());
+    EXPECT_FALSE(pass.found);
+    renderer.present();
+    const std::vector<uint32_t> pixels = renderer.readPixels();
+    const Probe probes[] = {
+        {5, 5, 0xFFFF0000},    // the ring
+        {15, 15, 0xFF000000},  // its hole
+        {50, 4, 0xFF808080},   // the line
+        {60, 4, 0xFF808080},   // its corner
+        {50, 16, 0xFF000000},  // inside the line's bounds, off the line
+    };
+    const int tolerance = colorDepth == 16 ? 8 : 2;
+    for (const Probe& p : probes)
+      EXPECT_TRUE(near(pixels[p.y * 64 + p.x], p.expected, tolerance)) << "at " << p.x << "," << p.y;
+  }
+}
 }  // namespace
