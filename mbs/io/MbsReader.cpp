@@ -55,6 +55,12 @@ void MbsReader::setBuffer(const std::uint8_t* bytes, std::size_t size) {
   setDirectBytes(bytes, size);
 }
 
+void MbsReader::retireBuffer() {
+  // Views moved over the old bytes may still point into them; they stay valid while the reader lives.
+  if (buffer_) retired_.push_back(std::move(buffer_));
+  buffer_.reset();
+}
+
 void MbsReader::resetTables() {
   setDirectStrings(nullptr, 0);
   setDirectTypes(nullptr, 0);
@@ -72,6 +78,7 @@ void MbsReader::readData(Bytes data, std::string fileName) {
 void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName) {
   fileName_ = std::move(fileName);
   resetTables();
+  retireBuffer();
   buffer_ = data ? std::move(data) : std::make_shared<const Bytes>();
   setBuffer(buffer_->data(), buffer_->size());
 
@@ -88,8 +95,7 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
   // when lazy) and its slot keeps a view of the text in the file's bytes. The table's entries
   // lie inside the file, so the slots stay bounded by its size.
   strings_.assign(static_cast<std::size_t>(count), std::string_view());
-  if (initStringList_)
-    for (std::int32_t i = 0; i < count; ++i) strings_[static_cast<std::size_t>(i)] = decodeString(i);
+  if (initStringList_) decodeAllStrings();
   stringCount_ = count;
   setDirectStrings(strings_.data(), strings_.size());
 
@@ -111,6 +117,22 @@ std::string_view MbsReader::decodeString(std::int32_t index) {
     unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
                ") does not lie inside the file");
   return std::string_view(reinterpret_cast<const char*>(bytes_) + start, static_cast<std::size_t>(n));
+}
+
+void MbsReader::decodeAllStrings() {
+  // One pass over the table (checked to fit at load), each entry's length and text checked to
+  // lie inside the file; the first entry that fails is decoded again for its error text.
+  const std::uint8_t* entry = bytes_ + std::size_t{static_cast<std::uint32_t>(stringTableAddress_)} + 4;
+  const auto chars = reinterpret_cast<const char*>(bytes_);
+  const std::size_t count = strings_.size();
+  for (std::size_t i = 0; i < count; ++i, entry += 4) {
+    const std::uint64_t s = static_cast<std::uint32_t>(loadBigEndian(entry));
+    const std::int32_t n = s + 4 <= size_ ? loadBigEndian(bytes_ + s) : -1;
+    if (n >= 0 && s + 4 + static_cast<std::uint64_t>(n) <= size_)
+      strings_[i] = std::string_view(chars + s + 4, static_cast<std::size_t>(n));
+    else
+      strings_[i] = decodeString(static_cast<std::int32_t>(i));
+  }
 }
 
 std::string_view MbsReader::readString(std::int32_t address) {
@@ -208,7 +230,7 @@ std::optional<std::string> MbsReader::canRead(const Bytes* data) {
   std::optional<std::string> message;
   if (data->size() < static_cast<std::size_t>(kHeaderSize)) message = "Missing header";
   resetTables();
-  buffer_.reset();
+  retireBuffer();
   setBuffer(data->data(), data->size());
   const std::int32_t version = header_.getVersion();
   if (version != 1) message = "Mismatched version -- " + std::to_string(version);
