@@ -106,32 +106,37 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
   setDirectTypes(typeTable_.data(), typeTable_.size());
 }
 
-std::string_view MbsReader::decodeString(std::int32_t index) {
+std::string_view MbsReader::entryText(std::size_t index) const {
   // The entry itself lies inside the file: the table was checked to fit at load.
+  const std::uint64_t s = static_cast<std::uint32_t>(
+      loadBigEndian(bytes_ + std::size_t{static_cast<std::uint32_t>(stringTableAddress_)} + 4 * (index + 1)));
+  if (s + 4 > size_) return {};
+  const std::int32_t n = loadBigEndian(bytes_ + s);
+  if (n < 0 || s + 4 + static_cast<std::uint64_t>(n) > size_) return {};
+  return std::string_view(reinterpret_cast<const char*>(bytes_) + s + 4, static_cast<std::size_t>(n));
+}
+
+void MbsReader::unreadableString(std::int32_t index) {
   const std::size_t entry = std::size_t{static_cast<std::uint32_t>(stringTableAddress_)} +
                             4 * (std::size_t{static_cast<std::uint32_t>(index)} + 1);
   const std::int32_t s = loadBigEndian(bytes_ + entry);
   const std::int32_t n = getInt(s);
-  const std::int64_t start = std::int64_t{static_cast<std::uint32_t>(s)} + 4;
-  if (!inside(start, n))
-    unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
-               ") does not lie inside the file");
-  return std::string_view(reinterpret_cast<const char*>(bytes_) + start, static_cast<std::size_t>(n));
+  unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
+             ") does not lie inside the file");
+}
+
+std::string_view MbsReader::decodeString(std::int32_t index) {
+  const std::string_view text = entryText(static_cast<std::uint32_t>(index));
+  if (text.data() == nullptr) unreadableString(index);
+  return text;
 }
 
 void MbsReader::decodeAllStrings() {
-  // One pass over the table (checked to fit at load), each entry's length and text checked to
-  // lie inside the file; the first entry that fails is decoded again for its error text.
-  const std::uint8_t* entry = bytes_ + std::size_t{static_cast<std::uint32_t>(stringTableAddress_)} + 4;
-  const auto chars = reinterpret_cast<const char*>(bytes_);
+  // One pass over the table, which was checked to fit at load.
   const std::size_t count = strings_.size();
-  for (std::size_t i = 0; i < count; ++i, entry += 4) {
-    const std::uint64_t s = static_cast<std::uint32_t>(loadBigEndian(entry));
-    const std::int32_t n = s + 4 <= size_ ? loadBigEndian(bytes_ + s) : -1;
-    if (n >= 0 && s + 4 + static_cast<std::uint64_t>(n) <= size_)
-      strings_[i] = std::string_view(chars + s + 4, static_cast<std::size_t>(n));
-    else
-      strings_[i] = decodeString(static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < count; ++i) {
+    strings_[i] = entryText(i);
+    if (strings_[i].data() == nullptr) unreadableString(static_cast<std::int32_t>(i));
   }
 }
 
