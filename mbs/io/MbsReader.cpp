@@ -236,6 +236,8 @@ std::optional<std::string> MbsReader::canRead(const Bytes* data) {
   if (data->size() < static_cast<std::size_t>(kHeaderSize)) message = "Missing header";
   resetTables();
   retireBuffer();
+  // The caller's bytes are published only for the checks below: no view moves meanwhile (the
+  // header view was placed at construction), so none keeps a pointer into them.
   setBuffer(data->data(), data->size());
   const std::int32_t version = header_.getVersion();
   if (version != 1) message = "Mismatched version -- " + std::to_string(version);
