@@ -125,6 +125,11 @@ void MbsReader::unreadableString(std::int32_t index) {
              ") does not lie inside the file");
 }
 
+void MbsReader::unreadableIndex(std::int32_t index, std::int32_t address) const {
+  unreadable("string index " + std::to_string(index) + " at address " + std::to_string(address) +
+             " is outside its string table of " + std::to_string(stringCount_) + " entries");
+}
+
 std::string_view MbsReader::decodeString(std::int32_t index) {
   const std::string_view text = entryText(static_cast<std::uint32_t>(index));
   if (text.data() == nullptr) unreadableString(index);
@@ -142,9 +147,7 @@ void MbsReader::decodeAllStrings() {
 
 std::string_view MbsReader::readString(std::int32_t address) {
   const std::int32_t index = getInt(address);
-  if (index < 0 || index >= stringCount_)
-    unreadable("string index " + std::to_string(index) + " at address " + std::to_string(address) +
-               " is outside its string table of " + std::to_string(stringCount_) + " entries");
+  if (index < 0 || index >= stringCount_) unreadableIndex(index, address);
   // An entry is decoded once; its slot serves every later read (getString reads it directly).
   std::string_view& slot = strings_[static_cast<std::size_t>(index)];
   if (slot.data() == nullptr) slot = decodeString(index);

@@ -81,6 +81,7 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   // The same text, or a view with null data when it does not lie inside the file.
   std::string_view entryText(std::size_t index) const;
   [[noreturn]] void unreadableString(std::int32_t index);
+  [[noreturn]] void unreadableIndex(std::int32_t index, std::int32_t address) const;
   // Every entry into its slot, at load (eager mode); fails as decodeString on the first bad entry.
   void decodeAllStrings();
   // The bytes given before, kept for the views that still point into them.
