@@ -134,7 +134,8 @@ std::int64_t walkUnchecked(const MbsReader::Bytes& file, bool eager) {
   const std::uint8_t* r = list + 8;
   for (std::int32_t i = 0; i < n; ++i, r += size) {
     auto at = [&](const MbsField* f) { return r + f->getAddress(); };
-    sum += loadBigEndian(at(BenchRecord::id)) + loadBigEndian(at(BenchRecord::flags)) + (*at(BenchRecord::visible) != 0);
+    sum +=
+        loadBigEndian(at(BenchRecord::id)) + loadBigEndian(at(BenchRecord::flags)) + (*at(BenchRecord::visible) != 0);
     sum += static_cast<std::int64_t>(floatFromBits(loadBigEndian(at(BenchRecord::x))) +
                                      floatFromBits(loadBigEndian(at(BenchRecord::y))));
     sum += static_cast<std::int64_t>(text(at(BenchRecord::name)).size() + text(at(BenchRecord::description)).size());

@@ -47,35 +47,34 @@
 
 // Accessors.
 #define KMBS_ACCESS_(kind, field, Field, ...) KMBS_ACCESS_##kind(field, Field, __VA_ARGS__)
-#define KMBS_ACCESS_Bool(field, Field, ...)                  \
+#define KMBS_ACCESS_Bool(field, Field, ...)            \
   bool get##Field() const { return fieldBool(field); } \
   void set##Field(bool kmbsValue) { data->writeBool(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Int(field, Field, ...)                         \
+#define KMBS_ACCESS_Int(field, Field, ...)                    \
   std::int32_t get##Field() const { return fieldInt(field); } \
   void set##Field(std::int32_t kmbsValue) { data->writeInt(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Float(field, Field, ...)                     \
+#define KMBS_ACCESS_Float(field, Field, ...)              \
   double get##Field() const { return fieldFloat(field); } \
   void set##Field(double kmbsValue) { data->writeFloat(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_String(field, Field, ...)                             \
+#define KMBS_ACCESS_String(field, Field, ...)                        \
   std::string_view get##Field() const { return fieldString(field); } \
   void set##Field(std::string_view kmbsValue) { data->writeString(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Dynamic(field, Field, ...)                                              \
-  ::kettrin::io::mbs::MbsDynamic get##Field() const {                                       \
-    if (holds(field, 8))                                                                    \
-      return ::kettrin::io::mbs::MbsDynamicHelper::readHeld(data, KMBS_AT_(field), heldAt(field)); \
-    return ::kettrin::io::mbs::MbsDynamicHelper::readDynamic(data, KMBS_AT_(field));        \
-  }                                                                                         \
-  void set##Field(const ::kettrin::io::mbs::MbsDynamic& kmbsValue) {                        \
-    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue);  \
-  }                                                                                         \
-  void set##Field(const ::kettrin::io::mbs::MbsObject& kmbsValue) {                         \
-    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue);  \
+#define KMBS_ACCESS_Dynamic(field, Field, ...)                                                                        \
+  ::kettrin::io::mbs::MbsDynamic get##Field() const {                                                                 \
+    if (holds(field, 8)) return ::kettrin::io::mbs::MbsDynamicHelper::readHeld(data, KMBS_AT_(field), heldAt(field)); \
+    return ::kettrin::io::mbs::MbsDynamicHelper::readDynamic(data, KMBS_AT_(field));                                  \
+  }                                                                                                                   \
+  void set##Field(const ::kettrin::io::mbs::MbsDynamic& kmbsValue) {                                                  \
+    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue);                            \
+  }                                                                                                                   \
+  void set##Field(const ::kettrin::io::mbs::MbsObject& kmbsValue) {                                                   \
+    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue);                            \
   }
-#define KMBS_ACCESS_LIST_(ListType, field, Field)                                                         \
-  ListType& get##Field() {                                                                                \
-    _##field.setAddress(fieldInt(field));                                                                  \
-    return _##field;                                                                                      \
-  }                                                                                                       \
+#define KMBS_ACCESS_LIST_(ListType, field, Field)           \
+  ListType& get##Field() {                                  \
+    _##field.setAddress(fieldInt(field));                   \
+    return _##field;                                        \
+  }                                                         \
   ListType& create##Field(std::int32_t kmbsLength) {        \
     _##field.allocateNew(kmbsLength);                       \
     data->writeInt(KMBS_AT_(field), _##field.getAddress()); \
