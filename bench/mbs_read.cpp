@@ -1,7 +1,8 @@
 // Opening a 20 MB data file of 100,000 records and walking every record and string, beside a plain
-// read of the same file. Bytes per second are the file's size over the time of one pass; at the end
-// each open-and-walk is printed as a fraction of the speed of the plain read (least processor times of
-// five runs).
+// read of the same file, and beside the same walk written without the reader and its checks (the
+// most any reader could reach). Bytes per second are the file's size over the time of one pass; at
+// the end each open-and-walk is printed as a fraction of the speed of the plain read (least
+// processor times of five runs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -106,6 +107,48 @@ std::int64_t walk(const std::shared_ptr<MbsReader>& reader) {
   return sum;
 }
 
+// The same walk written straight against the file's layout, with none of the reader's views or
+// checks: strings are decoded into slots as the reader does, eagerly or on first use. It trusts
+// the file completely (only this benchmark's own file is given to it) and shows the most that
+// any reader over the same bytes could reach.
+std::int64_t walkUnchecked(const MbsReader::Bytes& file, bool eager) {
+  const std::uint8_t* d = file.data();
+  const std::int32_t table = loadBigEndian(d + 12);
+  std::vector<std::string_view> slots(static_cast<std::size_t>(loadBigEndian(d + table)));
+  auto decode = [&](std::size_t i) {
+    const std::int32_t s = loadBigEndian(d + table + 4 + 4 * i);
+    return std::string_view(reinterpret_cast<const char*>(d) + s + 4, static_cast<std::size_t>(loadBigEndian(d + s)));
+  };
+  if (eager)
+    for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = decode(i);
+  auto text = [&](const std::uint8_t* at) {
+    const auto i = static_cast<std::size_t>(loadBigEndian(at));
+    if (!slots[i].data()) slots[i] = decode(i);
+    return slots[i];
+  };
+  const std::uint8_t* list = d + loadBigEndian(d + 20);
+  const std::int32_t n = loadBigEndian(list);
+  const std::int32_t size = BenchRecord::descriptor()->getSize();
+  std::int64_t sum = 0;
+  std::vector<std::int32_t> scratch(16);
+  const std::uint8_t* r = list + 8;
+  for (std::int32_t i = 0; i < n; ++i, r += size) {
+    auto at = [&](const MbsField* f) { return r + f->getAddress(); };
+    sum +=
+        loadBigEndian(at(BenchRecord::id)) + loadBigEndian(at(BenchRecord::flags)) + (*at(BenchRecord::visible) != 0);
+    sum += static_cast<std::int64_t>(floatFromBits(loadBigEndian(at(BenchRecord::x))) +
+                                     floatFromBits(loadBigEndian(at(BenchRecord::y))));
+    sum += static_cast<std::int64_t>(text(at(BenchRecord::name)).size() + text(at(BenchRecord::description)).size());
+    const std::uint8_t* values = d + loadBigEndian(at(BenchRecord::values));
+    const std::int32_t m = loadBigEndian(values);
+    if (static_cast<std::size_t>(m) > scratch.size()) scratch.resize(static_cast<std::size_t>(m));
+    for (std::int32_t k = 0; k < m; ++k) scratch[static_cast<std::size_t>(k)] = loadBigEndian(values + 8 + 4 * k);
+    for (std::int32_t k = 0; k < m; ++k) sum += scratch[static_cast<std::size_t>(k)];
+    sum += loadBigEndian(at(BenchRecord::extra) + 4);
+  }
+  return sum;
+}
+
 void BM_PlainRead(benchmark::State& state) {
   const std::string& path = benchFile();
   std::size_t size = 0;
@@ -131,6 +174,18 @@ void BM_OpenAndWalk(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
   state.counters["records"] = kRecords;
+}
+
+void BM_OpenAndWalkUnchecked(benchmark::State& state) {
+  const std::string& path = benchFile();
+  const bool eager = state.range(0) != 0;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto bytes = readFile(path);
+    size = bytes->size();
+    benchmark::DoNotOptimize(walkUnchecked(*bytes, eager));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
 void BM_WalkInMemory(benchmark::State& state) {
@@ -180,6 +235,14 @@ BENCHMARK(BM_PlainRead)
     ->DisplayAggregatesOnly(true)
     ->ComputeStatistics("min", least);
 BENCHMARK(BM_OpenAndWalk)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("eager_strings")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true)
+    ->ComputeStatistics("min", least);
+BENCHMARK(BM_OpenAndWalkUnchecked)
     ->Arg(1)
     ->Arg(0)
     ->ArgName("eager_strings")

@@ -3,6 +3,7 @@
 // and walked from its root through every list and record, within a step budget.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "MbsFuzzTypes.h"
 
@@ -78,6 +79,18 @@ struct Walker {
   }
 };
 
+// Puts the declared offsets of a type's own fields back when it goes.
+struct DeclaredOffsets {
+  ComposedType* type;
+  std::vector<std::int32_t> offsets;
+  explicit DeclaredOffsets(ComposedType* t) : type(t) {
+    for (const auto& f : t->getFields()) offsets.push_back(f->getAddress());
+  }
+  ~DeclaredOffsets() {
+    for (std::size_t i = 0; i < offsets.size(); ++i) type->getFields()[i]->setAddress(offsets[i]);
+  }
+};
+
 void readAll(const std::shared_ptr<const MbsReader::Bytes>& bytes, bool stored, bool eager) {
   auto reader = MbsReader::create(fuzzSet(), stored, eager);
   (void)reader->canRead(bytes.get());
@@ -93,6 +106,14 @@ void readAll(const std::shared_ptr<const MbsReader::Bytes>& bytes, bool stored, 
       local.createField("count", MbsTypes::INTEGER);
       local.createField("label", MbsTypes::STRING);
       reader->reconfigureComposition(local);
+      // A sample at the root's address, its fields at the offsets the file gives them, whatever
+      // they are, walked and then put back (the root itself is of a stored type, with no view).
+      DeclaredOffsets declared(FuzzSample::descriptor());
+      reader->reconfigureComposition(*FuzzSample::descriptor());
+      FuzzSample sample(reader);
+      sample.setAddress(reader->readInt(20));
+      Walker moved;
+      moved.record(sample, 0);
     }
   } catch (const MbsError&) {
   }

@@ -58,7 +58,7 @@ MbsDynamic readPlain(const std::shared_ptr<MbsIO>& data, std::int32_t address, c
 
 }  // namespace
 
-MbsDynamic MbsDynamicHelper::readDynamic(const std::shared_ptr<MbsIO>& data, std::int32_t address) {
+MbsDynamic MbsDynamicHelper::readThrough(const std::shared_ptr<MbsIO>& data, std::int32_t address) {
   const MbsType* t = data->getTypecode(address);
   if (isPlain(t)) return readPlain(data, address, t);
   std::shared_ptr<MbsObject> view = makeView(data, t);

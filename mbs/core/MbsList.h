@@ -7,11 +7,18 @@ namespace kettrin::io::mbs {
 
 class MbsList : public MbsListBase {
  public:
+  // Element views are record views, which move as MbsObject does; only a list view as element
+  // view (which no record list has) is moved through its own setAddress.
   MbsList(std::shared_ptr<MbsIO> data, const MbsType* type, std::shared_ptr<MbsObject> obj)
-      : MbsListBase(std::move(data), type), obj(std::move(obj)) {}
+      : MbsListBase(std::move(data), type),
+        obj(std::move(obj)),
+        recordElement_(dynamic_cast<const MbsListBase*>(this->obj.get()) == nullptr) {}
 
   MbsObject& getNextObject() {
-    obj->setAddress(elementAddress);
+    if (recordElement_)
+      obj->moveTo(elementAddress);
+    else
+      obj->setAddress(elementAddress);
     advance();
     return *obj;
   }
@@ -20,6 +27,9 @@ class MbsList : public MbsListBase {
 
  protected:
   std::shared_ptr<MbsObject> obj;
+
+ private:
+  bool recordElement_;
 };
 
 // A record list whose element view is known to be a T (the list of a record's list field).

@@ -12,6 +12,26 @@ MbsListBase::MbsListBase(std::shared_ptr<MbsIO> data, const MbsType* type) : Mbs
   }
 }
 
+void MbsListBase::setAddressThrough(std::int32_t newAddress) {
+  address = newAddress;
+  if (!data->reads()) return;
+  if (newAddress == 0) {
+    _length = 0;
+    elementAddress = 0;
+    elementSize = 0;
+    type = nullptr;
+    return;
+  }
+  const std::int32_t length = data->getInt(newAddress);
+  const MbsType* stored = data->getTypecode(mbsAddress(newAddress, 4));
+  const std::int32_t size = stored ? stored->getSize() : 0;
+  data->checkList(newAddress, length, size);
+  _length = length;
+  type = stored;
+  elementSize = size;
+  elementAddress = mbsAddress(newAddress, 8);
+}
+
 std::int32_t MbsListBase::allocateNew(std::int32_t n) {
   if (!data->isWriter()) throw MbsError("Can't allocate new objects when reading");
   if (n < 0) throw MbsError("A list cannot have a negative length");

@@ -13,24 +13,24 @@ class MbsListBase : public MbsObject {
 
   // On a reader: reads the block's length and element type and puts the cursor on the first
   // element; address 0 is the empty list. A block that does not lie inside the file is refused.
+  // A block whose head and elements lie in the bytes the source holds is taken here at once;
+  // anything else (address 0, a block across the end, a typecode outside the table, a writer)
+  // goes through the source's single reads and checks.
   void setAddress(std::int32_t newAddress) override {
-    address = newAddress;
-    if (!data->reads()) return;
-    if (newAddress == 0) {
-      _length = 0;
-      elementAddress = 0;
-      elementSize = 0;
-      type = nullptr;
-      return;
+    const std::uint8_t* head = nullptr;
+    if (newAddress != 0 && data->window(newAddress, head) >= 8) {
+      const std::int32_t length = loadBigEndian(head);
+      const MbsType* stored = data->heldType(static_cast<std::uint32_t>(loadBigEndian(head + 4)));
+      if (stored && data->holdsBlock(newAddress, length, stored->getSize())) {
+        address = newAddress;
+        _length = length;
+        type = stored;
+        elementSize = stored->getSize();
+        elementAddress = mbsAddress(newAddress, 8);
+        return;
+      }
     }
-    const std::int32_t length = data->getInt(newAddress);
-    const MbsType* stored = data->getTypecode(mbsAddress(newAddress, 4));
-    const std::int32_t size = stored ? stored->getSize() : 0;
-    data->checkList(newAddress, length, size);
-    _length = length;
-    type = stored;
-    elementSize = size;
-    elementAddress = mbsAddress(newAddress, 8);
+    setAddressThrough(newAddress);
   }
 
   std::int32_t length() const { return _length; }
@@ -38,6 +38,9 @@ class MbsListBase : public MbsObject {
 
   // Writer only: a new block of n elements, cursor on the first; returns its address.
   std::int32_t allocateNew(std::int32_t n);
+
+  // setAddress through the source's single reads and checks, whatever the block.
+  void setAddressThrough(std::int32_t newAddress);
 
   const MbsType* type = nullptr;
   std::int32_t elementAddress = 0;

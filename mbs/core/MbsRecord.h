@@ -10,7 +10,8 @@
 //   class MbsCircle : public MbsShape { KMBS_CHILD_RECORD(MbsCircle, MBS_CIRCLE, MbsShape, ...) };
 // Offsets and the record size follow from the order of the entries (fields are packed, the
 // parent's first); getters read at the view's address plus the field descriptor's offset,
-// looked up at every call.
+// looked up at every call: from the view's window when the field lies in it (MbsObject), through
+// the data source otherwise.
 //
 // Each class gets: the descriptor static (TYPE), one MbsField static per field named as the
 // field, initializeType(), descriptor(), new_<Class>_list(io), a constructor over an MbsIO,
@@ -46,31 +47,32 @@
 
 // Accessors.
 #define KMBS_ACCESS_(kind, field, Field, ...) KMBS_ACCESS_##kind(field, Field, __VA_ARGS__)
-#define KMBS_ACCESS_Bool(field, Field, ...)                           \
-  bool get##Field() const { return data->getBool(KMBS_AT_(field)); } \
+#define KMBS_ACCESS_Bool(field, Field, ...)            \
+  bool get##Field() const { return fieldBool(field); } \
   void set##Field(bool kmbsValue) { data->writeBool(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Int(field, Field, ...)                                   \
-  std::int32_t get##Field() const { return data->getInt(KMBS_AT_(field)); } \
+#define KMBS_ACCESS_Int(field, Field, ...)                    \
+  std::int32_t get##Field() const { return fieldInt(field); } \
   void set##Field(std::int32_t kmbsValue) { data->writeInt(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Float(field, Field, ...)                             \
-  double get##Field() const { return data->getFloat(KMBS_AT_(field)); } \
+#define KMBS_ACCESS_Float(field, Field, ...)              \
+  double get##Field() const { return fieldFloat(field); } \
   void set##Field(double kmbsValue) { data->writeFloat(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_String(field, Field, ...)                                       \
-  std::string_view get##Field() const { return data->getString(KMBS_AT_(field)); } \
+#define KMBS_ACCESS_String(field, Field, ...)                        \
+  std::string_view get##Field() const { return fieldString(field); } \
   void set##Field(std::string_view kmbsValue) { data->writeString(KMBS_AT_(field), kmbsValue); }
-#define KMBS_ACCESS_Dynamic(field, Field, ...)                                             \
-  ::kettrin::io::mbs::MbsDynamic get##Field() const {                                      \
-    return ::kettrin::io::mbs::MbsDynamicHelper::readDynamic(data, KMBS_AT_(field));       \
-  }                                                                                        \
-  void set##Field(const ::kettrin::io::mbs::MbsDynamic& kmbsValue) {                       \
-    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue); \
-  }                                                                                        \
-  void set##Field(const ::kettrin::io::mbs::MbsObject& kmbsValue) {                        \
-    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue); \
+#define KMBS_ACCESS_Dynamic(field, Field, ...)                                                                        \
+  ::kettrin::io::mbs::MbsDynamic get##Field() const {                                                                 \
+    if (holds(field, 8)) return ::kettrin::io::mbs::MbsDynamicHelper::readHeld(data, KMBS_AT_(field), heldAt(field)); \
+    return ::kettrin::io::mbs::MbsDynamicHelper::readDynamic(data, KMBS_AT_(field));                                  \
+  }                                                                                                                   \
+  void set##Field(const ::kettrin::io::mbs::MbsDynamic& kmbsValue) {                                                  \
+    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue);                            \
+  }                                                                                                                   \
+  void set##Field(const ::kettrin::io::mbs::MbsObject& kmbsValue) {                                                   \
+    ::kettrin::io::mbs::MbsDynamicHelper::writeDynamic(*data, KMBS_AT_(field), kmbsValue);                            \
   }
 #define KMBS_ACCESS_LIST_(ListType, field, Field)           \
   ListType& get##Field() {                                  \
-    _##field.setAddress(data->getInt(KMBS_AT_(field)));    \
+    _##field.setAddress(fieldInt(field));                   \
     return _##field;                                        \
   }                                                         \
   ListType& create##Field(std::int32_t kmbsLength) {        \

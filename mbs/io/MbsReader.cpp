@@ -55,6 +55,12 @@ void MbsReader::setBuffer(const std::uint8_t* bytes, std::size_t size) {
   setDirectBytes(bytes, size);
 }
 
+void MbsReader::retireBuffer() {
+  // Views moved over the old bytes may still point into them; they stay valid while the reader lives.
+  if (buffer_) retired_.push_back(std::move(buffer_));
+  buffer_.reset();
+}
+
 void MbsReader::resetTables() {
   setDirectStrings(nullptr, 0);
   setDirectTypes(nullptr, 0);
@@ -72,6 +78,7 @@ void MbsReader::readData(Bytes data, std::string fileName) {
 void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName) {
   fileName_ = std::move(fileName);
   resetTables();
+  retireBuffer();
   buffer_ = data ? std::move(data) : std::make_shared<const Bytes>();
   setBuffer(buffer_->data(), buffer_->size());
 
@@ -88,8 +95,7 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
   // when lazy) and its slot keeps a view of the text in the file's bytes. The table's entries
   // lie inside the file, so the slots stay bounded by its size.
   strings_.assign(static_cast<std::size_t>(count), std::string_view());
-  if (initStringList_)
-    for (std::int32_t i = 0; i < count; ++i) strings_[static_cast<std::size_t>(i)] = decodeString(i);
+  if (initStringList_) decodeAllStrings();
   stringCount_ = count;
   setDirectStrings(strings_.data(), strings_.size());
 
@@ -100,24 +106,48 @@ void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName
   setDirectTypes(typeTable_.data(), typeTable_.size());
 }
 
-std::string_view MbsReader::decodeString(std::int32_t index) {
+std::string_view MbsReader::entryText(std::size_t index) const {
   // The entry itself lies inside the file: the table was checked to fit at load.
+  const std::uint64_t s = static_cast<std::uint32_t>(
+      loadBigEndian(bytes_ + std::size_t{static_cast<std::uint32_t>(stringTableAddress_)} + 4 * (index + 1)));
+  if (s + 4 > size_) return {};
+  const std::int32_t n = loadBigEndian(bytes_ + s);
+  if (n < 0 || s + 4 + static_cast<std::uint64_t>(n) > size_) return {};
+  return std::string_view(reinterpret_cast<const char*>(bytes_) + s + 4, static_cast<std::size_t>(n));
+}
+
+void MbsReader::unreadableString(std::int32_t index) {
   const std::size_t entry = std::size_t{static_cast<std::uint32_t>(stringTableAddress_)} +
                             4 * (std::size_t{static_cast<std::uint32_t>(index)} + 1);
   const std::int32_t s = loadBigEndian(bytes_ + entry);
   const std::int32_t n = getInt(s);
-  const std::int64_t start = std::int64_t{static_cast<std::uint32_t>(s)} + 4;
-  if (!inside(start, n))
-    unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
-               ") does not lie inside the file");
-  return std::string_view(reinterpret_cast<const char*>(bytes_) + start, static_cast<std::size_t>(n));
+  unreadable("string " + std::to_string(index) + " (" + std::to_string(n) + " bytes at address " + std::to_string(s) +
+             ") does not lie inside the file");
+}
+
+void MbsReader::unreadableIndex(std::int32_t index, std::int32_t address) const {
+  unreadable("string index " + std::to_string(index) + " at address " + std::to_string(address) +
+             " is outside its string table of " + std::to_string(stringCount_) + " entries");
+}
+
+std::string_view MbsReader::decodeString(std::int32_t index) {
+  const std::string_view text = entryText(static_cast<std::uint32_t>(index));
+  if (text.data() == nullptr) unreadableString(index);
+  return text;
+}
+
+void MbsReader::decodeAllStrings() {
+  // One pass over the table, which was checked to fit at load.
+  const std::size_t count = strings_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    strings_[i] = entryText(i);
+    if (strings_[i].data() == nullptr) unreadableString(static_cast<std::int32_t>(i));
+  }
 }
 
 std::string_view MbsReader::readString(std::int32_t address) {
   const std::int32_t index = getInt(address);
-  if (index < 0 || index >= stringCount_)
-    unreadable("string index " + std::to_string(index) + " at address " + std::to_string(address) +
-               " is outside its string table of " + std::to_string(stringCount_) + " entries");
+  if (index < 0 || index >= stringCount_) unreadableIndex(index, address);
   // An entry is decoded once; its slot serves every later read (getString reads it directly).
   std::string_view& slot = strings_[static_cast<std::size_t>(index)];
   if (slot.data() == nullptr) slot = decodeString(index);
@@ -208,7 +238,9 @@ std::optional<std::string> MbsReader::canRead(const Bytes* data) {
   std::optional<std::string> message;
   if (data->size() < static_cast<std::size_t>(kHeaderSize)) message = "Missing header";
   resetTables();
-  buffer_.reset();
+  retireBuffer();
+  // The caller's bytes are published only for the checks below: no view moves meanwhile (the
+  // header view was placed at construction), so none keeps a pointer into them.
   setBuffer(data->data(), data->size());
   const std::int32_t version = header_.getVersion();
   if (version != 1) message = "Mismatched version -- " + std::to_string(version);

@@ -78,12 +78,21 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   void resetTables();
   // The text of string entry `index`, checked to lie wholly inside the file.
   std::string_view decodeString(std::int32_t index);
+  // The same text, or a view with null data when it does not lie inside the file.
+  std::string_view entryText(std::size_t index) const;
+  [[noreturn]] void unreadableString(std::int32_t index);
+  [[noreturn]] void unreadableIndex(std::int32_t index, std::int32_t address) const;
+  // Every entry into its slot, at load (eager mode); fails as decodeString on the first bad entry.
+  void decodeAllStrings();
+  // The bytes given before, kept for the views that still point into them.
+  void retireBuffer();
   bool inside(std::int64_t start, std::int64_t length) const {
     return start >= 0 && length >= 0 && static_cast<std::uint64_t>(start) + static_cast<std::uint64_t>(length) <= size_;
   }
   void readStoredTypes();
 
   std::shared_ptr<const Bytes> buffer_;
+  std::vector<std::shared_ptr<const Bytes>> retired_;
   const std::uint8_t* bytes_ = nullptr;
   std::size_t size_ = 0;
 

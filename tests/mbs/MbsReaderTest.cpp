@@ -338,6 +338,39 @@ TEST(MbsReaderLifetime, ViewsKeepTheFileAliveAfterTheirReaderIsDropped) {
   EXPECT_EQ(s->readString(), "alive");
 }
 
+// A view keeps reading the bytes it was moved over when its reader takes another file, or checks
+// a header in between; moved again, it reads the reader's file of the moment.
+TEST(MbsReaderLifetime, ViewsMovedBeforeTheReaderTakesOtherBytesStayOnTheirOwn) {
+  auto fileWithCount = [](std::int32_t count) {
+    auto w = newWriter();
+    TestSample s(w);
+    s.allocateNew();
+    s.setCount(count);
+    w->setRoot(s);
+    return std::make_pair(w->toBytes(), s.getAddress());
+  };
+  const auto [first, at] = fileWithCount(1);
+  const auto [second, same] = fileWithCount(2);
+  ASSERT_EQ(at, same);
+
+  auto r = MbsReader::create(testSet(), false, true);
+  r->readData(std::make_shared<const Bytes>(first), "first.mbs");
+  TestSample v(r);
+  v.setAddress(at);
+  ASSERT_EQ(v.getCount(), 1);
+
+  r->readData(std::make_shared<const Bytes>(second), "second.mbs");
+  EXPECT_EQ(v.getCount(), 1) << "the first file's bytes are kept for the view";
+  v.setAddress(at);
+  EXPECT_EQ(v.getCount(), 2);
+
+  const Bytes header(second.begin(), second.begin() + 24);
+  ASSERT_EQ(r->canRead(&header), std::nullopt);
+  EXPECT_EQ(v.getCount(), 2);
+  v.setAddress(at);
+  EXPECT_EQ(v.getCount(), 0) << "a reader without a buffer reads zeros";
+}
+
 // Field getters, string lists and dynamic values all read a string through the entry's one
 // decoded text, in either mode; a lazy entry that fails to decode keeps failing and does not
 // spoil the entries around it.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "MbsTestTypes.h"
 
 using namespace mbstest;
@@ -512,6 +516,93 @@ TEST(MbsLists, ListsOfEmptyRecordsAreBoundedByTheFileSize) {
       EXPECT_EQ(r->getRoot().asList()->length(), length);
     } else {
       EXPECT_NE(errorOf([&] { r->getRoot(); }).find("does not lie inside the file"), std::string::npos) << length;
+    }
+  }
+}
+
+namespace {
+
+// A value, or the error that reading it raised, as text.
+template <class F>
+std::string outcome(F&& read) {
+  try {
+    return read();
+  } catch (const std::exception& e) {
+    return std::string("error: ") + e.what();
+  }
+}
+
+std::string describe(const MbsDynamic& v) {
+  if (v.isNone()) return "none";
+  if (v.isBool()) return v.asBool() ? "true" : "false";
+  if (v.isInt()) return "int " + std::to_string(v.asInt());
+  if (v.isFloat()) return "float " + std::to_string(v.asFloat());
+  if (v.isString()) return "string " + std::string(v.asString());
+  if (v.isList()) return "list at " + std::to_string(v.asList()->getAddress());
+  return "record at " + std::to_string(v.asRecord()->getAddress());
+}
+
+// Moves a declared field to another offset for the life of the guard.
+struct MovedField {
+  MbsField* field;
+  std::int32_t before;
+  MovedField(MbsField* f, std::int32_t offset) : field(f), before(f->getAddress()) { f->setAddress(offset); }
+  ~MovedField() { field->setAddress(before); }
+};
+
+}  // namespace
+
+// A record view's getters read what the reader's single reads give at the same addresses,
+// wherever the record lies: inside the file, across its end, past it, wrapping past address 0,
+// or with a field moved anywhere (as a stored type table may move it).
+TEST(MbsRecordViews, GettersAgreeWithSingleReadsWhereverTheRecordLies) {
+  const SampleFile f = writeSample();
+  const auto end = static_cast<std::int32_t>(f.bytes.size());
+  const std::int32_t size = TestSample::descriptor()->getSize();
+  struct Place {
+    const char* what;
+    std::int32_t address;
+    MbsField* moved;
+    std::int32_t offset;
+  };
+  const std::vector<Place> places = {
+      {"the record itself", f.sample, nullptr, 0},
+      {"the second record", f.second, nullptr, 0},
+      {"ending one byte past the file", end - size + 1, nullptr, 0},
+      {"its note half past the end", end - TestSample::note->getAddress() - 2, nullptr, 0},
+      {"starting at the last byte", end - 1, nullptr, 0},
+      {"starting at the end", end, nullptr, 0},
+      {"wrapping past address 0", -20, nullptr, 0},
+      {"the count moved past the end", f.sample, TestSample::count, end},
+      {"the count moved before the record", f.sample, TestSample::count, -4},
+      {"the count moved to the highest offset", f.sample, TestSample::count, -1},
+      {"the label moved onto the header", f.sample, TestSample::label, -f.sample + 12},
+      {"the extra value moved across the end", f.sample, TestSample::extra, end - f.sample - 5},
+      {"the flag moved far out", f.sample, TestSample::flag, INT32_MAX},
+  };
+  for (bool eager : {true, false}) {
+    auto r = open(f.bytes, eager);
+    TestSample v(r);
+    for (const Place& p : places) {
+      SCOPED_TRACE(std::string(p.what) + (eager ? ", eager" : ", lazy"));
+      std::optional<MovedField> moved;
+      if (p.moved) moved.emplace(p.moved, p.offset);
+      v.setAddress(p.address);
+      auto at = [&](const MbsField* field) { return mbsAddress(p.address, field->getAddress()); };
+      EXPECT_EQ(v.getFlag(), r->readBool(at(TestSample::flag)));
+      EXPECT_EQ(v.getCount(), r->readInt(at(TestSample::count)));
+      EXPECT_EQ(v.getRatio(), r->readFloat(at(TestSample::ratio)));
+      EXPECT_EQ(outcome([&] { return std::string(v.getLabel()); }),
+                outcome([&] { return std::string(r->readString(at(TestSample::label))); }));
+      EXPECT_EQ(outcome([&] { return describe(v.getExtra()); }),
+                outcome([&] { return describe(MbsDynamicHelper::readThrough(r, at(TestSample::extra))); }));
+      EXPECT_EQ(outcome([&] { return std::to_string(v.getNumbers().length()); }),
+                outcome([&] {
+                  MbsIntList through(r);
+                  through.setAddressThrough(r->readInt(at(TestSample::numbers)));
+                  return std::to_string(through.length());
+                }));
+      EXPECT_EQ(v.getOrigin().getX(), r->readFloat(mbsAddress(at(TestSample::origin), TestPoint::x->getAddress())));
     }
   }
 }
