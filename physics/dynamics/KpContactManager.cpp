@@ -1,6 +1,7 @@
 #include "physics/dynamics/KpContactManager.h"
 
 #include "physics/collision/KpDynamicTreeBroadPhase.h"
+#include "physics/collision/KpPlacedBox.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpContactFilter.h"
 #include "physics/dynamics/KpContactListener.h"
@@ -89,7 +90,19 @@ void KpContactManager::destroy(KpContact* c) {
   --m_world->m_contactCount;
 }
 
+namespace {
+// Marks the pass of collide, within which a fixture's box placement is shared by its pairs;
+// the pass closes also when a listener throws.
+struct PlacementPass {
+  PlacementPass() { KpPlacedBox::beginPass(); }
+  ~PlacementPass() { KpPlacedBox::endPass(); }
+  PlacementPass(const PlacementPass&) = delete;
+  PlacementPass& operator=(const PlacementPass&) = delete;
+};
+}  // namespace
+
 void KpContactManager::collide() {
+  const PlacementPass pass;
   KpContact* c = m_world->m_contactList;
   while (c != nullptr) {
     KpFixture* fixtureA = c->getFixtureA();
