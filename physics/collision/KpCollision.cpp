@@ -599,9 +599,6 @@ std::uint32_t KpPlacedBox::s_pass = 0;
 std::uint32_t KpPlacedBox::s_lastPass = 0;
 
 void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
-  transformBits = {std::bit_cast<std::uint64_t>(xf.position.x), std::bit_cast<std::uint64_t>(xf.position.y),
-                   std::bit_cast<std::uint64_t>(xf.R.col1.x),   std::bit_cast<std::uint64_t>(xf.R.col1.y),
-                   std::bit_cast<std::uint64_t>(xf.R.col2.x),   std::bit_cast<std::uint64_t>(xf.R.col2.y)};
   centroid = physics::place(xf, *poly.m_centroid);
   const KpVec2* vertices = poly.m_vertices.data();
   const KpVec2* normals = poly.m_normals.data();

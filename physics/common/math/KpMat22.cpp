@@ -4,13 +4,6 @@
 
 namespace physics {
 
-void KpMat22::set(double angle) {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  col1.set(c, s);
-  col2.set(-s, c);
-}
-
 double KpMat22::getAngle() const { return std::atan2(col1.y, col1.x); }
 
 KpMat22& KpMat22::getInverse(KpMat22& out) const {
