@@ -1,6 +1,7 @@
 #include "physics/collision/KpCollision.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "physics/collision/KpPlacedBox.h"
@@ -382,6 +383,148 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
   return bestSeparation;
 }
 
+// Index of the smallest of four values, the first of equal values winning (a scan from
+// KpMath.MAX_VALUE replacing on strictly smaller).
+[[gnu::always_inline]] inline int32_t firstSmallest(double d0, double d1, double d2, double d3) {
+  int32_t index = 0;
+  double minDot = kMax;
+  if (d0 < minDot) minDot = d0;
+  if (d1 < minDot) {
+    minDot = d1;
+    index = 1;
+  }
+  if (d2 < minDot) {
+    minDot = d2;
+    index = 2;
+  }
+  if (d3 < minDot) index = 3;
+  return index;
+}
+
+// boxMaxSeparation for a box 1 whose world normals come in opposite pairs (n0 = -n2,
+// n1 = -n3) and whose local normals are the axes, against a centred box 2. Each normal taken
+// into box 2's frame is then the negative of its opposite one, so two turns give all four,
+// and centredBoxDeepest's four products for edge e + 2 are those of edge e negated. The
+// direction scan reads normal i . dLocal1 as -dLocal1.y, dLocal1.x, dLocal1.y, -dLocal1.x
+// (the same values while dLocal1 is finite). Every value compared is the one the full search
+// compares (a zero may differ in sign, which no comparison sees), and the separations are
+// worked out by the same expression, so the search ends on the same edge and value.
+double pairedBoxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
+                              const KpPlacedBox& placed1, const KpPolygonShape& poly2, const KpTransform& xf2,
+                              const KpPlacedBox& placed2) {
+  constexpr int32_t count1 = kBoxCount;
+  const KpVec2& c2 = placed2.centroid;
+  const KpVec2& c1 = placed1.centroid;
+  const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
+  const KpVec2 dLocal1 = rotateT(xf1.R, d);
+
+  int32_t edge = 0;
+  if (std::isfinite(dLocal1.x) && std::isfinite(dLocal1.y)) {
+    const double values[kBoxCount] = {-dLocal1.y, dLocal1.x, dLocal1.y, -dLocal1.x};
+    double maxDot = -kMax;
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < count1; ++i) {
+      if (values[i] > maxDot) {
+        maxDot = values[i];
+        edge = i;
+      }
+    }
+  } else {
+    const KpVec2* normals1 = poly1.m_normals.data();
+    double maxDot = -kMax;
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < count1; ++i) {
+      const double value = dot(normals1[i], dLocal1);
+      if (value > maxDot) {
+        maxDot = value;
+        edge = i;
+      }
+    }
+  }
+
+  // Deepest vertex of box 2 along each normal of box 1.
+  const KpVec2 m1 = rotateT(xf2.R, placed1.n[1]);
+  const KpVec2 m2 = rotateT(xf2.R, placed1.n[2]);
+  const double p1 = placed2.hx * m1.x;
+  const double q1 = placed2.hy * m1.y;
+  const double sum1 = p1 + q1;
+  const double difference1 = p1 - q1;
+  const double p2 = placed2.hx * m2.x;
+  const double q2 = placed2.hy * m2.y;
+  const double sum2 = p2 + q2;
+  const double difference2 = p2 - q2;
+  // Edges 0 and 2 turn into -m2 and m2, edges 1 and 3 into m1 and -m1.
+  const auto deepest = [&](int32_t e) {
+    switch (e) {
+      case 0:
+        return firstSmallest(sum2, -difference2, -sum2, difference2);
+      case 1:
+        return firstSmallest(-sum1, difference1, sum1, -difference1);
+      case 2:
+        return firstSmallest(-sum2, difference2, sum2, -difference2);
+      default:
+        return firstSmallest(sum1, -difference1, -sum1, difference1);
+    }
+  };
+  (void)poly2;
+
+  const auto separation = [&](int32_t e) {
+    const KpVec2& normal1World = placed1.n[e];
+    const KpVec2& v1 = placed1.v[e];
+    const KpVec2& v2 = placed2.v[deepest(e)];
+    return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
+  };
+
+  double s = separation(edge);
+  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+  const double sPrev = separation(prevEdge);
+  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
+  const double sNext = separation(nextEdge);
+
+  int32_t bestEdge;
+  double bestSeparation;
+  int32_t increment;
+  if (sPrev > s && sPrev > sNext) {
+    increment = -1;
+    bestEdge = prevEdge;
+    bestSeparation = sPrev;
+  } else if (sNext > s) {
+    increment = 1;
+    bestEdge = nextEdge;
+    bestSeparation = sNext;
+  } else {
+    edgeIndex = edge;
+    return s;
+  }
+
+  for (;;) {
+    if (increment == -1) {
+      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+    } else {
+      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+    }
+    s = separation(edge);
+    if (s > bestSeparation) {
+      bestEdge = edge;
+      bestSeparation = s;
+    } else {
+      break;
+    }
+  }
+  edgeIndex = bestEdge;
+  return bestSeparation;
+}
+
+// The search of the box pair, by the shortest route their placements allow.
+[[gnu::always_inline]] inline double searchBoxes(int32_t& edgeIndex, const KpPolygonShape& poly1,
+                                                 const KpTransform& xf1, const KpPlacedBox& placed1,
+                                                 const KpPolygonShape& poly2, const KpTransform& xf2,
+                                                 const KpPlacedBox& placed2) {
+  if (placed1.pairedNormals && placed2.centredBox) {
+    return pairedBoxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
+  }
+  return boxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
+}
 void boxIncidentEdge(ClipVertexPair& c, const KpPlacedBox& placed1, int32_t edge1, const KpPolygonShape& poly2,
                      const KpTransform& xf2, const KpPlacedBox& placed2) {
   const KpVec2* normals2 = poly2.m_normals.data();
@@ -479,13 +622,13 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
   const double totalRadius = polyA.m_radius + polyB.m_radius;
 
   C::s_edgeAO = 0;
-  const double separationA = kBoxes ? boxMaxSeparation(C::s_edgeAO, polyA, xfA, *placedA, polyB, xfB, *placedB)
+  const double separationA = kBoxes ? searchBoxes(C::s_edgeAO, polyA, xfA, *placedA, polyB, xfB, *placedB)
                                     : C::findMaxSeparation(C::s_edgeAO, polyA, xfA, polyB, xfB);
   const int32_t edgeA = C::s_edgeAO;
   if (separationA > totalRadius) return;
 
   C::s_edgeBO = 0;
-  const double separationB = kBoxes ? boxMaxSeparation(C::s_edgeBO, polyB, xfB, *placedB, polyA, xfA, *placedA)
+  const double separationB = kBoxes ? searchBoxes(C::s_edgeBO, polyB, xfB, *placedB, polyA, xfA, *placedA)
                                     : C::findMaxSeparation(C::s_edgeBO, polyB, xfB, polyA, xfA);
   const int32_t edgeB = C::s_edgeBO;
   if (separationB > totalRadius) return;
@@ -608,10 +751,18 @@ void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
     n[i] = rotate(xf.R, normals[i]);
   }
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  // Worked out without branches: the box's own flags cost less than the searches they shorten.
+  // A finite sum has only finite terms, and with a finite rotation the axis normals turn into
+  // exactly opposite pairs.
+  const bool axisNormals = (normals[0].x == 0.0) & (normals[0].y == -1.0) & (normals[1].x == 1.0) &
+                           (normals[1].y == 0.0) & (normals[2].x == 0.0) & (normals[2].y == 1.0) &
+                           (normals[3].x == -1.0) & (normals[3].y == 0.0);
+  pairedNormals = axisNormals & std::isfinite(n[0].x + n[0].y + n[1].x + n[1].y + n[2].x + n[2].y + n[3].x + n[3].y);
   hx = vertices[2].x;
   hy = vertices[2].y;
-  centredBox = bits(vertices[0].x) == bits(-hx) && bits(vertices[0].y) == bits(-hy) && bits(vertices[1].x) == bits(hx) &&
-               bits(vertices[1].y) == bits(-hy) && bits(vertices[3].x) == bits(-hx) && bits(vertices[3].y) == bits(hy);
+  centredBox = (bits(vertices[0].x) == bits(-hx)) & (bits(vertices[0].y) == bits(-hy)) &
+               (bits(vertices[1].x) == bits(hx)) & (bits(vertices[1].y) == bits(-hy)) &
+               (bits(vertices[3].x) == bits(-hx)) & (bits(vertices[3].y) == bits(hy));
 }
 
 }  // namespace physics

@@ -30,6 +30,9 @@ struct KpPlacedBox {
   // The vertices are (-hx, -hy), (hx, -hy), (hx, hy), (-hx, hy) exactly (as setAsBox makes
   // them): the collider then finds the vertex deepest along a direction from two products.
   bool centredBox = false;
+  // The local normals are (0, -1), (1, 0), (0, 1), (-1, 0) and the world normals come in
+  // opposite pairs (n0 = -n2, n1 = -n3, as numbers).
+  bool pairedNormals = false;
   double hx = 0;
   double hy = 0;
   KpVec2 centroid;
