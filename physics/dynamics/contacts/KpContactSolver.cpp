@@ -200,8 +200,8 @@ void KpContactSolver::solveVelocityConstraints() {
     const double ty = -nx;
     const double friction = c.friction;
 
-    for (int32_t j = 0; j < c.pointCount; ++j) {
-      KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
+    // The friction impulse of one point.
+    const auto solveTangent = [&](KpContactConstraintPoint& cp) {
       const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
       const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
       const double vt = dvx * tx + dvy * ty;
@@ -218,6 +218,13 @@ void KpContactSolver::solveVelocityConstraints() {
       vB.y += invMassB * py;
       wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
       cp.tangentImpulse = newImpulse;
+    };
+    // Two points (the common case) without the loop.
+    if (c.pointCount == 2) {
+      solveTangent(c.points[0]);
+      solveTangent(c.points[1]);
+    } else {
+      for (int32_t j = 0; j < c.pointCount; ++j) solveTangent(c.points[static_cast<size_t>(j)]);
     }
 
     if (c.pointCount == 1) {
