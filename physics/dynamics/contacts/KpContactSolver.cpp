@@ -81,6 +81,10 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const double invMassB = bodyB->m_invMass;
     const double invIA = bodyA->m_invI;
     const double invIB = bodyB->m_invI;
+    cc.normalizedInvMassA = mA * invMassA;
+    cc.normalizedInvIA = mA * invIA;
+    cc.normalizedInvMassB = mB * invMassB;
+    cc.normalizedInvIB = mB * invIB;
 
     for (int32_t k = 0; k < cc.pointCount; ++k) {
       const KpManifoldPoint& mp = manifold->m_points[static_cast<size_t>(k)];
@@ -336,10 +340,10 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
     KpBody* bodyB = c.bodyB;
-    const double iMA = bodyA->m_mass * bodyA->m_invMass;
-    const double iIA = bodyA->m_mass * bodyA->m_invI;
-    const double iMB = bodyB->m_mass * bodyB->m_invMass;
-    const double iIB = bodyB->m_mass * bodyB->m_invI;
+    const double iMA = c.normalizedInvMassA;
+    const double iIA = c.normalizedInvIA;
+    const double iMB = c.normalizedInvMassB;
+    const double iIB = c.normalizedInvIB;
 
     // A body moved by an earlier constraint gets its transform now, before it is read.
     bodyA->synchronizeTransformIfStale();
