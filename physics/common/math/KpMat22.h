@@ -41,7 +41,17 @@ struct KpMat22 {
   void setAngle(double angle) { set(angle); }
   double getAngle() const;
   // Writes the inverse into out (which may be this matrix); a singular matrix gives zero.
-  KpMat22& getInverse(KpMat22& out) const;
+  KpMat22& getInverse(KpMat22& out) const {
+    const double a = col1.x;
+    const double b = col1.y;
+    const double c = col2.x;
+    const double d = col2.y;
+    double det = a * d - c * b;
+    if (det != 0.0) det = 1.0 / det;
+    out.col1.set(det * d, -det * b);
+    out.col2.set(-det * c, det * a);
+    return out;
+  }
   // Solves this * out = (bX, bY); a singular matrix gives (0, 0).
   KpVec2& solve(KpVec2& out, double bX, double bY) const;
   void abs() { col1.abs(); col2.abs(); }
