@@ -409,9 +409,11 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
 // (the same values while dLocal1 is finite). Every value compared is the one the full search
 // compares (a zero may differ in sign, which no comparison sees), and the separations are
 // worked out by the same expression, so the search ends on the same edge and value.
-double pairedBoxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
-                              const KpPlacedBox& placed1, const KpPolygonShape& poly2, const KpTransform& xf2,
-                              const KpPlacedBox& placed2) {
+// Inlined into the collider (a call at each of its two searches costs more than it saves).
+[[gnu::always_inline]] inline double pairedBoxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1,
+                                                            const KpTransform& xf1, const KpPlacedBox& placed1,
+                                                            const KpPolygonShape& poly2, const KpTransform& xf2,
+                                                            const KpPlacedBox& placed2) {
   constexpr int32_t count1 = kBoxCount;
   const KpVec2& c2 = placed2.centroid;
   const KpVec2& c1 = placed1.centroid;
