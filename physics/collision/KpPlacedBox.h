@@ -51,7 +51,6 @@ struct KpPlacedBox {
     s_pass = s_lastPass;
   }
   static void endPass() { s_pass = 0; }
-
 };
 
 }  // namespace physics
