@@ -1,5 +1,10 @@
 #include "physics/collision/KpCollision.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "physics/collision/KpPlacedBox.h"
 #include "physics/common/KpSettings.h"
 #include "physics/common/math/KpMath.h"
 
@@ -267,36 +272,48 @@ void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransf
   c[1].id.features.set_incidentVertex(1);
 }
 
-constexpr int32_t kBoxCount = 4;
+constexpr int32_t kBoxCount = KpPlacedBox::kCount;
 
-// Two boxes: every step of the collider below places the same few vertices in the world again
-// (both separation searches, the incident edge, the reference face). They are placed once per
-// pair here, by the same expression, and read from these arrays.
-struct PlacedBox {
-  KpVec2 centroid;
-  KpVec2 v[kBoxCount];
-};
-
-[[gnu::always_inline]] inline void placeBox(PlacedBox& out, const KpPolygonShape& poly, const KpTransform& xf) {
-  out.centroid = place(xf, *poly.m_centroid);
-#pragma GCC unroll 4
-  for (int32_t i = 0; i < kBoxCount; ++i) out.v[i] = place(xf, poly.m_vertices[i]);
-}
-
-[[gnu::always_inline]] inline double boxEdgeSeparation(const KpVec2* normals1, const KpTransform& xf1,
-                                                       const PlacedBox& placed1, int32_t edge1,
-                                                       const KpVec2* vertices2, const KpTransform& xf2,
-                                                       const PlacedBox& placed2) {
-  const KpVec2 normal1World = rotate(xf1.R, normals1[edge1]);
-  const KpVec2 normal1 = rotateT(xf2.R, normal1World);
+// Index of the vertex of a centred box (see KpPlacedBox) with the smallest v_i . n, the first
+// of equal values winning. With p = hx n.x and q = hy n.y the four products are -(p + q),
+// p - q, p + q and -(p - q): the values of the full dot products (a zero may differ in sign,
+// which no comparison sees), from two products instead of eight.
+[[gnu::always_inline]] inline int32_t centredBoxDeepest(double hx, double hy, const KpVec2& n) {
+  const double p = hx * n.x;
+  const double q = hy * n.y;
+  const double sum = p + q;
+  const double difference = p - q;
+  const double dots[kBoxCount] = {-sum, difference, sum, -difference};
   int32_t index = 0;
   double minDot = kMax;
 #pragma GCC unroll 4
   for (int32_t i = 0; i < kBoxCount; ++i) {
-    const double d = dot(vertices2[i], normal1);
-    if (d < minDot) {
-      minDot = d;
+    if (dots[i] < minDot) {
+      minDot = dots[i];
       index = i;
+    }
+  }
+  return index;
+}
+
+// The separation of box 2 from edge1 of box 1, from their placements.
+[[gnu::always_inline]] inline double boxEdgeSeparation(const KpPlacedBox& placed1, int32_t edge1,
+                                                       const KpVec2* vertices2, const KpTransform& xf2,
+                                                       const KpPlacedBox& placed2) {
+  const KpVec2& normal1World = placed1.n[edge1];
+  const KpVec2 normal1 = rotateT(xf2.R, normal1World);
+  int32_t index = 0;
+  if (placed2.centredBox) {
+    index = centredBoxDeepest(placed2.hx, placed2.hy, normal1);
+  } else {
+    double minDot = kMax;
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < kBoxCount; ++i) {
+      const double d = dot(vertices2[i], normal1);
+      if (d < minDot) {
+        minDot = d;
+        index = i;
+      }
     }
   }
   const KpVec2& v1 = placed1.v[edge1];
@@ -305,8 +322,8 @@ struct PlacedBox {
 }
 
 double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
-                        const PlacedBox& placed1, const KpPolygonShape& poly2, const KpTransform& xf2,
-                        const PlacedBox& placed2) {
+                        const KpPlacedBox& placed1, const KpPolygonShape& poly2, const KpTransform& xf2,
+                        const KpPlacedBox& placed2) {
   constexpr int32_t count1 = kBoxCount;
   const KpVec2* normals1 = poly1.m_normals.data();
   const KpVec2* vertices2 = poly2.m_vertices.data();
@@ -326,11 +343,11 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
     }
   }
 
-  double s = boxEdgeSeparation(normals1, xf1, placed1, edge, vertices2, xf2, placed2);
+  double s = boxEdgeSeparation(placed1, edge, vertices2, xf2, placed2);
   const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-  const double sPrev = boxEdgeSeparation(normals1, xf1, placed1, prevEdge, vertices2, xf2, placed2);
+  const double sPrev = boxEdgeSeparation(placed1, prevEdge, vertices2, xf2, placed2);
   const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-  const double sNext = boxEdgeSeparation(normals1, xf1, placed1, nextEdge, vertices2, xf2, placed2);
+  const double sNext = boxEdgeSeparation(placed1, nextEdge, vertices2, xf2, placed2);
 
   int32_t bestEdge;
   double bestSeparation;
@@ -354,7 +371,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
     } else {
       edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
     }
-    s = boxEdgeSeparation(normals1, xf1, placed1, edge, vertices2, xf2, placed2);
+    s = boxEdgeSeparation(placed1, edge, vertices2, xf2, placed2);
     if (s > bestSeparation) {
       bestEdge = edge;
       bestSeparation = s;
@@ -366,10 +383,154 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
   return bestSeparation;
 }
 
-void boxIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
-                     const KpPolygonShape& poly2, const KpTransform& xf2, const PlacedBox& placed2) {
+// Index of the smallest of four values, the first of equal values winning (a scan from
+// KpMath.MAX_VALUE replacing on strictly smaller).
+[[gnu::always_inline]] inline int32_t firstSmallest(double d0, double d1, double d2, double d3) {
+  int32_t index = 0;
+  double minDot = kMax;
+  if (d0 < minDot) minDot = d0;
+  if (d1 < minDot) {
+    minDot = d1;
+    index = 1;
+  }
+  if (d2 < minDot) {
+    minDot = d2;
+    index = 2;
+  }
+  if (d3 < minDot) index = 3;
+  return index;
+}
+
+// boxMaxSeparation for a box 1 whose world normals come in opposite pairs (n0 = -n2,
+// n1 = -n3) and whose local normals are the axes, against a centred box 2. Each normal taken
+// into box 2's frame is then the negative of its opposite one, so two turns give all four,
+// and centredBoxDeepest's four products for edge e + 2 are those of edge e negated. The
+// direction scan reads normal i . dLocal1 as -dLocal1.y, dLocal1.x, dLocal1.y, -dLocal1.x
+// (the same values while dLocal1 is finite). Every value compared is the one the full search
+// compares (a zero may differ in sign, which no comparison sees), and the separations are
+// worked out by the same expression, so the search ends on the same edge and value.
+// Inlined into the collider (a call at each of its two searches costs more than it saves).
+[[gnu::always_inline]] inline double pairedBoxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1,
+                                                            const KpTransform& xf1, const KpPlacedBox& placed1,
+                                                            const KpPolygonShape& poly2, const KpTransform& xf2,
+                                                            const KpPlacedBox& placed2) {
+  constexpr int32_t count1 = kBoxCount;
+  const KpVec2& c2 = placed2.centroid;
+  const KpVec2& c1 = placed1.centroid;
+  const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
+  const KpVec2 dLocal1 = rotateT(xf1.R, d);
+
+  int32_t edge = 0;
+  if (std::isfinite(dLocal1.x) && std::isfinite(dLocal1.y)) {
+    const double values[kBoxCount] = {-dLocal1.y, dLocal1.x, dLocal1.y, -dLocal1.x};
+    double maxDot = -kMax;
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < count1; ++i) {
+      if (values[i] > maxDot) {
+        maxDot = values[i];
+        edge = i;
+      }
+    }
+  } else {
+    const KpVec2* normals1 = poly1.m_normals.data();
+    double maxDot = -kMax;
+#pragma GCC unroll 4
+    for (int32_t i = 0; i < count1; ++i) {
+      const double value = dot(normals1[i], dLocal1);
+      if (value > maxDot) {
+        maxDot = value;
+        edge = i;
+      }
+    }
+  }
+
+  // Deepest vertex of box 2 along each normal of box 1.
+  const KpVec2 m1 = rotateT(xf2.R, placed1.n[1]);
+  const KpVec2 m2 = rotateT(xf2.R, placed1.n[2]);
+  const double p1 = placed2.hx * m1.x;
+  const double q1 = placed2.hy * m1.y;
+  const double sum1 = p1 + q1;
+  const double difference1 = p1 - q1;
+  const double p2 = placed2.hx * m2.x;
+  const double q2 = placed2.hy * m2.y;
+  const double sum2 = p2 + q2;
+  const double difference2 = p2 - q2;
+  // Edges 0 and 2 turn into -m2 and m2, edges 1 and 3 into m1 and -m1.
+  const auto deepest = [&](int32_t e) {
+    switch (e) {
+      case 0:
+        return firstSmallest(sum2, -difference2, -sum2, difference2);
+      case 1:
+        return firstSmallest(-sum1, difference1, sum1, -difference1);
+      case 2:
+        return firstSmallest(-sum2, difference2, sum2, -difference2);
+      default:
+        return firstSmallest(sum1, -difference1, -sum1, difference1);
+    }
+  };
+  (void)poly2;
+
+  const auto separation = [&](int32_t e) {
+    const KpVec2& normal1World = placed1.n[e];
+    const KpVec2& v1 = placed1.v[e];
+    const KpVec2& v2 = placed2.v[deepest(e)];
+    return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
+  };
+
+  double s = separation(edge);
+  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+  const double sPrev = separation(prevEdge);
+  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
+  const double sNext = separation(nextEdge);
+
+  int32_t bestEdge;
+  double bestSeparation;
+  int32_t increment;
+  if (sPrev > s && sPrev > sNext) {
+    increment = -1;
+    bestEdge = prevEdge;
+    bestSeparation = sPrev;
+  } else if (sNext > s) {
+    increment = 1;
+    bestEdge = nextEdge;
+    bestSeparation = sNext;
+  } else {
+    edgeIndex = edge;
+    return s;
+  }
+
+  for (;;) {
+    if (increment == -1) {
+      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+    } else {
+      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+    }
+    s = separation(edge);
+    if (s > bestSeparation) {
+      bestEdge = edge;
+      bestSeparation = s;
+    } else {
+      break;
+    }
+  }
+  edgeIndex = bestEdge;
+  return bestSeparation;
+}
+
+// The search of the box pair, by the shortest route their placements allow.
+[[gnu::always_inline]] inline double searchBoxes(int32_t& edgeIndex, const KpPolygonShape& poly1,
+                                                 const KpTransform& xf1, const KpPlacedBox& placed1,
+                                                 const KpPolygonShape& poly2, const KpTransform& xf2,
+                                                 const KpPlacedBox& placed2) {
+  if (placed1.pairedNormals && placed2.centredBox) {
+    return pairedBoxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
+  }
+  return boxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
+}
+void boxIncidentEdge(ClipVertexPair& c, const KpPlacedBox& placed1, int32_t edge1, const KpPolygonShape& poly2,
+                     const KpTransform& xf2, const KpPlacedBox& placed2) {
   const KpVec2* normals2 = poly2.m_normals.data();
-  const KpVec2 normal1 = rotateT(xf2.R, rotate(xf1.R, poly1.m_normals[edge1]));
+  const KpVec2 normal1 = rotateT(xf2.R, placed1.n[edge1]);
 
   int32_t index = 0;
   double minDot = kMax;
@@ -386,14 +547,9 @@ void boxIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTra
   const int32_t i2 = i1 + 1 < kBoxCount ? i1 + 1 : 0;
 
   c[0].v = placed2.v[i1];
-  c[0].id.features.set_referenceEdge(edge1);
-  c[0].id.features.set_incidentEdge(i1);
-  c[0].id.features.set_incidentVertex(0);
-
+  c[0].id.setFeatures(edge1, i1, 0);
   c[1].v = placed2.v[i2];
-  c[1].id.features.set_referenceEdge(edge1);
-  c[1].id.features.set_incidentEdge(i2);
-  c[1].id.features.set_incidentVertex(1);
+  c[1].id.setFeatures(edge1, i2, 1);
 }
 }  // namespace
 
@@ -457,30 +613,24 @@ bool KpCollision::testOverlap(const KpAABB& a, const KpAABB& b) {
 }
 
 namespace {
-// The polygon collider; kBoxes: both are boxes, placed once (see PlacedBox).
+// The polygon collider; kBoxes: both are boxes, read from their placements (placedA and placedB,
+// null otherwise).
 template <bool kBoxes>
 void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
-                       const KpPolygonShape& polyB, const KpTransform& xfB) {
+                       const KpPlacedBox* placedA, const KpPolygonShape& polyB, const KpTransform& xfB,
+                       const KpPlacedBox* placedB) {
   using C = KpCollision;
   manifold.m_pointCount = 0;
   const double totalRadius = polyA.m_radius + polyB.m_radius;
 
-  // Only read on the box path.
-  PlacedBox placedA;
-  PlacedBox placedB;
-  if constexpr (kBoxes) {
-    placeBox(placedA, polyA, xfA);
-    placeBox(placedB, polyB, xfB);
-  }
-
   C::s_edgeAO = 0;
-  const double separationA = kBoxes ? boxMaxSeparation(C::s_edgeAO, polyA, xfA, placedA, polyB, xfB, placedB)
+  const double separationA = kBoxes ? searchBoxes(C::s_edgeAO, polyA, xfA, *placedA, polyB, xfB, *placedB)
                                     : C::findMaxSeparation(C::s_edgeAO, polyA, xfA, polyB, xfB);
   const int32_t edgeA = C::s_edgeAO;
   if (separationA > totalRadius) return;
 
   C::s_edgeBO = 0;
-  const double separationB = kBoxes ? boxMaxSeparation(C::s_edgeBO, polyB, xfB, placedB, polyA, xfA, placedA)
+  const double separationB = kBoxes ? searchBoxes(C::s_edgeBO, polyB, xfB, *placedB, polyA, xfA, *placedA)
                                     : C::findMaxSeparation(C::s_edgeBO, polyB, xfB, polyA, xfA);
   const int32_t edgeB = C::s_edgeBO;
   if (separationB > totalRadius) return;
@@ -489,8 +639,8 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
   const KpPolygonShape* poly2;
   const KpTransform* xf1;
   const KpTransform* xf2;
-  const PlacedBox* placed1;
-  const PlacedBox* placed2;
+  const KpPlacedBox* placed1;
+  const KpPlacedBox* placed2;
   int32_t edge1;
   int32_t flip;
   constexpr double k_relativeTol = 0.98;
@@ -500,8 +650,8 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
     poly2 = &polyA;
     xf1 = &xfB;
     xf2 = &xfA;
-    placed1 = &placedB;
-    placed2 = &placedA;
+    placed1 = placedB;
+    placed2 = placedA;
     edge1 = edgeB;
     manifold.m_type = KpManifold::e_faceB;
     flip = 1;
@@ -510,15 +660,15 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
     poly2 = &polyB;
     xf1 = &xfA;
     xf2 = &xfB;
-    placed1 = &placedA;
-    placed2 = &placedB;
+    placed1 = placedA;
+    placed2 = placedB;
     edge1 = edgeA;
     manifold.m_type = KpManifold::e_faceA;
     flip = 0;
   }
 
   if constexpr (kBoxes) {
-    boxIncidentEdge(C::s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2, *placed2);
+    boxIncidentEdge(C::s_incidentEdge, *placed1, edge1, *poly2, *xf2, *placed2);
   } else {
     C::findIncidentEdge(C::s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
   }
@@ -562,8 +712,8 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
     if (separation <= totalRadius) {
       KpManifoldPoint& cp = manifold.m_points[pointCount];
       cp.m_localPoint = toLocal(*xf2, cv.v);
-      cp.m_id.set(cv.id);
-      cp.m_id.features.set_flip(flip);
+      // The clip point's id with the flip byte set: set(cv.id) followed by set_flip(flip).
+      cp.m_id.set_key(detail::replaceKeyByte(cv.id.get_key(), 24, flip));
       ++pointCount;
     }
   }
@@ -574,10 +724,47 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
 void KpCollision::collidePolygons(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
                                   const KpPolygonShape& polyB, const KpTransform& xfB) {
   if (polyA.m_vertexCount == kBoxCount && polyB.m_vertexCount == kBoxCount) {
-    collidePolygonsOf<true>(manifold, polyA, xfA, polyB, xfB);
+    KpPlacedBox placedA;
+    KpPlacedBox placedB;
+    placedA.place(polyA, xfA);
+    placedB.place(polyB, xfB);
+    collidePolygonsOf<true>(manifold, polyA, xfA, &placedA, polyB, xfB, &placedB);
   } else {
-    collidePolygonsOf<false>(manifold, polyA, xfA, polyB, xfB);
+    collidePolygonsOf<false>(manifold, polyA, xfA, nullptr, polyB, xfB, nullptr);
   }
+}
+
+void KpCollision::collideBoxes(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
+                               const KpPlacedBox& placedA, const KpPolygonShape& polyB, const KpTransform& xfB,
+                               const KpPlacedBox& placedB) {
+  collidePolygonsOf<true>(manifold, polyA, xfA, &placedA, polyB, xfB, &placedB);
+}
+
+std::uint32_t KpPlacedBox::s_pass = 0;
+std::uint32_t KpPlacedBox::s_lastPass = 0;
+
+void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
+  centroid = physics::place(xf, *poly.m_centroid);
+  const KpVec2* vertices = poly.m_vertices.data();
+  const KpVec2* normals = poly.m_normals.data();
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < kCount; ++i) {
+    v[i] = physics::place(xf, vertices[i]);
+    n[i] = rotate(xf.R, normals[i]);
+  }
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  // Worked out without branches: the box's own flags cost less than the searches they shorten.
+  // A finite sum has only finite terms, and with a finite rotation the axis normals turn into
+  // exactly opposite pairs.
+  const bool axisNormals = (normals[0].x == 0.0) & (normals[0].y == -1.0) & (normals[1].x == 1.0) &
+                           (normals[1].y == 0.0) & (normals[2].x == 0.0) & (normals[2].y == 1.0) &
+                           (normals[3].x == -1.0) & (normals[3].y == 0.0);
+  pairedNormals = axisNormals & std::isfinite(n[0].x + n[0].y + n[1].x + n[1].y + n[2].x + n[2].y + n[3].x + n[3].y);
+  hx = vertices[2].x;
+  hy = vertices[2].y;
+  centredBox = (bits(vertices[0].x) == bits(-hx)) & (bits(vertices[0].y) == bits(-hy)) &
+               (bits(vertices[1].x) == bits(hx)) & (bits(vertices[1].y) == bits(-hy)) &
+               (bits(vertices[3].x) == bits(-hx)) & (bits(vertices[3].y) == bits(hy));
 }
 
 }  // namespace physics

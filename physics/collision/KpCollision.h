@@ -13,6 +13,8 @@
 
 namespace physics {
 
+struct KpPlacedBox;
+
 using ClipVertexPair = std::array<collision::ClipVertex, 2>;
 
 class KpCollision {
@@ -23,6 +25,10 @@ class KpCollision {
                                       const KpCircleShape& circle, const KpTransform& xf2);
   static void collidePolygons(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
                               const KpPolygonShape& polyB, const KpTransform& xfB);
+  // collidePolygons for two four-vertex polygons already placed at xfA and xfB.
+  static void collideBoxes(KpManifold& manifold, const KpPolygonShape& polyA, const KpTransform& xfA,
+                           const KpPlacedBox& placedA, const KpPolygonShape& polyB, const KpTransform& xfB,
+                           const KpPlacedBox& placedB);
   // Separation of the edge of poly1 the search settles on; its index goes into edgeIndex.
   static double findMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
                                   const KpPolygonShape& poly2, const KpTransform& xf2);

@@ -54,6 +54,17 @@ class KpContactID {
     features._flip = static_cast<int32_t>((k >> 24) & 0xFFu);
     return value;
   }
+  // The three features the polygon collider gives an incident-edge end, as by their setters
+  // (the flip byte keeps its value).
+  void setFeatures(int32_t referenceEdge, int32_t incidentEdge, int32_t incidentVertex) {
+    features._referenceEdge = referenceEdge;
+    features._incidentEdge = incidentEdge;
+    features._incidentVertex = incidentVertex;
+    const uint32_t bytes = (static_cast<uint32_t>(referenceEdge) & 0xFFu) |
+                           ((static_cast<uint32_t>(incidentEdge) & 0xFFu) << 8) |
+                           ((static_cast<uint32_t>(incidentVertex) & 0xFFu) << 16);
+    _key = static_cast<int32_t>((static_cast<uint32_t>(_key) & 0xFF000000u) | bytes);
+  }
   // Takes the other's key; the edge-collider fields keep their values.
   void set(const KpContactID& id) { set_key(id._key); }
   // A new id with this key; its edge-collider fields are 0.

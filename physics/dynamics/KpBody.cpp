@@ -253,24 +253,6 @@ void KpBody::synchronizeFixtures() {
   for (KpFixture* f = m_fixtureList; f != nullptr; f = f->m_next) f->synchronize(bp, xf1, m_xf);
 }
 
-void KpBody::synchronizeTransform() {
-  // The position solver calls this at every contact point of every iteration, mostly with an
-  // angle that did not change: the rotation is worked out again only for a new angle (by its
-  // bits), or when the matrix no longer holds what was worked out last.
-  const std::uint64_t angleBits = std::bit_cast<std::uint64_t>(m_sweep.a);
-  const KpMat22& R = m_xf.R;
-  if (angleBits != m_rotationAngleBits || R.col1.x != m_rotationCos || R.col1.y != m_rotationSin ||
-      R.col2.x != -m_rotationSin || R.col2.y != m_rotationCos) {
-    m_xf.R.set(m_sweep.a);
-    m_rotationAngleBits = angleBits;
-    m_rotationCos = R.col1.x;
-    m_rotationSin = R.col1.y;
-  }
-  const KpVec2& lc = m_sweep.localCenter;
-  m_xf.position.set(m_sweep.c.x - (m_xf.R.col1.x * lc.x + m_xf.R.col2.x * lc.y),
-                    m_sweep.c.y - (m_xf.R.col1.y * lc.x + m_xf.R.col2.y * lc.y));
-}
-
 void KpBody::advance(double t) {
   m_sweep.advance(t);
   m_sweep.c.setV(m_sweep.c0);

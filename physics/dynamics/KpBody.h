@@ -1,6 +1,7 @@
 #pragma once
 // One rigid body of the world: transform, sweep, velocities, accumulated force, mass
 // properties, its fixtures and the heads of its contact, joint and controller lists.
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <functional>
@@ -66,7 +67,8 @@ class KpBody {
   // Moves the origin only: proxies and contacts follow at the next synchronisation.
   void setPositionFast(const KpVec2& position);
   void synchronizeFixtures();
-  void synchronizeTransform();
+  // Inline (below): the position solver calls it thousands of times a step.
+  inline void synchronizeTransform();
   void advance(double t);
 
   void setLinearVelocity(const KpVec2& v);
@@ -213,5 +215,22 @@ class KpBody {
   // Taken out of the world's body list by parkBody, without being destroyed.
   bool m_parked = false;
 };
+
+inline void KpBody::synchronizeTransform() {
+  // The rotation is worked out again only for a new angle (by its bits), or when the matrix no
+  // longer holds what was worked out last.
+  const std::uint64_t angleBits = std::bit_cast<std::uint64_t>(m_sweep.a);
+  const KpMat22& R = m_xf.R;
+  if (angleBits != m_rotationAngleBits || R.col1.x != m_rotationCos || R.col1.y != m_rotationSin ||
+      R.col2.x != -m_rotationSin || R.col2.y != m_rotationCos) {
+    m_xf.R.set(m_sweep.a);
+    m_rotationAngleBits = angleBits;
+    m_rotationCos = R.col1.x;
+    m_rotationSin = R.col1.y;
+  }
+  const KpVec2& lc = m_sweep.localCenter;
+  m_xf.position.set(m_sweep.c.x - (m_xf.R.col1.x * lc.x + m_xf.R.col2.x * lc.y),
+                    m_sweep.c.y - (m_xf.R.col1.y * lc.x + m_xf.R.col2.y * lc.y));
+}
 
 }  // namespace physics

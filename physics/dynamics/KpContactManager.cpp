@@ -1,6 +1,7 @@
 #include "physics/dynamics/KpContactManager.h"
 
 #include "physics/collision/KpDynamicTreeBroadPhase.h"
+#include "physics/collision/KpPlacedBox.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpContactFilter.h"
 #include "physics/dynamics/KpContactListener.h"
@@ -89,7 +90,25 @@ void KpContactManager::destroy(KpContact* c) {
   --m_world->m_contactCount;
 }
 
+namespace {
+// Marks the pass of collide in a locked world, within which a fixture's box placement is shared
+// by its pairs; the pass closes also when a listener throws. Unlocked (called by hand), the
+// listeners may move bodies, and every pair places its boxes itself.
+struct PlacementPass {
+  explicit PlacementPass(bool locked) : open(locked) {
+    if (open) KpPlacedBox::beginPass();
+  }
+  ~PlacementPass() {
+    if (open) KpPlacedBox::endPass();
+  }
+  bool open;
+  PlacementPass(const PlacementPass&) = delete;
+  PlacementPass& operator=(const PlacementPass&) = delete;
+};
+}  // namespace
+
 void KpContactManager::collide() {
+  const PlacementPass pass(m_world->isLocked());
   KpContact* c = m_world->m_contactList;
   while (c != nullptr) {
     KpFixture* fixtureA = c->getFixtureA();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "physics/collision/KpAABB.h"
+#include "physics/collision/KpPlacedBox.h"
 #include "physics/collision/KpRayCastInput.h"
 #include "physics/collision/KpRayCastOutput.h"
 #include "physics/collision/shapes/KpMassData.h"
@@ -69,6 +70,9 @@ class KpFixture {
   bool m_isSensor = false;
   KpActor* m_userData = nullptr;
   int32_t groupID = 3;
+  // The fixture's box placed at its body's transform, shared by the box's pairs in one pass of
+  // the contact manager (see KpPlacedBox); only four-vertex polygons use it.
+  KpPlacedBox m_placedBox;
 
   // Scratch boxes of synchronize.
   static KpAABB tempAABB1;

@@ -19,11 +19,6 @@ template <typename T>
 void growTo(std::vector<T*>& v, int32_t n) {
   if (static_cast<int64_t>(v.size()) < n) v.resize(static_cast<size_t>(n), nullptr);
 }
-template <typename T>
-void storeAt(std::vector<T*>& v, int32_t i, T* item) {
-  if (static_cast<size_t>(i) >= v.size()) v.resize(static_cast<size_t>(i) + 1, nullptr);
-  v[static_cast<size_t>(i)] = item;
-}
 }  // namespace
 
 void KpIsland::initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t jointCapacity, void* allocator,
@@ -40,22 +35,6 @@ void KpIsland::initialize(int32_t bodyCapacity, int32_t contactCapacity, int32_t
   growTo(m_bodies, bodyCapacity);
   growTo(m_contacts, contactCapacity);
   growTo(m_joints, jointCapacity);
-}
-
-void KpIsland::addBody(KpBody* body) {
-  body->m_islandIndex = m_bodyCount;
-  storeAt(m_bodies, m_bodyCount, body);
-  ++m_bodyCount;
-}
-
-void KpIsland::addContact(KpContact* contact) {
-  storeAt(m_contacts, m_contactCount, contact);
-  ++m_contactCount;
-}
-
-void KpIsland::addJoint(KpJoint* joint) {
-  storeAt(m_joints, m_jointCount, joint);
-  ++m_jointCount;
 }
 
 void KpIsland::integratePositions(const KpTimeStep& step) {
@@ -178,13 +157,17 @@ void KpIsland::report(const std::vector<KpContactConstraint>& constraints) {
   for (int32_t i = 0; i < m_contactCount; ++i) {
     KpContact* c = m_contacts[static_cast<size_t>(i)];
     const KpContactConstraint* cc = &constraints[static_cast<size_t>(i)];
-    for (int32_t j = 0; j < cc->pointCount; ++j) {
-      if (s_impulse.normalImpulses.size() <= static_cast<size_t>(j)) {
-        s_impulse.normalImpulses.resize(static_cast<size_t>(j) + 1, 0.0);
-        s_impulse.tangentImpulses.resize(static_cast<size_t>(j) + 1, 0.0);
-      }
-      s_impulse.normalImpulses[static_cast<size_t>(j)] = cc->points[static_cast<size_t>(j)].normalImpulse;
-      s_impulse.tangentImpulses[static_cast<size_t>(j)] = cc->points[static_cast<size_t>(j)].tangentImpulse;
+    // The arrays grow to the most points reported yet (new entries 0), checked once a contact.
+    const auto count = static_cast<size_t>(cc->pointCount > 0 ? cc->pointCount : 0);
+    if (s_impulse.normalImpulses.size() < count) {
+      s_impulse.normalImpulses.resize(count, 0.0);
+      s_impulse.tangentImpulses.resize(count, 0.0);
+    }
+    double* normalImpulses = s_impulse.normalImpulses.data();
+    double* tangentImpulses = s_impulse.tangentImpulses.data();
+    for (size_t j = 0; j < count; ++j) {
+      normalImpulses[j] = cc->points[j].normalImpulse;
+      tangentImpulses[j] = cc->points[j].tangentImpulse;
     }
     m_listener->postSolve(c, &s_impulse);
   }

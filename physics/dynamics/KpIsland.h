@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "physics/dynamics/contacts/KpContactConstraint.h"
-
+#include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpContactImpulse.h"
+#include "physics/dynamics/contacts/KpContactConstraint.h"
 
 namespace physics {
 
@@ -29,9 +29,20 @@ class KpIsland {
     m_contactCount = 0;
     m_jointCount = 0;
   }
-  void addBody(KpBody* body);
-  void addContact(KpContact* contact);
-  void addJoint(KpJoint* joint);
+  // Inline: the world adds every body and touching contact of every step.
+  void addBody(KpBody* body) {
+    body->m_islandIndex = m_bodyCount;
+    storeAt(m_bodies, m_bodyCount, body);
+    ++m_bodyCount;
+  }
+  void addContact(KpContact* contact) {
+    storeAt(m_contacts, m_contactCount, contact);
+    ++m_contactCount;
+  }
+  void addJoint(KpJoint* joint) {
+    storeAt(m_joints, m_jointCount, joint);
+    ++m_jointCount;
+  }
   void solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSleep);
   void solveTOI(const KpTimeStep& step);
   void report(const std::vector<KpContactConstraint>& constraints);
@@ -53,6 +64,12 @@ class KpIsland {
 
  private:
   void integratePositions(const KpTimeStep& step);
+  // Writes item at index i, growing the array when it is too short.
+  template <typename T>
+  static void storeAt(std::vector<T*>& v, int32_t i, T* item) {
+    if (static_cast<size_t>(i) >= v.size()) v.resize(static_cast<size_t>(i) + 1, nullptr);
+    v[static_cast<size_t>(i)] = item;
+  }
 };
 
 }  // namespace physics

@@ -285,12 +285,19 @@ void KpPolygonShape::computeAABB(KpAABB& aabb, const KpTransform& xf) const {
   KpSettings::kpAssert(m_vertexCount > 0);
   KpVec2 lower = place(xf, m_vertices[0]);
   KpVec2 upper = lower;
-  for (int32_t i = 1; i < m_vertexCount; ++i) {
-    const KpVec2 w = place(xf, m_vertices[i]);
+  const auto widen = [&lower, &upper](const KpVec2& w) {
     lower.x = lower.x < w.x ? lower.x : w.x;
     lower.y = lower.y < w.y ? lower.y : w.y;
     upper.x = upper.x > w.x ? upper.x : w.x;
     upper.y = upper.y > w.y ? upper.y : w.y;
+  };
+  if (m_vertexCount == 4) {
+    // Boxes, the common shape, without the loop.
+    widen(place(xf, m_vertices[1]));
+    widen(place(xf, m_vertices[2]));
+    widen(place(xf, m_vertices[3]));
+  } else {
+    for (int32_t i = 1; i < m_vertexCount; ++i) widen(place(xf, m_vertices[i]));
   }
   aabb.lowerBound.set(lower.x - m_radius, lower.y - m_radius);
   aabb.upperBound.set(upper.x + m_radius, upper.y + m_radius);

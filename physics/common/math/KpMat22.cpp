@@ -4,26 +4,7 @@
 
 namespace physics {
 
-void KpMat22::set(double angle) {
-  const double c = std::cos(angle);
-  const double s = std::sin(angle);
-  col1.set(c, s);
-  col2.set(-s, c);
-}
-
 double KpMat22::getAngle() const { return std::atan2(col1.y, col1.x); }
-
-KpMat22& KpMat22::getInverse(KpMat22& out) const {
-  const double a = col1.x;
-  const double b = col1.y;
-  const double c = col2.x;
-  const double d = col2.y;
-  double det = a * d - c * b;
-  if (det != 0.0) det = 1.0 / det;
-  out.col1.set(det * d, -det * b);
-  out.col2.set(-det * c, det * a);
-  return out;
-}
 
 KpVec2& KpMat22::solve(KpVec2& out, double bX, double bY) const {
   const double a11 = col1.x;

@@ -60,16 +60,6 @@ void KpVec2::mulTM(const KpMat22& A) {
   x = tx;
 }
 
-double KpVec2::length() const { return std::sqrt(x * x + y * y); }
-
-double KpVec2::normalize() {
-  const double len = length();
-  if (len < 2.2250738585072014e-308) return 0.0;
-  const double inv = 1.0 / len;
-  x *= inv;
-  y *= inv;
-  return len;
-}
 
 double KpVec2::winding(const KpVec2& b, const KpVec2& c) const {
   const double ax = x;

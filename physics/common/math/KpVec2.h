@@ -1,5 +1,6 @@
 #pragma once
 // Two-dimensional vector of the physics engine, with the process-wide pool of short-lived vectors.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -51,11 +52,19 @@ struct KpVec2 {
     if (x < 0.0) x = -x;
     if (y < 0.0) y = -y;
   }
-  double length() const;
+  double length() const { return std::sqrt(x * x + y * y); }
   double lengthSquared() const { return x * x + y * y; }
   // Scales to unit length and returns the old length; a vector shorter than the smallest
-  // normal double is left unchanged and 0 is returned.
-  double normalize();
+  // normal double is left unchanged and 0 is returned. Inline: the colliders normalise an edge
+  // for every touching pair.
+  double normalize() {
+    const double len = length();
+    if (len < 2.2250738585072014e-308) return 0.0;
+    const double inv = 1.0 / len;
+    x *= inv;
+    y *= inv;
+    return len;
+  }
   double perpDot(const KpVec2& b) const { return x * b.y - y * b.x; }
   // Cross product of (b - this) and (c - b); takes two vectors from the pool.
   double winding(const KpVec2& b, const KpVec2& c) const;

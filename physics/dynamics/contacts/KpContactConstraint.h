@@ -29,6 +29,12 @@ class KpContactConstraint {
   double restitution = 0;
   int32_t pointCount = 0;
   KpManifold* manifold = nullptr;
+  // The position solver's mass-normalised inverse masses (m * 1/m: 1 for a dynamic body, 0
+  // for a static one) and inertias (m / I), worked out once per step by initialize.
+  double normalizedInvMassA = 0;
+  double normalizedInvIA = 0;
+  double normalizedInvMassB = 0;
+  double normalizedInvIB = 0;
 };
 
 }  // namespace physics

@@ -81,6 +81,10 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const double invMassB = bodyB->m_invMass;
     const double invIA = bodyA->m_invI;
     const double invIB = bodyB->m_invI;
+    cc.normalizedInvMassA = mA * invMassA;
+    cc.normalizedInvIA = mA * invIA;
+    cc.normalizedInvMassB = mB * invMassB;
+    cc.normalizedInvIB = mB * invIB;
 
     for (int32_t k = 0; k < cc.pointCount; ++k) {
       const KpManifoldPoint& mp = manifold->m_points[static_cast<size_t>(k)];
@@ -200,8 +204,8 @@ void KpContactSolver::solveVelocityConstraints() {
     const double ty = -nx;
     const double friction = c.friction;
 
-    for (int32_t j = 0; j < c.pointCount; ++j) {
-      KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
+    // The friction impulse of one point.
+    const auto solveTangent = [&](KpContactConstraintPoint& cp) {
       const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
       const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
       const double vt = dvx * tx + dvy * ty;
@@ -218,6 +222,13 @@ void KpContactSolver::solveVelocityConstraints() {
       vB.y += invMassB * py;
       wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
       cp.tangentImpulse = newImpulse;
+    };
+    // Two points (the common case) without the loop.
+    if (c.pointCount == 2) {
+      solveTangent(c.points[0]);
+      solveTangent(c.points[1]);
+    } else {
+      for (int32_t j = 0; j < c.pointCount; ++j) solveTangent(c.points[static_cast<size_t>(j)]);
     }
 
     if (c.pointCount == 1) {
@@ -329,10 +340,10 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
     KpBody* bodyB = c.bodyB;
-    const double iMA = bodyA->m_mass * bodyA->m_invMass;
-    const double iIA = bodyA->m_mass * bodyA->m_invI;
-    const double iMB = bodyB->m_mass * bodyB->m_invMass;
-    const double iIB = bodyB->m_mass * bodyB->m_invI;
+    const double iMA = c.normalizedInvMassA;
+    const double iIA = c.normalizedInvIA;
+    const double iMB = c.normalizedInvMassB;
+    const double iIB = c.normalizedInvIB;
 
     // A body moved by an earlier constraint gets its transform now, before it is read.
     bodyA->synchronizeTransformIfStale();

@@ -13,13 +13,15 @@
 namespace physics::detail {
 
 // The normal, points and separations of one constraint at the bodies' present transforms, in
-// locals, so that the position solver keeps them in registers.
+// locals, so that the position solver keeps them in registers. Left unset when made:
+// positionManifold writes the normal and every point below the constraint's point count (the
+// only ones read), for the thousands of constraints a step.
 struct PositionManifold {
-  double nx = 0.0;
-  double ny = 0.0;
-  double px[KpSettings::kp_maxManifoldPoints] = {};
-  double py[KpSettings::kp_maxManifoldPoints] = {};
-  double separation[KpSettings::kp_maxManifoldPoints] = {};
+  double nx;
+  double ny;
+  double px[KpSettings::kp_maxManifoldPoints];
+  double py[KpSettings::kp_maxManifoldPoints];
+  double separation[KpSettings::kp_maxManifoldPoints];
 };
 
 [[gnu::always_inline]] inline void facePoints(PositionManifold& m, const KpContactConstraint& cc,
@@ -75,6 +77,10 @@ struct PositionManifold {
       break;
     }
     default:
+      // No manifold type: a zero normal, points and separations.
+      m.nx = 0.0;
+      m.ny = 0.0;
+      for (int32_t i = 0; i < KpSettings::kp_maxManifoldPoints; ++i) m.px[i] = m.py[i] = m.separation[i] = 0.0;
       break;
   }
 }
