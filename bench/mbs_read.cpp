@@ -161,31 +161,31 @@ void BM_PlainRead(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
 
-void BM_OpenAndWalk(benchmark::State& state) {
+// Reads the file and walks it with walk(bytes, eager) at every iteration.
+template <class Walk>
+void openAndWalk(benchmark::State& state, Walk walkBytes) {
   const std::string& path = benchFile();
   const bool eager = state.range(0) != 0;
   std::size_t size = 0;
   for (auto _ : state) {
     auto bytes = readFile(path);
     size = bytes->size();
-    auto reader = MbsReader::create(benchSet(), false, eager);
-    reader->readData(bytes, path);
-    benchmark::DoNotOptimize(walk(reader));
+    benchmark::DoNotOptimize(walkBytes(bytes, eager));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void BM_OpenAndWalk(benchmark::State& state) {
+  openAndWalk(state, [&](const auto& bytes, bool eager) {
+    auto reader = MbsReader::create(benchSet(), false, eager);
+    reader->readData(bytes, benchFile());
+    return walk(reader);
+  });
   state.counters["records"] = kRecords;
 }
 
 void BM_OpenAndWalkUnchecked(benchmark::State& state) {
-  const std::string& path = benchFile();
-  const bool eager = state.range(0) != 0;
-  std::size_t size = 0;
-  for (auto _ : state) {
-    auto bytes = readFile(path);
-    size = bytes->size();
-    benchmark::DoNotOptimize(walkUnchecked(*bytes, eager));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  openAndWalk(state, [](const auto& bytes, bool eager) { return walkUnchecked(*bytes, eager); });
 }
 
 void BM_WalkInMemory(benchmark::State& state) {
