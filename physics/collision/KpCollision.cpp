@@ -811,11 +811,12 @@ void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   // Worked out without branches: the box's own flags cost less than the searches they shorten.
   // A finite sum has only finite terms, and with a finite rotation the axis normals turn into
-  // exactly opposite pairs.
+  // exactly opposite pairs (turned by a rotation with an infinite or NaN entry, an axis normal
+  // has an infinite or NaN coordinate, so the rotation's entries stand for the normals').
   const bool axisNormals = (normals[0].x == 0.0) & (normals[0].y == -1.0) & (normals[1].x == 1.0) &
                            (normals[1].y == 0.0) & (normals[2].x == 0.0) & (normals[2].y == 1.0) &
                            (normals[3].x == -1.0) & (normals[3].y == 0.0);
-  pairedNormals = axisNormals & std::isfinite(n[0].x + n[0].y + n[1].x + n[1].y + n[2].x + n[2].y + n[3].x + n[3].y);
+  pairedNormals = axisNormals & std::isfinite(xf.R.col1.x + xf.R.col1.y + xf.R.col2.x + xf.R.col2.y);
   hx = vertices[2].x;
   hy = vertices[2].y;
   centredBox = (bits(vertices[0].x) == bits(-hx)) & (bits(vertices[0].y) == bits(-hy)) &
