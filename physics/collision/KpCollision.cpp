@@ -527,7 +527,16 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
   }
   return boxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
 }
-void boxIncidentEdge(ClipVertexPair& c, const KpPlacedBox& placed1, int32_t edge1, const KpPolygonShape& poly2,
+// A clip point of the box pair: its world point and id key. The box collider clips these in
+// place of the scratch clip vertices, whose ids also keep the unpacked features; the flip byte
+// of an incident key is left 0, since every manifold point's id has it replaced.
+struct BoxClip {
+  KpVec2 v;
+  int32_t key;
+};
+using BoxClipPair = BoxClip[2];
+
+void boxIncidentEdge(BoxClipPair& c, const KpPlacedBox& placed1, int32_t edge1, const KpPolygonShape& poly2,
                      const KpTransform& xf2, const KpPlacedBox& placed2) {
   const KpVec2* normals2 = poly2.m_normals.data();
   const KpVec2 normal1 = rotateT(xf2.R, placed1.n[edge1]);
@@ -546,10 +555,15 @@ void boxIncidentEdge(ClipVertexPair& c, const KpPlacedBox& placed1, int32_t edge
   const int32_t i1 = index;
   const int32_t i2 = i1 + 1 < kBoxCount ? i1 + 1 : 0;
 
+  const auto key = [edge1](int32_t incidentEdge, int32_t incidentVertex) {
+    return static_cast<int32_t>((static_cast<uint32_t>(edge1) & 0xFFu) |
+                                ((static_cast<uint32_t>(incidentEdge) & 0xFFu) << 8) |
+                                ((static_cast<uint32_t>(incidentVertex) & 0xFFu) << 16));
+  };
   c[0].v = placed2.v[i1];
-  c[0].id.setFeatures(edge1, i1, 0);
+  c[0].key = key(i1, 0);
   c[1].v = placed2.v[i2];
-  c[1].id.setFeatures(edge1, i2, 1);
+  c[1].key = key(i2, 1);
 }
 }  // namespace
 
@@ -591,6 +605,24 @@ namespace {
     collision::ClipVertex& cv = vOut[numOut];
     cv.v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x), vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
     cv.id.set_key(distance0 > 0.0 ? vIn[0].id.get_key() : vIn[1].id.get_key());
+    ++numOut;
+  }
+  return numOut;
+}
+
+// clipSegment for the box collider's clip points.
+[[gnu::always_inline]] inline int32_t clipBoxSegment(BoxClipPair& vOut, const BoxClipPair& vIn, const KpVec2& normal,
+                                                     double offset) {
+  int32_t numOut = 0;
+  const double distance0 = dot(normal, vIn[0].v) - offset;
+  const double distance1 = dot(normal, vIn[1].v) - offset;
+  if (distance0 <= 0.0) vOut[numOut++] = vIn[0];
+  if (distance1 <= 0.0) vOut[numOut++] = vIn[1];
+  if (distance0 * distance1 < 0.0 && numOut < 2) {
+    const double interp = distance0 / (distance0 - distance1);
+    BoxClip& cv = vOut[numOut];
+    cv.v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x), vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
+    cv.key = distance0 > 0.0 ? vIn[0].key : vIn[1].key;
     ++numOut;
   }
   return numOut;
@@ -667,8 +699,9 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
     flip = 0;
   }
 
+  BoxClipPair boxIncident;
   if constexpr (kBoxes) {
-    boxIncidentEdge(C::s_incidentEdge, *placed1, edge1, *poly2, *xf2, *placed2);
+    boxIncidentEdge(boxIncident, *placed1, edge1, *poly2, *xf2, *placed2);
   } else {
     C::findIncidentEdge(C::s_incidentEdge, *poly1, *xf1, edge1, *poly2, *xf2);
   }
@@ -696,6 +729,29 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
   const double frontOffset = dot(C::s_normal, C::s_v11);
   const double sideOffset1 = -dot(C::s_tangent, C::s_v11) + totalRadius;
   const double sideOffset2 = dot(C::s_tangent, C::s_v12) + totalRadius;
+
+  if constexpr (kBoxes) {
+    BoxClipPair clip1;
+    BoxClipPair clip2;
+    if (clipBoxSegment(clip1, boxIncident, C::s_tangent2, sideOffset1) < 2) return;
+    if (clipBoxSegment(clip2, clip1, C::s_tangent, sideOffset2) < 2) return;
+
+    manifold.m_localPlaneNormal.setV(C::s_localNormal);
+    manifold.m_localPoint.setV(C::s_planePoint);
+    int32_t pointCount = 0;
+    for (int32_t i = 0; i < KpSettings::kp_maxManifoldPoints; ++i) {
+      const BoxClip& cv = clip2[i];
+      const double separation = dot(C::s_normal, cv.v) - frontOffset;
+      if (separation <= totalRadius) {
+        KpManifoldPoint& cp = manifold.m_points[pointCount];
+        cp.m_localPoint = toLocal(*xf2, cv.v);
+        cp.m_id.set_key(detail::replaceKeyByte(cv.key, 24, flip));
+        ++pointCount;
+      }
+    }
+    manifold.m_pointCount = pointCount;
+    return;
+  }
 
   int32_t np = clipSegment(C::s_clipPoints1, C::s_incidentEdge, C::s_tangent2, sideOffset1);
   if (np < 2) return;
@@ -755,11 +811,12 @@ void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
   const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   // Worked out without branches: the box's own flags cost less than the searches they shorten.
   // A finite sum has only finite terms, and with a finite rotation the axis normals turn into
-  // exactly opposite pairs.
+  // exactly opposite pairs (turned by a rotation with an infinite or NaN entry, an axis normal
+  // has an infinite or NaN coordinate, so the rotation's entries stand for the normals').
   const bool axisNormals = (normals[0].x == 0.0) & (normals[0].y == -1.0) & (normals[1].x == 1.0) &
                            (normals[1].y == 0.0) & (normals[2].x == 0.0) & (normals[2].y == 1.0) &
                            (normals[3].x == -1.0) & (normals[3].y == 0.0);
-  pairedNormals = axisNormals & std::isfinite(n[0].x + n[0].y + n[1].x + n[1].y + n[2].x + n[2].y + n[3].x + n[3].y);
+  pairedNormals = axisNormals & std::isfinite(xf.R.col1.x + xf.R.col1.y + xf.R.col2.x + xf.R.col2.y);
   hx = vertices[2].x;
   hy = vertices[2].y;
   centredBox = (bits(vertices[0].x) == bits(-hx)) & (bits(vertices[0].y) == bits(-hy)) &

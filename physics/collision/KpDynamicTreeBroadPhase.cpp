@@ -21,10 +21,6 @@ void KpDynamicTreeBroadPhase::moveProxy(KpDynamicTreeNode* proxy, const KpAABB& 
   if (m_tree.moveProxy(proxy, aabb, displacement)) bufferMove(proxy);
 }
 
-bool KpDynamicTreeBroadPhase::testOverlap(KpDynamicTreeNode* proxyA, KpDynamicTreeNode* proxyB) const {
-  return m_tree.getFatAABB(proxyA).testOverlap(m_tree.getFatAABB(proxyB));
-}
-
 void KpDynamicTreeBroadPhase::unBufferMove(KpDynamicTreeNode* proxy) {
   m_moveBuffer.erase(std::remove(m_moveBuffer.begin(), m_moveBuffer.end(), proxy), m_moveBuffer.end());
 }

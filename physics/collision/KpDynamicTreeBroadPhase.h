@@ -14,7 +14,10 @@ class KpDynamicTreeBroadPhase : public IBroadPhase, public QueryCallback {
   KpDynamicTreeNode* createProxy(const KpAABB& aabb, KpFixture* userData) override;
   void destroyProxy(KpDynamicTreeNode* proxy) override;
   void moveProxy(KpDynamicTreeNode* proxy, const KpAABB& aabb, const KpVec2& displacement) override;
-  bool testOverlap(KpDynamicTreeNode* proxyA, KpDynamicTreeNode* proxyB) const override;
+  // Inline: the contact manager tests every contact's proxies each step.
+  bool testOverlap(KpDynamicTreeNode* proxyA, KpDynamicTreeNode* proxyB) const override {
+    return m_tree.getFatAABB(proxyA).testOverlap(m_tree.getFatAABB(proxyB));
+  }
   KpFixture* getUserData(KpDynamicTreeNode* proxy) const override { return m_tree.getUserData(proxy); }
   KpAABB& getFatAABB(KpDynamicTreeNode* proxy) const override { return m_tree.getFatAABB(proxy); }
   int32_t getProxyCount() const override { return m_proxyCount; }

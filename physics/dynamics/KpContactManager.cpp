@@ -110,6 +110,15 @@ struct PlacementPass {
 void KpContactManager::collide() {
   const PlacementPass pass(m_world->isLocked());
   KpContact* c = m_world->m_contactList;
+  // The tree broad phase (the world's own) is tested without a virtual call per contact, as
+  // long as it is still the one in use (a listener may replace it within the pass).
+  const auto* tree = dynamic_cast<const KpDynamicTreeBroadPhase*>(m_broadPhase.get());
+  const IBroadPhase* treeBroadPhase = tree;
+  const auto overlaps = [this, tree, treeBroadPhase](KpDynamicTreeNode* a, KpDynamicTreeNode* b) {
+    const IBroadPhase* broadPhase = m_broadPhase.get();
+    return broadPhase == treeBroadPhase ? tree->KpDynamicTreeBroadPhase::testOverlap(a, b)
+                                        : broadPhase->testOverlap(a, b);
+  };
   while (c != nullptr) {
     KpFixture* fixtureA = c->getFixtureA();
     KpFixture* fixtureB = c->getFixtureB();
@@ -128,7 +137,7 @@ void KpContactManager::collide() {
       }
       c->m_flags &= ~KpContact::e_filterFlag;
     }
-    if (!m_broadPhase->testOverlap(fixtureA->m_proxy, fixtureB->m_proxy)) {
+    if (!overlaps(fixtureA->m_proxy, fixtureB->m_proxy)) {
       KpContact* next = c->getNext();
       destroy(c);
       c = next;
