@@ -176,6 +176,51 @@ template <int32_t kCount2>
   return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
 }
 
+// From the edge the direction scan chose, the search moves to the neighbour of greater
+// separation as long as the separation grows; edgeIndex is the edge it ends on.
+template <class Separation>
+[[gnu::always_inline]] inline double climbToDeepestEdge(int32_t& edgeIndex, int32_t edge, int32_t count1,
+                                                        const Separation& separation) {
+  double s = separation(edge);
+  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
+  const double sPrev = separation(prevEdge);
+  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
+  const double sNext = separation(nextEdge);
+
+  int32_t bestEdge;
+  double bestSeparation;
+  int32_t increment;
+  if (sPrev > s && sPrev > sNext) {
+    increment = -1;
+    bestEdge = prevEdge;
+    bestSeparation = sPrev;
+  } else if (sNext > s) {
+    increment = 1;
+    bestEdge = nextEdge;
+    bestSeparation = sNext;
+  } else {
+    edgeIndex = edge;
+    return s;
+  }
+
+  for (;;) {
+    if (increment == -1) {
+      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
+    } else {
+      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
+    }
+    s = separation(edge);
+    if (s > bestSeparation) {
+      bestEdge = edge;
+      bestSeparation = s;
+    } else {
+      break;
+    }
+  }
+  edgeIndex = bestEdge;
+  return bestSeparation;
+}
+
 template <int32_t kCount1, int32_t kCount2>
 double maxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTransform& xf1,
                      const KpPolygonShape& poly2, const KpTransform& xf2) {
@@ -200,44 +245,7 @@ double maxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTr
     }
   }
 
-  double s = separationOfEdge<kCount2>(normals1, vertices1, xf1, edge, vertices2, count2, xf2);
-  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-  const double sPrev = separationOfEdge<kCount2>(normals1, vertices1, xf1, prevEdge, vertices2, count2, xf2);
-  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-  const double sNext = separationOfEdge<kCount2>(normals1, vertices1, xf1, nextEdge, vertices2, count2, xf2);
-
-  int32_t bestEdge;
-  double bestSeparation;
-  int32_t increment;
-  if (sPrev > s && sPrev > sNext) {
-    increment = -1;
-    bestEdge = prevEdge;
-    bestSeparation = sPrev;
-  } else if (sNext > s) {
-    increment = 1;
-    bestEdge = nextEdge;
-    bestSeparation = sNext;
-  } else {
-    edgeIndex = edge;
-    return s;
-  }
-
-  for (;;) {
-    if (increment == -1) {
-      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
-    } else {
-      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
-    }
-    s = separationOfEdge<kCount2>(normals1, vertices1, xf1, edge, vertices2, count2, xf2);
-    if (s > bestSeparation) {
-      bestEdge = edge;
-      bestSeparation = s;
-    } else {
-      break;
-    }
-  }
-  edgeIndex = bestEdge;
-  return bestSeparation;
+  return climbToDeepestEdge(edgeIndex, edge, count1, [&](int32_t e) { return separationOfEdge<kCount2>(normals1, vertices1, xf1, e, vertices2, count2, xf2); });
 }
 
 template <int32_t kCount2>
@@ -343,44 +351,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
     }
   }
 
-  double s = boxEdgeSeparation(placed1, edge, vertices2, xf2, placed2);
-  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-  const double sPrev = boxEdgeSeparation(placed1, prevEdge, vertices2, xf2, placed2);
-  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-  const double sNext = boxEdgeSeparation(placed1, nextEdge, vertices2, xf2, placed2);
-
-  int32_t bestEdge;
-  double bestSeparation;
-  int32_t increment;
-  if (sPrev > s && sPrev > sNext) {
-    increment = -1;
-    bestEdge = prevEdge;
-    bestSeparation = sPrev;
-  } else if (sNext > s) {
-    increment = 1;
-    bestEdge = nextEdge;
-    bestSeparation = sNext;
-  } else {
-    edgeIndex = edge;
-    return s;
-  }
-
-  for (;;) {
-    if (increment == -1) {
-      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
-    } else {
-      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
-    }
-    s = boxEdgeSeparation(placed1, edge, vertices2, xf2, placed2);
-    if (s > bestSeparation) {
-      bestEdge = edge;
-      bestSeparation = s;
-    } else {
-      break;
-    }
-  }
-  edgeIndex = bestEdge;
-  return bestSeparation;
+  return climbToDeepestEdge(edgeIndex, edge, count1, [&](int32_t e) { return boxEdgeSeparation(placed1, e, vertices2, xf2, placed2); });
 }
 
 // Index of the smallest of four values, the first of equal values winning (a scan from
@@ -477,44 +448,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
     return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
   };
 
-  double s = separation(edge);
-  const int32_t prevEdge = edge - 1 >= 0 ? edge - 1 : count1 - 1;
-  const double sPrev = separation(prevEdge);
-  const int32_t nextEdge = edge + 1 < count1 ? edge + 1 : 0;
-  const double sNext = separation(nextEdge);
-
-  int32_t bestEdge;
-  double bestSeparation;
-  int32_t increment;
-  if (sPrev > s && sPrev > sNext) {
-    increment = -1;
-    bestEdge = prevEdge;
-    bestSeparation = sPrev;
-  } else if (sNext > s) {
-    increment = 1;
-    bestEdge = nextEdge;
-    bestSeparation = sNext;
-  } else {
-    edgeIndex = edge;
-    return s;
-  }
-
-  for (;;) {
-    if (increment == -1) {
-      edge = bestEdge - 1 >= 0 ? bestEdge - 1 : count1 - 1;
-    } else {
-      edge = bestEdge + 1 < count1 ? bestEdge + 1 : 0;
-    }
-    s = separation(edge);
-    if (s > bestSeparation) {
-      bestEdge = edge;
-      bestSeparation = s;
-    } else {
-      break;
-    }
-  }
-  edgeIndex = bestEdge;
-  return bestSeparation;
+  return climbToDeepestEdge(edgeIndex, edge, count1, separation);
 }
 
 // The search of the box pair, by the shortest route their placements allow.
