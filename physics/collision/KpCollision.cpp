@@ -176,6 +176,21 @@ template <int32_t kCount2>
   return (v2.x - v1.x) * normal1World.x + (v2.y - v1.y) * normal1World.y;
 }
 
+// The edge whose normal points most along dLocal1 (the first of equal values).
+[[gnu::always_inline]] inline int32_t edgeFacing(const KpVec2* normals1, int32_t count1, const KpVec2& dLocal1) {
+  int32_t edge = 0;
+  double maxDot = -kMax;
+#pragma GCC unroll 4
+  for (int32_t i = 0; i < count1; ++i) {
+    const double value = dot(normals1[i], dLocal1);
+    if (value > maxDot) {
+      maxDot = value;
+      edge = i;
+    }
+  }
+  return edge;
+}
+
 // From the edge the direction scan chose, the search moves to the neighbour of greater
 // separation as long as the separation grows; edgeIndex is the edge it ends on.
 template <class Separation>
@@ -234,18 +249,10 @@ double maxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTr
   const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
   const KpVec2 dLocal1 = rotateT(xf1.R, d);
 
-  int32_t edge = 0;
-  double maxDot = -kMax;
-#pragma GCC unroll 4
-  for (int32_t i = 0; i < count1; ++i) {
-    const double value = dot(normals1[i], dLocal1);
-    if (value > maxDot) {
-      maxDot = value;
-      edge = i;
-    }
-  }
-
-  return climbToDeepestEdge(edgeIndex, edge, count1, [&](int32_t e) { return separationOfEdge<kCount2>(normals1, vertices1, xf1, e, vertices2, count2, xf2); });
+  const int32_t edge = edgeFacing(normals1, count1, dLocal1);
+  return climbToDeepestEdge(edgeIndex, edge, count1, [&](int32_t e) {
+    return separationOfEdge<kCount2>(normals1, vertices1, xf1, e, vertices2, count2, xf2);
+  });
 }
 
 template <int32_t kCount2>
@@ -340,18 +347,9 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
   const KpVec2 d(c2.x - c1.x, c2.y - c1.y);
   const KpVec2 dLocal1 = rotateT(xf1.R, d);
 
-  int32_t edge = 0;
-  double maxDot = -kMax;
-#pragma GCC unroll 4
-  for (int32_t i = 0; i < count1; ++i) {
-    const double value = dot(normals1[i], dLocal1);
-    if (value > maxDot) {
-      maxDot = value;
-      edge = i;
-    }
-  }
-
-  return climbToDeepestEdge(edgeIndex, edge, count1, [&](int32_t e) { return boxEdgeSeparation(placed1, e, vertices2, xf2, placed2); });
+  const int32_t edge = edgeFacing(normals1, count1, dLocal1);
+  return climbToDeepestEdge(edgeIndex, edge, count1,
+                            [&](int32_t e) { return boxEdgeSeparation(placed1, e, vertices2, xf2, placed2); });
 }
 
 // Index of the smallest of four values, the first of equal values winning (a scan from
@@ -403,16 +401,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
       }
     }
   } else {
-    const KpVec2* normals1 = poly1.m_normals.data();
-    double maxDot = -kMax;
-#pragma GCC unroll 4
-    for (int32_t i = 0; i < count1; ++i) {
-      const double value = dot(normals1[i], dLocal1);
-      if (value > maxDot) {
-        maxDot = value;
-        edge = i;
-      }
-    }
+    edge = edgeFacing(poly1.m_normals.data(), count1, dLocal1);
   }
 
   // Deepest vertex of box 2 along each normal of box 1.
