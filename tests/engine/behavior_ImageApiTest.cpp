@@ -146,7 +146,9 @@ TEST_P(ImagePixelsAtScale, ClearPartlyAndDrawAtScaledPositions) {
   EXPECT_EQ(img->getPixel32(s(5) - 1, s(3) - 1), 0u);
   EXPECT_EQ(img->getPixel32(s(5), s(2)), 0xFF00FF00u);
   EXPECT_EQ(img->getPixel32(s(2), s(3)), 0xFF00FF00u);
-  if (s(2) > 0) EXPECT_EQ(img->getPixel32(s(2) - 1, s(2)), 0xFF00FF00u);
+  if (s(2) > 0) {
+    EXPECT_EQ(img->getPixel32(s(2) - 1, s(2)), 0xFF00FF00u);
+  }
 
   Picture dot = picture(1, 1, 0xFF0000FF);
   for (std::optional<int32_t> mode : {std::optional<int32_t>(), std::optional<int32_t>(platform::BlendMode::NORMAL)}) {
