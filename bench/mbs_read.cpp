@@ -227,6 +227,17 @@ class FractionReporter : public benchmark::ConsoleReporter {
 
 double least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
+// Both string modes, five runs each, reported by their least time.
+void fiveRunsEachMode(benchmark::internal::Benchmark* b) {
+  b->Arg(1)
+      ->Arg(0)
+      ->ArgName("eager_strings")
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(5)
+      ->DisplayAggregatesOnly(true)
+      ->ComputeStatistics("min", least);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainRead)
@@ -234,22 +245,8 @@ BENCHMARK(BM_PlainRead)
     ->Repetitions(5)
     ->DisplayAggregatesOnly(true)
     ->ComputeStatistics("min", least);
-BENCHMARK(BM_OpenAndWalk)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("eager_strings")
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true)
-    ->ComputeStatistics("min", least);
-BENCHMARK(BM_OpenAndWalkUnchecked)
-    ->Arg(1)
-    ->Arg(0)
-    ->ArgName("eager_strings")
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->DisplayAggregatesOnly(true)
-    ->ComputeStatistics("min", least);
+BENCHMARK(BM_OpenAndWalk)->Apply(fiveRunsEachMode);
+BENCHMARK(BM_OpenAndWalkUnchecked)->Apply(fiveRunsEachMode);
 BENCHMARK(BM_WalkInMemory)->Arg(1)->Arg(0)->ArgName("eager_strings")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

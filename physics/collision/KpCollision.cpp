@@ -255,13 +255,9 @@ double maxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const KpTr
   });
 }
 
-template <int32_t kCount2>
-void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
-                  const KpPolygonShape& poly2, const KpTransform& xf2) {
-  const int32_t count2 = countOf<kCount2>(poly2.m_vertexCount);
-  const KpVec2* normals2 = poly2.m_normals.data();
-  const KpVec2 normal1 = rotateT(xf2.R, rotate(xf1.R, poly1.m_normals[edge1]));
-
+// The edge of poly 2 whose normal is most opposed to normal1 (the first of equal values): the
+// incident edge.
+[[gnu::always_inline]] inline int32_t edgeMostOpposed(const KpVec2* normals2, int32_t count2, const KpVec2& normal1) {
   int32_t index = 0;
   double minDot = kMax;
 #pragma GCC unroll 4
@@ -272,8 +268,17 @@ void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransf
       index = i;
     }
   }
+  return index;
+}
 
-  const int32_t i1 = index;
+template <int32_t kCount2>
+void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransform& xf1, int32_t edge1,
+                  const KpPolygonShape& poly2, const KpTransform& xf2) {
+  const int32_t count2 = countOf<kCount2>(poly2.m_vertexCount);
+  const KpVec2* normals2 = poly2.m_normals.data();
+  const KpVec2 normal1 = rotateT(xf2.R, rotate(xf1.R, poly1.m_normals[edge1]));
+
+  const int32_t i1 = edgeMostOpposed(normals2, count2, normal1);
   const int32_t i2 = i1 + 1 < count2 ? i1 + 1 : 0;
 
   c[0].v = place(xf2, poly2.m_vertices[i1]);
@@ -464,29 +469,13 @@ void boxIncidentEdge(BoxClipPair& c, const KpPlacedBox& placed1, int32_t edge1, 
   const KpVec2* normals2 = poly2.m_normals.data();
   const KpVec2 normal1 = rotateT(xf2.R, placed1.n[edge1]);
 
-  int32_t index = 0;
-  double minDot = kMax;
-#pragma GCC unroll 4
-  for (int32_t i = 0; i < kBoxCount; ++i) {
-    const double d = dot(normal1, normals2[i]);
-    if (d < minDot) {
-      minDot = d;
-      index = i;
-    }
-  }
-
-  const int32_t i1 = index;
+  const int32_t i1 = edgeMostOpposed(normals2, kBoxCount, normal1);
   const int32_t i2 = i1 + 1 < kBoxCount ? i1 + 1 : 0;
 
-  const auto key = [edge1](int32_t incidentEdge, int32_t incidentVertex) {
-    return static_cast<int32_t>((static_cast<uint32_t>(edge1) & 0xFFu) |
-                                ((static_cast<uint32_t>(incidentEdge) & 0xFFu) << 8) |
-                                ((static_cast<uint32_t>(incidentVertex) & 0xFFu) << 16));
-  };
   c[0].v = placed2.v[i1];
-  c[0].key = key(i1, 0);
+  c[0].key = KpContactID::featureKey(edge1, i1, 0);
   c[1].v = placed2.v[i2];
-  c[1].key = key(i2, 1);
+  c[1].key = KpContactID::featureKey(edge1, i2, 1);
 }
 }  // namespace
 

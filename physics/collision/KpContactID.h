@@ -60,10 +60,14 @@ class KpContactID {
     features._referenceEdge = referenceEdge;
     features._incidentEdge = incidentEdge;
     features._incidentVertex = incidentVertex;
-    const uint32_t bytes = (static_cast<uint32_t>(referenceEdge) & 0xFFu) |
-                           ((static_cast<uint32_t>(incidentEdge) & 0xFFu) << 8) |
-                           ((static_cast<uint32_t>(incidentVertex) & 0xFFu) << 16);
-    _key = static_cast<int32_t>((static_cast<uint32_t>(_key) & 0xFF000000u) | bytes);
+    _key = static_cast<int32_t>((static_cast<uint32_t>(_key) & 0xFF000000u) |
+                                static_cast<uint32_t>(featureKey(referenceEdge, incidentEdge, incidentVertex)));
+  }
+  // The key's three low bytes for these features (the flip byte 0).
+  static int32_t featureKey(int32_t referenceEdge, int32_t incidentEdge, int32_t incidentVertex) {
+    return static_cast<int32_t>((static_cast<uint32_t>(referenceEdge) & 0xFFu) |
+                                ((static_cast<uint32_t>(incidentEdge) & 0xFFu) << 8) |
+                                ((static_cast<uint32_t>(incidentVertex) & 0xFFu) << 16));
   }
   // Takes the other's key; the edge-collider fields keep their values.
   void set(const KpContactID& id) { set_key(id._key); }

@@ -276,7 +276,7 @@ void QuadBatch::add(const BatchState& state, const Vertex* vertices, size_t vert
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   for (size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
-  for (size_t i = 0; i < vertexCount && pendingUntinted_; ++i) pendingUntinted_ = vertices[i].color == kWhite;
+  noteColours(vertices, vertexCount);
 }
 
 void QuadBatch::addQuad(const BatchState& state, const Vertex corners[4]) {
@@ -289,17 +289,24 @@ void QuadBatch::addQuad(const BatchState& state, const Vertex corners[4]) {
     for (uint32_t k : kQuad) indices_.push_back(base + k);
   }
   vertices_.insert(vertices_.end(), corners, corners + 4);
-  pendingUntinted_ = pendingUntinted_ && corners[0].color == kWhite && corners[1].color == kWhite &&
-                     corners[2].color == kWhite && corners[3].color == kWhite;
+  noteColours(corners, 4);
+}
+
+void QuadBatch::noteColours(const Vertex* vertices, size_t count) {
+  for (size_t i = 0; i < count && pendingUntinted_; ++i) pendingUntinted_ = vertices[i].color == kWhite;
+}
+
+void QuadBatch::clearRun() {
+  vertices_.clear();
+  indices_.clear();
+  quadsOnly_ = true;
+  pendingUntinted_ = true;
+  havePending_ = false;
 }
 
 void QuadBatch::flush() {
   if (!havePending_ || vertices_.empty()) {
-    vertices_.clear();
-    indices_.clear();
-    quadsOnly_ = true;
-    pendingUntinted_ = true;
-    havePending_ = false;
+    clearRun();
     return;
   }
   bindAll();
@@ -316,11 +323,7 @@ void QuadBatch::flush() {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
   }
   ++drawCalls_;
-  vertices_.clear();
-  indices_.clear();
-  quadsOnly_ = true;
-  pendingUntinted_ = true;
-  havePending_ = false;
+  clearRun();
 }
 
 void QuadBatch::clearBuffers(GLbitfield buffers) {

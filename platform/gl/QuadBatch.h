@@ -147,6 +147,10 @@ class QuadBatch {
   void upload(const Vertex* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount);
   // Makes the first-vertex and count lists of `quads` four-corner fans.
   void growFans(size_t quads);
+  // Keeps pendingUntinted_ true only while every colour added to the run is kWhite.
+  void noteColours(const Vertex* vertices, size_t count);
+  // Empties the run (no draw).
+  void clearRun();
 
   Shader plain_, untinted_, filtered_;
   Shader* current_ = nullptr;

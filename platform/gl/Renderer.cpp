@@ -263,7 +263,7 @@ void Renderer::bindTarget() {
 void Renderer::clear(double r, double g, double b, double a, double depth, int stencil) {
   batch_.flush();
   bindTarget();
-  if (!target_ && ownDepthStencil_ && !backMoved_) {
+  if (onColourOnlyWindow()) {
     // The window's framebuffer has colour only: the depth and stencil wait for the move.
     backDepth_ = depth;
     backStencil_ = stencil;
@@ -294,7 +294,7 @@ void Renderer::clearColor(double r, double g, double b, double a) {
 }
 
 void Renderer::clearFrame(double r, double g, double b, double a) {
-  if (!target_ && ownDepthStencil_ && !backMoved_) {
+  if (onColourOnlyWindow()) {
     backDepth_ = 1;
     backStencil_ = 0;
   }

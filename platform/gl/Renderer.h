@@ -145,6 +145,8 @@ class Renderer {
   bool ownDepthStencil_ = false, passDepthStencil_ = true;
   OwnBackBuffer ownBack_;
   bool backMoved_ = false;  // this frame draws on ownBack_
+  // The frame draws on the window's own framebuffer, which has colour only.
+  bool onColourOnlyWindow() const { return !target_ && ownDepthStencil_ && !backMoved_; }
   // What the window's framebuffer would hold in depth and stencil (set by clear): the own
   // buffer starts with these when the frame moves.
   double backDepth_ = 1;
