@@ -139,10 +139,7 @@ std::string_view MbsReader::decodeString(std::int32_t index) {
 void MbsReader::decodeAllStrings() {
   // One pass over the table, which was checked to fit at load.
   const std::size_t count = strings_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    strings_[i] = entryText(i);
-    if (strings_[i].data() == nullptr) unreadableString(static_cast<std::int32_t>(i));
-  }
+  for (std::size_t i = 0; i < count; ++i) strings_[i] = decodeString(static_cast<std::int32_t>(i));
 }
 
 std::string_view MbsReader::readString(std::int32_t address) {
