@@ -1,8 +1,10 @@
 // Opening a 20 MB data file of 100,000 records and walking every record and string, beside a plain
 // read of the same file, and beside the same walk written without the reader and its checks (the
-// most any reader could reach). Bytes per second are the file's size over the time of one pass; at
-// the end each open-and-walk is printed as a fraction of the speed of the plain read (least
-// processor times of five runs).
+// most any reader could reach). Opening is what the engine does with a data file: the file is
+// mapped (FileBytes), not read. The same walks over a copy read into memory first are shown too.
+// Bytes per second are the file's size over the time of one pass; at the end each open-and-walk
+// and read-and-walk is printed as a fraction of the speed of the plain read (least processor times
+// of five runs).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,7 @@
 
 #include "mbs/core/MbsRecord.h"
 #include "mbs/io/MbsReader.h"
+#include "platform/runtime/FileBytes.h"
 #include "tools/mbswriter/MbsWriter.h"
 
 namespace {
@@ -111,8 +114,7 @@ std::int64_t walk(const std::shared_ptr<MbsReader>& reader) {
 // checks: strings are decoded into slots as the reader does, eagerly or on first use. It trusts
 // the file completely (only this benchmark's own file is given to it) and shows the most that
 // any reader over the same bytes could reach.
-std::int64_t walkUnchecked(const MbsReader::Bytes& file, bool eager) {
-  const std::uint8_t* d = file.data();
+std::int64_t walkUnchecked(const std::uint8_t* d, bool eager) {
   const std::int32_t table = loadBigEndian(d + 12);
   std::vector<std::string_view> slots(static_cast<std::size_t>(loadBigEndian(d + table)));
   auto decode = [&](std::size_t i) {
@@ -161,9 +163,23 @@ void BM_PlainRead(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
 
-// Reads the file and walks it with walk(bytes, eager) at every iteration.
+// Opens the file as the engine does (mapped) and walks it with walk(bytes, eager) at every iteration.
 template <class Walk>
 void openAndWalk(benchmark::State& state, Walk walkBytes) {
+  const std::string& path = benchFile();
+  const bool eager = state.range(0) != 0;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    auto bytes = platform::FileBytes::open(path);
+    size = bytes->size();
+    benchmark::DoNotOptimize(walkBytes(bytes, eager));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+// The same with a plain read of the file into memory in place of the mapping.
+template <class Walk>
+void readAndWalk(benchmark::State& state, Walk walkBytes) {
   const std::string& path = benchFile();
   const bool eager = state.range(0) != 0;
   std::size_t size = 0;
@@ -175,18 +191,21 @@ void openAndWalk(benchmark::State& state, Walk walkBytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
+// The reader over the bytes, walked.
+const auto readerWalk = [](const auto& bytes, bool eager) {
+  auto reader = MbsReader::create(benchSet(), false, eager);
+  reader->readData(bytes, benchFile());
+  return walk(reader);
+};
+const auto uncheckedWalk = [](const auto& bytes, bool eager) { return walkUnchecked(bytes->data(), eager); };
+
 void BM_OpenAndWalk(benchmark::State& state) {
-  openAndWalk(state, [&](const auto& bytes, bool eager) {
-    auto reader = MbsReader::create(benchSet(), false, eager);
-    reader->readData(bytes, benchFile());
-    return walk(reader);
-  });
+  openAndWalk(state, readerWalk);
   state.counters["records"] = kRecords;
 }
-
-void BM_OpenAndWalkUnchecked(benchmark::State& state) {
-  openAndWalk(state, [](const auto& bytes, bool eager) { return walkUnchecked(*bytes, eager); });
-}
+void BM_OpenAndWalkUnchecked(benchmark::State& state) { openAndWalk(state, uncheckedWalk); }
+void BM_ReadAndWalk(benchmark::State& state) { readAndWalk(state, readerWalk); }
+void BM_ReadAndWalkUnchecked(benchmark::State& state) { readAndWalk(state, uncheckedWalk); }
 
 void BM_WalkInMemory(benchmark::State& state) {
   const auto bytes = readFile(benchFile());
@@ -211,12 +230,12 @@ class FractionReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // Speed of each open-and-walk beside the plain read: plain read time over its time.
+  // Speed of each open-and-walk and read-and-walk beside the plain read: plain read time over its time.
   void printFractions() const {
     const auto plain = least_.find("BM_PlainRead");
     if (plain == least_.end()) return;
     for (const auto& [name, time] : least_) {
-      if (name.rfind("BM_OpenAndWalk", 0) != 0 || time <= 0) continue;
+      if ((name.rfind("BM_OpenAndWalk", 0) != 0 && name.rfind("BM_ReadAndWalk", 0) != 0) || time <= 0) continue;
       std::printf("%s: %.2f of the speed of a plain read\n", name.c_str(), plain->second / time);
     }
   }
@@ -247,6 +266,8 @@ BENCHMARK(BM_PlainRead)
     ->ComputeStatistics("min", least);
 BENCHMARK(BM_OpenAndWalk)->Apply(fiveRunsEachMode);
 BENCHMARK(BM_OpenAndWalkUnchecked)->Apply(fiveRunsEachMode);
+BENCHMARK(BM_ReadAndWalk)->Apply(fiveRunsEachMode);
+BENCHMARK(BM_ReadAndWalkUnchecked)->Apply(fiveRunsEachMode);
 BENCHMARK(BM_WalkInMemory)->Arg(1)->Arg(0)->ArgName("eager_strings")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -30,10 +30,10 @@ constexpr const char* RESOURCES_FILE = "assets/data/resources.mbs";
 constexpr const char* BEHAVIORS_FILE = "assets/data/behaviors.mbs";
 
 std::shared_ptr<MbsReader> openFile(const char* name, bool initStringList) {
-  auto bytes = platform::Assets::getBytes(name);
+  auto bytes = platform::Assets::getFileBytes(name);
   if (!bytes) throw platform::ScriptError(std::string("Data - Could not read ") + name + ".");
   auto reader = MbsReader::create(Typedefs::get(), false, initStringList);
-  reader->readData(std::move(*bytes), name);
+  reader->readData(std::move(bytes), name);
   return reader;
 }
 

@@ -46,9 +46,9 @@ Scene::~Scene() = default;
 void Scene::load() {
   const std::string base = "assets/data/scene-" + std::to_string(ID);
   auto reader = MbsReader::create(Typedefs::get(), false, true);
-  auto recordBytes = platform::Assets::getBytes(base + ".mbs");
+  auto recordBytes = platform::Assets::getFileBytes(base + ".mbs");
   if (!recordBytes) throw platform::Error("Scene " + std::to_string(ID) + ": its record file " + base + ".mbs is missing");
-  reader->readData(std::move(*recordBytes), base + ".mbs");
+  reader->readData(std::move(recordBytes), base + ".mbs");
   auto record = reader->getRoot().as<MbsScene>();
   if (!record) throw platform::Error("Scene " + std::to_string(ID) + ": " + base + ".mbs holds no scene record");
 

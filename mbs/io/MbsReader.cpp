@@ -72,15 +72,28 @@ void MbsReader::resetTables() {
 }
 
 void MbsReader::readData(Bytes data, std::string fileName) {
-  readData(std::make_shared<const Bytes>(std::move(data)), std::move(fileName));
+  readData(std::make_shared<const platform::FileBytes>(std::move(data)), std::move(fileName));
 }
 
 void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName) {
+  const std::uint8_t* bytes = data ? data->data() : nullptr;
+  const std::size_t size = data ? data->size() : 0;
+  useBytes(std::move(data), bytes, size, std::move(fileName));
+}
+
+void MbsReader::readData(std::shared_ptr<const platform::FileBytes> data, std::string fileName) {
+  const std::uint8_t* bytes = data ? data->data() : nullptr;
+  const std::size_t size = data ? data->size() : 0;
+  useBytes(std::move(data), bytes, size, std::move(fileName));
+}
+
+void MbsReader::useBytes(std::shared_ptr<const void> owner, const std::uint8_t* bytes, std::size_t size,
+                         std::string fileName) {
   fileName_ = std::move(fileName);
   resetTables();
   retireBuffer();
-  buffer_ = data ? std::move(data) : std::make_shared<const Bytes>();
-  setBuffer(buffer_->data(), buffer_->size());
+  buffer_ = std::move(owner);
+  setBuffer(bytes, size);
 
   if (header_.getVersion() != 1) throw MbsError("Can't read mbs. Wrong version.", fileName_);
   if (header_.getTypeTableHash() != typedefSet_->getHash())

@@ -20,6 +20,7 @@
 #include "mbs/core/header/MbsHeader.h"
 #include "mbs/core/reflect/SubstituteType.h"
 #include "mbs/io/MbsIO.h"
+#include "platform/runtime/FileBytes.h"
 
 namespace kettrin::io::mbs {
 
@@ -35,8 +36,9 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   MbsReader(Token, std::shared_ptr<const MbsTypedefSet> typedefSet, bool readStoredTypeInformation,
             bool initStringList);
 
-  // Takes the whole file, once per reader; the bytes are shared, never copied. `fileName` is
-  // used in error texts and MbsError::file().
+  // Takes the whole file, once per reader; the bytes are shared (or moved in), never copied.
+  // `fileName` is used in error texts and MbsError::file(). A null pointer stands for no bytes.
+  void readData(std::shared_ptr<const platform::FileBytes> data, std::string fileName = {});
   void readData(std::shared_ptr<const Bytes> data, std::string fileName = {});
   void readData(Bytes data, std::string fileName = {});
 
@@ -75,6 +77,8 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
  private:
   [[noreturn]] void unreadable(const std::string& detail) const;
   void setBuffer(const std::uint8_t* bytes, std::size_t size);
+  // readData's work on the bytes of any holder; `owner` keeps them alive while the reader lives.
+  void useBytes(std::shared_ptr<const void> owner, const std::uint8_t* bytes, std::size_t size, std::string fileName);
   void resetTables();
   // The text of string entry `index`, checked to lie wholly inside the file.
   std::string_view decodeString(std::int32_t index);
@@ -91,8 +95,8 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   }
   void readStoredTypes();
 
-  std::shared_ptr<const Bytes> buffer_;
-  std::vector<std::shared_ptr<const Bytes>> retired_;
+  std::shared_ptr<const void> buffer_;
+  std::vector<std::shared_ptr<const void>> retired_;
   const std::uint8_t* bytes_ = nullptr;
   std::size_t size_ = 0;
 

@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/runtime/FileBytes.h"
 
 namespace platform {
 
@@ -57,13 +56,6 @@ std::string relativePart(const std::string& name) {
   return rest;
 }
 
-std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
-}
 
 }  // namespace
 
@@ -113,7 +105,15 @@ std::optional<std::vector<uint8_t>> Assets::getBytes(const std::string& name) {
   if (auto it = cache.find(name); it != cache.end()) return it->second;
   auto p = getPath(name);
   if (!p) return std::nullopt;
-  return readFile(*p);
+  return readWholeFile(*p);
+}
+
+std::shared_ptr<const FileBytes> Assets::getFileBytes(const std::string& name) {
+  auto& cache = state().bytes;
+  if (auto it = cache.find(name); it != cache.end()) return std::make_shared<const FileBytes>(it->second);
+  auto p = getPath(name);
+  if (!p) return nullptr;
+  return FileBytes::open(*p);
 }
 
 std::optional<std::string> Assets::getText(const std::string& name) {

@@ -13,6 +13,7 @@ namespace platform {
 
 class AssetLibrary;
 class BitmapData;
+class FileBytes;
 class Sound;
 
 class Assets {
@@ -20,6 +21,8 @@ class Assets {
   static bool exists(const std::string& name);
   // From the byte cache when the preloader read it, else from disk.
   static std::optional<std::vector<uint8_t>> getBytes(const std::string& name);
+  // The same bytes, shared and read only; a file on disk is mapped, not copied (FileBytes).
+  static std::shared_ptr<const FileBytes> getFileBytes(const std::string& name);
   static std::optional<std::string> getText(const std::string& name);
   // The file's path on disk.
   static std::optional<std::string> getPath(const std::string& name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -369,6 +371,34 @@ TEST(MbsReaderLifetime, ViewsMovedBeforeTheReaderTakesOtherBytesStayOnTheirOwn) 
   EXPECT_EQ(v.getCount(), 2);
   v.setAddress(at);
   EXPECT_EQ(v.getCount(), 0) << "a reader without a buffer reads zeros";
+}
+
+// A reader given a mapped file holds the mapping: views read it after the caller let go of it and
+// the file was removed; a reader given no file at all fails as one given an empty file.
+TEST(MbsReaderLifetime, AMappedFileStaysWithTheReader) {
+  auto w = newWriter();
+  TestSample s(w);
+  s.allocateNew();
+  s.setCount(7);
+  w->setRoot(s);
+  const Bytes bytes = w->toBytes();
+  const std::string path = ::testing::TempDir() + "mapped-" + std::to_string(::getpid()) + ".mbs";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
+  auto mapped = platform::FileBytes::open(path);
+  ASSERT_TRUE(mapped && mapped->isMapped());
+  auto r = MbsReader::create(testSet(), false, true);
+  r->readData(std::move(mapped), "mapped.mbs");
+  std::remove(path.c_str());
+  TestSample v(r);
+  v.setAddress(s.getAddress());
+  EXPECT_EQ(v.getCount(), 7);
+
+  for (auto none : {std::shared_ptr<const platform::FileBytes>(),
+                    std::make_shared<const platform::FileBytes>(Bytes{})}) {
+    auto empty = MbsReader::create(testSet(), false, true);
+    EXPECT_EQ(errorOf([&] { empty->readData(none, "none.mbs"); }), "Can't read mbs. Wrong version.");
+  }
 }
 
 // Field getters, string lists and dynamic values all read a string through the entry's one

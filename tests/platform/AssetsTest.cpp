@@ -12,6 +12,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/Preloader.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/runtime/FileBytes.h"
 #include "platform/runtime/Log.h"
 
 using namespace platform;
@@ -79,6 +80,7 @@ TEST_F(AssetRoot, RefusedNamesCountAsNotFound) {
   for (const auto& [name, found] : rows) {
     EXPECT_EQ(Assets::exists(name), found) << name;
     EXPECT_EQ(Assets::getBytes(name).has_value(), found) << name;
+    EXPECT_EQ(Assets::getFileBytes(name) != nullptr, found) << name;
   }
   EXPECT_EQ(Assets::getText("assets/data/a.txt"), "alpha");
   EXPECT_EQ(Assets::getPath("assets/data/a.txt"), fs::canonical(root_ / "data" / "a.txt").string());
@@ -125,6 +127,9 @@ TEST_F(AssetRoot, PreloaderFillsTheCacheAndCompletesOnceInALaterStep) {
   // The bytes now come from the cache, even once the file is gone.
   fs::remove(root_ / "data" / "a.txt");
   EXPECT_EQ(Assets::getText("assets/data/a.txt"), "alpha");
+  auto shared = Assets::getFileBytes("assets/data/a.txt");
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(std::string(shared->data(), shared->data() + shared->size()), "alpha");
 
   Preloader empty;
   int emptyCompletes = 0;
