@@ -6,6 +6,8 @@
 // and read-and-walk is printed as a fraction of the speed of the plain read (least processor times
 // of five runs).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +79,11 @@ const std::string& benchFile() {
     const std::string file = (std::filesystem::temp_directory_path() / "kettrin_bench_mbs_read.mbs").string();
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // Written out before any timing, so that the system's write-back does not run during it.
+    if (const int fd = ::open(file.c_str(), O_RDONLY); fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
     return file;
   }();
   return path;

@@ -75,7 +75,7 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
   OpenFile f(path);
   if (!f.valid()) return nullptr;
   if (const std::size_t size = f.regularSize(); size > 0) {
-    void* m = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, f.file.fd, 0);
+    void* m = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, f.file.fd, 0);
     if (m != MAP_FAILED) return std::shared_ptr<const FileBytes>(new FileBytes(static_cast<const std::uint8_t*>(m), size));
   }
   auto bytes = readOpen(f.file.fd, f.regularSize());

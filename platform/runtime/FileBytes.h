@@ -1,7 +1,8 @@
 #pragma once
 // The bytes of a whole file, read only. A regular file is mapped into memory: nothing is copied,
-// and its pages are read from the system's file cache as they are first touched. Bytes already in
-// memory are kept as given. Either way the bytes stay valid, unchanged, while the object lives.
+// the pages are the system's file cache itself, all mapped at open (one pass of the system's instead
+// of a fault at each first touch). Bytes already in memory are kept as given. Either way the bytes
+// stay valid, unchanged, while the object lives.
 //
 // A mapped file must not be shortened while it is mapped (reading past its new end stops the
 // process), so it is meant for the game's own data files, which tools replace by renaming a new
