@@ -8,6 +8,7 @@
 #include "physics/collision/KpWorldManifold.h"
 #include "physics/collision/shapes/KpShape.h"
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpFixture.h"
@@ -20,10 +21,6 @@ namespace {
 inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 // Equal as stored (unlike ==, tells 0 from -0).
 inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-struct Vel {
-  double x;
-  double y;
-};
 }  // namespace
 
 void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpContact*>& contacts,
@@ -95,6 +92,8 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
       const KpVec2& p = worldManifold.m_points[static_cast<size_t>(k)];
       cp.rA.set(p.x - bodyA->m_sweep.c.x, p.y - bodyA->m_sweep.c.y);
       cp.rB.set(p.x - bodyB->m_sweep.c.x, p.y - bodyB->m_sweep.c.y);
+      cp.rATurned.set(-cp.rA.y, cp.rA.x);
+      cp.rBTurned.set(-cp.rB.y, cp.rB.x);
 
       const double rnA = cross(cp.rA.x, cp.rA.y, nx, ny);
       const double rnB = cross(cp.rB.x, cp.rB.y, nx, ny);
@@ -184,6 +183,10 @@ void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
 }
 
 void KpContactSolver::solveVelocityConstraints() {
+  using lanes::D2;
+  using lanes::load;
+  using lanes::splat;
+  using lanes::sum;
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
@@ -191,36 +194,37 @@ void KpContactSolver::solveVelocityConstraints() {
     double wA = bodyA->m_angularVelocity;
     double wB = bodyB->m_angularVelocity;
     // The velocities are worked on in locals and stored once at the end: stores through the
-    // bodies would otherwise make the compiler load every constraint value again.
-    Vel vA{bodyA->m_linearVelocity.x, bodyA->m_linearVelocity.y};
-    Vel vB{bodyB->m_linearVelocity.x, bodyB->m_linearVelocity.y};
-    const double invMassA = bodyA->m_invMass;
+    // bodies would otherwise make the compiler load every constraint value again. Each (x, y)
+    // pair goes through one pair of lanes.
+    D2 vA = load(bodyA->m_linearVelocity);
+    D2 vB = load(bodyB->m_linearVelocity);
+    const D2 invMassA = splat(bodyA->m_invMass);
     const double invIA = bodyA->m_invI;
-    const double invMassB = bodyB->m_invMass;
+    const D2 invMassB = splat(bodyB->m_invMass);
     const double invIB = bodyB->m_invI;
-    const double nx = c.normal.x;
-    const double ny = c.normal.y;
-    const double tx = ny;
-    const double ty = -nx;
+    const D2 n = load(c.normal);
+    const D2 t{n[1], -n[0]};
     const double friction = c.friction;
 
+    // vB + wB x rB - vA - wA x rA at one point; w x r is w times the arm turned a quarter.
+    const auto relativeVelocity = [&](const KpContactConstraintPoint& cp) {
+      return vB + splat(wB) * load(cp.rBTurned) - vA - splat(wA) * load(cp.rATurned);
+    };
+    // Applies impulse P at one point: r x P is the turned arm dotted with P.
+    const auto apply = [&](const KpContactConstraintPoint& cp, D2 P) {
+      vA -= invMassA * P;
+      wA -= invIA * sum(load(cp.rATurned) * P);
+      vB += invMassB * P;
+      wB += invIB * sum(load(cp.rBTurned) * P);
+    };
     // The friction impulse of one point.
     const auto solveTangent = [&](KpContactConstraintPoint& cp) {
-      const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
-      const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
-      const double vt = dvx * tx + dvy * ty;
+      const double vt = sum(relativeVelocity(cp) * t);
       double lambda = cp.tangentMass * (-vt);
       const double maxFriction = friction * cp.normalImpulse;
       const double newImpulse = KpMath::clamp(cp.tangentImpulse + lambda, -maxFriction, maxFriction);
       lambda = newImpulse - cp.tangentImpulse;
-      const double px = lambda * tx;
-      const double py = lambda * ty;
-      vA.x -= invMassA * px;
-      vA.y -= invMassA * py;
-      wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
-      vB.x += invMassB * px;
-      vB.y += invMassB * py;
-      wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+      apply(cp, splat(lambda) * t);
       cp.tangentImpulse = newImpulse;
     };
     // Two points (the common case) without the loop.
@@ -233,20 +237,11 @@ void KpContactSolver::solveVelocityConstraints() {
 
     if (c.pointCount == 1) {
       KpContactConstraintPoint& cp = c.points[0];
-      const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
-      const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
-      const double vn = dvx * nx + dvy * ny;
+      const double vn = sum(relativeVelocity(cp) * n);
       double lambda = -cp.normalMass * (vn - cp.velocityBias);
       const double newImpulse = KpMath::max(cp.normalImpulse + lambda, 0.0);
       lambda = newImpulse - cp.normalImpulse;
-      const double px = lambda * nx;
-      const double py = lambda * ny;
-      vA.x -= invMassA * px;
-      vA.y -= invMassA * py;
-      wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
-      vB.x += invMassB * px;
-      vB.y += invMassB * py;
-      wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+      apply(cp, splat(lambda) * n);
       cp.normalImpulse = newImpulse;
     } else {
       KpContactConstraintPoint& cp1 = c.points[0];
@@ -254,24 +249,21 @@ void KpContactSolver::solveVelocityConstraints() {
       const double ax = cp1.normalImpulse;
       const double ay = cp2.normalImpulse;
 
-      const double dv1x = vB.x + (-wB * cp1.rB.y) - vA.x - (-wA * cp1.rA.y);
-      const double dv1y = vB.y + (wB * cp1.rB.x) - vA.y - (wA * cp1.rA.x);
-      const double dv2x = vB.x + (-wB * cp2.rB.y) - vA.x - (-wA * cp2.rA.y);
-      const double dv2y = vB.y + (wB * cp2.rB.x) - vA.y - (wA * cp2.rA.x);
-      const double vn1 = dv1x * nx + dv1y * ny;
-      const double vn2 = dv2x * nx + dv2y * ny;
+      const D2 vn = lanes::sums(relativeVelocity(cp1) * n, relativeVelocity(cp2) * n);
 
       const KpMat22& K = c.K;
       const KpMat22& NM = c.normalMass;
-      const double bx = vn1 - cp1.velocityBias - (K.col1.x * ax + K.col2.x * ay);
-      const double by = vn2 - cp2.velocityBias - (K.col1.y * ax + K.col2.y * ay);
+      const D2 b = vn - D2{cp1.velocityBias, cp2.velocityBias} - (load(K.col1) * splat(ax) + load(K.col2) * splat(ay));
+      const double bx = b[0];
+      const double by = b[1];
 
       double xx = 0;
       double xy = 0;
       bool solved = false;
       // Case 1: both points push.
-      xx = -(NM.col1.x * bx + NM.col2.x * by);
-      xy = -(NM.col1.y * bx + NM.col2.y * by);
+      const D2 x = -(load(NM.col1) * splat(bx) + load(NM.col2) * splat(by));
+      xx = x[0];
+      xy = x[1];
       if (xx >= 0.0 && xy >= 0.0) {
         solved = true;
       } else {
@@ -299,25 +291,19 @@ void KpContactSolver::solveVelocityConstraints() {
       if (solved) {
         const double dx = xx - ax;
         const double dy = xy - ay;
-        const double p1x = dx * nx;
-        const double p1y = dx * ny;
-        const double p2x = dy * nx;
-        const double p2y = dy * ny;
-        vA.x -= invMassA * (p1x + p2x);
-        vA.y -= invMassA * (p1y + p2y);
-        wA -= invIA * (cross(cp1.rA.x, cp1.rA.y, p1x, p1y) + cross(cp2.rA.x, cp2.rA.y, p2x, p2y));
-        vB.x += invMassB * (p1x + p2x);
-        vB.y += invMassB * (p1y + p2y);
-        wB += invIB * (cross(cp1.rB.x, cp1.rB.y, p1x, p1y) + cross(cp2.rB.x, cp2.rB.y, p2x, p2y));
+        const D2 P1 = splat(dx) * n;
+        const D2 P2 = splat(dy) * n;
+        vA -= invMassA * (P1 + P2);
+        wA -= invIA * (sum(load(cp1.rATurned) * P1) + sum(load(cp2.rATurned) * P2));
+        vB += invMassB * (P1 + P2);
+        wB += invIB * (sum(load(cp1.rBTurned) * P1) + sum(load(cp2.rBTurned) * P2));
         cp1.normalImpulse = xx;
         cp2.normalImpulse = xy;
       }
     }
-    bodyA->m_linearVelocity.x = vA.x;
-    bodyA->m_linearVelocity.y = vA.y;
+    lanes::store(bodyA->m_linearVelocity, vA);
     bodyA->m_angularVelocity = wA;
-    bodyB->m_linearVelocity.x = vB.x;
-    bodyB->m_linearVelocity.y = vB.y;
+    lanes::store(bodyB->m_linearVelocity, vB);
     bodyB->m_angularVelocity = wB;
   }
 }

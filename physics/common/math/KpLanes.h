@@ -1,0 +1,22 @@
+#pragma once
+// Two doubles side by side in one vector register, for the solvers' (x, y) pairs. Each lane does
+// the IEEE operation the scalar code does on that coordinate, so a pair worked out this way has
+// the same bits as the two scalar results, in about half the instructions.
+#include "physics/common/math/KpVec2.h"
+
+namespace physics::lanes {
+
+using D2 = double __attribute__((vector_size(16)));
+
+inline D2 load(const KpVec2& v) { return D2{v.x, v.y}; }
+inline void store(KpVec2& v, D2 d) {
+  v.x = d[0];
+  v.y = d[1];
+}
+inline D2 splat(double a) { return D2{a, a}; }
+// Lane 0 plus lane 1: with a product a * b, the dot product a.x * b.x + a.y * b.y.
+inline double sum(D2 d) { return d[0] + d[1]; }
+// (sum(a), sum(b)) in one pair.
+inline D2 sums(D2 a, D2 b) { return D2{a[0], b[0]} + D2{a[1], b[1]}; }
+
+}  // namespace physics::lanes
