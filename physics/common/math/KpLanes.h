@@ -16,6 +16,11 @@ inline void store(KpVec2& v, D2 d) {
 inline D2 splat(double a) { return D2{a, a}; }
 // Lane 0 plus lane 1: with a product a * b, the dot product a.x * b.x + a.y * b.y.
 inline double sum(D2 d) { return d[0] + d[1]; }
+// The cross product a.x * b.y - a.y * b.x.
+inline double cross(D2 a, D2 b) {
+  const D2 m = a * D2{b[1], b[0]};
+  return m[0] - m[1];
+}
 // (sum(a), sum(b)) in one pair.
 inline D2 sums(D2 a, D2 b) { return D2{a[0], b[0]} + D2{a[1], b[1]}; }
 

@@ -326,9 +326,9 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
     KpBody* bodyB = c.bodyB;
-    const double iMA = c.normalizedInvMassA;
+    const lanes::D2 iMA = lanes::splat(c.normalizedInvMassA);
     const double iIA = c.normalizedInvIA;
-    const double iMB = c.normalizedInvMassB;
+    const lanes::D2 iMB = lanes::splat(c.normalizedInvMassB);
     const double iIB = c.normalizedInvIB;
 
     // A body moved by an earlier constraint gets its transform now, before it is read.
@@ -336,50 +336,40 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     bodyB->synchronizeTransformIfStale();
     detail::PositionManifold psm;
     detail::positionManifold(psm, c);
-    const double nx = psm.nx;
-    const double ny = psm.ny;
+    const lanes::D2 n = psm.normal;
     // The sweeps are corrected in locals and stored once after the points.
-    double cAx = bodyA->m_sweep.c.x;
-    double cAy = bodyA->m_sweep.c.y;
+    lanes::D2 cA = lanes::load(bodyA->m_sweep.c);
     double aA = bodyA->m_sweep.a;
-    double cBx = bodyB->m_sweep.c.x;
-    double cBy = bodyB->m_sweep.c.y;
+    lanes::D2 cB = lanes::load(bodyB->m_sweep.c);
     double aB = bodyB->m_sweep.a;
     for (int32_t j = 0; j < c.pointCount; ++j) {
       const KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
       const double separation = psm.separation[j];
-      const double rAx = psm.px[j] - cAx;
-      const double rAy = psm.py[j] - cAy;
-      const double rBx = psm.px[j] - cBx;
-      const double rBy = psm.py[j] - cBy;
+      const lanes::D2 rA = psm.points[j] - cA;
+      const lanes::D2 rB = psm.points[j] - cB;
       minSeparation = KpMath::min(minSeparation, separation);
       const double C = KpMath::clamp(baumgarte * (separation + KpSettings::kp_linearSlop),
                                      -KpSettings::kp_maxLinearCorrection, 0.0);
       const double impulse = -cp.equalizedMass * C;
-      const double px = impulse * nx;
-      const double py = impulse * ny;
-      cAx -= iMA * px;
-      cAy -= iMA * py;
-      aA -= iIA * cross(rAx, rAy, px, py);
-      cBx += iMB * px;
-      cBy += iMB * py;
-      aB += iIB * cross(rBx, rBy, px, py);
+      const lanes::D2 P = lanes::splat(impulse) * n;
+      cA -= iMA * P;
+      aA -= iIA * lanes::cross(rA, P);
+      cB += iMB * P;
+      aB += iIB * lanes::cross(rB, P);
     }
     if (c.pointCount > 0) {
       // The transforms are not read again for this constraint's points (they use the sweeps),
       // so they are worked out once, when next needed; a body the points left where it was (a
       // contact within the slop) keeps its transform.
-      if (!sameBits(cAx, bodyA->m_sweep.c.x) || !sameBits(cAy, bodyA->m_sweep.c.y) ||
+      if (!sameBits(cA[0], bodyA->m_sweep.c.x) || !sameBits(cA[1], bodyA->m_sweep.c.y) ||
           !sameBits(aA, bodyA->m_sweep.a)) {
-        bodyA->m_sweep.c.x = cAx;
-        bodyA->m_sweep.c.y = cAy;
+        lanes::store(bodyA->m_sweep.c, cA);
         bodyA->m_sweep.a = aA;
         bodyA->m_transformStale = true;
       }
-      if (!sameBits(cBx, bodyB->m_sweep.c.x) || !sameBits(cBy, bodyB->m_sweep.c.y) ||
+      if (!sameBits(cB[0], bodyB->m_sweep.c.x) || !sameBits(cB[1], bodyB->m_sweep.c.y) ||
           !sameBits(aB, bodyB->m_sweep.a)) {
-        bodyB->m_sweep.c.x = cBx;
-        bodyB->m_sweep.c.y = cBy;
+        lanes::store(bodyB->m_sweep.c, cB);
         bodyB->m_sweep.a = aB;
         bodyB->m_transformStale = true;
       }
