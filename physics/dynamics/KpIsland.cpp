@@ -154,22 +154,27 @@ void KpIsland::solveTOI(const KpTimeStep& step) {
 
 void KpIsland::report(const std::vector<KpContactConstraint>& constraints) {
   if (m_listener == nullptr) return;
-  for (int32_t i = 0; i < m_contactCount; ++i) {
-    KpContact* c = m_contacts[static_cast<size_t>(i)];
+  // The listener's postSolve takes nothing from the impulses, so each contact's are not copied
+  // in turn: the shared arrays are left as those reports would leave them. They grow to the
+  // most points of any contact (new entries 0), and entry j holds the impulse of the last
+  // contact with more than j points. Walking back from the last contact, each entry is final
+  // once written; with all kp_maxManifoldPoints entries written, no earlier contact can change
+  // the arrays.
+  constexpr auto kMaxPoints = static_cast<size_t>(KpSettings::kp_maxManifoldPoints);
+  size_t filled = 0;
+  for (int32_t i = m_contactCount - 1; i >= 0 && filled < kMaxPoints; --i) {
     const KpContactConstraint* cc = &constraints[static_cast<size_t>(i)];
-    // The arrays grow to the most points reported yet (new entries 0), checked once a contact.
     const auto count = static_cast<size_t>(cc->pointCount > 0 ? cc->pointCount : 0);
+    if (count <= filled) continue;
     if (s_impulse.normalImpulses.size() < count) {
       s_impulse.normalImpulses.resize(count, 0.0);
       s_impulse.tangentImpulses.resize(count, 0.0);
     }
-    double* normalImpulses = s_impulse.normalImpulses.data();
-    double* tangentImpulses = s_impulse.tangentImpulses.data();
-    for (size_t j = 0; j < count; ++j) {
-      normalImpulses[j] = cc->points[j].normalImpulse;
-      tangentImpulses[j] = cc->points[j].tangentImpulse;
+    for (size_t j = filled; j < count; ++j) {
+      s_impulse.normalImpulses[j] = cc->points[j].normalImpulse;
+      s_impulse.tangentImpulses[j] = cc->points[j].tangentImpulse;
     }
-    m_listener->postSolve(c, &s_impulse);
+    filled = count;
   }
 }
 
