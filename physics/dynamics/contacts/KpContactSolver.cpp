@@ -23,8 +23,39 @@ inline double cross(double ax, double ay, double bx, double by) { return ax * by
 inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 }  // namespace
 
+namespace {
+// The world normal and contact points of a face manifold whose reference face is on the shape
+// at xfRef, as KpWorldManifold works them out, in vector lanes: each clip point of the other
+// shape moved midway between the two surfaces.
+[[gnu::always_inline]] inline lanes::D2 faceWorldPoints(lanes::D2* points, const KpManifold& manifold, int32_t count,
+                                                        const KpTransform& xfRef, double radiusRef,
+                                                        const KpTransform& xfOther, double radiusOther) {
+  using lanes::load;
+  using lanes::splat;
+  const lanes::D2 refCol1 = load(xfRef.R.col1);
+  const lanes::D2 refCol2 = load(xfRef.R.col2);
+  const lanes::D2 normal = refCol1 * splat(manifold.m_localPlaneNormal.x) + refCol2 * splat(manifold.m_localPlaneNormal.y);
+  const lanes::D2 plane =
+      refCol1 * splat(manifold.m_localPoint.x) + refCol2 * splat(manifold.m_localPoint.y) + load(xfRef.position);
+  const lanes::D2 otherCol1 = load(xfOther.R.col1);
+  const lanes::D2 otherCol2 = load(xfOther.R.col2);
+  const lanes::D2 otherPosition = load(xfOther.position);
+  for (int32_t k = 0; k < count; ++k) {
+    const KpVec2& lp = manifold.m_points[static_cast<size_t>(k)].m_localPoint;
+    const lanes::D2 clip = otherCol1 * splat(lp.x) + otherCol2 * splat(lp.y) + otherPosition;
+    const double s = 0.5 * (radiusRef - lanes::sum((clip - plane) * normal) - radiusOther);
+    points[k] = clip + splat(s) * normal;
+  }
+  return normal;
+}
+}  // namespace
+
 void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpContact*>& contacts,
                                  int32_t contactCount, void* allocator) {
+  using lanes::D2;
+  using lanes::load;
+  using lanes::splat;
+  using lanes::sum;
   m_step.set(step);
   m_allocator = allocator;
   m_constraintCount = contactCount;
@@ -43,27 +74,34 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const double friction = KpSettings::kpMixFriction(fixtureA->getFriction(), fixtureB->getFriction());
     const double restitution = KpSettings::kpMixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
 
-    const double vAx = bodyA->m_linearVelocity.x;
-    const double vAy = bodyA->m_linearVelocity.y;
-    const double vBx = bodyB->m_linearVelocity.x;
-    const double vBy = bodyB->m_linearVelocity.y;
+    const D2 vA = load(bodyA->m_linearVelocity);
+    const D2 vB = load(bodyB->m_linearVelocity);
     const double wA = bodyA->m_angularVelocity;
     const double wB = bodyB->m_angularVelocity;
 
     KpSettings::kpAssert(manifold->m_pointCount > 0);
-    // A local manifold (not the shared one) stays in registers.
-    KpWorldManifold worldManifold;
-    worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
-    const double nx = worldManifold.m_normal.x;
-    const double ny = worldManifold.m_normal.y;
-    const double tx = ny;
-    const double ty = -nx;
+    // The world normal and points, in locals that stay in registers.
+    D2 n;
+    D2 points[KpSettings::kp_maxManifoldPoints];
+    const int32_t count = manifold->m_pointCount < KpSettings::kp_maxManifoldPoints ? manifold->m_pointCount
+                                                                                   : KpSettings::kp_maxManifoldPoints;
+    if (manifold->m_type == KpManifold::e_faceA) {
+      n = faceWorldPoints(points, *manifold, count, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+    } else if (manifold->m_type == KpManifold::e_faceB) {
+      n = -faceWorldPoints(points, *manifold, count, bodyB->m_xf, radiusB, bodyA->m_xf, radiusA);
+    } else {
+      KpWorldManifold worldManifold;
+      worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+      n = load(worldManifold.m_normal);
+      for (int32_t k = 0; k < count; ++k) points[k] = load(worldManifold.m_points[static_cast<size_t>(k)]);
+    }
+    const D2 t{n[1], -n[0]};
 
     KpContactConstraint& cc = m_constraints[static_cast<size_t>(i)];
     cc.bodyA = bodyA;
     cc.bodyB = bodyB;
     cc.manifold = manifold;
-    cc.normal.set(nx, ny);
+    lanes::store(cc.normal, n);
     cc.pointCount = manifold->m_pointCount;
     cc.friction = friction;
     cc.restitution = restitution;
@@ -83,43 +121,45 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     cc.normalizedInvMassB = mB * invMassB;
     cc.normalizedInvIB = mB * invIB;
 
+    // The arms' cross products with the normal, kept for the block solver's matrix.
+    double rnA[KpSettings::kp_maxManifoldPoints];
+    double rnB[KpSettings::kp_maxManifoldPoints];
     for (int32_t k = 0; k < cc.pointCount; ++k) {
       const KpManifoldPoint& mp = manifold->m_points[static_cast<size_t>(k)];
       KpContactConstraintPoint& cp = cc.points[static_cast<size_t>(k)];
       cp.normalImpulse = mp.m_normalImpulse;
       cp.tangentImpulse = mp.m_tangentImpulse;
       cp.localPoint.setV(mp.m_localPoint);
-      const KpVec2& p = worldManifold.m_points[static_cast<size_t>(k)];
-      cp.rA.set(p.x - bodyA->m_sweep.c.x, p.y - bodyA->m_sweep.c.y);
-      cp.rB.set(p.x - bodyB->m_sweep.c.x, p.y - bodyB->m_sweep.c.y);
-      cp.rATurned.set(-cp.rA.y, cp.rA.x);
-      cp.rBTurned.set(-cp.rB.y, cp.rB.x);
+      const D2 p = k < count ? points[k] : D2{0.0, 0.0};
+      const D2 rA = p - load(bodyA->m_sweep.c);
+      const D2 rB = p - load(bodyB->m_sweep.c);
+      const D2 rATurned{-rA[1], rA[0]};
+      const D2 rBTurned{-rB[1], rB[0]};
+      lanes::store(cp.rA, rA);
+      lanes::store(cp.rB, rB);
+      lanes::store(cp.rATurned, rATurned);
+      lanes::store(cp.rBTurned, rBTurned);
 
-      const double rnA = cross(cp.rA.x, cp.rA.y, nx, ny);
-      const double rnB = cross(cp.rB.x, cp.rB.y, nx, ny);
-      cp.normalMass = 1.0 / (invMassA + invMassB + invIA * rnA * rnA + invIB * rnB * rnB);
-      const double rtA = cross(cp.rA.x, cp.rA.y, tx, ty);
-      const double rtB = cross(cp.rB.x, cp.rB.y, tx, ty);
-      cp.tangentMass = 1.0 / (invMassA + invMassB + invIA * rtA * rtA + invIB * rtB * rtB);
-      cp.equalizedMass = 1.0 / (mA * invMassA + mB * invMassB + mA * invIA * rnA * rnA + mB * invIB * rnB * rnB);
+      // r x n and r x t in one pair each; the normal and tangent masses side by side.
+      const D2 rntA = lanes::sums(rATurned * n, rATurned * t);
+      const D2 rntB = lanes::sums(rBTurned * n, rBTurned * t);
+      const D2 masses = splat(1.0) / (splat(invMassA + invMassB) + splat(invIA) * rntA * rntA + splat(invIB) * rntB * rntB);
+      cp.normalMass = masses[0];
+      cp.tangentMass = masses[1];
+      rnA[k] = rntA[0];
+      rnB[k] = rntB[0];
+      cp.equalizedMass =
+          1.0 / (mA * invMassA + mB * invMassB + mA * invIA * rnA[k] * rnA[k] + mB * invIB * rnB[k] * rnB[k]);
 
       cp.velocityBias = 0.0;
-      const double dvx = vBx + (-wB * cp.rB.y) - vAx - (-wA * cp.rA.y);
-      const double dvy = vBy + (wB * cp.rB.x) - vAy - (wA * cp.rA.x);
-      const double vRel = nx * dvx + ny * dvy;
+      const double vRel = sum(n * (vB + splat(wB) * rBTurned - vA - splat(wA) * rATurned));
       if (vRel < -KpSettings::kp_velocityThreshold) cp.velocityBias = -restitution * vRel;
     }
 
     if (cc.pointCount == 2) {
-      const KpContactConstraintPoint& cp1 = cc.points[0];
-      const KpContactConstraintPoint& cp2 = cc.points[1];
-      const double rn1A = cross(cp1.rA.x, cp1.rA.y, nx, ny);
-      const double rn1B = cross(cp1.rB.x, cp1.rB.y, nx, ny);
-      const double rn2A = cross(cp2.rA.x, cp2.rA.y, nx, ny);
-      const double rn2B = cross(cp2.rB.x, cp2.rB.y, nx, ny);
-      const double k11 = invMassA + invMassB + invIA * rn1A * rn1A + invIB * rn1B * rn1B;
-      const double k22 = invMassA + invMassB + invIA * rn2A * rn2A + invIB * rn2B * rn2B;
-      const double k12 = invMassA + invMassB + invIA * rn1A * rn2A + invIB * rn1B * rn2B;
+      const double k11 = invMassA + invMassB + invIA * rnA[0] * rnA[0] + invIB * rnB[0] * rnB[0];
+      const double k22 = invMassA + invMassB + invIA * rnA[1] * rnA[1] + invIB * rnB[1] * rnB[1];
+      const double k12 = invMassA + invMassB + invIA * rnA[0] * rnA[1] + invIB * rnB[0] * rnB[1];
       constexpr double kMaxConditionNumber = 100.0;
       if (k11 * k11 < kMaxConditionNumber * (k11 * k22 - k12 * k12)) {
         cc.K.col1.set(k11, k12);
@@ -133,45 +173,40 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
 }
 
 void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
+  using lanes::D2;
+  using lanes::load;
+  using lanes::splat;
+  using lanes::sum;
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
     KpBody* bodyB = c.bodyB;
-    const double invMassA = bodyA->m_invMass;
-    const double invIA = bodyA->m_invI;
-    const double invMassB = bodyB->m_invMass;
-    const double invIB = bodyB->m_invI;
-    const double nx = c.normal.x;
-    const double ny = c.normal.y;
-    const double tx = ny;
-    const double ty = -nx;
     if (step.warmStarting) {
+      const D2 invMassA = splat(bodyA->m_invMass);
+      const double invIA = bodyA->m_invI;
+      const D2 invMassB = splat(bodyB->m_invMass);
+      const double invIB = bodyB->m_invI;
+      const D2 n = load(c.normal);
+      const D2 t{n[1], -n[0]};
       const double dtRatio = step.dtRatio;
       double wA = bodyA->m_angularVelocity;
-      double vAx = bodyA->m_linearVelocity.x;
-      double vAy = bodyA->m_linearVelocity.y;
+      D2 vA = load(bodyA->m_linearVelocity);
       double wB = bodyB->m_angularVelocity;
-      double vBx = bodyB->m_linearVelocity.x;
-      double vBy = bodyB->m_linearVelocity.y;
+      D2 vB = load(bodyB->m_linearVelocity);
       for (int32_t j = 0; j < c.pointCount; ++j) {
         KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
         cp.normalImpulse *= dtRatio;
         cp.tangentImpulse *= dtRatio;
-        const double px = cp.normalImpulse * nx + cp.tangentImpulse * tx;
-        const double py = cp.normalImpulse * ny + cp.tangentImpulse * ty;
-        wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
-        vAx -= invMassA * px;
-        vAy -= invMassA * py;
-        wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
-        vBx += invMassB * px;
-        vBy += invMassB * py;
+        const D2 P = splat(cp.normalImpulse) * n + splat(cp.tangentImpulse) * t;
+        wA -= invIA * sum(load(cp.rATurned) * P);
+        vA -= invMassA * P;
+        wB += invIB * sum(load(cp.rBTurned) * P);
+        vB += invMassB * P;
       }
       bodyA->m_angularVelocity = wA;
-      bodyA->m_linearVelocity.x = vAx;
-      bodyA->m_linearVelocity.y = vAy;
+      lanes::store(bodyA->m_linearVelocity, vA);
       bodyB->m_angularVelocity = wB;
-      bodyB->m_linearVelocity.x = vBx;
-      bodyB->m_linearVelocity.y = vBy;
+      lanes::store(bodyB->m_linearVelocity, vB);
     } else {
       for (int32_t j = 0; j < c.pointCount; ++j) {
         KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
