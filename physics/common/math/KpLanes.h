@@ -21,6 +21,9 @@ inline double cross(D2 a, D2 b) {
   const D2 m = a * D2{b[1], b[0]};
   return m[0] - m[1];
 }
+// Per lane a < b ? a : b, and a > b ? a : b (as the scalar comparisons pick).
+inline D2 lesser(D2 a, D2 b) { return a < b ? a : b; }
+inline D2 greater(D2 a, D2 b) { return a > b ? a : b; }
 // (sum(a), sum(b)) in one pair.
 inline D2 sums(D2 a, D2 b) { return D2{a[0], b[0]} + D2{a[1], b[1]}; }
 
