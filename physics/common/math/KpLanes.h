@@ -2,12 +2,18 @@
 // Two doubles side by side in one vector register, for the solvers' (x, y) pairs. Each lane does
 // the IEEE operation the scalar code does on that coordinate, so a pair worked out this way has
 // the same bits as the two scalar results, in about half the instructions.
+#include <bit>
+#include <cstdint>
+
 #include "physics/common/math/KpVec2.h"
 
 namespace physics::lanes {
 
 using D2 = double __attribute__((vector_size(16)));
+// Per-lane truth of a comparison of pairs (all bits set or clear), or a pair's bits.
+using Mask = std::int64_t __attribute__((vector_size(16)));
 
+inline Mask bits(D2 d) { return std::bit_cast<Mask>(d); }
 inline D2 load(const KpVec2& v) { return D2{v.x, v.y}; }
 inline void store(KpVec2& v, D2 d) {
   v.x = d[0];
