@@ -98,7 +98,9 @@ void KpIsland::solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSl
   integratePositions(step);
 
   for (int32_t it = 0; it < step.positionIterations; ++it) {
-    const bool contactsOkay = m_contactSolver->solvePositionConstraints(KpSettings::kp_contactBaumgarte);
+    // The joints read the transforms; the contact passes bring up to date what they read.
+    const bool contactsOkay = m_contactSolver->correctPositions(KpSettings::kp_contactBaumgarte);
+    if (m_jointCount > 0) m_contactSolver->synchronizeStaleTransforms();
     bool jointsOkay = true;
     for (int32_t i = 0; i < m_jointCount; ++i) {
       const bool jointOkay = m_joints[static_cast<size_t>(i)]->solvePositionConstraints(KpSettings::kp_contactBaumgarte);
@@ -106,6 +108,7 @@ void KpIsland::solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSl
     }
     if (contactsOkay && jointsOkay) break;
   }
+  m_contactSolver->synchronizeStaleTransforms();
 
   report(m_contactSolver->m_constraints);
 

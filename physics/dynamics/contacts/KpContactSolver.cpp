@@ -356,6 +356,12 @@ void KpContactSolver::finalizeVelocityConstraints() {
 
 
 bool KpContactSolver::solvePositionConstraints(double baumgarte) {
+  const bool okay = correctPositions(baumgarte);
+  synchronizeStaleTransforms();
+  return okay;
+}
+
+bool KpContactSolver::correctPositions(double baumgarte) {
   double minSeparation = 0.0;
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
@@ -410,11 +416,14 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
       }
     }
   }
+  return minSeparation > -1.5 * KpSettings::kp_linearSlop;
+}
+
+void KpContactSolver::synchronizeStaleTransforms() {
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     m_constraints[static_cast<size_t>(i)].bodyA->synchronizeTransformIfStale();
     m_constraints[static_cast<size_t>(i)].bodyB->synchronizeTransformIfStale();
   }
-  return minSeparation > -1.5 * KpSettings::kp_linearSlop;
 }
 
 }  // namespace physics
