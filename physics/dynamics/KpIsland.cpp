@@ -1,6 +1,7 @@
 #include "physics/dynamics/KpIsland.h"
 
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 #include "physics/common/math/KpVec2.h"
 #include "physics/dynamics/KpBody.h"
@@ -44,9 +45,8 @@ void KpIsland::integratePositions(const KpTimeStep& step) {
     KpBody* b = m_bodies[static_cast<size_t>(i)];
     if (b->m_type == KpBody::kp_staticBody) continue;
     KpVec2& v = b->m_linearVelocity;
-    const double tx = dt * v.x;
-    const double ty = dt * v.y;
-    if (tx * tx + ty * ty > KpSettings::kp_maxTranslationSquared) {
+    const lanes::D2 translation = lanes::splat(dt) * lanes::load(v);
+    if (lanes::sum(translation * translation) > KpSettings::kp_maxTranslationSquared) {
       v.normalize();
       v.x *= KpSettings::kp_maxTranslation * inv_dt;
       v.y *= KpSettings::kp_maxTranslation * inv_dt;
@@ -56,11 +56,11 @@ void KpIsland::integratePositions(const KpTimeStep& step) {
       b->m_angularVelocity = b->m_angularVelocity < 0 ? -KpSettings::kp_maxRotation * inv_dt
                                                       : KpSettings::kp_maxRotation * inv_dt;
     }
-    b->m_sweep.c0.setV(b->m_sweep.c);
+    const lanes::D2 c = lanes::load(b->m_sweep.c);
+    lanes::store(b->m_sweep.c0, c);
     b->m_sweep.a0 = b->m_sweep.a;
     b->keepStartRotation();
-    b->m_sweep.c.x += dt * v.x;
-    b->m_sweep.c.y += dt * v.y;
+    lanes::store(b->m_sweep.c, c + lanes::splat(dt) * lanes::load(v));
     b->m_sweep.a += dt * b->m_angularVelocity;
     b->synchronizeTransform();
   }
@@ -71,16 +71,16 @@ void KpIsland::solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSl
   for (int32_t i = 0; i < m_bodyCount; ++i) {
     KpBody* b = m_bodies[static_cast<size_t>(i)];
     if (b->m_type != KpBody::kp_dynamicBody) continue;
-    KpVec2& v = b->m_linearVelocity;
+    // Both coordinates of the linear velocity in one pair of lanes.
+    lanes::D2 v = lanes::load(b->m_linearVelocity);
+    const lanes::D2 acceleration = lanes::splat(b->m_invMass) * lanes::load(b->m_force);
     if (b->isIgnoringGravity()) {
-      v.x += dt * (b->m_invMass * b->m_force.x);
-      v.y += dt * (b->m_invMass * b->m_force.y);
+      v += lanes::splat(dt) * acceleration;
     } else {
-      v.x += dt * (gravity.x + b->m_invMass * b->m_force.x);
-      v.y += dt * (gravity.y + b->m_invMass * b->m_force.y);
+      v += lanes::splat(dt) * (lanes::load(gravity) + acceleration);
     }
     b->m_angularVelocity += dt * b->m_invI * b->m_torque;
-    v.multiply(KpMath::clamp(1.0 - dt * b->m_linearDamping, 0.0, 1.0));
+    lanes::store(b->m_linearVelocity, lanes::splat(KpMath::clamp(1.0 - dt * b->m_linearDamping, 0.0, 1.0)) * v);
     b->m_angularVelocity *= KpMath::clamp(1.0 - dt * b->m_angularDamping, 0.0, 1.0);
   }
 
