@@ -31,11 +31,14 @@ class FakeJoint : public KpJoint {
   void solveVelocityConstraints(const KpTimeStep&) override { ++velocitySolves; }
   bool solvePositionConstraints(double) override {
     ++positionSolves;
+    if (m_bodyA->m_transformStale || m_bodyB->m_transformStale) ++staleReads;
     return true;
   }
   int inits = 0;
   int velocitySolves = 0;
   int positionSolves = 0;
+  // Position passes that found a body whose transform lagged behind its sweep.
+  int staleReads = 0;
 };
 
 class FakeJointDef : public KpJointDef {
@@ -359,6 +362,29 @@ TEST(KpIslandTest, ReportLeavesTheImpulsesOfTheLastContactsReachingEachEntry) {
   }
   KpIsland::s_impulse.normalImpulses.clear();
   KpIsland::s_impulse.tangentImpulses.clear();
+}
+
+// The contact position passes leave the transforms of the bodies they move to be worked out
+// later: joints in the same island still read them up to date, and so does everything after
+// the step.
+TEST(KpIslandTest, JointsAndTheStepEndSeeTransformsTheContactsMoved) {
+  TestWorld t;
+  KpBody* ground = t.body(KpBody::kp_staticBody, 0, 0);
+  t.box(ground, 5, 0.5);
+  // Sunk into the ground, so that every position pass moves it.
+  KpBody* sunk = t.body(KpBody::kp_dynamicBody, 0.2, 0.9, 0.1);
+  t.box(sunk, 0.5, 0.5);
+  KpBody* hanging = t.body(KpBody::kp_dynamicBody, 3, 3);
+  t.box(hanging, 0.5, 0.5);
+  auto* j = static_cast<FakeJoint*>(t.world.createJoint(FakeJointDef(sunk, hanging, false)));
+  t.world.step(0.01, 3, 3);
+  EXPECT_EQ(j->positionSolves, 3);
+  EXPECT_EQ(j->staleReads, 0);
+  for (KpBody* b = t.world.getBodyList(); b != nullptr; b = b->getNext()) EXPECT_FALSE(b->m_transformStale);
+  KpTransform expected;
+  expected.R.set(sunk->m_sweep.a);
+  EXPECT_EQ(sunk->getTransform().R.col1.x, expected.R.col1.x);
+  EXPECT_EQ(sunk->getTransform().R.col1.y, expected.R.col1.y);
 }
 
 TEST(KpWorldTest, StepWithZeroTimeUpdatesContactsButSolvesNothing) {
