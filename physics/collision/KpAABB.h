@@ -2,6 +2,7 @@
 // Axis-aligned box in physics units. Operations change the corners in place.
 #include "physics/collision/KpRayCastInput.h"
 #include "physics/collision/KpRayCastOutput.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpVec2.h"
 
 namespace physics {
@@ -22,24 +23,20 @@ struct KpAABB {
     return aabb.lowerBound.x >= lowerBound.x && aabb.lowerBound.y >= lowerBound.y &&
            upperBound.x >= aabb.upperBound.x && upperBound.y >= aabb.upperBound.y;
   }
-  // Whether the boxes overlap or touch.
+  // Whether the boxes overlap or touch: neither gap (other.lower - upper, lower - other.upper)
+  // is above 0 on either axis. Both axes of a gap in one pair of lanes.
   bool testOverlap(const KpAABB& other) const {
-    const double d1x = other.lowerBound.x - upperBound.x;
-    const double d1y = other.lowerBound.y - upperBound.y;
-    const double d2x = lowerBound.x - other.upperBound.x;
-    const double d2y = lowerBound.y - other.upperBound.y;
-    if (d1x > 0.0 || d1y > 0.0) return false;
-    if (d2y > 0.0 || d2x > 0.0) return false;
-    return true;
+    const lanes::D2 gap1 = lanes::load(other.lowerBound) - lanes::load(upperBound);
+    const lanes::D2 gap2 = lanes::load(lowerBound) - lanes::load(other.upperBound);
+    const lanes::Mask apart = (gap1 > 0.0) | (gap2 > 0.0);
+    return (apart[0] | apart[1]) == 0;
   }
   // This box becomes the union of the two; either may be this box.
   void combine(const KpAABB& aabb1, const KpAABB& aabb2) {
-    const double lx = aabb1.lowerBound.x < aabb2.lowerBound.x ? aabb1.lowerBound.x : aabb2.lowerBound.x;
-    const double ly = aabb1.lowerBound.y < aabb2.lowerBound.y ? aabb1.lowerBound.y : aabb2.lowerBound.y;
-    const double ux = aabb1.upperBound.x > aabb2.upperBound.x ? aabb1.upperBound.x : aabb2.upperBound.x;
-    const double uy = aabb1.upperBound.y > aabb2.upperBound.y ? aabb1.upperBound.y : aabb2.upperBound.y;
-    lowerBound.set(lx, ly);
-    upperBound.set(ux, uy);
+    const lanes::D2 lower = lanes::lesser(lanes::load(aabb1.lowerBound), lanes::load(aabb2.lowerBound));
+    const lanes::D2 upper = lanes::greater(lanes::load(aabb1.upperBound), lanes::load(aabb2.upperBound));
+    lanes::store(lowerBound, lower);
+    lanes::store(upperBound, upper);
   }
   // Slab test of the segment p1-p2 (maxFraction is not consulted); see the definition.
   bool rayCast(KpRayCastOutput& output, const KpRayCastInput& input) const;

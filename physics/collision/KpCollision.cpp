@@ -6,6 +6,7 @@
 
 #include "physics/collision/KpPlacedBox.h"
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 
 namespace physics {
@@ -712,28 +713,36 @@ std::uint32_t KpPlacedBox::s_pass = 0;
 std::uint32_t KpPlacedBox::s_lastPass = 0;
 
 void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
-  centroid = physics::place(xf, *poly.m_centroid);
+  using lanes::D2;
+  // R * v + position as col1 * v.x + col2 * v.y + position, both coordinates at once.
+  const D2 col1 = lanes::load(xf.R.col1);
+  const D2 col2 = lanes::load(xf.R.col2);
+  const D2 position = lanes::load(xf.position);
+  const auto turned = [&](const KpVec2& u) { return col1 * lanes::splat(u.x) + col2 * lanes::splat(u.y); };
+  lanes::store(centroid, turned(*poly.m_centroid) + position);
   const KpVec2* vertices = poly.m_vertices.data();
   const KpVec2* normals = poly.m_normals.data();
 #pragma GCC unroll 4
   for (int32_t i = 0; i < kCount; ++i) {
-    v[i] = physics::place(xf, vertices[i]);
-    n[i] = rotate(xf.R, normals[i]);
+    lanes::store(v[i], turned(vertices[i]) + position);
+    lanes::store(n[i], turned(normals[i]));
   }
-  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
   // Worked out without branches: the box's own flags cost less than the searches they shorten.
   // A finite sum has only finite terms, and with a finite rotation the axis normals turn into
   // exactly opposite pairs (turned by a rotation with an infinite or NaN entry, an axis normal
   // has an infinite or NaN coordinate, so the rotation's entries stand for the normals').
-  const bool axisNormals = (normals[0].x == 0.0) & (normals[0].y == -1.0) & (normals[1].x == 1.0) &
-                           (normals[1].y == 0.0) & (normals[2].x == 0.0) & (normals[2].y == 1.0) &
-                           (normals[3].x == -1.0) & (normals[3].y == 0.0);
+  const auto both = [](lanes::Mask m) { return (m[0] & m[1]) != 0; };
+  const bool axisNormals = both((lanes::load(normals[0]) == D2{0.0, -1.0}) & (lanes::load(normals[1]) == D2{1.0, 0.0}) &
+                                (lanes::load(normals[2]) == D2{0.0, 1.0}) & (lanes::load(normals[3]) == D2{-1.0, 0.0}));
   pairedNormals = axisNormals & std::isfinite(xf.R.col1.x + xf.R.col1.y + xf.R.col2.x + xf.R.col2.y);
   hx = vertices[2].x;
   hy = vertices[2].y;
-  centredBox = (bits(vertices[0].x) == bits(-hx)) & (bits(vertices[0].y) == bits(-hy)) &
-               (bits(vertices[1].x) == bits(hx)) & (bits(vertices[1].y) == bits(-hy)) &
-               (bits(vertices[3].x) == bits(-hx)) & (bits(vertices[3].y) == bits(hy));
+  // The vertices by their bits against (-hx, -hy), (hx, -hy) and (-hx, hy).
+  const D2 half = lanes::load(vertices[2]);
+  using lanes::bits;
+  centredBox = both((bits(lanes::load(vertices[0])) == bits(-half)) &
+                    (bits(lanes::load(vertices[1])) == bits(D2{half[0], -half[1]})) &
+                    (bits(lanes::load(vertices[3])) == bits(D2{-half[0], half[1]})));
 }
 
 }  // namespace physics

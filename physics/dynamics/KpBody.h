@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "physics/collision/shapes/KpMassData.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpSweep.h"
 #include "physics/common/math/KpTransform.h"
 #include "physics/common/math/KpVec2.h"
@@ -228,9 +229,10 @@ inline void KpBody::synchronizeTransform() {
     m_rotationCos = R.col1.x;
     m_rotationSin = R.col1.y;
   }
-  const KpVec2& lc = m_sweep.localCenter;
-  m_xf.position.set(m_sweep.c.x - (m_xf.R.col1.x * lc.x + m_xf.R.col2.x * lc.y),
-                    m_sweep.c.y - (m_xf.R.col1.y * lc.x + m_xf.R.col2.y * lc.y));
+  // c - R * localCenter, both coordinates at once.
+  const lanes::D2 turned = lanes::load(m_xf.R.col1) * lanes::splat(m_sweep.localCenter.x) +
+                           lanes::load(m_xf.R.col2) * lanes::splat(m_sweep.localCenter.y);
+  lanes::store(m_xf.position, lanes::load(m_sweep.c) - turned);
 }
 
 }  // namespace physics

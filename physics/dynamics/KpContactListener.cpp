@@ -49,7 +49,12 @@ Classified classify(KpContact* contact) {
 
 }  // namespace
 
-void KpContactListener::setSensorResponseTest(SensorResponseTest test) { sensorResponseTest() = std::move(test); }
+bool KpContactListener::s_hasSensorResponseTest = false;
+
+void KpContactListener::setSensorResponseTest(SensorResponseTest test) {
+  sensorResponseTest() = std::move(test);
+  s_hasSensorResponseTest = static_cast<bool>(sensorResponseTest());
+}
 
 void KpContactListener::beginContact(KpContact* contact) {
   const int32_t key = KEY_LOCK;
@@ -100,7 +105,7 @@ void KpContactListener::endContact(KpContact* contact) {
   }
 }
 
-void KpContactListener::preSolve(KpContact* contact, const KpManifold* /*oldManifold*/) {
+void KpContactListener::preSolveWithTest(KpContact* contact, const KpManifold* /*oldManifold*/) {
   const SensorResponseTest& test = sensorResponseTest();
   if (!test) return;
   const int32_t gA = contact->getFixtureA()->getBody()->groupID;
@@ -108,6 +113,5 @@ void KpContactListener::preSolve(KpContact* contact, const KpManifold* /*oldMani
   if (test(gA, gB)) contact->setEnabled(false);
 }
 
-void KpContactListener::postSolve(KpContact* /*contact*/, const KpContactImpulse* /*impulse*/) {}
 
 }  // namespace physics

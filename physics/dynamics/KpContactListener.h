@@ -25,8 +25,19 @@ class KpContactListener {
 
   void beginContact(KpContact* contact);
   void endContact(KpContact* contact);
-  void preSolve(KpContact* contact, const KpManifold* oldManifold);
-  void postSolve(KpContact* contact, const KpContactImpulse* impulse);
+  // Inline: every touching contact of every step calls it, mostly with no test set.
+  void preSolve(KpContact* contact, const KpManifold* oldManifold) {
+    if (s_hasSensorResponseTest) preSolveWithTest(contact, oldManifold);
+  }
+  // Takes nothing from the impulses. Inline and empty: KpIsland::report relies on it, leaving
+  // the shared impulse arrays as the reports would without copying every contact's impulses.
+  void postSolve(KpContact* /*contact*/, const KpContactImpulse* /*impulse*/) {}
+
+ private:
+  // Whether a sensor response test is set (the test itself is a function-local static, safe
+  // to set during static initialisation; this flag is constant-initialised).
+  static bool s_hasSensorResponseTest;
+  void preSolveWithTest(KpContact* contact, const KpManifold* oldManifold);
 };
 
 }  // namespace physics

@@ -1,6 +1,7 @@
 #include "physics/dynamics/KpIsland.h"
 
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 #include "physics/common/math/KpVec2.h"
 #include "physics/dynamics/KpBody.h"
@@ -44,9 +45,8 @@ void KpIsland::integratePositions(const KpTimeStep& step) {
     KpBody* b = m_bodies[static_cast<size_t>(i)];
     if (b->m_type == KpBody::kp_staticBody) continue;
     KpVec2& v = b->m_linearVelocity;
-    const double tx = dt * v.x;
-    const double ty = dt * v.y;
-    if (tx * tx + ty * ty > KpSettings::kp_maxTranslationSquared) {
+    const lanes::D2 translation = lanes::splat(dt) * lanes::load(v);
+    if (lanes::sum(translation * translation) > KpSettings::kp_maxTranslationSquared) {
       v.normalize();
       v.x *= KpSettings::kp_maxTranslation * inv_dt;
       v.y *= KpSettings::kp_maxTranslation * inv_dt;
@@ -56,11 +56,11 @@ void KpIsland::integratePositions(const KpTimeStep& step) {
       b->m_angularVelocity = b->m_angularVelocity < 0 ? -KpSettings::kp_maxRotation * inv_dt
                                                       : KpSettings::kp_maxRotation * inv_dt;
     }
-    b->m_sweep.c0.setV(b->m_sweep.c);
+    const lanes::D2 c = lanes::load(b->m_sweep.c);
+    lanes::store(b->m_sweep.c0, c);
     b->m_sweep.a0 = b->m_sweep.a;
     b->keepStartRotation();
-    b->m_sweep.c.x += dt * v.x;
-    b->m_sweep.c.y += dt * v.y;
+    lanes::store(b->m_sweep.c, c + lanes::splat(dt) * lanes::load(v));
     b->m_sweep.a += dt * b->m_angularVelocity;
     b->synchronizeTransform();
   }
@@ -71,16 +71,16 @@ void KpIsland::solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSl
   for (int32_t i = 0; i < m_bodyCount; ++i) {
     KpBody* b = m_bodies[static_cast<size_t>(i)];
     if (b->m_type != KpBody::kp_dynamicBody) continue;
-    KpVec2& v = b->m_linearVelocity;
+    // Both coordinates of the linear velocity in one pair of lanes.
+    lanes::D2 v = lanes::load(b->m_linearVelocity);
+    const lanes::D2 acceleration = lanes::splat(b->m_invMass) * lanes::load(b->m_force);
     if (b->isIgnoringGravity()) {
-      v.x += dt * (b->m_invMass * b->m_force.x);
-      v.y += dt * (b->m_invMass * b->m_force.y);
+      v += lanes::splat(dt) * acceleration;
     } else {
-      v.x += dt * (gravity.x + b->m_invMass * b->m_force.x);
-      v.y += dt * (gravity.y + b->m_invMass * b->m_force.y);
+      v += lanes::splat(dt) * (lanes::load(gravity) + acceleration);
     }
     b->m_angularVelocity += dt * b->m_invI * b->m_torque;
-    v.multiply(KpMath::clamp(1.0 - dt * b->m_linearDamping, 0.0, 1.0));
+    lanes::store(b->m_linearVelocity, lanes::splat(KpMath::clamp(1.0 - dt * b->m_linearDamping, 0.0, 1.0)) * v);
     b->m_angularVelocity *= KpMath::clamp(1.0 - dt * b->m_angularDamping, 0.0, 1.0);
   }
 
@@ -98,7 +98,9 @@ void KpIsland::solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSl
   integratePositions(step);
 
   for (int32_t it = 0; it < step.positionIterations; ++it) {
-    const bool contactsOkay = m_contactSolver->solvePositionConstraints(KpSettings::kp_contactBaumgarte);
+    // The joints read the transforms; the contact passes bring up to date what they read.
+    const bool contactsOkay = m_contactSolver->correctPositions(KpSettings::kp_contactBaumgarte);
+    if (m_jointCount > 0) m_contactSolver->synchronizeStaleTransforms();
     bool jointsOkay = true;
     for (int32_t i = 0; i < m_jointCount; ++i) {
       const bool jointOkay = m_joints[static_cast<size_t>(i)]->solvePositionConstraints(KpSettings::kp_contactBaumgarte);
@@ -106,6 +108,7 @@ void KpIsland::solve(const KpTimeStep& step, const KpVec2& gravity, bool allowSl
     }
     if (contactsOkay && jointsOkay) break;
   }
+  m_contactSolver->synchronizeStaleTransforms();
 
   report(m_contactSolver->m_constraints);
 
@@ -154,22 +157,27 @@ void KpIsland::solveTOI(const KpTimeStep& step) {
 
 void KpIsland::report(const std::vector<KpContactConstraint>& constraints) {
   if (m_listener == nullptr) return;
-  for (int32_t i = 0; i < m_contactCount; ++i) {
-    KpContact* c = m_contacts[static_cast<size_t>(i)];
+  // The listener's postSolve takes nothing from the impulses, so each contact's are not copied
+  // in turn: the shared arrays are left as those reports would leave them. They grow to the
+  // most points of any contact (new entries 0), and entry j holds the impulse of the last
+  // contact with more than j points. Walking back from the last contact, each entry is final
+  // once written; with all kp_maxManifoldPoints entries written, no earlier contact can change
+  // the arrays.
+  constexpr auto kMaxPoints = static_cast<size_t>(KpSettings::kp_maxManifoldPoints);
+  size_t filled = 0;
+  for (int32_t i = m_contactCount - 1; i >= 0 && filled < kMaxPoints; --i) {
     const KpContactConstraint* cc = &constraints[static_cast<size_t>(i)];
-    // The arrays grow to the most points reported yet (new entries 0), checked once a contact.
     const auto count = static_cast<size_t>(cc->pointCount > 0 ? cc->pointCount : 0);
+    if (count <= filled) continue;
     if (s_impulse.normalImpulses.size() < count) {
       s_impulse.normalImpulses.resize(count, 0.0);
       s_impulse.tangentImpulses.resize(count, 0.0);
     }
-    double* normalImpulses = s_impulse.normalImpulses.data();
-    double* tangentImpulses = s_impulse.tangentImpulses.data();
-    for (size_t j = 0; j < count; ++j) {
-      normalImpulses[j] = cc->points[j].normalImpulse;
-      tangentImpulses[j] = cc->points[j].tangentImpulse;
+    for (size_t j = filled; j < count; ++j) {
+      s_impulse.normalImpulses[j] = cc->points[j].normalImpulse;
+      s_impulse.tangentImpulses[j] = cc->points[j].tangentImpulse;
     }
-    m_listener->postSolve(c, &s_impulse);
+    filled = count;
   }
 }
 

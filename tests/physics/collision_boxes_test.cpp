@@ -257,6 +257,44 @@ TEST(KpBoxColliderTest, NonFiniteTransformsMatchThePlainCollider) {
   }
 }
 
+// Which short cuts a placement allows: a centred box from setAsBox takes both; a box off its
+// centre or turned in its own frame, a quadrilateral, or a rotation that is not finite does not.
+TEST(KpBoxColliderTest, PlacementsTellWhichShortCutsHold) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Row {
+    const char* name;
+    std::vector<KpVec2> vertices;  // empty: setAsBox(0.5, 1.5)
+    KpVec2 centre;
+    double angle;
+    KpTransform xf;
+    bool centred, paired;
+  };
+  const std::vector<Row> rows = {
+      {"box", {}, KpVec2(), 0, at(3, 2, 0.7), true, true},
+      {"box, rotation not a number", {}, KpVec2(), 0, exact(0, 0, nan, nan), true, false},
+      {"box off its centre", {}, KpVec2(0.25, 0), 0, at(3, 2), false, true},
+      {"box turned in its frame", {}, KpVec2(), 0.5, at(3, 2), false, false},
+      {"quadrilateral", {KpVec2(-1, -1), KpVec2(1, -1), KpVec2(1.5, 1), KpVec2(-1, 1)}, KpVec2(), 0, at(0, 0), false,
+       false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    KpPolygonShape poly;
+    if (!r.vertices.empty()) {
+      poly.setAsVector(r.vertices);
+    } else if (r.centre.x != 0 || r.angle != 0) {
+      KpVec2 centre = r.centre;
+      poly.setAsOrientedBox(0.5, 1.5, centre, r.angle);
+    } else {
+      poly.setAsBox(0.5, 1.5);
+    }
+    KpPlacedBox placed;
+    placed.place(poly, r.xf);
+    EXPECT_EQ(placed.centredBox, r.centred);
+    EXPECT_EQ(placed.pairedNormals, r.paired);
+  }
+}
+
 // A world of two resting boxes whose contact manifold is checked against the plain collider
 // at the transforms the contact pass saw.
 class PlacedBoxWorldTest : public ::testing::Test {

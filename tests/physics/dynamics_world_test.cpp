@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "dynamics_support.h"
 #include "physics/dynamics/KpContactListener.h"
 #include "physics/dynamics/KpDestructionListener.h"
+#include "physics/dynamics/KpIsland.h"
+#include "physics/dynamics/contacts/KpContactSolver.h"
 #include "physics/dynamics/controllers/KpController.h"
 #include "physics/collision/KpDynamicTreeBroadPhase.h"
 #include "physics/dynamics/joints/KpJoint.h"
@@ -28,11 +31,14 @@ class FakeJoint : public KpJoint {
   void solveVelocityConstraints(const KpTimeStep&) override { ++velocitySolves; }
   bool solvePositionConstraints(double) override {
     ++positionSolves;
+    if (m_bodyA->m_transformStale || m_bodyB->m_transformStale) ++staleReads;
     return true;
   }
   int inits = 0;
   int velocitySolves = 0;
   int positionSolves = 0;
+  // Position passes that found a body whose transform lagged behind its sweep.
+  int staleReads = 0;
 };
 
 class FakeJointDef : public KpJointDef {
@@ -296,6 +302,89 @@ TEST(KpIslandTest, SleepOnlyWhenAllowed) {
     world.step(0.01, 3, 3);
     EXPECT_EQ(b->isAwake(), !allowSleep);
   }
+}
+
+// The shared impulse arrays after an island's report are those that handing over each
+// contact's impulses in turn would leave: grown to the most points (new entries 0), entry j
+// from the last contact with more than j points, older entries kept where no contact reaches.
+TEST(KpIslandTest, ReportLeavesTheImpulsesOfTheLastContactsReachingEachEntry) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> pointCounts;
+    std::vector<double> before;  // the arrays' entries before the report
+  };
+  const Case cases[] = {
+      {"last contact has two points", {2, 1, 2}, {}},
+      {"a one-point contact last", {2, 2, 1}, {}},
+      {"trailing empty contacts", {1, 2, 0, 0}, {}},
+      {"only one-point contacts keep the old second entry", {1, 1}, {7, 8}},
+      {"longer old arrays keep their tail", {2, 1}, {7, 8, 9}},
+      {"no points at all", {0, 0}, {7}},
+      {"no contacts", {}, {7, 8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<KpContactConstraint> constraints(c.pointCounts.size());
+    for (size_t i = 0; i < constraints.size(); ++i) {
+      constraints[i].pointCount = c.pointCounts[i];
+      for (size_t j = 0; j < constraints[i].points.size(); ++j) {
+        constraints[i].points[j].normalImpulse = 10.0 * static_cast<double>(i) + static_cast<double>(j) + 1;
+        constraints[i].points[j].tangentImpulse = -(10.0 * static_cast<double>(i) + static_cast<double>(j) + 1);
+      }
+    }
+    // The arrays as contact-by-contact reports leave them.
+    std::vector<double> normals = c.before;
+    std::vector<double> tangents(c.before.size());
+    for (size_t j = 0; j < c.before.size(); ++j) tangents[j] = -c.before[j];
+    for (const KpContactConstraint& cc : constraints) {
+      const auto count = static_cast<size_t>(cc.pointCount);
+      if (normals.size() < count) {
+        normals.resize(count, 0.0);
+        tangents.resize(count, 0.0);
+      }
+      for (size_t j = 0; j < count; ++j) {
+        normals[j] = cc.points[j].normalImpulse;
+        tangents[j] = cc.points[j].tangentImpulse;
+      }
+    }
+
+    KpIsland island;
+    KpContactSolver solver;
+    island.initialize(0, static_cast<int32_t>(constraints.size()), 0, nullptr, &KpContactListener::kp_defaultListener,
+                      &solver);
+    for (size_t i = 0; i < constraints.size(); ++i) island.addContact(nullptr);
+    KpIsland::s_impulse.normalImpulses = c.before;
+    KpIsland::s_impulse.tangentImpulses.assign(c.before.size(), 0.0);
+    for (size_t j = 0; j < c.before.size(); ++j) KpIsland::s_impulse.tangentImpulses[j] = -c.before[j];
+    island.report(constraints);
+    EXPECT_EQ(KpIsland::s_impulse.normalImpulses, normals);
+    EXPECT_EQ(KpIsland::s_impulse.tangentImpulses, tangents);
+  }
+  KpIsland::s_impulse.normalImpulses.clear();
+  KpIsland::s_impulse.tangentImpulses.clear();
+}
+
+// The contact position passes leave the transforms of the bodies they move to be worked out
+// later: joints in the same island still read them up to date, and so does everything after
+// the step.
+TEST(KpIslandTest, JointsAndTheStepEndSeeTransformsTheContactsMoved) {
+  TestWorld t;
+  KpBody* ground = t.body(KpBody::kp_staticBody, 0, 0);
+  t.box(ground, 5, 0.5);
+  // Sunk into the ground, so that every position pass moves it.
+  KpBody* sunk = t.body(KpBody::kp_dynamicBody, 0.2, 0.9, 0.1);
+  t.box(sunk, 0.5, 0.5);
+  KpBody* hanging = t.body(KpBody::kp_dynamicBody, 3, 3);
+  t.box(hanging, 0.5, 0.5);
+  auto* j = static_cast<FakeJoint*>(t.world.createJoint(FakeJointDef(sunk, hanging, false)));
+  t.world.step(0.01, 3, 3);
+  EXPECT_EQ(j->positionSolves, 3);
+  EXPECT_EQ(j->staleReads, 0);
+  for (KpBody* b = t.world.getBodyList(); b != nullptr; b = b->getNext()) EXPECT_FALSE(b->m_transformStale);
+  KpTransform expected;
+  expected.R.set(sunk->m_sweep.a);
+  EXPECT_EQ(sunk->getTransform().R.col1.x, expected.R.col1.x);
+  EXPECT_EQ(sunk->getTransform().R.col1.y, expected.R.col1.y);
 }
 
 TEST(KpWorldTest, StepWithZeroTimeUpdatesContactsButSolvesNothing) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 
 namespace physics {
@@ -283,24 +284,28 @@ bool KpPolygonShape::rayCast(KpRayCastOutput& output, const KpRayCastInput& inpu
 void KpPolygonShape::computeAABB(KpAABB& aabb, const KpTransform& xf) const {
   // A polygon that was never set up has no box.
   KpSettings::kpAssert(m_vertexCount > 0);
-  KpVec2 lower = place(xf, m_vertices[0]);
-  KpVec2 upper = lower;
-  const auto widen = [&lower, &upper](const KpVec2& w) {
-    lower.x = lower.x < w.x ? lower.x : w.x;
-    lower.y = lower.y < w.y ? lower.y : w.y;
-    upper.x = upper.x > w.x ? upper.x : w.x;
-    upper.y = upper.y > w.y ? upper.y : w.y;
+  using lanes::D2;
+  // Each vertex placed as col1 * v.x + col2 * v.y + position, both coordinates at once.
+  const D2 col1 = lanes::load(xf.R.col1);
+  const D2 col2 = lanes::load(xf.R.col2);
+  const D2 position = lanes::load(xf.position);
+  const auto placed = [&](const KpVec2& v) { return col1 * lanes::splat(v.x) + col2 * lanes::splat(v.y) + position; };
+  D2 lower = placed(m_vertices[0]);
+  D2 upper = lower;
+  const auto widen = [&lower, &upper](D2 w) {
+    lower = lanes::lesser(lower, w);
+    upper = lanes::greater(upper, w);
   };
   if (m_vertexCount == 4) {
     // Boxes, the common shape, without the loop.
-    widen(place(xf, m_vertices[1]));
-    widen(place(xf, m_vertices[2]));
-    widen(place(xf, m_vertices[3]));
+    widen(placed(m_vertices[1]));
+    widen(placed(m_vertices[2]));
+    widen(placed(m_vertices[3]));
   } else {
-    for (int32_t i = 1; i < m_vertexCount; ++i) widen(place(xf, m_vertices[i]));
+    for (int32_t i = 1; i < m_vertexCount; ++i) widen(placed(m_vertices[i]));
   }
-  aabb.lowerBound.set(lower.x - m_radius, lower.y - m_radius);
-  aabb.upperBound.set(upper.x + m_radius, upper.y + m_radius);
+  lanes::store(aabb.lowerBound, lower - lanes::splat(m_radius));
+  lanes::store(aabb.upperBound, upper + lanes::splat(m_radius));
 }
 
 void KpPolygonShape::computeMass(KpMassData& massData, double density) const {

@@ -8,6 +8,7 @@
 #include "physics/collision/KpWorldManifold.h"
 #include "physics/collision/shapes/KpShape.h"
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpFixture.h"
@@ -20,14 +21,41 @@ namespace {
 inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 // Equal as stored (unlike ==, tells 0 from -0).
 inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-struct Vel {
-  double x;
-  double y;
-};
+}  // namespace
+
+namespace {
+// The world normal and contact points of a face manifold whose reference face is on the shape
+// at xfRef, as KpWorldManifold works them out, in vector lanes: each clip point of the other
+// shape moved midway between the two surfaces.
+[[gnu::always_inline]] inline lanes::D2 faceWorldPoints(lanes::D2* points, const KpManifold& manifold, int32_t count,
+                                                        const KpTransform& xfRef, double radiusRef,
+                                                        const KpTransform& xfOther, double radiusOther) {
+  using lanes::load;
+  using lanes::splat;
+  const lanes::D2 refCol1 = load(xfRef.R.col1);
+  const lanes::D2 refCol2 = load(xfRef.R.col2);
+  const lanes::D2 normal = refCol1 * splat(manifold.m_localPlaneNormal.x) + refCol2 * splat(manifold.m_localPlaneNormal.y);
+  const lanes::D2 plane =
+      refCol1 * splat(manifold.m_localPoint.x) + refCol2 * splat(manifold.m_localPoint.y) + load(xfRef.position);
+  const lanes::D2 otherCol1 = load(xfOther.R.col1);
+  const lanes::D2 otherCol2 = load(xfOther.R.col2);
+  const lanes::D2 otherPosition = load(xfOther.position);
+  for (int32_t k = 0; k < count; ++k) {
+    const KpVec2& lp = manifold.m_points[static_cast<size_t>(k)].m_localPoint;
+    const lanes::D2 clip = otherCol1 * splat(lp.x) + otherCol2 * splat(lp.y) + otherPosition;
+    const double s = 0.5 * (radiusRef - lanes::sum((clip - plane) * normal) - radiusOther);
+    points[k] = clip + splat(s) * normal;
+  }
+  return normal;
+}
 }  // namespace
 
 void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpContact*>& contacts,
                                  int32_t contactCount, void* allocator) {
+  using lanes::D2;
+  using lanes::load;
+  using lanes::splat;
+  using lanes::sum;
   m_step.set(step);
   m_allocator = allocator;
   m_constraintCount = contactCount;
@@ -46,27 +74,34 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const double friction = KpSettings::kpMixFriction(fixtureA->getFriction(), fixtureB->getFriction());
     const double restitution = KpSettings::kpMixRestitution(fixtureA->getRestitution(), fixtureB->getRestitution());
 
-    const double vAx = bodyA->m_linearVelocity.x;
-    const double vAy = bodyA->m_linearVelocity.y;
-    const double vBx = bodyB->m_linearVelocity.x;
-    const double vBy = bodyB->m_linearVelocity.y;
+    const D2 vA = load(bodyA->m_linearVelocity);
+    const D2 vB = load(bodyB->m_linearVelocity);
     const double wA = bodyA->m_angularVelocity;
     const double wB = bodyB->m_angularVelocity;
 
     KpSettings::kpAssert(manifold->m_pointCount > 0);
-    // A local manifold (not the shared one) stays in registers.
-    KpWorldManifold worldManifold;
-    worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
-    const double nx = worldManifold.m_normal.x;
-    const double ny = worldManifold.m_normal.y;
-    const double tx = ny;
-    const double ty = -nx;
+    // The world normal and points, in locals that stay in registers.
+    D2 n;
+    D2 points[KpSettings::kp_maxManifoldPoints];
+    const int32_t count = manifold->m_pointCount < KpSettings::kp_maxManifoldPoints ? manifold->m_pointCount
+                                                                                   : KpSettings::kp_maxManifoldPoints;
+    if (manifold->m_type == KpManifold::e_faceA) {
+      n = faceWorldPoints(points, *manifold, count, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+    } else if (manifold->m_type == KpManifold::e_faceB) {
+      n = -faceWorldPoints(points, *manifold, count, bodyB->m_xf, radiusB, bodyA->m_xf, radiusA);
+    } else {
+      KpWorldManifold worldManifold;
+      worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+      n = load(worldManifold.m_normal);
+      for (int32_t k = 0; k < count; ++k) points[k] = load(worldManifold.m_points[static_cast<size_t>(k)]);
+    }
+    const D2 t{n[1], -n[0]};
 
     KpContactConstraint& cc = m_constraints[static_cast<size_t>(i)];
     cc.bodyA = bodyA;
     cc.bodyB = bodyB;
     cc.manifold = manifold;
-    cc.normal.set(nx, ny);
+    lanes::store(cc.normal, n);
     cc.pointCount = manifold->m_pointCount;
     cc.friction = friction;
     cc.restitution = restitution;
@@ -86,41 +121,45 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     cc.normalizedInvMassB = mB * invMassB;
     cc.normalizedInvIB = mB * invIB;
 
+    // The arms' cross products with the normal, kept for the block solver's matrix.
+    double rnA[KpSettings::kp_maxManifoldPoints];
+    double rnB[KpSettings::kp_maxManifoldPoints];
     for (int32_t k = 0; k < cc.pointCount; ++k) {
       const KpManifoldPoint& mp = manifold->m_points[static_cast<size_t>(k)];
       KpContactConstraintPoint& cp = cc.points[static_cast<size_t>(k)];
       cp.normalImpulse = mp.m_normalImpulse;
       cp.tangentImpulse = mp.m_tangentImpulse;
       cp.localPoint.setV(mp.m_localPoint);
-      const KpVec2& p = worldManifold.m_points[static_cast<size_t>(k)];
-      cp.rA.set(p.x - bodyA->m_sweep.c.x, p.y - bodyA->m_sweep.c.y);
-      cp.rB.set(p.x - bodyB->m_sweep.c.x, p.y - bodyB->m_sweep.c.y);
+      const D2 p = k < count ? points[k] : D2{0.0, 0.0};
+      const D2 rA = p - load(bodyA->m_sweep.c);
+      const D2 rB = p - load(bodyB->m_sweep.c);
+      const D2 rATurned{-rA[1], rA[0]};
+      const D2 rBTurned{-rB[1], rB[0]};
+      lanes::store(cp.rA, rA);
+      lanes::store(cp.rB, rB);
+      lanes::store(cp.rATurned, rATurned);
+      lanes::store(cp.rBTurned, rBTurned);
 
-      const double rnA = cross(cp.rA.x, cp.rA.y, nx, ny);
-      const double rnB = cross(cp.rB.x, cp.rB.y, nx, ny);
-      cp.normalMass = 1.0 / (invMassA + invMassB + invIA * rnA * rnA + invIB * rnB * rnB);
-      const double rtA = cross(cp.rA.x, cp.rA.y, tx, ty);
-      const double rtB = cross(cp.rB.x, cp.rB.y, tx, ty);
-      cp.tangentMass = 1.0 / (invMassA + invMassB + invIA * rtA * rtA + invIB * rtB * rtB);
-      cp.equalizedMass = 1.0 / (mA * invMassA + mB * invMassB + mA * invIA * rnA * rnA + mB * invIB * rnB * rnB);
+      // r x n and r x t in one pair each; the normal and tangent masses side by side.
+      const D2 rntA = lanes::sums(rATurned * n, rATurned * t);
+      const D2 rntB = lanes::sums(rBTurned * n, rBTurned * t);
+      const D2 masses = splat(1.0) / (splat(invMassA + invMassB) + splat(invIA) * rntA * rntA + splat(invIB) * rntB * rntB);
+      cp.normalMass = masses[0];
+      cp.tangentMass = masses[1];
+      rnA[k] = rntA[0];
+      rnB[k] = rntB[0];
+      cp.equalizedMass =
+          1.0 / (mA * invMassA + mB * invMassB + mA * invIA * rnA[k] * rnA[k] + mB * invIB * rnB[k] * rnB[k]);
 
       cp.velocityBias = 0.0;
-      const double dvx = vBx + (-wB * cp.rB.y) - vAx - (-wA * cp.rA.y);
-      const double dvy = vBy + (wB * cp.rB.x) - vAy - (wA * cp.rA.x);
-      const double vRel = nx * dvx + ny * dvy;
+      const double vRel = sum(n * (vB + splat(wB) * rBTurned - vA - splat(wA) * rATurned));
       if (vRel < -KpSettings::kp_velocityThreshold) cp.velocityBias = -restitution * vRel;
     }
 
     if (cc.pointCount == 2) {
-      const KpContactConstraintPoint& cp1 = cc.points[0];
-      const KpContactConstraintPoint& cp2 = cc.points[1];
-      const double rn1A = cross(cp1.rA.x, cp1.rA.y, nx, ny);
-      const double rn1B = cross(cp1.rB.x, cp1.rB.y, nx, ny);
-      const double rn2A = cross(cp2.rA.x, cp2.rA.y, nx, ny);
-      const double rn2B = cross(cp2.rB.x, cp2.rB.y, nx, ny);
-      const double k11 = invMassA + invMassB + invIA * rn1A * rn1A + invIB * rn1B * rn1B;
-      const double k22 = invMassA + invMassB + invIA * rn2A * rn2A + invIB * rn2B * rn2B;
-      const double k12 = invMassA + invMassB + invIA * rn1A * rn2A + invIB * rn1B * rn2B;
+      const double k11 = invMassA + invMassB + invIA * rnA[0] * rnA[0] + invIB * rnB[0] * rnB[0];
+      const double k22 = invMassA + invMassB + invIA * rnA[1] * rnA[1] + invIB * rnB[1] * rnB[1];
+      const double k12 = invMassA + invMassB + invIA * rnA[0] * rnA[1] + invIB * rnB[0] * rnB[1];
       constexpr double kMaxConditionNumber = 100.0;
       if (k11 * k11 < kMaxConditionNumber * (k11 * k22 - k12 * k12)) {
         cc.K.col1.set(k11, k12);
@@ -134,45 +173,40 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
 }
 
 void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
+  using lanes::D2;
+  using lanes::load;
+  using lanes::splat;
+  using lanes::sum;
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
     KpBody* bodyB = c.bodyB;
-    const double invMassA = bodyA->m_invMass;
-    const double invIA = bodyA->m_invI;
-    const double invMassB = bodyB->m_invMass;
-    const double invIB = bodyB->m_invI;
-    const double nx = c.normal.x;
-    const double ny = c.normal.y;
-    const double tx = ny;
-    const double ty = -nx;
     if (step.warmStarting) {
+      const D2 invMassA = splat(bodyA->m_invMass);
+      const double invIA = bodyA->m_invI;
+      const D2 invMassB = splat(bodyB->m_invMass);
+      const double invIB = bodyB->m_invI;
+      const D2 n = load(c.normal);
+      const D2 t{n[1], -n[0]};
       const double dtRatio = step.dtRatio;
       double wA = bodyA->m_angularVelocity;
-      double vAx = bodyA->m_linearVelocity.x;
-      double vAy = bodyA->m_linearVelocity.y;
+      D2 vA = load(bodyA->m_linearVelocity);
       double wB = bodyB->m_angularVelocity;
-      double vBx = bodyB->m_linearVelocity.x;
-      double vBy = bodyB->m_linearVelocity.y;
+      D2 vB = load(bodyB->m_linearVelocity);
       for (int32_t j = 0; j < c.pointCount; ++j) {
         KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
         cp.normalImpulse *= dtRatio;
         cp.tangentImpulse *= dtRatio;
-        const double px = cp.normalImpulse * nx + cp.tangentImpulse * tx;
-        const double py = cp.normalImpulse * ny + cp.tangentImpulse * ty;
-        wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
-        vAx -= invMassA * px;
-        vAy -= invMassA * py;
-        wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
-        vBx += invMassB * px;
-        vBy += invMassB * py;
+        const D2 P = splat(cp.normalImpulse) * n + splat(cp.tangentImpulse) * t;
+        wA -= invIA * sum(load(cp.rATurned) * P);
+        vA -= invMassA * P;
+        wB += invIB * sum(load(cp.rBTurned) * P);
+        vB += invMassB * P;
       }
       bodyA->m_angularVelocity = wA;
-      bodyA->m_linearVelocity.x = vAx;
-      bodyA->m_linearVelocity.y = vAy;
+      lanes::store(bodyA->m_linearVelocity, vA);
       bodyB->m_angularVelocity = wB;
-      bodyB->m_linearVelocity.x = vBx;
-      bodyB->m_linearVelocity.y = vBy;
+      lanes::store(bodyB->m_linearVelocity, vB);
     } else {
       for (int32_t j = 0; j < c.pointCount; ++j) {
         KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
@@ -184,6 +218,10 @@ void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
 }
 
 void KpContactSolver::solveVelocityConstraints() {
+  using lanes::D2;
+  using lanes::load;
+  using lanes::splat;
+  using lanes::sum;
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
@@ -191,36 +229,37 @@ void KpContactSolver::solveVelocityConstraints() {
     double wA = bodyA->m_angularVelocity;
     double wB = bodyB->m_angularVelocity;
     // The velocities are worked on in locals and stored once at the end: stores through the
-    // bodies would otherwise make the compiler load every constraint value again.
-    Vel vA{bodyA->m_linearVelocity.x, bodyA->m_linearVelocity.y};
-    Vel vB{bodyB->m_linearVelocity.x, bodyB->m_linearVelocity.y};
-    const double invMassA = bodyA->m_invMass;
+    // bodies would otherwise make the compiler load every constraint value again. Each (x, y)
+    // pair goes through one pair of lanes.
+    D2 vA = load(bodyA->m_linearVelocity);
+    D2 vB = load(bodyB->m_linearVelocity);
+    const D2 invMassA = splat(bodyA->m_invMass);
     const double invIA = bodyA->m_invI;
-    const double invMassB = bodyB->m_invMass;
+    const D2 invMassB = splat(bodyB->m_invMass);
     const double invIB = bodyB->m_invI;
-    const double nx = c.normal.x;
-    const double ny = c.normal.y;
-    const double tx = ny;
-    const double ty = -nx;
+    const D2 n = load(c.normal);
+    const D2 t{n[1], -n[0]};
     const double friction = c.friction;
 
+    // vB + wB x rB - vA - wA x rA at one point; w x r is w times the arm turned a quarter.
+    const auto relativeVelocity = [&](const KpContactConstraintPoint& cp) {
+      return vB + splat(wB) * load(cp.rBTurned) - vA - splat(wA) * load(cp.rATurned);
+    };
+    // Applies impulse P at one point: r x P is the turned arm dotted with P.
+    const auto apply = [&](const KpContactConstraintPoint& cp, D2 P) {
+      vA -= invMassA * P;
+      wA -= invIA * sum(load(cp.rATurned) * P);
+      vB += invMassB * P;
+      wB += invIB * sum(load(cp.rBTurned) * P);
+    };
     // The friction impulse of one point.
     const auto solveTangent = [&](KpContactConstraintPoint& cp) {
-      const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
-      const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
-      const double vt = dvx * tx + dvy * ty;
+      const double vt = sum(relativeVelocity(cp) * t);
       double lambda = cp.tangentMass * (-vt);
       const double maxFriction = friction * cp.normalImpulse;
       const double newImpulse = KpMath::clamp(cp.tangentImpulse + lambda, -maxFriction, maxFriction);
       lambda = newImpulse - cp.tangentImpulse;
-      const double px = lambda * tx;
-      const double py = lambda * ty;
-      vA.x -= invMassA * px;
-      vA.y -= invMassA * py;
-      wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
-      vB.x += invMassB * px;
-      vB.y += invMassB * py;
-      wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+      apply(cp, splat(lambda) * t);
       cp.tangentImpulse = newImpulse;
     };
     // Two points (the common case) without the loop.
@@ -233,20 +272,11 @@ void KpContactSolver::solveVelocityConstraints() {
 
     if (c.pointCount == 1) {
       KpContactConstraintPoint& cp = c.points[0];
-      const double dvx = vB.x + (-wB * cp.rB.y) - vA.x - (-wA * cp.rA.y);
-      const double dvy = vB.y + (wB * cp.rB.x) - vA.y - (wA * cp.rA.x);
-      const double vn = dvx * nx + dvy * ny;
+      const double vn = sum(relativeVelocity(cp) * n);
       double lambda = -cp.normalMass * (vn - cp.velocityBias);
       const double newImpulse = KpMath::max(cp.normalImpulse + lambda, 0.0);
       lambda = newImpulse - cp.normalImpulse;
-      const double px = lambda * nx;
-      const double py = lambda * ny;
-      vA.x -= invMassA * px;
-      vA.y -= invMassA * py;
-      wA -= invIA * cross(cp.rA.x, cp.rA.y, px, py);
-      vB.x += invMassB * px;
-      vB.y += invMassB * py;
-      wB += invIB * cross(cp.rB.x, cp.rB.y, px, py);
+      apply(cp, splat(lambda) * n);
       cp.normalImpulse = newImpulse;
     } else {
       KpContactConstraintPoint& cp1 = c.points[0];
@@ -254,24 +284,21 @@ void KpContactSolver::solveVelocityConstraints() {
       const double ax = cp1.normalImpulse;
       const double ay = cp2.normalImpulse;
 
-      const double dv1x = vB.x + (-wB * cp1.rB.y) - vA.x - (-wA * cp1.rA.y);
-      const double dv1y = vB.y + (wB * cp1.rB.x) - vA.y - (wA * cp1.rA.x);
-      const double dv2x = vB.x + (-wB * cp2.rB.y) - vA.x - (-wA * cp2.rA.y);
-      const double dv2y = vB.y + (wB * cp2.rB.x) - vA.y - (wA * cp2.rA.x);
-      const double vn1 = dv1x * nx + dv1y * ny;
-      const double vn2 = dv2x * nx + dv2y * ny;
+      const D2 vn = lanes::sums(relativeVelocity(cp1) * n, relativeVelocity(cp2) * n);
 
       const KpMat22& K = c.K;
       const KpMat22& NM = c.normalMass;
-      const double bx = vn1 - cp1.velocityBias - (K.col1.x * ax + K.col2.x * ay);
-      const double by = vn2 - cp2.velocityBias - (K.col1.y * ax + K.col2.y * ay);
+      const D2 b = vn - D2{cp1.velocityBias, cp2.velocityBias} - (load(K.col1) * splat(ax) + load(K.col2) * splat(ay));
+      const double bx = b[0];
+      const double by = b[1];
 
       double xx = 0;
       double xy = 0;
       bool solved = false;
       // Case 1: both points push.
-      xx = -(NM.col1.x * bx + NM.col2.x * by);
-      xy = -(NM.col1.y * bx + NM.col2.y * by);
+      const D2 x = -(load(NM.col1) * splat(bx) + load(NM.col2) * splat(by));
+      xx = x[0];
+      xy = x[1];
       if (xx >= 0.0 && xy >= 0.0) {
         solved = true;
       } else {
@@ -299,25 +326,19 @@ void KpContactSolver::solveVelocityConstraints() {
       if (solved) {
         const double dx = xx - ax;
         const double dy = xy - ay;
-        const double p1x = dx * nx;
-        const double p1y = dx * ny;
-        const double p2x = dy * nx;
-        const double p2y = dy * ny;
-        vA.x -= invMassA * (p1x + p2x);
-        vA.y -= invMassA * (p1y + p2y);
-        wA -= invIA * (cross(cp1.rA.x, cp1.rA.y, p1x, p1y) + cross(cp2.rA.x, cp2.rA.y, p2x, p2y));
-        vB.x += invMassB * (p1x + p2x);
-        vB.y += invMassB * (p1y + p2y);
-        wB += invIB * (cross(cp1.rB.x, cp1.rB.y, p1x, p1y) + cross(cp2.rB.x, cp2.rB.y, p2x, p2y));
+        const D2 P1 = splat(dx) * n;
+        const D2 P2 = splat(dy) * n;
+        vA -= invMassA * (P1 + P2);
+        wA -= invIA * (sum(load(cp1.rATurned) * P1) + sum(load(cp2.rATurned) * P2));
+        vB += invMassB * (P1 + P2);
+        wB += invIB * (sum(load(cp1.rBTurned) * P1) + sum(load(cp2.rBTurned) * P2));
         cp1.normalImpulse = xx;
         cp2.normalImpulse = xy;
       }
     }
-    bodyA->m_linearVelocity.x = vA.x;
-    bodyA->m_linearVelocity.y = vA.y;
+    lanes::store(bodyA->m_linearVelocity, vA);
     bodyA->m_angularVelocity = wA;
-    bodyB->m_linearVelocity.x = vB.x;
-    bodyB->m_linearVelocity.y = vB.y;
+    lanes::store(bodyB->m_linearVelocity, vB);
     bodyB->m_angularVelocity = wB;
   }
 }
@@ -335,14 +356,20 @@ void KpContactSolver::finalizeVelocityConstraints() {
 
 
 bool KpContactSolver::solvePositionConstraints(double baumgarte) {
+  const bool okay = correctPositions(baumgarte);
+  synchronizeStaleTransforms();
+  return okay;
+}
+
+bool KpContactSolver::correctPositions(double baumgarte) {
   double minSeparation = 0.0;
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     KpContactConstraint& c = m_constraints[static_cast<size_t>(i)];
     KpBody* bodyA = c.bodyA;
     KpBody* bodyB = c.bodyB;
-    const double iMA = c.normalizedInvMassA;
+    const lanes::D2 iMA = lanes::splat(c.normalizedInvMassA);
     const double iIA = c.normalizedInvIA;
-    const double iMB = c.normalizedInvMassB;
+    const lanes::D2 iMB = lanes::splat(c.normalizedInvMassB);
     const double iIB = c.normalizedInvIB;
 
     // A body moved by an earlier constraint gets its transform now, before it is read.
@@ -350,60 +377,53 @@ bool KpContactSolver::solvePositionConstraints(double baumgarte) {
     bodyB->synchronizeTransformIfStale();
     detail::PositionManifold psm;
     detail::positionManifold(psm, c);
-    const double nx = psm.nx;
-    const double ny = psm.ny;
+    const lanes::D2 n = psm.normal;
     // The sweeps are corrected in locals and stored once after the points.
-    double cAx = bodyA->m_sweep.c.x;
-    double cAy = bodyA->m_sweep.c.y;
+    lanes::D2 cA = lanes::load(bodyA->m_sweep.c);
     double aA = bodyA->m_sweep.a;
-    double cBx = bodyB->m_sweep.c.x;
-    double cBy = bodyB->m_sweep.c.y;
+    lanes::D2 cB = lanes::load(bodyB->m_sweep.c);
     double aB = bodyB->m_sweep.a;
     for (int32_t j = 0; j < c.pointCount; ++j) {
       const KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
       const double separation = psm.separation[j];
-      const double rAx = psm.px[j] - cAx;
-      const double rAy = psm.py[j] - cAy;
-      const double rBx = psm.px[j] - cBx;
-      const double rBy = psm.py[j] - cBy;
+      const lanes::D2 rA = psm.points[j] - cA;
+      const lanes::D2 rB = psm.points[j] - cB;
       minSeparation = KpMath::min(minSeparation, separation);
       const double C = KpMath::clamp(baumgarte * (separation + KpSettings::kp_linearSlop),
                                      -KpSettings::kp_maxLinearCorrection, 0.0);
       const double impulse = -cp.equalizedMass * C;
-      const double px = impulse * nx;
-      const double py = impulse * ny;
-      cAx -= iMA * px;
-      cAy -= iMA * py;
-      aA -= iIA * cross(rAx, rAy, px, py);
-      cBx += iMB * px;
-      cBy += iMB * py;
-      aB += iIB * cross(rBx, rBy, px, py);
+      const lanes::D2 P = lanes::splat(impulse) * n;
+      cA -= iMA * P;
+      aA -= iIA * lanes::cross(rA, P);
+      cB += iMB * P;
+      aB += iIB * lanes::cross(rB, P);
     }
     if (c.pointCount > 0) {
       // The transforms are not read again for this constraint's points (they use the sweeps),
       // so they are worked out once, when next needed; a body the points left where it was (a
       // contact within the slop) keeps its transform.
-      if (!sameBits(cAx, bodyA->m_sweep.c.x) || !sameBits(cAy, bodyA->m_sweep.c.y) ||
+      if (!sameBits(cA[0], bodyA->m_sweep.c.x) || !sameBits(cA[1], bodyA->m_sweep.c.y) ||
           !sameBits(aA, bodyA->m_sweep.a)) {
-        bodyA->m_sweep.c.x = cAx;
-        bodyA->m_sweep.c.y = cAy;
+        lanes::store(bodyA->m_sweep.c, cA);
         bodyA->m_sweep.a = aA;
         bodyA->m_transformStale = true;
       }
-      if (!sameBits(cBx, bodyB->m_sweep.c.x) || !sameBits(cBy, bodyB->m_sweep.c.y) ||
+      if (!sameBits(cB[0], bodyB->m_sweep.c.x) || !sameBits(cB[1], bodyB->m_sweep.c.y) ||
           !sameBits(aB, bodyB->m_sweep.a)) {
-        bodyB->m_sweep.c.x = cBx;
-        bodyB->m_sweep.c.y = cBy;
+        lanes::store(bodyB->m_sweep.c, cB);
         bodyB->m_sweep.a = aB;
         bodyB->m_transformStale = true;
       }
     }
   }
+  return minSeparation > -1.5 * KpSettings::kp_linearSlop;
+}
+
+void KpContactSolver::synchronizeStaleTransforms() {
   for (int32_t i = 0; i < m_constraintCount; ++i) {
     m_constraints[static_cast<size_t>(i)].bodyA->synchronizeTransformIfStale();
     m_constraints[static_cast<size_t>(i)].bodyB->synchronizeTransformIfStale();
   }
-  return minSeparation > -1.5 * KpSettings::kp_linearSlop;
 }
 
 }  // namespace physics

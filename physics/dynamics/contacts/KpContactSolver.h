@@ -18,8 +18,14 @@ class KpContactSolver {
   void initVelocityConstraints(const KpTimeStep& step);
   void solveVelocityConstraints();
   void finalizeVelocityConstraints();
-  // True when the largest overlap left is within 1.5 linear slops.
+  // True when the largest overlap left is within 1.5 linear slops. The bodies' transforms are
+  // up to date afterwards.
   bool solvePositionConstraints(double baumgarte);
+  // solvePositionConstraints leaving the transforms of the bodies it moved to be worked out
+  // when next read (by a later pass) or by synchronizeStaleTransforms: between passes of the
+  // contacts alone nothing else reads them.
+  bool correctPositions(double baumgarte);
+  void synchronizeStaleTransforms();
 
   KpTimeStep m_step;
   void* m_allocator = nullptr;

@@ -6,6 +6,7 @@
 
 #include "physics/collision/KpManifold.h"
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/contacts/KpContactConstraint.h"
@@ -17,31 +18,30 @@ namespace physics::detail {
 // positionManifold writes the normal and every point below the constraint's point count (the
 // only ones read), for the thousands of constraints a step.
 struct PositionManifold {
-  double nx;
-  double ny;
-  double px[KpSettings::kp_maxManifoldPoints];
-  double py[KpSettings::kp_maxManifoldPoints];
+  lanes::D2 normal;
+  lanes::D2 points[KpSettings::kp_maxManifoldPoints];
   double separation[KpSettings::kp_maxManifoldPoints];
 };
 
 [[gnu::always_inline]] inline void facePoints(PositionManifold& m, const KpContactConstraint& cc,
                                               const KpTransform& xfRef, const KpTransform& xfOther) {
-  const KpMat22& R = xfRef.R;
-  const double nx = R.col1.x * cc.localPlaneNormal.x + R.col2.x * cc.localPlaneNormal.y;
-  const double ny = R.col1.y * cc.localPlaneNormal.x + R.col2.y * cc.localPlaneNormal.y;
-  const double planeX = R.col1.x * cc.localPoint.x + R.col2.x * cc.localPoint.y + xfRef.position.x;
-  const double planeY = R.col1.y * cc.localPoint.x + R.col2.y * cc.localPoint.y + xfRef.position.y;
-  const KpMat22& S = xfOther.R;
+  using lanes::load;
+  using lanes::splat;
+  // R * v + position as col1 * v.x + col2 * v.y + position, both coordinates at once.
+  const lanes::D2 refCol1 = load(xfRef.R.col1);
+  const lanes::D2 refCol2 = load(xfRef.R.col2);
+  const lanes::D2 normal = refCol1 * splat(cc.localPlaneNormal.x) + refCol2 * splat(cc.localPlaneNormal.y);
+  const lanes::D2 plane = refCol1 * splat(cc.localPoint.x) + refCol2 * splat(cc.localPoint.y) + load(xfRef.position);
+  const lanes::D2 otherCol1 = load(xfOther.R.col1);
+  const lanes::D2 otherCol2 = load(xfOther.R.col2);
+  const lanes::D2 otherPosition = load(xfOther.position);
   for (int32_t i = 0; i < cc.pointCount; ++i) {
     const KpVec2& lp = cc.points[static_cast<size_t>(i)].localPoint;
-    const double cx = S.col1.x * lp.x + S.col2.x * lp.y + xfOther.position.x;
-    const double cy = S.col1.y * lp.x + S.col2.y * lp.y + xfOther.position.y;
-    m.separation[i] = (cx - planeX) * nx + (cy - planeY) * ny - cc.radius;
-    m.px[i] = cx;
-    m.py[i] = cy;
+    const lanes::D2 point = otherCol1 * splat(lp.x) + otherCol2 * splat(lp.y) + otherPosition;
+    m.separation[i] = lanes::sum((point - plane) * normal) - cc.radius;
+    m.points[i] = point;
   }
-  m.nx = nx;
-  m.ny = ny;
+  m.normal = normal;
 }
 
 [[gnu::always_inline]] inline void positionManifold(PositionManifold& m, const KpContactConstraint& cc) {
@@ -54,8 +54,7 @@ struct PositionManifold {
       break;
     case KpManifold::e_faceB:
       facePoints(m, cc, xfB, xfA);
-      m.nx = -m.nx;
-      m.ny = -m.ny;
+      m.normal = -m.normal;
       break;
     case KpManifold::e_circles: {
       const KpVec2 pointA = KpMath::mulX(xfA, cc.localPoint);
@@ -63,24 +62,25 @@ struct PositionManifold {
       const double dx = pointB.x - pointA.x;
       const double dy = pointB.y - pointA.y;
       const double d2 = dx * dx + dy * dy;
+      double nx = 1.0;
+      double ny = 0.0;
       if (d2 > 0.0) {
         const double d = std::sqrt(d2);
-        m.nx = dx / d;
-        m.ny = dy / d;
-      } else {
-        m.nx = 1.0;
-        m.ny = 0.0;
+        nx = dx / d;
+        ny = dy / d;
       }
-      m.px[0] = 0.5 * (pointA.x + pointB.x);
-      m.py[0] = 0.5 * (pointA.y + pointB.y);
-      m.separation[0] = dx * m.nx + dy * m.ny - cc.radius;
+      m.normal = lanes::D2{nx, ny};
+      m.points[0] = lanes::D2{0.5 * (pointA.x + pointB.x), 0.5 * (pointA.y + pointB.y)};
+      m.separation[0] = dx * nx + dy * ny - cc.radius;
       break;
     }
     default:
       // No manifold type: a zero normal, points and separations.
-      m.nx = 0.0;
-      m.ny = 0.0;
-      for (int32_t i = 0; i < KpSettings::kp_maxManifoldPoints; ++i) m.px[i] = m.py[i] = m.separation[i] = 0.0;
+      m.normal = lanes::D2{0.0, 0.0};
+      for (int32_t i = 0; i < KpSettings::kp_maxManifoldPoints; ++i) {
+        m.points[i] = lanes::D2{0.0, 0.0};
+        m.separation[i] = 0.0;
+      }
       break;
   }
 }

@@ -7,9 +7,9 @@ namespace physics {
 void KpPositionSolverManifold::initialize(const KpContactConstraint& cc) {
   detail::PositionManifold m;
   detail::positionManifold(m, cc);
-  m_normal.set(m.nx, m.ny);
+  m_normal.set(m.normal[0], m.normal[1]);
   for (int32_t i = 0; i < cc.pointCount; ++i) {
-    m_points[static_cast<size_t>(i)].set(m.px[i], m.py[i]);
+    m_points[static_cast<size_t>(i)].set(m.points[i][0], m.points[i][1]);
     m_separations[static_cast<size_t>(i)] = m.separation[i];
   }
 }
