@@ -280,10 +280,11 @@ TEST(KpBoxColliderTest, PlacementsTellWhichShortCutsHold) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     KpPolygonShape poly;
+    // An oriented box keeps its centre vector itself, so it must outlive the shape's use.
+    KpVec2 centre = r.centre;
     if (!r.vertices.empty()) {
       poly.setAsVector(r.vertices);
     } else if (r.centre.x != 0 || r.angle != 0) {
-      KpVec2 centre = r.centre;
       poly.setAsOrientedBox(0.5, 1.5, centre, r.angle);
     } else {
       poly.setAsBox(0.5, 1.5);
