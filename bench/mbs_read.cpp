@@ -4,7 +4,7 @@
 // mapped (FileBytes), not read. The same walks over a copy read into memory first are shown too.
 // Bytes per second are the file's size over the time of one pass; at the end each open-and-walk
 // and read-and-walk is printed as a fraction of the speed of the plain read (least processor times
-// of five runs).
+// of five runs, the runs of all benchmarks interleaved).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mbs/core/MbsRecord.h"
@@ -278,6 +279,18 @@ BENCHMARK(BM_ReadAndWalkUnchecked)->Apply(fiveRunsEachMode);
 BENCHMARK(BM_WalkInMemory)->Arg(1)->Arg(0)->ArgName("eager_strings")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  // The repetitions of all benchmarks run interleaved in random order (unless the command line
+  // says otherwise), so that a machine whose speed drifts during the run slows them alike and
+  // the fractions compare times taken under the same conditions.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) {
+        return std::string_view(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+      }))
+    args.insert(args.begin() + 1, interleave.data());
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   FractionReporter reporter;
