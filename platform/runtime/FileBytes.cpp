@@ -46,18 +46,20 @@ std::optional<std::vector<std::uint8_t>> readOpen(int fd, std::size_t expected) 
   }
 }
 
-// An open descriptor and what fstat says of it; not valid for a directory or a failed open.
+// An open descriptor of a regular file and what fstat says of it; not valid for anything else
+// (a folder, a device or a pipe, whose reads may never end, or a failed open). Opened without
+// waiting, so that a pipe with no writer does not block the open.
 struct OpenFile {
   Descriptor file;
   struct stat info {};
-  explicit OpenFile(const std::string& path) : file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)} {
-    if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || S_ISDIR(info.st_mode))) {
+  explicit OpenFile(const std::string& path) : file{::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)} {
+    if (file.fd >= 0 && (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode))) {
       ::close(file.fd);
       file.fd = -1;
     }
   }
   bool valid() const { return file.fd >= 0; }
-  std::size_t regularSize() const { return S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0; }
+  std::size_t size() const { return static_cast<std::size_t>(info.st_size); }
 };
 
 }  // namespace
@@ -74,11 +76,11 @@ FileBytes::~FileBytes() {
 std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
   OpenFile f(path);
   if (!f.valid()) return nullptr;
-  if (const std::size_t size = f.regularSize(); size > 0) {
+  if (const std::size_t size = f.size(); size > 0) {
     void* m = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, f.file.fd, 0);
     if (m != MAP_FAILED) return std::shared_ptr<const FileBytes>(new FileBytes(static_cast<const std::uint8_t*>(m), size));
   }
-  auto bytes = readOpen(f.file.fd, f.regularSize());
+  auto bytes = readOpen(f.file.fd, f.size());
   if (!bytes) return nullptr;
   return std::make_shared<const FileBytes>(std::move(*bytes));
 }
@@ -86,7 +88,7 @@ std::shared_ptr<const FileBytes> FileBytes::open(const std::string& path) {
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path) {
   OpenFile f(path);
   if (!f.valid()) return std::nullopt;
-  return readOpen(f.file.fd, f.regularSize());
+  return readOpen(f.file.fd, f.size());
 }
 
 }  // namespace platform

@@ -18,8 +18,9 @@ namespace platform {
 
 class FileBytes {
  public:
-  // The file at `path`, mapped; read into memory where it cannot be mapped (an empty file, or a
-  // file system that does not map). Nothing when it cannot be opened or read.
+  // The regular file at `path`, mapped; read into memory where it cannot be mapped (an empty
+  // file, a file whose size the system gives as 0, a file system that does not map). Nothing
+  // when it cannot be opened or read, or is not a regular file (a folder, a device, a pipe).
   static std::shared_ptr<const FileBytes> open(const std::string& path);
 
   explicit FileBytes(std::vector<std::uint8_t> bytes);
@@ -41,7 +42,8 @@ class FileBytes {
   bool mapped_ = false;
 };
 
-// A whole file read into memory; nothing when it cannot be opened or read.
+// A whole regular file read into memory; nothing when it cannot be opened or read, or is not a
+// regular file.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -34,6 +35,7 @@ TEST(FileBytes, OpensFilesOfEveryKindWholeOrNotAtAll) {
   for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 + i / 977);
   std::ofstream(dir / "big.bin", std::ios::binary) << big;
   std::ofstream(dir / "empty.bin", std::ios::binary);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
   std::string status;
   {
     std::ifstream in("/proc/self/status");
@@ -53,6 +55,8 @@ TEST(FileBytes, OpensFilesOfEveryKindWholeOrNotAtAll) {
       {"/proc/self/status", true, false, "Name:"},
       {dir / "missing.bin", false, false, ""},
       {dir, false, false, ""},  // a folder
+      {"/dev/zero", false, false, ""},  // a device whose reads never end
+      {dir / "pipe", false, false, ""},  // a pipe with no writer: refused without waiting
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.path.string());
