@@ -171,32 +171,28 @@ void BM_PlainRead(benchmark::State& state) {
   state.counters["file_MB"] = static_cast<double>(size) / 1e6;
 }
 
-// Opens the file as the engine does (mapped) and walks it with walk(bytes, eager) at every iteration.
-template <class Walk>
-void openAndWalk(benchmark::State& state, Walk walkBytes) {
+// Opens the file with open(path) and walks it with walk(bytes, eager) at every iteration.
+template <class Open, class Walk>
+void openedAndWalked(benchmark::State& state, Open open, Walk walkBytes) {
   const std::string& path = benchFile();
   const bool eager = state.range(0) != 0;
   std::size_t size = 0;
   for (auto _ : state) {
-    auto bytes = platform::FileBytes::open(path);
+    auto bytes = open(path);
     size = bytes->size();
     benchmark::DoNotOptimize(walkBytes(bytes, eager));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
-// The same with a plain read of the file into memory in place of the mapping.
+// As the engine opens a data file (mapped), and with a plain read into memory in its place.
+template <class Walk>
+void openAndWalk(benchmark::State& state, Walk walkBytes) {
+  openedAndWalked(state, [](const std::string& path) { return platform::FileBytes::open(path); }, walkBytes);
+}
 template <class Walk>
 void readAndWalk(benchmark::State& state, Walk walkBytes) {
-  const std::string& path = benchFile();
-  const bool eager = state.range(0) != 0;
-  std::size_t size = 0;
-  for (auto _ : state) {
-    auto bytes = readFile(path);
-    size = bytes->size();
-    benchmark::DoNotOptimize(walkBytes(bytes, eager));
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  openedAndWalked(state, readFile, walkBytes);
 }
 
 // The reader over the bytes, walked.

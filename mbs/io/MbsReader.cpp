@@ -76,15 +76,11 @@ void MbsReader::readData(Bytes data, std::string fileName) {
 }
 
 void MbsReader::readData(std::shared_ptr<const Bytes> data, std::string fileName) {
-  const std::uint8_t* bytes = data ? data->data() : nullptr;
-  const std::size_t size = data ? data->size() : 0;
-  useBytes(std::move(data), bytes, size, std::move(fileName));
+  useHolder(std::move(data), std::move(fileName));
 }
 
 void MbsReader::readData(std::shared_ptr<const platform::FileBytes> data, std::string fileName) {
-  const std::uint8_t* bytes = data ? data->data() : nullptr;
-  const std::size_t size = data ? data->size() : 0;
-  useBytes(std::move(data), bytes, size, std::move(fileName));
+  useHolder(std::move(data), std::move(fileName));
 }
 
 void MbsReader::useBytes(std::shared_ptr<const void> owner, const std::uint8_t* bytes, std::size_t size,

@@ -79,6 +79,12 @@ class MbsReader final : public MbsIO, public std::enable_shared_from_this<MbsRea
   void setBuffer(const std::uint8_t* bytes, std::size_t size);
   // readData's work on the bytes of any holder; `owner` keeps them alive while the reader lives.
   void useBytes(std::shared_ptr<const void> owner, const std::uint8_t* bytes, std::size_t size, std::string fileName);
+  template <class Holder>
+  void useHolder(std::shared_ptr<const Holder> data, std::string fileName) {
+    const std::uint8_t* bytes = data ? data->data() : nullptr;
+    const std::size_t size = data ? data->size() : 0;
+    useBytes(std::move(data), bytes, size, std::move(fileName));
+  }
   void resetTables();
   // The text of string entry `index`, checked to lie wholly inside the file.
   std::string_view decodeString(std::int32_t index);

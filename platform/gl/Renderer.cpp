@@ -179,6 +179,18 @@ void Renderer::setBackBufferSize(int width, int height) {
   backHeight_ = height;
 }
 
+namespace {
+
+// The colour of a w x h frame from one framebuffer onto another, the scissor off.
+void copyColour(GLuint from, GLuint to, int w, int h) {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+}  // namespace
+
 void Renderer::setBackBufferDepthStencil(bool own, bool forPasses) {
   if (!own) present();
   ownDepthStencil_ = own;
@@ -186,7 +198,7 @@ void Renderer::setBackBufferDepthStencil(bool own, bool forPasses) {
 }
 
 void Renderer::needDepthStencil() {
-  if (target_ || !ownDepthStencil_ || backMoved_) return;
+  if (!onColourOnlyWindow()) return;
   batch_.flush();
   const int w = backWidth_, h = backHeight_;
   if (!ownBack_.framebuffer || ownBack_.width != w || ownBack_.height != h) {
@@ -220,10 +232,7 @@ void Renderer::needDepthStencil() {
     }
   }
   // The frame so far, then depth and stencil as the frame's clears left them.
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ownBack_.framebuffer);
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  copyColour(0, ownBack_.framebuffer, w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, ownBack_.framebuffer);
   backMoved_ = true;
   glStencilMask(0xFF);
@@ -239,10 +248,7 @@ void Renderer::present() {
   batch_.flush();
   if (!backMoved_) return;
   const int w = ownBack_.width, h = ownBack_.height;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, ownBack_.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  copyColour(ownBack_.framebuffer, 0, w, h);
   backMoved_ = false;
   backDepth_ = 1;
   backStencil_ = 0;
