@@ -295,6 +295,24 @@ void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransf
 
 constexpr int32_t kBoxCount = KpPlacedBox::kCount;
 
+// Index of the smallest of four values, the first of equal values winning (a scan from
+// KpMath.MAX_VALUE replacing on strictly smaller).
+[[gnu::always_inline]] inline int32_t firstSmallest(double d0, double d1, double d2, double d3) {
+  int32_t index = 0;
+  double minDot = kMax;
+  if (d0 < minDot) minDot = d0;
+  if (d1 < minDot) {
+    minDot = d1;
+    index = 1;
+  }
+  if (d2 < minDot) {
+    minDot = d2;
+    index = 2;
+  }
+  if (d3 < minDot) index = 3;
+  return index;
+}
+
 // Index of the vertex of a centred box (see KpPlacedBox) with the smallest v_i . n, the first
 // of equal values winning. With p = hx n.x and q = hy n.y the four products are -(p + q),
 // p - q, p + q and -(p - q): the values of the full dot products (a zero may differ in sign,
@@ -304,17 +322,7 @@ constexpr int32_t kBoxCount = KpPlacedBox::kCount;
   const double q = hy * n.y;
   const double sum = p + q;
   const double difference = p - q;
-  const double dots[kBoxCount] = {-sum, difference, sum, -difference};
-  int32_t index = 0;
-  double minDot = kMax;
-#pragma GCC unroll 4
-  for (int32_t i = 0; i < kBoxCount; ++i) {
-    if (dots[i] < minDot) {
-      minDot = dots[i];
-      index = i;
-    }
-  }
-  return index;
+  return firstSmallest(-sum, difference, sum, -difference);
 }
 
 // The separation of box 2 from edge1 of box 1, from their placements.
@@ -358,24 +366,6 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
                             [&](int32_t e) { return boxEdgeSeparation(placed1, e, vertices2, xf2, placed2); });
 }
 
-// Index of the smallest of four values, the first of equal values winning (a scan from
-// KpMath.MAX_VALUE replacing on strictly smaller).
-[[gnu::always_inline]] inline int32_t firstSmallest(double d0, double d1, double d2, double d3) {
-  int32_t index = 0;
-  double minDot = kMax;
-  if (d0 < minDot) minDot = d0;
-  if (d1 < minDot) {
-    minDot = d1;
-    index = 1;
-  }
-  if (d2 < minDot) {
-    minDot = d2;
-    index = 2;
-  }
-  if (d3 < minDot) index = 3;
-  return index;
-}
-
 // boxMaxSeparation for a box 1 whose world normals come in opposite pairs (n0 = -n2,
 // n1 = -n3) and whose local normals are the axes, against a centred box 2. Each normal taken
 // into box 2's frame is then the negative of its opposite one, so two turns give all four,
@@ -387,8 +377,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
 // Inlined into the collider (a call at each of its two searches costs more than it saves).
 [[gnu::always_inline]] inline double pairedBoxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1,
                                                             const KpTransform& xf1, const KpPlacedBox& placed1,
-                                                            const KpPolygonShape& poly2, const KpTransform& xf2,
-                                                            const KpPlacedBox& placed2) {
+                                                            const KpTransform& xf2, const KpPlacedBox& placed2) {
   constexpr int32_t count1 = kBoxCount;
   const KpVec2& c2 = placed2.centroid;
   const KpVec2& c1 = placed1.centroid;
@@ -434,7 +423,6 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
         return firstSmallest(sum1, -difference1, -sum1, difference1);
     }
   };
-  (void)poly2;
 
   const auto separation = [&](int32_t e) {
     const KpVec2& normal1World = placed1.n[e];
@@ -452,7 +440,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
                                                  const KpPolygonShape& poly2, const KpTransform& xf2,
                                                  const KpPlacedBox& placed2) {
   if (placed1.pairedNormals && placed2.centredBox) {
-    return pairedBoxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
+    return pairedBoxMaxSeparation(edgeIndex, poly1, xf1, placed1, xf2, placed2);
   }
   return boxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
 }
