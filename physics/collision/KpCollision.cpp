@@ -702,18 +702,14 @@ std::uint32_t KpPlacedBox::s_lastPass = 0;
 
 void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
   using lanes::D2;
-  // R * v + position as col1 * v.x + col2 * v.y + position, both coordinates at once.
-  const D2 col1 = lanes::load(xf.R.col1);
-  const D2 col2 = lanes::load(xf.R.col2);
-  const D2 position = lanes::load(xf.position);
-  const auto turned = [&](const KpVec2& u) { return col1 * lanes::splat(u.x) + col2 * lanes::splat(u.y); };
-  lanes::store(centroid, turned(*poly.m_centroid) + position);
+  const lanes::Placement placement(xf);
+  lanes::store(centroid, placement.placed(*poly.m_centroid));
   const KpVec2* vertices = poly.m_vertices.data();
   const KpVec2* normals = poly.m_normals.data();
 #pragma GCC unroll 4
   for (int32_t i = 0; i < kCount; ++i) {
-    lanes::store(v[i], turned(vertices[i]) + position);
-    lanes::store(n[i], turned(normals[i]));
+    lanes::store(v[i], placement.placed(vertices[i]));
+    lanes::store(n[i], placement.turned(normals[i]));
   }
   // Worked out without branches: the box's own flags cost less than the searches they shorten.
   // A finite sum has only finite terms, and with a finite rotation the axis normals turn into
