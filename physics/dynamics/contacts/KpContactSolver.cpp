@@ -38,31 +38,6 @@ struct VelocityLanes {
   lanes::D2 n;
   lanes::D2 t;
 };
-
-// The world normal and contact points of a face manifold whose reference face is on the shape
-// at xfRef, as KpWorldManifold works them out, in vector lanes: each clip point of the other
-// shape moved midway between the two surfaces.
-[[gnu::always_inline]] inline lanes::D2 faceWorldPoints(lanes::D2* points, const KpManifold& manifold, int32_t count,
-                                                        const KpTransform& xfRef, double radiusRef,
-                                                        const KpTransform& xfOther, double radiusOther) {
-  using lanes::load;
-  using lanes::splat;
-  const lanes::D2 refCol1 = load(xfRef.R.col1);
-  const lanes::D2 refCol2 = load(xfRef.R.col2);
-  const lanes::D2 normal = refCol1 * splat(manifold.m_localPlaneNormal.x) + refCol2 * splat(manifold.m_localPlaneNormal.y);
-  const lanes::D2 plane =
-      refCol1 * splat(manifold.m_localPoint.x) + refCol2 * splat(manifold.m_localPoint.y) + load(xfRef.position);
-  const lanes::D2 otherCol1 = load(xfOther.R.col1);
-  const lanes::D2 otherCol2 = load(xfOther.R.col2);
-  const lanes::D2 otherPosition = load(xfOther.position);
-  for (int32_t k = 0; k < count; ++k) {
-    const KpVec2& lp = manifold.m_points[static_cast<size_t>(k)].m_localPoint;
-    const lanes::D2 clip = otherCol1 * splat(lp.x) + otherCol2 * splat(lp.y) + otherPosition;
-    const double s = 0.5 * (radiusRef - lanes::sum((clip - plane) * normal) - radiusOther);
-    points[k] = clip + splat(s) * normal;
-  }
-  return normal;
-}
 }  // namespace
 
 void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpContact*>& contacts,
@@ -101,9 +76,9 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const int32_t count = manifold->m_pointCount < KpSettings::kp_maxManifoldPoints ? manifold->m_pointCount
                                                                                    : KpSettings::kp_maxManifoldPoints;
     if (manifold->m_type == KpManifold::e_faceA) {
-      n = faceWorldPoints(points, *manifold, count, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+      n = worldmanifold_detail::facePoints(points, *manifold, count, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
     } else if (manifold->m_type == KpManifold::e_faceB) {
-      n = -faceWorldPoints(points, *manifold, count, bodyB->m_xf, radiusB, bodyA->m_xf, radiusA);
+      n = -worldmanifold_detail::facePoints(points, *manifold, count, bodyB->m_xf, radiusB, bodyA->m_xf, radiusA);
     } else {
       KpWorldManifold worldManifold;
       worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
