@@ -492,38 +492,30 @@ void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly
 }
 
 namespace {
+// A clip point of either kind: the scratch clip vertices of the polygon collider (whose ids
+// also keep the unpacked features) or the box collider's.
+inline void copyClip(collision::ClipVertex& out, const collision::ClipVertex& in) { out.set(in); }
+inline void copyClip(BoxClip& out, const BoxClip& in) { out = in; }
+inline int32_t keyOf(const collision::ClipVertex& cv) { return cv.id.get_key(); }
+inline int32_t keyOf(const BoxClip& cv) { return cv.key; }
+inline void setKey(collision::ClipVertex& cv, int32_t key) { cv.id.set_key(key); }
+inline void setKey(BoxClip& cv, int32_t key) { cv.key = key; }
+
 // The clipping of clipSegmentToLine, inlined into the polygon collider (two clips per pair).
-[[gnu::always_inline]] inline int32_t clipSegment(ClipVertexPair& vOut, const ClipVertexPair& vIn,
-                                                  const KpVec2& normal, double offset) {
+template <class ClipPair>
+[[gnu::always_inline]] inline int32_t clipSegment(ClipPair& vOut, const ClipPair& vIn, const KpVec2& normal,
+                                                  double offset) {
   int32_t numOut = 0;
   const double distance0 = dot(normal, vIn[0].v) - offset;
   const double distance1 = dot(normal, vIn[1].v) - offset;
-  if (distance0 <= 0.0) vOut[numOut++].set(vIn[0]);
-  if (distance1 <= 0.0) vOut[numOut++].set(vIn[1]);
+  if (distance0 <= 0.0) copyClip(vOut[numOut++], vIn[0]);
+  if (distance1 <= 0.0) copyClip(vOut[numOut++], vIn[1]);
   // numOut is 1 when the segment crosses the line.
   if (distance0 * distance1 < 0.0 && numOut < 2) {
     const double interp = distance0 / (distance0 - distance1);
-    collision::ClipVertex& cv = vOut[numOut];
+    auto& cv = vOut[numOut];
     cv.v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x), vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
-    cv.id.set_key(distance0 > 0.0 ? vIn[0].id.get_key() : vIn[1].id.get_key());
-    ++numOut;
-  }
-  return numOut;
-}
-
-// clipSegment for the box collider's clip points.
-[[gnu::always_inline]] inline int32_t clipBoxSegment(BoxClipPair& vOut, const BoxClipPair& vIn, const KpVec2& normal,
-                                                     double offset) {
-  int32_t numOut = 0;
-  const double distance0 = dot(normal, vIn[0].v) - offset;
-  const double distance1 = dot(normal, vIn[1].v) - offset;
-  if (distance0 <= 0.0) vOut[numOut++] = vIn[0];
-  if (distance1 <= 0.0) vOut[numOut++] = vIn[1];
-  if (distance0 * distance1 < 0.0 && numOut < 2) {
-    const double interp = distance0 / (distance0 - distance1);
-    BoxClip& cv = vOut[numOut];
-    cv.v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x), vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
-    cv.key = distance0 > 0.0 ? vIn[0].key : vIn[1].key;
+    setKey(cv, distance0 > 0.0 ? keyOf(vIn[0]) : keyOf(vIn[1]));
     ++numOut;
   }
   return numOut;
@@ -634,8 +626,8 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
   if constexpr (kBoxes) {
     BoxClipPair clip1;
     BoxClipPair clip2;
-    if (clipBoxSegment(clip1, boxIncident, C::s_tangent2, sideOffset1) < 2) return;
-    if (clipBoxSegment(clip2, clip1, C::s_tangent, sideOffset2) < 2) return;
+    if (clipSegment(clip1, boxIncident, C::s_tangent2, sideOffset1) < 2) return;
+    if (clipSegment(clip2, clip1, C::s_tangent, sideOffset2) < 2) return;
 
     manifold.m_localPlaneNormal.setV(C::s_localNormal);
     manifold.m_localPoint.setV(C::s_planePoint);
