@@ -295,6 +295,24 @@ void incidentEdge(ClipVertexPair& c, const KpPolygonShape& poly1, const KpTransf
 
 constexpr int32_t kBoxCount = KpPlacedBox::kCount;
 
+// Index of the smallest of four values, the first of equal values winning (a scan from
+// KpMath.MAX_VALUE replacing on strictly smaller).
+[[gnu::always_inline]] inline int32_t firstSmallest(double d0, double d1, double d2, double d3) {
+  int32_t index = 0;
+  double minDot = kMax;
+  if (d0 < minDot) minDot = d0;
+  if (d1 < minDot) {
+    minDot = d1;
+    index = 1;
+  }
+  if (d2 < minDot) {
+    minDot = d2;
+    index = 2;
+  }
+  if (d3 < minDot) index = 3;
+  return index;
+}
+
 // Index of the vertex of a centred box (see KpPlacedBox) with the smallest v_i . n, the first
 // of equal values winning. With p = hx n.x and q = hy n.y the four products are -(p + q),
 // p - q, p + q and -(p - q): the values of the full dot products (a zero may differ in sign,
@@ -304,17 +322,7 @@ constexpr int32_t kBoxCount = KpPlacedBox::kCount;
   const double q = hy * n.y;
   const double sum = p + q;
   const double difference = p - q;
-  const double dots[kBoxCount] = {-sum, difference, sum, -difference};
-  int32_t index = 0;
-  double minDot = kMax;
-#pragma GCC unroll 4
-  for (int32_t i = 0; i < kBoxCount; ++i) {
-    if (dots[i] < minDot) {
-      minDot = dots[i];
-      index = i;
-    }
-  }
-  return index;
+  return firstSmallest(-sum, difference, sum, -difference);
 }
 
 // The separation of box 2 from edge1 of box 1, from their placements.
@@ -358,24 +366,6 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
                             [&](int32_t e) { return boxEdgeSeparation(placed1, e, vertices2, xf2, placed2); });
 }
 
-// Index of the smallest of four values, the first of equal values winning (a scan from
-// KpMath.MAX_VALUE replacing on strictly smaller).
-[[gnu::always_inline]] inline int32_t firstSmallest(double d0, double d1, double d2, double d3) {
-  int32_t index = 0;
-  double minDot = kMax;
-  if (d0 < minDot) minDot = d0;
-  if (d1 < minDot) {
-    minDot = d1;
-    index = 1;
-  }
-  if (d2 < minDot) {
-    minDot = d2;
-    index = 2;
-  }
-  if (d3 < minDot) index = 3;
-  return index;
-}
-
 // boxMaxSeparation for a box 1 whose world normals come in opposite pairs (n0 = -n2,
 // n1 = -n3) and whose local normals are the axes, against a centred box 2. Each normal taken
 // into box 2's frame is then the negative of its opposite one, so two turns give all four,
@@ -387,8 +377,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
 // Inlined into the collider (a call at each of its two searches costs more than it saves).
 [[gnu::always_inline]] inline double pairedBoxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1,
                                                             const KpTransform& xf1, const KpPlacedBox& placed1,
-                                                            const KpPolygonShape& poly2, const KpTransform& xf2,
-                                                            const KpPlacedBox& placed2) {
+                                                            const KpTransform& xf2, const KpPlacedBox& placed2) {
   constexpr int32_t count1 = kBoxCount;
   const KpVec2& c2 = placed2.centroid;
   const KpVec2& c1 = placed1.centroid;
@@ -434,7 +423,6 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
         return firstSmallest(sum1, -difference1, -sum1, difference1);
     }
   };
-  (void)poly2;
 
   const auto separation = [&](int32_t e) {
     const KpVec2& normal1World = placed1.n[e];
@@ -452,7 +440,7 @@ double boxMaxSeparation(int32_t& edgeIndex, const KpPolygonShape& poly1, const K
                                                  const KpPolygonShape& poly2, const KpTransform& xf2,
                                                  const KpPlacedBox& placed2) {
   if (placed1.pairedNormals && placed2.centredBox) {
-    return pairedBoxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
+    return pairedBoxMaxSeparation(edgeIndex, poly1, xf1, placed1, xf2, placed2);
   }
   return boxMaxSeparation(edgeIndex, poly1, xf1, placed1, poly2, xf2, placed2);
 }
@@ -504,38 +492,30 @@ void KpCollision::findIncidentEdge(ClipVertexPair& c, const KpPolygonShape& poly
 }
 
 namespace {
+// A clip point of either kind: the scratch clip vertices of the polygon collider (whose ids
+// also keep the unpacked features) or the box collider's.
+inline void copyClip(collision::ClipVertex& out, const collision::ClipVertex& in) { out.set(in); }
+inline void copyClip(BoxClip& out, const BoxClip& in) { out = in; }
+inline int32_t keyOf(const collision::ClipVertex& cv) { return cv.id.get_key(); }
+inline int32_t keyOf(const BoxClip& cv) { return cv.key; }
+inline void setKey(collision::ClipVertex& cv, int32_t key) { cv.id.set_key(key); }
+inline void setKey(BoxClip& cv, int32_t key) { cv.key = key; }
+
 // The clipping of clipSegmentToLine, inlined into the polygon collider (two clips per pair).
-[[gnu::always_inline]] inline int32_t clipSegment(ClipVertexPair& vOut, const ClipVertexPair& vIn,
-                                                  const KpVec2& normal, double offset) {
+template <class ClipPair>
+[[gnu::always_inline]] inline int32_t clipSegment(ClipPair& vOut, const ClipPair& vIn, const KpVec2& normal,
+                                                  double offset) {
   int32_t numOut = 0;
   const double distance0 = dot(normal, vIn[0].v) - offset;
   const double distance1 = dot(normal, vIn[1].v) - offset;
-  if (distance0 <= 0.0) vOut[numOut++].set(vIn[0]);
-  if (distance1 <= 0.0) vOut[numOut++].set(vIn[1]);
+  if (distance0 <= 0.0) copyClip(vOut[numOut++], vIn[0]);
+  if (distance1 <= 0.0) copyClip(vOut[numOut++], vIn[1]);
   // numOut is 1 when the segment crosses the line.
   if (distance0 * distance1 < 0.0 && numOut < 2) {
     const double interp = distance0 / (distance0 - distance1);
-    collision::ClipVertex& cv = vOut[numOut];
+    auto& cv = vOut[numOut];
     cv.v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x), vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
-    cv.id.set_key(distance0 > 0.0 ? vIn[0].id.get_key() : vIn[1].id.get_key());
-    ++numOut;
-  }
-  return numOut;
-}
-
-// clipSegment for the box collider's clip points.
-[[gnu::always_inline]] inline int32_t clipBoxSegment(BoxClipPair& vOut, const BoxClipPair& vIn, const KpVec2& normal,
-                                                     double offset) {
-  int32_t numOut = 0;
-  const double distance0 = dot(normal, vIn[0].v) - offset;
-  const double distance1 = dot(normal, vIn[1].v) - offset;
-  if (distance0 <= 0.0) vOut[numOut++] = vIn[0];
-  if (distance1 <= 0.0) vOut[numOut++] = vIn[1];
-  if (distance0 * distance1 < 0.0 && numOut < 2) {
-    const double interp = distance0 / (distance0 - distance1);
-    BoxClip& cv = vOut[numOut];
-    cv.v.set(vIn[0].v.x + interp * (vIn[1].v.x - vIn[0].v.x), vIn[0].v.y + interp * (vIn[1].v.y - vIn[0].v.y));
-    cv.key = distance0 > 0.0 ? vIn[0].key : vIn[1].key;
+    setKey(cv, distance0 > 0.0 ? keyOf(vIn[0]) : keyOf(vIn[1]));
     ++numOut;
   }
   return numOut;
@@ -646,8 +626,8 @@ void collidePolygonsOf(KpManifold& manifold, const KpPolygonShape& polyA, const 
   if constexpr (kBoxes) {
     BoxClipPair clip1;
     BoxClipPair clip2;
-    if (clipBoxSegment(clip1, boxIncident, C::s_tangent2, sideOffset1) < 2) return;
-    if (clipBoxSegment(clip2, clip1, C::s_tangent, sideOffset2) < 2) return;
+    if (clipSegment(clip1, boxIncident, C::s_tangent2, sideOffset1) < 2) return;
+    if (clipSegment(clip2, clip1, C::s_tangent, sideOffset2) < 2) return;
 
     manifold.m_localPlaneNormal.setV(C::s_localNormal);
     manifold.m_localPoint.setV(C::s_planePoint);
@@ -714,18 +694,14 @@ std::uint32_t KpPlacedBox::s_lastPass = 0;
 
 void KpPlacedBox::place(const KpPolygonShape& poly, const KpTransform& xf) {
   using lanes::D2;
-  // R * v + position as col1 * v.x + col2 * v.y + position, both coordinates at once.
-  const D2 col1 = lanes::load(xf.R.col1);
-  const D2 col2 = lanes::load(xf.R.col2);
-  const D2 position = lanes::load(xf.position);
-  const auto turned = [&](const KpVec2& u) { return col1 * lanes::splat(u.x) + col2 * lanes::splat(u.y); };
-  lanes::store(centroid, turned(*poly.m_centroid) + position);
+  const lanes::Placement placement(xf);
+  lanes::store(centroid, placement.placed(*poly.m_centroid));
   const KpVec2* vertices = poly.m_vertices.data();
   const KpVec2* normals = poly.m_normals.data();
 #pragma GCC unroll 4
   for (int32_t i = 0; i < kCount; ++i) {
-    lanes::store(v[i], turned(vertices[i]) + position);
-    lanes::store(n[i], turned(normals[i]));
+    lanes::store(v[i], placement.placed(vertices[i]));
+    lanes::store(n[i], placement.turned(normals[i]));
   }
   // Worked out without branches: the box's own flags cost less than the searches they shorten.
   // A finite sum has only finite terms, and with a finite rotation the axis normals turn into

@@ -54,15 +54,6 @@ class KpContactID {
     features._flip = static_cast<int32_t>((k >> 24) & 0xFFu);
     return value;
   }
-  // The three features the polygon collider gives an incident-edge end, as by their setters
-  // (the flip byte keeps its value).
-  void setFeatures(int32_t referenceEdge, int32_t incidentEdge, int32_t incidentVertex) {
-    features._referenceEdge = referenceEdge;
-    features._incidentEdge = incidentEdge;
-    features._incidentVertex = incidentVertex;
-    _key = static_cast<int32_t>((static_cast<uint32_t>(_key) & 0xFF000000u) |
-                                static_cast<uint32_t>(featureKey(referenceEdge, incidentEdge, incidentVertex)));
-  }
   // The key's three low bytes for these features (the flip byte 0).
   static int32_t featureKey(int32_t referenceEdge, int32_t incidentEdge, int32_t incidentVertex) {
     return static_cast<int32_t>((static_cast<uint32_t>(referenceEdge) & 0xFFu) |

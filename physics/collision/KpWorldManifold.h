@@ -7,6 +7,7 @@
 
 #include "physics/collision/KpManifold.h"
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpTransform.h"
 #include "physics/common/math/KpVec2.h"
 
@@ -35,22 +36,20 @@ inline KpVec2 place(const KpTransform& xf, const KpVec2& v) {
                 xf.R.col1.y * v.x + xf.R.col2.y * v.y + xf.position.y);
 }
 
-inline KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
-  return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
-}
-
 // The points of a face manifold whose reference face is on the shape at xfRef: each clip point
 // of the other shape moved midway between the two surfaces. Returns the face's world normal.
-template <std::size_t N>
-inline KpVec2 facePoints(std::array<KpVec2, N>& points, const KpManifold& manifold, int32_t count,
-                         const KpTransform& xfRef, double radiusRef, const KpTransform& xfOther, double radiusOther) {
-  const KpVec2 normal = rotate(xfRef.R, manifold.m_localPlaneNormal);
-  const KpVec2 planePoint = place(xfRef, manifold.m_localPoint);
+// In vector lanes, so that the contact solver keeps the normal and points in registers.
+[[gnu::always_inline]] inline lanes::D2 facePoints(lanes::D2* points, const KpManifold& manifold, int32_t count,
+                                                   const KpTransform& xfRef, double radiusRef,
+                                                   const KpTransform& xfOther, double radiusOther) {
+  const lanes::Placement ref(xfRef);
+  const lanes::D2 normal = ref.turned(manifold.m_localPlaneNormal);
+  const lanes::D2 plane = ref.placed(manifold.m_localPoint);
+  const lanes::Placement other(xfOther);
   for (int32_t i = 0; i < count; ++i) {
-    const KpVec2 clipPoint = place(xfOther, manifold.m_points[i].m_localPoint);
-    const double s = 0.5 * (radiusRef - ((clipPoint.x - planePoint.x) * normal.x +
-                                         (clipPoint.y - planePoint.y) * normal.y) - radiusOther);
-    points[i].set(clipPoint.x + s * normal.x, clipPoint.y + s * normal.y);
+    const lanes::D2 clip = other.placed(manifold.m_points[static_cast<size_t>(i)].m_localPoint);
+    const double s = 0.5 * (radiusRef - lanes::sum((clip - plane) * normal) - radiusOther);
+    points[i] = clip + lanes::splat(s) * normal;
   }
   return normal;
 }
@@ -82,14 +81,15 @@ inline void KpWorldManifold::initialize(const KpManifold& manifold, const KpTran
       m_points[0].set(0.5 * (cAx + cBx), 0.5 * (cAy + cBy));
       break;
     }
-    case KpManifold::e_faceA: {
-      const KpVec2 normal = worldmanifold_detail::facePoints(m_points, manifold, count, xfA, radiusA, xfB, radiusB);
-      m_normal.setV(normal);
-      break;
-    }
+    case KpManifold::e_faceA:
     case KpManifold::e_faceB: {
-      const KpVec2 normal = worldmanifold_detail::facePoints(m_points, manifold, count, xfB, radiusB, xfA, radiusA);
-      m_normal.set(-normal.x, -normal.y);
+      lanes::D2 points[KpSettings::kp_maxManifoldPoints];
+      const lanes::D2 normal =
+          manifold.m_type == KpManifold::e_faceA
+              ? worldmanifold_detail::facePoints(points, manifold, count, xfA, radiusA, xfB, radiusB)
+              : -worldmanifold_detail::facePoints(points, manifold, count, xfB, radiusB, xfA, radiusA);
+      lanes::store(m_normal, normal);
+      for (int32_t i = 0; i < count; ++i) lanes::store(m_points[static_cast<size_t>(i)], points[i]);
       break;
     }
     default:

@@ -398,10 +398,7 @@ void KpWorld::solve(const KpTimeStep& step) {
 
       for (KpContactEdge* ce = b->m_contactList; ce != nullptr; ce = ce->next) {
         KpContact* contact = ce->contact;
-        // Skipped: already in the island, a sensor, disabled or not touching.
-        constexpr int32_t kTested =
-            KpContact::e_islandFlag | KpContact::e_sensorFlag | KpContact::e_enabledFlag | KpContact::e_touchingFlag;
-        if ((contact->m_flags & kTested) != (KpContact::e_enabledFlag | KpContact::e_touchingFlag)) continue;
+        if (!contact->joinsIsland()) continue;
         m_island.addContact(contact);
         contact->m_flags |= KpContact::e_islandFlag;
         KpBody* other = ce->other;
@@ -532,10 +529,7 @@ void KpWorld::solveTOI(const KpTimeStep& step) {
       for (KpContactEdge* cEdge = b->m_contactList; cEdge != nullptr; cEdge = cEdge->next) {
         if (island.m_contactCount == island.m_contactCapacity) break;
         KpContact* contact = cEdge->contact;
-        // Skipped: already in the island, a sensor, disabled or not touching.
-        constexpr int32_t kTested =
-            KpContact::e_islandFlag | KpContact::e_sensorFlag | KpContact::e_enabledFlag | KpContact::e_touchingFlag;
-        if ((contact->m_flags & kTested) != (KpContact::e_enabledFlag | KpContact::e_touchingFlag)) continue;
+        if (!contact->joinsIsland()) continue;
         island.addContact(contact);
         contact->m_flags |= KpContact::e_islandFlag;
         KpBody* other = cEdge->other;

@@ -285,12 +285,9 @@ void KpPolygonShape::computeAABB(KpAABB& aabb, const KpTransform& xf) const {
   // A polygon that was never set up has no box.
   KpSettings::kpAssert(m_vertexCount > 0);
   using lanes::D2;
-  // Each vertex placed as col1 * v.x + col2 * v.y + position, both coordinates at once.
-  const D2 col1 = lanes::load(xf.R.col1);
-  const D2 col2 = lanes::load(xf.R.col2);
-  const D2 position = lanes::load(xf.position);
-  const auto placed = [&](const KpVec2& v) { return col1 * lanes::splat(v.x) + col2 * lanes::splat(v.y) + position; };
-  D2 lower = placed(m_vertices[0]);
+  // Each vertex placed in the world, both coordinates at once.
+  const lanes::Placement placement(xf);
+  D2 lower = placement.placed(m_vertices[0]);
   D2 upper = lower;
   const auto widen = [&lower, &upper](D2 w) {
     lower = lanes::lesser(lower, w);
@@ -298,11 +295,11 @@ void KpPolygonShape::computeAABB(KpAABB& aabb, const KpTransform& xf) const {
   };
   if (m_vertexCount == 4) {
     // Boxes, the common shape, without the loop.
-    widen(placed(m_vertices[1]));
-    widen(placed(m_vertices[2]));
-    widen(placed(m_vertices[3]));
+    widen(placement.placed(m_vertices[1]));
+    widen(placement.placed(m_vertices[2]));
+    widen(placement.placed(m_vertices[3]));
   } else {
-    for (int32_t i = 1; i < m_vertexCount; ++i) widen(placed(m_vertices[i]));
+    for (int32_t i = 1; i < m_vertexCount; ++i) widen(placement.placed(m_vertices[i]));
   }
   lanes::store(aabb.lowerBound, lower - lanes::splat(m_radius));
   lanes::store(aabb.upperBound, upper + lanes::splat(m_radius));

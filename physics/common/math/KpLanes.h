@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "physics/common/math/KpTransform.h"
 #include "physics/common/math/KpVec2.h"
 
 namespace physics::lanes {
@@ -32,5 +33,19 @@ inline D2 lesser(D2 a, D2 b) { return a < b ? a : b; }
 inline D2 greater(D2 a, D2 b) { return a > b ? a : b; }
 // (sum(a), sum(b)) in one pair.
 inline D2 sums(D2 a, D2 b) { return D2{a[0], b[0]} + D2{a[1], b[1]}; }
+
+// A transform's rotation columns and position, loaded once for the vectors it places: R * u as
+// col1 * u.x + col2 * u.y, both coordinates at once (the scalar expressions' operations).
+struct Placement {
+  explicit Placement(const KpTransform& xf) : col1(load(xf.R.col1)), col2(load(xf.R.col2)), position(load(xf.position)) {}
+  // R * u.
+  D2 turned(const KpVec2& u) const { return col1 * splat(u.x) + col2 * splat(u.y); }
+  // R * u + position.
+  D2 placed(const KpVec2& u) const { return turned(u) + position; }
+
+  D2 col1;
+  D2 col2;
+  D2 position;
+};
 
 }  // namespace physics::lanes

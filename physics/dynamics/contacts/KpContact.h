@@ -43,6 +43,12 @@ class KpContact {
   bool isSensor() const { return (m_flags & e_sensorFlag) == e_sensorFlag; }
   void setEnabled(bool flag) { setFlag(e_enabledFlag, flag); }
   bool isEnabled() const { return (m_flags & e_enabledFlag) == e_enabledFlag; }
+  // Whether an island search takes this contact: touching and enabled, not a sensor and not yet
+  // in an island, in one test of the flags (the world tests every contact edge of every step).
+  bool joinsIsland() const {
+    constexpr int32_t kTested = e_islandFlag | e_sensorFlag | e_enabledFlag | e_touchingFlag;
+    return (m_flags & kTested) == (e_enabledFlag | e_touchingFlag);
+  }
   KpContact* getNext() const { return m_next; }
   KpFixture* getFixtureA() const { return m_fixtureA; }
   KpFixture* getFixtureB() const { return m_fixtureB; }

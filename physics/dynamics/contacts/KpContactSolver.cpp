@@ -18,36 +18,26 @@
 namespace physics {
 
 namespace {
-inline double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 // Equal as stored (unlike ==, tells 0 from -0).
 inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-}  // namespace
 
-namespace {
-// The world normal and contact points of a face manifold whose reference face is on the shape
-// at xfRef, as KpWorldManifold works them out, in vector lanes: each clip point of the other
-// shape moved midway between the two surfaces.
-[[gnu::always_inline]] inline lanes::D2 faceWorldPoints(lanes::D2* points, const KpManifold& manifold, int32_t count,
-                                                        const KpTransform& xfRef, double radiusRef,
-                                                        const KpTransform& xfOther, double radiusOther) {
-  using lanes::load;
-  using lanes::splat;
-  const lanes::D2 refCol1 = load(xfRef.R.col1);
-  const lanes::D2 refCol2 = load(xfRef.R.col2);
-  const lanes::D2 normal = refCol1 * splat(manifold.m_localPlaneNormal.x) + refCol2 * splat(manifold.m_localPlaneNormal.y);
-  const lanes::D2 plane =
-      refCol1 * splat(manifold.m_localPoint.x) + refCol2 * splat(manifold.m_localPoint.y) + load(xfRef.position);
-  const lanes::D2 otherCol1 = load(xfOther.R.col1);
-  const lanes::D2 otherCol2 = load(xfOther.R.col2);
-  const lanes::D2 otherPosition = load(xfOther.position);
-  for (int32_t k = 0; k < count; ++k) {
-    const KpVec2& lp = manifold.m_points[static_cast<size_t>(k)].m_localPoint;
-    const lanes::D2 clip = otherCol1 * splat(lp.x) + otherCol2 * splat(lp.y) + otherPosition;
-    const double s = 0.5 * (radiusRef - lanes::sum((clip - plane) * normal) - radiusOther);
-    points[k] = clip + splat(s) * normal;
-  }
-  return normal;
-}
+// What the velocity passes read of a constraint's bodies and directions, in lanes: the inverse
+// masses (in both lanes), the inverse inertias, the normal and the tangent (n.y, -n.x).
+struct VelocityLanes {
+  explicit VelocityLanes(const KpContactConstraint& c)
+      : invMassA(lanes::splat(c.bodyA->m_invMass)),
+        invIA(c.bodyA->m_invI),
+        invMassB(lanes::splat(c.bodyB->m_invMass)),
+        invIB(c.bodyB->m_invI),
+        n(lanes::load(c.normal)),
+        t{n[1], -n[0]} {}
+  lanes::D2 invMassA;
+  double invIA;
+  lanes::D2 invMassB;
+  double invIB;
+  lanes::D2 n;
+  lanes::D2 t;
+};
 }  // namespace
 
 void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpContact*>& contacts,
@@ -86,9 +76,9 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
     const int32_t count = manifold->m_pointCount < KpSettings::kp_maxManifoldPoints ? manifold->m_pointCount
                                                                                    : KpSettings::kp_maxManifoldPoints;
     if (manifold->m_type == KpManifold::e_faceA) {
-      n = faceWorldPoints(points, *manifold, count, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
+      n = worldmanifold_detail::facePoints(points, *manifold, count, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
     } else if (manifold->m_type == KpManifold::e_faceB) {
-      n = -faceWorldPoints(points, *manifold, count, bodyB->m_xf, radiusB, bodyA->m_xf, radiusA);
+      n = -worldmanifold_detail::facePoints(points, *manifold, count, bodyB->m_xf, radiusB, bodyA->m_xf, radiusA);
     } else {
       KpWorldManifold worldManifold;
       worldManifold.initialize(*manifold, bodyA->m_xf, radiusA, bodyB->m_xf, radiusB);
@@ -148,8 +138,8 @@ void KpContactSolver::initialize(const KpTimeStep& step, const std::vector<KpCon
       cp.tangentMass = masses[1];
       rnA[k] = rntA[0];
       rnB[k] = rntB[0];
-      cp.equalizedMass =
-          1.0 / (mA * invMassA + mB * invMassB + mA * invIA * rnA[k] * rnA[k] + mB * invIB * rnB[k] * rnB[k]);
+      cp.equalizedMass = 1.0 / (cc.normalizedInvMassA + cc.normalizedInvMassB + cc.normalizedInvIA * rnA[k] * rnA[k] +
+                                cc.normalizedInvIB * rnB[k] * rnB[k]);
 
       cp.velocityBias = 0.0;
       const double vRel = sum(n * (vB + splat(wB) * rBTurned - vA - splat(wA) * rATurned));
@@ -182,12 +172,7 @@ void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
     KpBody* bodyA = c.bodyA;
     KpBody* bodyB = c.bodyB;
     if (step.warmStarting) {
-      const D2 invMassA = splat(bodyA->m_invMass);
-      const double invIA = bodyA->m_invI;
-      const D2 invMassB = splat(bodyB->m_invMass);
-      const double invIB = bodyB->m_invI;
-      const D2 n = load(c.normal);
-      const D2 t{n[1], -n[0]};
+      const VelocityLanes k(c);
       const double dtRatio = step.dtRatio;
       double wA = bodyA->m_angularVelocity;
       D2 vA = load(bodyA->m_linearVelocity);
@@ -197,11 +182,11 @@ void KpContactSolver::initVelocityConstraints(const KpTimeStep& step) {
         KpContactConstraintPoint& cp = c.points[static_cast<size_t>(j)];
         cp.normalImpulse *= dtRatio;
         cp.tangentImpulse *= dtRatio;
-        const D2 P = splat(cp.normalImpulse) * n + splat(cp.tangentImpulse) * t;
-        wA -= invIA * sum(load(cp.rATurned) * P);
-        vA -= invMassA * P;
-        wB += invIB * sum(load(cp.rBTurned) * P);
-        vB += invMassB * P;
+        const D2 P = splat(cp.normalImpulse) * k.n + splat(cp.tangentImpulse) * k.t;
+        wA -= k.invIA * sum(load(cp.rATurned) * P);
+        vA -= k.invMassA * P;
+        wB += k.invIB * sum(load(cp.rBTurned) * P);
+        vB += k.invMassB * P;
       }
       bodyA->m_angularVelocity = wA;
       lanes::store(bodyA->m_linearVelocity, vA);
@@ -233,12 +218,7 @@ void KpContactSolver::solveVelocityConstraints() {
     // pair goes through one pair of lanes.
     D2 vA = load(bodyA->m_linearVelocity);
     D2 vB = load(bodyB->m_linearVelocity);
-    const D2 invMassA = splat(bodyA->m_invMass);
-    const double invIA = bodyA->m_invI;
-    const D2 invMassB = splat(bodyB->m_invMass);
-    const double invIB = bodyB->m_invI;
-    const D2 n = load(c.normal);
-    const D2 t{n[1], -n[0]};
+    const VelocityLanes k(c);
     const double friction = c.friction;
 
     // vB + wB x rB - vA - wA x rA at one point; w x r is w times the arm turned a quarter.
@@ -247,19 +227,19 @@ void KpContactSolver::solveVelocityConstraints() {
     };
     // Applies impulse P at one point: r x P is the turned arm dotted with P.
     const auto apply = [&](const KpContactConstraintPoint& cp, D2 P) {
-      vA -= invMassA * P;
-      wA -= invIA * sum(load(cp.rATurned) * P);
-      vB += invMassB * P;
-      wB += invIB * sum(load(cp.rBTurned) * P);
+      vA -= k.invMassA * P;
+      wA -= k.invIA * sum(load(cp.rATurned) * P);
+      vB += k.invMassB * P;
+      wB += k.invIB * sum(load(cp.rBTurned) * P);
     };
     // The friction impulse of one point.
     const auto solveTangent = [&](KpContactConstraintPoint& cp) {
-      const double vt = sum(relativeVelocity(cp) * t);
+      const double vt = sum(relativeVelocity(cp) * k.t);
       double lambda = cp.tangentMass * (-vt);
       const double maxFriction = friction * cp.normalImpulse;
       const double newImpulse = KpMath::clamp(cp.tangentImpulse + lambda, -maxFriction, maxFriction);
       lambda = newImpulse - cp.tangentImpulse;
-      apply(cp, splat(lambda) * t);
+      apply(cp, splat(lambda) * k.t);
       cp.tangentImpulse = newImpulse;
     };
     // Two points (the common case) without the loop.
@@ -272,11 +252,11 @@ void KpContactSolver::solveVelocityConstraints() {
 
     if (c.pointCount == 1) {
       KpContactConstraintPoint& cp = c.points[0];
-      const double vn = sum(relativeVelocity(cp) * n);
+      const double vn = sum(relativeVelocity(cp) * k.n);
       double lambda = -cp.normalMass * (vn - cp.velocityBias);
       const double newImpulse = KpMath::max(cp.normalImpulse + lambda, 0.0);
       lambda = newImpulse - cp.normalImpulse;
-      apply(cp, splat(lambda) * n);
+      apply(cp, splat(lambda) * k.n);
       cp.normalImpulse = newImpulse;
     } else {
       KpContactConstraintPoint& cp1 = c.points[0];
@@ -284,7 +264,7 @@ void KpContactSolver::solveVelocityConstraints() {
       const double ax = cp1.normalImpulse;
       const double ay = cp2.normalImpulse;
 
-      const D2 vn = lanes::sums(relativeVelocity(cp1) * n, relativeVelocity(cp2) * n);
+      const D2 vn = lanes::sums(relativeVelocity(cp1) * k.n, relativeVelocity(cp2) * k.n);
 
       const KpMat22& K = c.K;
       const KpMat22& NM = c.normalMass;
@@ -326,12 +306,12 @@ void KpContactSolver::solveVelocityConstraints() {
       if (solved) {
         const double dx = xx - ax;
         const double dy = xy - ay;
-        const D2 P1 = splat(dx) * n;
-        const D2 P2 = splat(dy) * n;
-        vA -= invMassA * (P1 + P2);
-        wA -= invIA * (sum(load(cp1.rATurned) * P1) + sum(load(cp2.rATurned) * P2));
-        vB += invMassB * (P1 + P2);
-        wB += invIB * (sum(load(cp1.rBTurned) * P1) + sum(load(cp2.rBTurned) * P2));
+        const D2 P1 = splat(dx) * k.n;
+        const D2 P2 = splat(dy) * k.n;
+        vA -= k.invMassA * (P1 + P2);
+        wA -= k.invIA * (sum(load(cp1.rATurned) * P1) + sum(load(cp2.rATurned) * P2));
+        vB += k.invMassB * (P1 + P2);
+        wB += k.invIB * (sum(load(cp1.rBTurned) * P1) + sum(load(cp2.rBTurned) * P2));
         cp1.normalImpulse = xx;
         cp2.normalImpulse = xy;
       }

@@ -25,19 +25,12 @@ struct PositionManifold {
 
 [[gnu::always_inline]] inline void facePoints(PositionManifold& m, const KpContactConstraint& cc,
                                               const KpTransform& xfRef, const KpTransform& xfOther) {
-  using lanes::load;
-  using lanes::splat;
-  // R * v + position as col1 * v.x + col2 * v.y + position, both coordinates at once.
-  const lanes::D2 refCol1 = load(xfRef.R.col1);
-  const lanes::D2 refCol2 = load(xfRef.R.col2);
-  const lanes::D2 normal = refCol1 * splat(cc.localPlaneNormal.x) + refCol2 * splat(cc.localPlaneNormal.y);
-  const lanes::D2 plane = refCol1 * splat(cc.localPoint.x) + refCol2 * splat(cc.localPoint.y) + load(xfRef.position);
-  const lanes::D2 otherCol1 = load(xfOther.R.col1);
-  const lanes::D2 otherCol2 = load(xfOther.R.col2);
-  const lanes::D2 otherPosition = load(xfOther.position);
+  const lanes::Placement ref(xfRef);
+  const lanes::D2 normal = ref.turned(cc.localPlaneNormal);
+  const lanes::D2 plane = ref.placed(cc.localPoint);
+  const lanes::Placement other(xfOther);
   for (int32_t i = 0; i < cc.pointCount; ++i) {
-    const KpVec2& lp = cc.points[static_cast<size_t>(i)].localPoint;
-    const lanes::D2 point = otherCol1 * splat(lp.x) + otherCol2 * splat(lp.y) + otherPosition;
+    const lanes::D2 point = other.placed(cc.points[static_cast<size_t>(i)].localPoint);
     m.separation[i] = lanes::sum((point - plane) * normal) - cc.radius;
     m.points[i] = point;
   }
