@@ -6,7 +6,7 @@ packages=(
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-image-dev libpng-dev libepoxy-dev libvorbis-dev
-  zlib1g-dev
+  zlib1g-dev libzstd-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libfreetype-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
