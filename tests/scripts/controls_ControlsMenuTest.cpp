@@ -126,6 +126,11 @@ TEST(ControlsMenu, ARemappedKeyWorksInPlayAtOnceAndAfterARestart) {
     EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ});
     EXPECT_EQ(firstKeyAt(s.attribute("KeyboardConfig"), kJumpRow), kZ);
     EXPECT_TRUE(s.played(scripts::game::sound::REVEAL)) << "the capture sound";
+    // A gamepad button for Jump too, armed as the select key arms it.
+    s.tap("Enter");
+    menu->onGamepadCaptured("0, 3");
+    s.step();  // the menu is drawn before it takes the next input
+    EXPECT_EQ(text(menu->_ControlConfig, kJumpRow), "Jump/0, 3");
 
     // Back to the options, then into play.
     s.tap("Esc");
@@ -152,6 +157,9 @@ TEST(ControlsMenu, ARemappedKeyWorksInPlayAtOnceAndAfterARestart) {
   startUp(again);
   again.step(60);
   EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ}) << "the remap holds after the restart";
+  ASSERT_EQ(Input::control("Jump")->buttons.size(), 1u);
+  EXPECT_EQ(Input::control("Jump")->buttons[0]->id, "0, 3") << "so does the gamepad's";
+  EXPECT_EQ(text(again.attribute("ControlConfig").list(), kJumpRow), "Jump/0, 3");
   again.pressKey(kZ);
   again.step(2);
   EXPECT_TRUE(Script::isKeyDown("Jump"));
