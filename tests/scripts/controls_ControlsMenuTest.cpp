@@ -25,7 +25,8 @@ using kettrin::testing::Scenario;
 using platform::Value;
 using scripts::controls::SetControls;
 
-namespace {
+// Helpers and tests in a namespace of this file, so that no name meets another file's.
+namespace controls_menu_test {
 
 constexpr int32_t kX = 88, kC = 67, kZ = 90;
 constexpr int kJumpRow = 5, kAttackRow = 4;
@@ -106,7 +107,7 @@ std::vector<std::pair<std::string, Value>> asStart(const platform::ValueMap& sav
   return out;
 }
 
-}  // namespace
+
 
 TEST(ControlsMenu, ARemappedKeyWorksInPlayAtOnceAndAfterARestart) {
   forgetSavedGamepad();
@@ -287,3 +288,5 @@ TEST(ControlsMenu, BindingsEventsKeepWhatTheyCannotRestore) {
   menu->_customEvent_SetDefault();
   EXPECT_TRUE(s.logged("Refused the gamepad save name"));
 }
+
+}  // namespace controls_menu_test

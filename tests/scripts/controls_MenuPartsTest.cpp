@@ -26,7 +26,8 @@ using scripts::controls::PictureValue;
 using scripts::controls::ResizeSceneMenuWindow;
 using scripts::controls::SetControls;
 
-namespace {
+// Helpers and tests in a namespace of this file, so that no name meets another file's.
+namespace controls_parts_test {
 
 // Every log line while the guard lives.
 struct LogLines {
@@ -61,7 +62,7 @@ Script::Picture ninePieces() {
 
 std::unique_ptr<SetControls> menuScript() { return std::make_unique<SetControls>(std::span<const Value>{}); }
 
-}  // namespace
+
 
 TEST(ResizeSceneMenuWindow, StretchesTheEdgesAndCentreAndKeepsTheCorners) {
   kettrin::Engine::SCALE = 1;
@@ -219,7 +220,6 @@ TEST(FontbyName, FindsFontsByExactNameAndLogsEveryMiss) {
   EXPECT_EQ(log.lines.size(), before);
 }
 
-namespace {
 
 // A menu of the stand-in world's fonts drawing into its own image, inside a running scenario.
 std::unique_ptr<SetControls> drawingMenu() {
@@ -246,7 +246,6 @@ int inkIn(const Script::Picture& img, int x0, int y0, int x1, int y1) {
   return n;
 }
 
-}  // namespace
 
 TEST(SetControlsDrawing, TheScrollBarFollowsTheShownRows) {
   Scenario s({.scene = 36});
@@ -317,3 +316,5 @@ TEST(SetControlsDrawing, RefusesWindowImageNamesThatLeaveTheDataFolder) {
   EXPECT_EQ(log.count("Refused the menu window image name"), 1) << "logged once";
   EXPECT_GT(inkIn(m->_MenuImage, 0, 0, 48, 48), 0) << "a plain name is drawn";
 }
+
+}  // namespace controls_parts_test

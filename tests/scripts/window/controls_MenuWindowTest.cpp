@@ -51,7 +51,7 @@ SetControls* liveMenu() {
 }
 
 // One step of the test, run once a frame until it says it is done.
-struct Stage {
+struct Milestone {
   const char* what;
   std::function<bool()> done;
 };
@@ -75,7 +75,7 @@ TEST(ControlsMenuWindowTest, TheMenuTakesAVirtualGamepadButtonAndIsPhotographed)
   std::string failedAt;
   bool pictured = false;
   std::size_t stage = 0;
-  std::vector<Stage> stages = {
+  std::vector<Milestone> stages = {
       {"the start-up scene", [] { return Engine::engine && Engine::engine->scene && Engine::engine->scene->ID == 4; }},
       {"the bindings set up",
        [] {
