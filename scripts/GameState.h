@@ -38,6 +38,8 @@ inline constexpr const char* CONTROL_CONFIG = "ControlConfig";
 
 // The one save slot of the game.
 inline constexpr const char* SAVE_NAME = "mySave";
+// The input system keeps saved gamepad bindings in the store of this prefix and their name.
+inline constexpr const char* GAMEPAD_STORE_PREFIX = "_jc-";
 
 // Entries of "Items List": the thirteen chest items in the order of a chest's item table,
 // then the progress flags. A locked door's own open flag is game data (its "DoorXOpen").
@@ -102,6 +104,13 @@ inline constexpr const char* SET_INVINCIBILITY = "_customBlock_SetInvincibility"
 inline constexpr const char* GET_CURRENT_HEALTH = "_customBlock_GetCurrentHealth";
 inline constexpr const char* GET_MAX_HEALTH = "_customBlock_GetMaxHealth";
 inline constexpr const char* GET_INVINCIBILITY = "_customBlock_GetInvincibility";
+inline constexpr const char* RESIZE_SCENE_MENU_WINDOW = "_customBlock_ResizeSceneMenuWindow";
+// Events between two controls menus (each sent as CUSTOM_EVENT + this).
+inline constexpr const char* STOP_MENU = "StopMenu";
+inline constexpr const char* HIDE_MENU = "HideMenu";
+inline constexpr const char* SHOW_MENU = "ShowMenu";
+inline constexpr const char* RESTART_MENU = "RestartMenu";
+inline constexpr const char* ACTIVATE_OPTIONS = "ActivateOptions";
 }  // namespace msg
 
 // Behaviour display names that scripts address by say.
@@ -109,6 +118,10 @@ namespace behavior {
 inline constexpr const char* HEALTH_MANAGER = "Health Manager";
 inline constexpr const char* ANIMATION_MANAGER = "Animation Manager";
 inline constexpr const char* EXPLODE_ON_DEATH = "Explode On Death";
+inline constexpr const char* SET_CONTROLS = "Set Controls";
+inline constexpr const char* RESIZE_SCENE_MENU_WINDOW = "Resize Scene Menu Window";
+// The one menu that a closing controls menu tells to activate its options.
+inline constexpr const char* DISPLAY_OPTIONS = "Display Options";
 }  // namespace behavior
 
 // Actor values shared by the player's behaviours and read by hazards.

@@ -235,6 +235,9 @@ void Scenario::key(const std::string& control, bool down) {
 void Scenario::press(const std::string& control) { key(control, true); }
 void Scenario::release(const std::string& control) { key(control, false); }
 
+void Scenario::pressKey(int32_t keyCode) { host_->stage.handleKey(true, keyCode); }
+void Scenario::releaseKey(int32_t keyCode) { host_->stage.handleKey(false, keyCode); }
+
 void Scenario::hold(const std::string& control, int32_t steps) {
   press(control);
   step(steps);

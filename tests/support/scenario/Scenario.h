@@ -92,6 +92,9 @@ class Scenario {
   // them, as the keyboard delivers it.
   void press(const std::string& control);
   void release(const std::string& control);
+  // A key by its code, as the keyboard delivers it, whatever control it is bound to.
+  void pressKey(int32_t keyCode);
+  void releaseKey(int32_t keyCode);
   // Press, `steps` steps, release.
   void hold(const std::string& control, int32_t steps);
   // Press, one step, release, one step.
