@@ -102,6 +102,9 @@ inline constexpr const char* SET_INVINCIBILITY = "_customBlock_SetInvincibility"
 inline constexpr const char* GET_CURRENT_HEALTH = "_customBlock_GetCurrentHealth";
 inline constexpr const char* GET_MAX_HEALTH = "_customBlock_GetMaxHealth";
 inline constexpr const char* GET_INVINCIBILITY = "_customBlock_GetInvincibility";
+inline constexpr const char* LOOP_ANIM = "_customBlock_LoopAnim";
+inline constexpr const char* CLEAR_ANIM_CAT = "_customBlock_ClearAnimCat";
+inline constexpr const char* SLOW_TO_MAX = "_customBlock_SlowToMax";
 }  // namespace msg
 
 // Behaviour display names that scripts address by say.
@@ -109,6 +112,7 @@ namespace behavior {
 inline constexpr const char* HEALTH_MANAGER = "Health Manager";
 inline constexpr const char* ANIMATION_MANAGER = "Animation Manager";
 inline constexpr const char* EXPLODE_ON_DEATH = "Explode On Death";
+inline constexpr const char* WALKING = "Walking";
 }  // namespace behavior
 
 // Actor values shared by the player's behaviours and read by hazards.
@@ -122,6 +126,15 @@ inline constexpr const char* IS_SLOPE_SLIDING = "Is Slope Sliding?";
 inline constexpr const char* IS_WALL_SLIDING = "Is Wall Sliding?";
 inline constexpr const char* INVINCIBLE = "Invincible";
 }  // namespace value
+
+// Controls that scripts name themselves, not through a control attribute.
+namespace control {
+inline constexpr const char* LEFT = "Left";
+inline constexpr const char* RIGHT = "Right";
+}  // namespace control
+
+// The room letter of the boss arena, where the camera no longer follows the player.
+inline constexpr const char* BOSS_ROOM_LETTER = "R";
 
 // Actor types named by the scripts.
 namespace actortype {
@@ -186,6 +199,7 @@ inline constexpr int32_t HEALTH = 4;
 // Sounds named by the scripts.
 namespace sound {
 inline constexpr int32_t MENU_CONFIRM = 261;
+inline constexpr int32_t JUMP = 261;
 inline constexpr int32_t HURT = 496;
 inline constexpr int32_t LEVEL_MUSIC = 498;
 inline constexpr int32_t THROW = 499;
