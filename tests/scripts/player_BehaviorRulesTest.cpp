@@ -248,6 +248,51 @@ TEST_F(PlayerRules, WalkingStopsForItsStatusesAndBothControlsHeld) {
   EXPECT_EQ(p->getAnimation(), "Idle Left") << "both held on the ground: idle, facing kept";
 }
 
+TEST_F(PlayerRules, PushingABlockShowsThePushAnimationUntil100msAfterTheLastContact) {
+  rig({"Animation Manager", "Walking"});
+  Actor* block = s.create(482, 100, 40);
+  ASSERT_NE(block, nullptr);
+  set("On Ground?", Value(true));
+  s.press("Left");
+  auto touch = [&](Actor* other) {
+    auto c = std::make_shared<Collision>();
+    c->otherActor = other;
+    c->thisFromLeft = true;
+    collide(c);
+  };
+  // Other actors never count.
+  touch(s.create(567, 600, 40));
+  EXPECT_EQ(field("Walking", "_PushingBlock"), Value(false));
+
+  const std::size_t tasksBefore = s.engine().tasks->size();
+  for (int i = 0; i < 30; ++i) {
+    touch(block);
+    s.step();
+    set("On Ground?", Value(true));
+  }
+  EXPECT_EQ(s.engine().tasks->size(), tasksBefore + 1) << "one reset task, restarted by every contact";
+  EXPECT_EQ(field("Walking", "_PushingBlock"), Value(true));
+  update();
+  EXPECT_EQ(p->getAnimation(), "Push Left");
+  touch(block);
+  int steps = 0;
+  while (field("Walking", "_PushingBlock") == Value(true) && steps < 50) {
+    s.step();
+    set("On Ground?", Value(true));
+    ++steps;
+  }
+  EXPECT_EQ(steps, 10) << "100 ms after the last contact";
+  update();
+  EXPECT_EQ(p->getAnimation(), "Walk Left");
+
+  // In the air a contact ends the push at once.
+  touch(block);
+  EXPECT_EQ(field("Walking", "_PushingBlock"), Value(true));
+  set("On Ground?", Value(false));
+  touch(block);
+  EXPECT_EQ(field("Walking", "_PushingBlock"), Value(false));
+}
+
 TEST_F(PlayerRules, SlowToMaxBrakesOnlyAboveTheTopSpeed) {
   rig({"Walking"});
   for (auto [before, after] : {std::pair{-25.0, -22.5}, {-20.0, -20.0}, {20.5, 18.45}}) {

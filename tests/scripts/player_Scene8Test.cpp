@@ -190,6 +190,35 @@ TEST_F(Scene8, WalkingRightItHopsTheStepAndJumpsThePit) {
   EXPECT_GT(p->getX(), 1000);
 }
 
+// The step in which the dropped player first stands on the floor.
+int landingStep() {
+  Scenario s({.scene = 8, .player = {{192, -96}}});
+  Actor* p = s.actor(480);
+  s.stepUntil([&] { return onGround(p); }, 300);
+  return s.steps();
+}
+
+TEST(Scene8Drop, APressShortlyBeforeLandingJumpsOnLandingAnEarlierOneIsForgotten) {
+  const int landing = landingStep();
+  ASSERT_GT(landing, 30);
+  struct Case {
+    int early;  // steps before landing
+    bool jumps;
+  };
+  for (Case c : {Case{10, true}, Case{20, false}}) {
+    SCOPED_TRACE(c.early);
+    Scenario s({.scene = 8, .player = {{192, -96}}});
+    Actor* p = s.actor(480);
+    s.step(landing - c.early);
+    s.press("Jump");
+    s.step(c.early + 5);
+    const bool jumped =
+        std::any_of(s.sounds().begin(), s.sounds().end(), [](const auto& x) { return x.soundID == 261; });
+    EXPECT_EQ(jumped, c.jumps);
+    if (c.jumps) EXPECT_LT(p->getYVelocity(), -20);
+  }
+}
+
 TEST(Scene8Pit, WalkingOffTheEdgeWithoutAJumpFallsIntoThePit) {
   Scenario s({.scene = 8, .player = {{480, 160}}});
   Actor* p = s.actor(480);
