@@ -17,7 +17,7 @@ using platform::Value;
 
 namespace {
 
-void update(Actor* a) { Engine::invokeListeners2(a->whenUpdatedListeners, 10.0); }
+void cameraUpdate(Actor* a) { Engine::invokeListeners2(a->whenUpdatedListeners, 10.0); }
 
 // A player in scene 8 with only the named camera behaviour on.
 Actor* cameraRig(Scenario& s, const char* camera, double x) {
@@ -40,14 +40,14 @@ TEST(Cameras, TheSmoothCameraClosesASixteenthOfTheGapEachStep) {
   EXPECT_EQ(cam->getField("_auxY"), Value(p->getYCenter()));
 
   cam->setField("_auxX", Value(p->getXCenter() - 160));
-  update(p);
+  cameraUpdate(p);
   EXPECT_DOUBLE_EQ(cam->getField("_auxX").number(), p->getXCenter() - 150);
   EXPECT_DOUBLE_EQ(Engine::cameraX / Engine::SCALE, p->getXCenter() - 150 - 284);
   EXPECT_DOUBLE_EQ(Engine::cameraY, 0) << "the view stays inside a scene as tall as the screen";
 
   // Near the scene's left edge the point follows on while the view stops at 0.
   cam->setField("_auxX", Value(-400));
-  update(p);
+  cameraUpdate(p);
   EXPECT_LT(cam->getField("_auxX").number(), 0);
   EXPECT_DOUBLE_EQ(Engine::cameraX, 0);
 }
@@ -55,25 +55,25 @@ TEST(Cameras, TheSmoothCameraClosesASixteenthOfTheGapEachStep) {
 TEST(Cameras, TheFollowCameraCentresOnTheActorAtHalfTheSceneHeight) {
   Scenario s({.scene = 8});
   Actor* p = cameraRig(s, "Camera Follow Player", 600);
-  update(p);
+  cameraUpdate(p);
   EXPECT_DOUBLE_EQ(Engine::cameraX / Engine::SCALE, p->getXCenter() - 284);
   EXPECT_DOUBLE_EQ(Engine::cameraY, 0);
   s.script(p, "Camera Follow Player")->setField("_XOffset", Value(100));
-  update(p);
+  cameraUpdate(p);
   EXPECT_DOUBLE_EQ(Engine::cameraX / Engine::SCALE, p->getXCenter() + 100 - 284);
   p->setX(1100);
-  update(p);
+  cameraUpdate(p);
   EXPECT_DOUBLE_EQ(Engine::cameraX / Engine::SCALE, 1152 - 568) << "stops at the scene's right edge";
 }
 
 TEST(Cameras, TheFollowCameraSwitchesItselfOffInTheBossRoom) {
   Scenario s({.scene = 8});
   Actor* p = cameraRig(s, "Camera Follow Player", 600);
-  update(p);
+  cameraUpdate(p);
   const double placed = Engine::cameraX;
   s.setAttribute("Location List", Value::list({Value("R")}));
   p->setX(200);
-  update(p);
+  cameraUpdate(p);
   EXPECT_EQ(Engine::cameraX, placed) << "not moved";
   EXPECT_FALSE(p->isBehaviorEnabled("Camera Follow Player"));
 }
@@ -93,7 +93,7 @@ TEST(Followers, EasedSpeedGrowsWithTheDistanceAndStopsAtTheMargin) {
   // The follower's centre 326 px left of the player's.
   f->setX(player->getXCenter() - 326 - 16);
   f->setY(player->getYCenter() - 16);
-  update(f);
+  cameraUpdate(f);
   ASSERT_NEAR(follow->getField("_Distance").number(), 326, 0.5);
   const double expected = follow->getField("_Distance").number() / diagonal * 30 + 5;
   EXPECT_NEAR(expected, 20, 0.05);
@@ -103,18 +103,18 @@ TEST(Followers, EasedSpeedGrowsWithTheDistanceAndStopsAtTheMargin) {
 
   // Easing off: the plain speed; at the margin: stopped.
   follow->setField("_Easing", Value(false));
-  update(f);
+  cameraUpdate(f);
   EXPECT_NEAR(f->getXVelocity(), 30, 1e-9);
   follow->setField("_Margin", Value(follow->getField("_Distance")));
-  update(f);
+  cameraUpdate(f);
   EXPECT_EQ(f->getXVelocity(), 0);
 
   // Touching the target stops it for that step only.
   follow->setField("_Margin", Value(0));
   follow->setField("_Collided", Value(true));
-  update(f);
+  cameraUpdate(f);
   EXPECT_EQ(f->getXVelocity(), 0);
-  update(f);
+  cameraUpdate(f);
   EXPECT_NEAR(f->getXVelocity(), 30, 1e-9);
 }
 
@@ -128,13 +128,13 @@ TEST(Followers, AFollowerFindsTheLivePlayerWhenItsTargetIsRecycled) {
   Actor* second = s.create(480, 900, 160, 1);
   ASSERT_NE(second, first);
   kettrin::behavior::Script::recycleActor(first);
-  update(f);
+  cameraUpdate(f);
   EXPECT_EQ(follow->getField("_TargetActor"), Value(second));
   EXPECT_GT(f->getXVelocity(), 0) << "heads for the live player, to its right";
   // With no live player at all it keeps its last velocity.
   kettrin::behavior::Script::recycleActor(second);
   f->setXVelocity(3);
-  update(f);
+  cameraUpdate(f);
   EXPECT_EQ(f->getXVelocity(), 3);
 }
 
@@ -142,7 +142,7 @@ TEST(Followers, WithNoPlayerTheFollowerIsLeftAlone) {
   Scenario s({.scene = 8});
   Actor* f = s.create(593, 600, 100);
   f->setXVelocity(3);
-  update(f);
+  cameraUpdate(f);
   EXPECT_EQ(f->getXVelocity(), 3);
 }
 
@@ -169,14 +169,14 @@ TEST(WrapAround, ActorsLeavingTheViewComeBackAtTheOtherEdge) {
     s.script(leaf, "Wrap Around Screen")->setField("_WrapY", Value(c.wrap));
     leaf->setX(100);
     leaf->setY(c.y);
-    update(leaf);
+    cameraUpdate(leaf);
     EXPECT_EQ(leaf->getY(), c.after);
   }
   // The left and right edges do not wrap.
   s.script(leaf, "Wrap Around Screen")->setField("_WrapY", Value(16));
   leaf->setY(100);
   leaf->setX(-40);
-  update(leaf);
+  cameraUpdate(leaf);
   EXPECT_EQ(leaf->getX(), -40);
 }
 

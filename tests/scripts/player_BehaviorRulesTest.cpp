@@ -26,7 +26,7 @@ using platform::Value;
 
 namespace {
 
-const char* const kPlayerBehaviors[] = {"On Ground",   "Animation Manager", "Walking",        "Jumping",
+const char* const kRigBehaviors[] = {"On Ground",   "Animation Manager", "Walking",        "Jumping",
                                         "Falling",     "Slowdown",          "Knife Throw",    "Ride Platforms",
                                         "Smooth Camera", "Camera Follow Player", "Always Simulate", "Pause Game",
                                         "Die in Pit"};
@@ -40,7 +40,7 @@ class PlayerRules : public ::testing::Test {
   void rig(std::initializer_list<const char*> on) {
     p = s.create(480, 300, 40, 1);
     ASSERT_NE(p, nullptr);
-    for (const char* name : kPlayerBehaviors) p->disableBehavior(name);
+    for (const char* name : kRigBehaviors) p->disableBehavior(name);
     for (const char* name : on) p->enableBehavior(name);
   }
   void update() { Engine::invokeListeners2(p->whenUpdatedListeners, 10.0); }
@@ -121,7 +121,7 @@ TEST_F(PlayerRules, AnAnimationPlayedOnceHoldsOffEveryRequestUntilItEnds) {
 
 // ---- ground test ----
 
-std::shared_ptr<Collision> record(std::initializer_list<double> normalsY, bool fromBottom = false) {
+std::shared_ptr<Collision> groundRecord(std::initializer_list<double> normalsY, bool fromBottom = false) {
   auto c = std::make_shared<Collision>();
   c->points = std::make_shared<std::vector<std::shared_ptr<CollisionPoint>>>();
   for (double ny : normalsY) c->points->push_back(std::make_shared<CollisionPoint>(1, 1, 0, ny));
@@ -136,17 +136,17 @@ TEST_F(PlayerRules, TheGroundTestCountsVerticalNormalsAndBottomContacts) {
     std::shared_ptr<Collision> c;
     bool grounded;
   };
-  auto sensor = record({1.0}, true);
+  auto sensor = groundRecord({1.0}, true);
   sensor->thisCollidedWithSensor = true;
   const Case cases[] = {
-      {"normal 0.05", record({0.05}), true},
-      {"normal 0.049", record({0.049}), false},
-      {"normal 0.049 from the bottom", record({0.049}, true), true},
-      {"normal -0.05", record({-0.05}), false},
-      {"normal -0.051 (a ceiling)", record({-0.051}), true},
-      {"a wall", record({0.0}), false},
-      {"a later point counts", record({0.0, 0.3}), true},
-      {"no points, from the bottom", record({}, true), true},
+      {"normal 0.05", groundRecord({0.05}), true},
+      {"normal 0.049", groundRecord({0.049}), false},
+      {"normal 0.049 from the bottom", groundRecord({0.049}, true), true},
+      {"normal -0.05", groundRecord({-0.05}), false},
+      {"normal -0.051 (a ceiling)", groundRecord({-0.051}), true},
+      {"a wall", groundRecord({0.0}), false},
+      {"a later point counts", groundRecord({0.0, 0.3}), true},
+      {"no points, from the bottom", groundRecord({}, true), true},
       {"a sensor", sensor, false},
   };
   for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(PlayerRules, TheGroundTestsFiltersByTilesAndByTheTextFormOfGroups) {
   const std::string groupText = walker->getGroup()->toString();
   ASSERT_EQ(groupText, "[Group 7,Enemies]");
   auto onWalker = [&] {
-    auto c = record({0.5}, true);
+    auto c = groundRecord({0.5}, true);
     c->otherActor = walker;
     c->otherShape = walker->body != nullptr ? walker->body->getFixtureList() : nullptr;
     return c;

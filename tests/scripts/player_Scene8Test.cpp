@@ -19,10 +19,10 @@ using platform::Value;
 
 namespace {
 
-bool onGround(Actor* p) { return p->getActorValue("On Ground?") == Value(true); }
+bool scene8OnGround(Actor* p) { return p->getActorValue("On Ground?") == Value(true); }
 
 // The player in view: its frame inside the view, which stays inside the scene.
-void expectInView(Actor* p) {
+void scene8ExpectInView(Actor* p) {
   const double left = Engine::cameraX / Engine::SCALE;
   EXPECT_GE(left, 0);
   EXPECT_LE(left, 1152 - 568);
@@ -41,7 +41,7 @@ class Scene8 : public ::testing::Test {
   }
   // Lands from the drop and stands a few steps.
   void land() {
-    ASSERT_TRUE(s.stepUntil([&] { return onGround(p); }, 200));
+    ASSERT_TRUE(s.stepUntil([&] { return scene8OnGround(p); }, 200));
     s.step(10);
   }
 };
@@ -53,16 +53,16 @@ TEST_F(Scene8, ThePlayerDropsInFallingAndLandsOnTheFloor) {
         if (p->getActorValue("Is Falling?") == Value(true) && p->getAnimation() == "Fall Right") {
           fellWithItsAnimation = true;
         }
-        return onGround(p);
+        return scene8OnGround(p);
       },
       200));
   EXPECT_TRUE(fellWithItsAnimation);
   s.step(20);
-  EXPECT_TRUE(onGround(p)) << "stays on the ground step after step";
+  EXPECT_TRUE(scene8OnGround(p)) << "stays on the ground step after step";
   EXPECT_NEAR(p->getY(), 224, 1) << "feet on the floor at y 288";
   EXPECT_NEAR(p->getX(), 192, 1);
   EXPECT_EQ(p->getAnimation(), "Idle Right");
-  expectInView(p);
+  scene8ExpectInView(p);
 }
 
 TEST_F(Scene8, HoldingRightWalksUpToTheTopSpeedAndKeepsIt) {
@@ -111,7 +111,7 @@ TEST_F(Scene8, AJumpLeavesAtFullSpeedWithItsSoundAndIsSustainedForSevenSteps) {
   EXPECT_EQ(renewed, (std::vector<int>{8, 9, 10, 11, 12, 13, 14}));
   EXPECT_EQ(p->getAnimation(), "Jump Right");
   s.release("Jump");
-  ASSERT_TRUE(s.stepUntil([&] { return onGround(p); }, 200));
+  ASSERT_TRUE(s.stepUntil([&] { return scene8OnGround(p); }, 200));
   EXPECT_EQ(s.sounds().back().step, takeOff) << "one jump only";
 }
 
@@ -131,9 +131,9 @@ TEST_F(Scene8, HoldingJumpThroughALandingDoesNotJumpAgain) {
   s.press("Jump");
   s.step();
   ASSERT_TRUE(s.stepUntil([&] { return p->getYVelocity() > 0; }, 100));
-  ASSERT_TRUE(s.stepUntil([&] { return onGround(p); }, 100));
+  ASSERT_TRUE(s.stepUntil([&] { return scene8OnGround(p); }, 100));
   s.step(30);
-  EXPECT_TRUE(onGround(p));
+  EXPECT_TRUE(scene8OnGround(p));
   EXPECT_EQ(std::count_if(s.sounds().begin(), s.sounds().end(), [](const auto& x) { return x.soundID == 261; }), 1);
   // Let go and press again: a second jump.
   s.release("Jump");
@@ -152,7 +152,7 @@ TEST_F(Scene8, WalkingRightItHopsTheStepAndJumpsThePit) {
   for (int i = 0; i < 600 && phase != Beyond; ++i) {
     s.step();
     lowest = std::max(lowest, p->getY());
-    expectInView(p);
+    scene8ExpectInView(p);
     const double feetRight = p->getX() + 44;
     switch (phase) {
       case ToStep:
@@ -162,7 +162,7 @@ TEST_F(Scene8, WalkingRightItHopsTheStepAndJumpsThePit) {
         }
         break;
       case OnStep:
-        if (onGround(p) && p->getY() < 200) {
+        if (scene8OnGround(p) && p->getY() < 200) {
           s.release("Jump");
           phase = ToPit;
         }
@@ -174,7 +174,7 @@ TEST_F(Scene8, WalkingRightItHopsTheStepAndJumpsThePit) {
         }
         break;
       case OverPit:
-        if (onGround(p) && p->getX() + 20 > 736) phase = Beyond;
+        if (scene8OnGround(p) && p->getX() + 20 > 736) phase = Beyond;
         break;
       case Beyond: break;
     }
@@ -191,15 +191,15 @@ TEST_F(Scene8, WalkingRightItHopsTheStepAndJumpsThePit) {
 }
 
 // The step in which the dropped player first stands on the floor.
-int landingStep() {
+int scene8LandingStep() {
   Scenario s({.scene = 8, .player = {{192, -96}}});
   Actor* p = s.actor(480);
-  s.stepUntil([&] { return onGround(p); }, 300);
+  s.stepUntil([&] { return scene8OnGround(p); }, 300);
   return s.steps();
 }
 
 TEST(Scene8Drop, APressShortlyBeforeLandingJumpsOnLandingAnEarlierOneIsForgotten) {
-  const int landing = landingStep();
+  const int landing = scene8LandingStep();
   ASSERT_GT(landing, 30);
   struct Case {
     int early;  // steps before landing
@@ -223,7 +223,7 @@ TEST(Scene8Pit, WalkingOffTheEdgeWithoutAJumpFallsIntoThePit) {
   Scenario s({.scene = 8, .player = {{480, 160}}});
   Actor* p = s.actor(480);
   ASSERT_NE(p, nullptr);
-  ASSERT_TRUE(s.stepUntil([&] { return onGround(p); }, 200));
+  ASSERT_TRUE(s.stepUntil([&] { return scene8OnGround(p); }, 200));
   s.press("Right");
   ASSERT_TRUE(s.stepUntil([&] { return p->getY() > 330; }, 400)) << "x " << p->getX() << " y " << p->getY();
   EXPECT_GT(p->getX() + 44, 640);
