@@ -1,8 +1,11 @@
 // The engine's fixed step and scene switch on scenes of 200 physics actors, each with an
-// update listener and a collision listener. Target: one 10 ms update under 1 ms.
+// update listener and a collision listener, and the step of the stand-in world's first room
+// with the player and every actor placed there, all with their game scripts. Target: one
+// 10 ms update under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include "engine/engine_Support.h"
+#include "support/scenario/Scenario.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Collision.h"
@@ -68,5 +71,18 @@ void BM_SwitchBetweenScenesOf200Actors(benchmark::State& state) {
   state.counters["actors"] = static_cast<double>(e.allActors->size());
 }
 BENCHMARK(BM_SwitchBetweenScenesOf200Actors)->Unit(benchmark::kMillisecond);
+
+// Scene 8 with the player standing on its floor: the ground test, walking, jumping, falling,
+// slowdown and both cameras run every step, with the room's doors, walker and scene scripts.
+void BM_StepOfScene8WithThePlayer(benchmark::State& state) {
+  kettrin::testing::Scenario s({.scene = 8, .player = {{192, 160}}});
+  s.step(100);
+  Engine& e = s.engine();
+  for (auto _ : state) {
+    e.update(Engine::STEP_SIZE);
+  }
+  state.counters["actors"] = static_cast<double>(e.allActors->size());
+}
+BENCHMARK(BM_StepOfScene8WithThePlayer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

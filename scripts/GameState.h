@@ -111,6 +111,9 @@ inline constexpr const char* HIDE_MENU = "HideMenu";
 inline constexpr const char* SHOW_MENU = "ShowMenu";
 inline constexpr const char* RESTART_MENU = "RestartMenu";
 inline constexpr const char* ACTIVATE_OPTIONS = "ActivateOptions";
+inline constexpr const char* LOOP_ANIM = "_customBlock_LoopAnim";
+inline constexpr const char* CLEAR_ANIM_CAT = "_customBlock_ClearAnimCat";
+inline constexpr const char* SLOW_TO_MAX = "_customBlock_SlowToMax";
 }  // namespace msg
 
 // Behaviour display names that scripts address by say.
@@ -122,6 +125,7 @@ inline constexpr const char* SET_CONTROLS = "Set Controls";
 inline constexpr const char* RESIZE_SCENE_MENU_WINDOW = "Resize Scene Menu Window";
 // The one menu that a closing controls menu tells to activate its options.
 inline constexpr const char* DISPLAY_OPTIONS = "Display Options";
+inline constexpr const char* WALKING = "Walking";
 }  // namespace behavior
 
 // Actor values shared by the player's behaviours and read by hazards.
@@ -135,6 +139,15 @@ inline constexpr const char* IS_SLOPE_SLIDING = "Is Slope Sliding?";
 inline constexpr const char* IS_WALL_SLIDING = "Is Wall Sliding?";
 inline constexpr const char* INVINCIBLE = "Invincible";
 }  // namespace value
+
+// Controls that scripts name themselves, not through a control attribute.
+namespace control {
+inline constexpr const char* LEFT = "Left";
+inline constexpr const char* RIGHT = "Right";
+}  // namespace control
+
+// The room letter of the boss arena, where the camera no longer follows the player.
+inline constexpr const char* BOSS_ROOM_LETTER = "R";
 
 // Actor types named by the scripts.
 namespace actortype {
@@ -199,6 +212,7 @@ inline constexpr int32_t HEALTH = 4;
 // Sounds named by the scripts.
 namespace sound {
 inline constexpr int32_t MENU_CONFIRM = 261;
+inline constexpr int32_t JUMP = 261;
 inline constexpr int32_t HURT = 496;
 inline constexpr int32_t LEVEL_MUSIC = 498;
 inline constexpr int32_t THROW = 499;

@@ -13,14 +13,10 @@ using platform::Value;
 
 uint64_t TimedTask::walkSerial_ = 0;
 uint64_t TimedTask::currentWalk_ = 0;
-int32_t TimedTask::currentGeneration_ = 0;
 
 TimedTask::TimedTask(Callback toExecute, int32_t interval, bool repeats, models::Actor* actor)
     : toExecute(std::move(toExecute)), interval(interval), repeats(repeats), actor(actor), timer(interval) {
-  if (currentWalk_ != 0) {
-    madeInWalk_ = currentWalk_;
-    generation_ = currentGeneration_ + 1;
-  }
+  madeInWalk_ = currentWalk_;
 }
 
 void TimedTask::update(int32_t elapsed) {
@@ -45,32 +41,19 @@ void TimedTask::update(int32_t elapsed) {
 
 void TimedTask::walk(std::vector<std::shared_ptr<TimedTask>>& tasks, int32_t step) {
   const uint64_t outerWalk = currentWalk_;
-  const int32_t outerGeneration = currentGeneration_;
   const uint64_t thisWalk = ++walkSerial_;
   struct Restore {
     uint64_t walk;
-    int32_t generation;
-    ~Restore() {
-      currentWalk_ = walk;
-      currentGeneration_ = generation;
-    }
-  } restore{outerWalk, outerGeneration};
+    ~Restore() { currentWalk_ = walk; }
+  } restore{outerWalk};
 
+  currentWalk_ = thisWalk;
   std::size_t i = 0;
   while (i < tasks.size()) {
     // Held for the update: the callback may take the task out of the list.
     std::shared_ptr<TimedTask> task = tasks[i];
     if (task && !task->done) {
-      const int32_t generation = task->madeInWalk_ == thisWalk ? task->generation_ : 0;
-      if (generation > 1) {
-        ++i;
-        continue;
-      }
-      currentWalk_ = thisWalk;
-      currentGeneration_ = generation;
-      task->update(step);
-      currentWalk_ = outerWalk;
-      currentGeneration_ = outerGeneration;
+      if (task->madeInWalk_ != thisWalk) task->update(step);
       if (!task->done) {
         ++i;
         continue;

@@ -40,21 +40,18 @@ class TimedTask : public platform::Reflected {
   // that throws a text is logged, and a one-shot task then ends.
   void update(int32_t elapsed);
 
-  // The engine's walk over its task list: each task not done gets update(step); a task done
-  // before or after it is removed and the walk goes on at the same index. The length is read
-  // afresh before each index, so a task added by a callback runs in the same walk. A task
-  // made by such a new task waits for the next walk, so that tasks making tasks without
-  // delay cannot hold the step for ever.
+  // The engine's walk over its task list, once per step: each task not done gets
+  // update(step); a task done before or after it is removed and the walk goes on at the same
+  // index. A task made during the walk (by a callback) is kept for the next walk, so each
+  // link of a chain of tasks counts its own full delay: a 100 ms link fires 10 walks after
+  // the one that made it, and tasks making tasks without delay cannot hold the step.
   static void walk(std::vector<std::shared_ptr<TimedTask>>& tasks, int32_t step);
 
  private:
-  // The walk during which the task was made (0: outside any walk) and how many tasks made
-  // in that walk stand between it and a task that was there when the walk began.
+  // The walk during which the task was made (0: outside any walk).
   uint64_t madeInWalk_ = 0;
-  int32_t generation_ = 0;
   static uint64_t walkSerial_;
   static uint64_t currentWalk_;
-  static int32_t currentGeneration_;
 };
 
 }  // namespace kettrin::behavior

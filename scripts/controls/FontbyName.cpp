@@ -1,5 +1,6 @@
 #include "scripts/controls/FontbyName.h"
 
+#include "engine/models/Actor.h"
 #include "engine/Data.h"
 #include "engine/models/Font.h"
 #include "engine/utils/LazyStringMap.h"

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/models/Actor.h"
 #include "engine/Input.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/graphics/BitmapWrapper.h"

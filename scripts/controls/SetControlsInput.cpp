@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "engine/models/Sound.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/MenuText.h"
 #include "scripts/controls/SetControls.h"

@@ -1,6 +1,7 @@
 // The controls menu's life cycle: opening, the two ways of closing, and the pause, hide and
 // show that two menus of this kind exchange. Its visibility is "Menu Opacity", faded by one
 // shared tween; the end of every fade is a timed task.
+#include "engine/models/Sound.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Scene.h"

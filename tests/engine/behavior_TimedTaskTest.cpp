@@ -1,7 +1,9 @@
 // Timed tasks on the engine's 10 ms walk.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -77,7 +79,7 @@ TEST_F(TimedTasks, EndingAndKeepingFromTheCallback) {
   EXPECT_TRUE(tasks.empty());
 }
 
-TEST_F(TimedTasks, ATaskMadeInATaskRunsInTheSameWalk) {
+TEST_F(TimedTasks, ATaskMadeInATaskWaitsForTheNextWalk) {
   Tasks tasks;
   std::vector<std::string> order;
   tasks.push_back(std::make_shared<TimedTask>(
@@ -87,8 +89,26 @@ TEST_F(TimedTasks, ATaskMadeInATaskRunsInTheSameWalk) {
       },
       10, false));
   TimedTask::walk(tasks, 10);
+  EXPECT_EQ(order, (std::vector<std::string>{"outer"}));
+  ASSERT_EQ(tasks.size(), 1u);
+  EXPECT_EQ(tasks[0]->timer, 0) << "it has not counted down yet";
+  TimedTask::walk(tasks, 10);
   EXPECT_EQ(order, (std::vector<std::string>{"outer", "inner"}));
   EXPECT_TRUE(tasks.empty());
+}
+
+TEST_F(TimedTasks, EachLinkOfAChainCountsItsWholeDelay) {
+  // A chain of 100 ms links, each made by the one before: one link every 10 walks.
+  Tasks tasks;
+  std::vector<int> firings;
+  int walk = 0;
+  std::function<void(TimedTask&)> link = [&](TimedTask&) {
+    firings.push_back(walk);
+    if (firings.size() < 3) tasks.push_back(std::make_shared<TimedTask>(link, 100, false));
+  };
+  tasks.push_back(std::make_shared<TimedTask>(link, 100, false));
+  for (walk = 1; walk <= 40; ++walk) TimedTask::walk(tasks, 10);
+  EXPECT_EQ(firings, (std::vector<int>{10, 20, 30}));
 }
 
 TEST_F(TimedTasks, TasksMakingTasksWithoutDelayCannotHoldTheStep) {
@@ -100,11 +120,11 @@ TEST_F(TimedTasks, TasksMakingTasksWithoutDelayCannotHoldTheStep) {
   };
   tasks.push_back(std::make_shared<TimedTask>(spawn, 0, false));
   TimedTask::walk(tasks, 10);
-  // The first task and the one it made ran; the one made by that waits for the next walk.
-  EXPECT_EQ(made, 2);
+  // The first task ran; the one it made waits for the next walk.
+  EXPECT_EQ(made, 1);
   EXPECT_EQ(tasks.size(), 1u);
   TimedTask::walk(tasks, 10);
-  EXPECT_EQ(made, 4);
+  EXPECT_EQ(made, 2);
 }
 
 TEST_F(TimedTasks, AThrowingCallbackIsLoggedAndAOneShotEnds) {

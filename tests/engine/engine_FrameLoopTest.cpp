@@ -103,11 +103,11 @@ TEST_F(FrameLoopTest, AChainOfTasksMakingTasksCannotHoldAStep) {
   };
   e.addTask(std::make_shared<behavior::TimedTask>(spawn, 0, false));
   f.frame(15);  // one step
-  // The first task and the one it made ran; the one made by that waits for the next step.
-  EXPECT_EQ(made, 2);
+  // The first task ran; the one it made waits for the next step.
+  EXPECT_EQ(made, 1);
   EXPECT_EQ(e.tasks->size(), 1u);
   f.frame(10);
-  EXPECT_EQ(made, 4);
+  EXPECT_EQ(made, 2);
 }
 
 TEST_F(FrameLoopTest, MouseMovesFireMovedAndDraggedOnlyWhenTheGamePixelChanges) {

@@ -56,6 +56,9 @@ TEST(Scenario, HeldControlsDriveAScriptOnThePlayer) {
   ASSERT_NE(player, nullptr) << "the player entered the scene with it";
   EXPECT_EQ(s.actors(480).size(), 1u);
   EXPECT_NEAR(player->getX(), 192, 0.5);
+  // The test's walker alone moves the player: its own walking and braking are off.
+  player->disableBehavior("Walking");
+  player->disableBehavior("Slowdown");
   ASSERT_NE(s.attach(player, "Walker", "tests.RightWalker"), nullptr);
 
   s.step(10);
