@@ -13,6 +13,7 @@
 #include "engine/graphics/transitions/CrossfadeTransition.h"
 #include "engine/graphics/transitions/FadeOutTransition.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Sound.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/scene/DeferredActor.h"
@@ -110,11 +111,14 @@ TEST(Credits, MusicAtTwoSecondsCardAtEightyFiveSaveAndReturnAtNinety) {
     s.engine().switchScene(game::scene::CREDITS);
     ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::CREDITS; }, 5));
     const int start = s.steps();
-    const std::size_t soundsBefore = s.sounds().size();
-    ASSERT_TRUE(s.stepUntil([&] { return s.sounds().size() > soundsBefore && s.sounds().back().soundID == game::sound::CREDITS_MUSIC; }, 300));
+    // The music channel still holds the first visit's credits music, paused on the way back.
+    auto& music = *s.engine().channels[game::channel::MUSIC];
+    ASSERT_TRUE(s.stepUntil([&] {
+      return music.currentSound != nullptr && !music.paused && music.currentClip != nullptr &&
+             music.currentClip->ID == game::sound::CREDITS_MUSIC;
+    }, 300));
     EXPECT_NEAR(s.steps() - start, 200, 2);
-    EXPECT_EQ(s.sounds().back().channel, game::channel::MUSIC);
-    EXPECT_FALSE(s.sounds().back().looping);
+    EXPECT_FALSE(music.looping);
     ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 8400));
     EXPECT_NEAR(s.steps() - start, 8500, 2);
     if (visit == 1) EXPECT_FALSE(s.saved()) << "nothing saved before 90 s";

@@ -130,6 +130,8 @@ TEST(TitleMenu, UpAndDownSoundOnEveryPressAndStopAtTheEnds) {
 }
 
 TEST(TitleMenu, EscGoesToQuitSilentlyAndASecondEscEndsTheProgram) {
+  // The engine runs threads of its own (sound): the dying run starts afresh rather than forked.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   for (int row = 0; row < 4; ++row) {
     SCOPED_TRACE(row);
     Scenario s({.scene = game::scene::TITLE});
