@@ -304,3 +304,50 @@ TEST(SceneFlow, ASceneNumberWithoutASceneIsLoggedAndSwitchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole way as a player takes it, from the engine's first scene.
+TEST(FromStartUp, NewGameThenAPauseAndTheWayBackToTheTitle) {
+  Scenario s({.scene = game::scene::STARTUP});
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 800));
+  // Keys wait for the end of the title's 1 s crossfade.
+  ASSERT_TRUE(s.stepUntil([&] { return !s.engine().isTransitioning(); }, 120));
+  s.tap("Enter");
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::FIRST_LEVEL; }, 150));
+  ASSERT_NE(s.actor(game::actortype::PLAYER), nullptr);
+  EXPECT_NE(s.actor(game::actortype::MUSIC_STARTER), nullptr);
+  s.step(150);
+  s.tap("Esc");
+  EXPECT_TRUE(s.engine().isPaused());
+  EXPECT_EQ(s.actors(game::actortype::PAUSE_CONTROLLER).size(), 1u);
+  // The pause screen's Quit.
+  s.engine().switchScene(game::scene::RETURN_TO_TITLE);
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 10));
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 200));
+  EXPECT_FALSE(s.engine().isPaused());
+  EXPECT_EQ(s.engine().channels[game::channel::MUSIC]->currentClip->ID, game::sound::TITLE_MUSIC);
+}
+
+TEST(FromStartUp, TheTimeTrialFromTheRecordsScreen) {
+  Scenario s({.scene = game::scene::STARTUP});
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 800));
+  // Keys wait for the end of the title's 1 s crossfade.
+  ASSERT_TRUE(s.stepUntil([&] { return !s.engine().isTransitioning(); }, 120));
+  s.tap("Down");
+  s.tap("Enter");
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RESULTS; }, 60));
+  s.step(50);
+  s.tap("Right");
+  s.tap("Enter");
+  EXPECT_EQ(s.attribute(game::attr::TIME_TRIAL_MODE_ON), Value(true));
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::FIRST_LEVEL; }, 150));
+  Script* clock = s.sceneScript(game::behavior::TIME_COUNT);
+  ASSERT_NE(clock, nullptr);
+  EXPECT_TRUE(clock->wrapper->enabled);
+  EXPECT_EQ(clock->getField("Draw"), Value(true));
+  s.step(200);
+  EXPECT_NEAR(s.attribute(game::attr::TIME_COUNTER).number(), 2.0, 0.2) << "counting from the run's start";
+}
+
+}  // namespace
