@@ -2,6 +2,7 @@
 // pause and music behaviours, and the on-screen and scene-switch buttons.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,8 +90,9 @@ TEST(OptionsMenu, FullScreenSaveAndTheRowsThatLeadAway) {
     for (int i = 0; i < row; ++i) s.tap("Down");
     s.tap("Enter");
     if (row == 5) {
-      ASSERT_TRUE(s.saved());
-      const Value* mute = s.saved()->find(game::attr::MUTE);
+      const std::optional<platform::ValueMap> saved = s.saved();
+      ASSERT_TRUE(saved);
+      const Value* mute = saved->find(game::attr::MUTE);
       ASSERT_NE(mute, nullptr);
       EXPECT_EQ(*mute, Value(true));
     }
@@ -132,8 +134,11 @@ TEST(TimeTrialMenu, RightThenEnterStartsATimeTrialRunInTheFirstLevel) {
   EXPECT_EQ(s.attribute(game::attr::DEATH_COUNTER), Value(0));
   EXPECT_EQ(s.attribute(game::attr::ITEMS_LIST).list(), items.list());
   EXPECT_TRUE(items.list()->empty());
-  ASSERT_TRUE(s.saved());
-  EXPECT_EQ(*s.saved()->find(game::attr::TIME_TRIAL_MODE_ON), Value(true)) << "the save is the run's start";
+  const std::optional<platform::ValueMap> saved = s.saved();
+  ASSERT_TRUE(saved);
+  const Value* savedMode = saved->find(game::attr::TIME_TRIAL_MODE_ON);
+  ASSERT_NE(savedMode, nullptr);
+  EXPECT_EQ(*savedMode, Value(true)) << "the save is the run's start";
   std::vector<int32_t> queued;
   for (const auto& d : s.engine().actorsToCreateInNextScene) queued.push_back(d->type->ID);
   EXPECT_EQ(queued, (std::vector<int32_t>{game::actortype::PLAYER, game::actortype::MUSIC_STARTER}));
@@ -187,8 +192,11 @@ TEST(EraseMenu, TheFingerTogglesAndConfirmingEraseSetsTheProgressBackAndSaves) {
   EXPECT_EQ(s.attribute(game::attr::LIFE_FRUITS_COLLECTED), Value(0));
   EXPECT_TRUE(items.list()->empty());
   EXPECT_EQ(s.attribute(game::attr::ITEMS_LIST).list(), items.list());
-  ASSERT_TRUE(s.saved());
-  EXPECT_EQ(*s.saved()->find(game::attr::SAVING_STATUE_NUMBER), Value(0));
+  const std::optional<platform::ValueMap> saved = s.saved();
+  ASSERT_TRUE(saved);
+  const Value* savedStatue = saved->find(game::attr::SAVING_STATUE_NUMBER);
+  ASSERT_NE(savedStatue, nullptr);
+  EXPECT_EQ(*savedStatue, Value(0));
   EXPECT_TRUE(s.played(game::sound::EXPLOSION));
   EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 60));
 }
