@@ -36,6 +36,12 @@ inline constexpr const char* LEAST_DEATHS = "Least Deaths";
 inline constexpr const char* CONTROL_CONFIG = "ControlConfig";
 }  // namespace attr
 
+// The studio's pages that the links menu and the link buttons open: fixed addresses only.
+namespace link {
+inline constexpr const char* FOLLOW_PAGE = "https://example.org/brellow/follow";
+inline constexpr const char* SOCIAL_PAGE = "https://example.org/brellow/social";
+}  // namespace link
+
 // The one save slot of the game.
 inline constexpr const char* SAVE_NAME = "mySave";
 // The input system keeps saved gamepad bindings in the store of this prefix and their name.
@@ -93,6 +99,9 @@ inline constexpr const char* INTERRUPT_TIMER = "_customEvent_InterruptTimer";
 inline constexpr const char* CONTINUE_TIMER = "_customEvent_ContinueTimer";
 inline constexpr const char* START_DRAWING_TIMER = "_customEvent_StartDrawingTimer";
 inline constexpr const char* STOP_DRAWING_TIMER = "_customEvent_StopDrawingTimer";
+inline constexpr const char* MUTE = "_customEvent_Mute";
+inline constexpr const char* MUTE_SOUND = "_customEvent_MuteSound";
+inline constexpr const char* PAUSE_COOLDOWN = "_customEvent_PauseCooldown";
 inline constexpr const char* SETUP_CONTROLS = "SetupControls";  // shouted as CUSTOM_EVENT + this
 inline constexpr const char* ACHIEVEMENT_STEAM = "AchievementSteam";
 inline constexpr const char* CONFETTI = "_customEvent_Confetti";
@@ -126,6 +135,7 @@ inline constexpr const char* RESIZE_SCENE_MENU_WINDOW = "Resize Scene Menu Windo
 // The one menu that a closing controls menu tells to activate its options.
 inline constexpr const char* DISPLAY_OPTIONS = "Display Options";
 inline constexpr const char* WALKING = "Walking";
+inline constexpr const char* TIME_COUNT = "Time Count";
 }  // namespace behavior
 
 // Actor values shared by the player's behaviours and read by hazards.
@@ -188,6 +198,10 @@ inline constexpr int32_t CONFETTI_PIECE = 989;
 inline constexpr int32_t TITLE_MENU_BUTTONS[] = {671, 673, 859, 863, 940, 977, 979, 981, 983, 985};
 inline constexpr int32_t ERASE_MENU_YES = 1049;
 inline constexpr int32_t ERASE_MENU_NO = 1051;
+inline constexpr int32_t PAUSE_CONTROLLER = 687;
+inline constexpr int32_t TITLE_ROW_BUTTONS[] = {977, 979, 981, 983, 985};
+// The buttons of the other main-menu layout, which the title scene takes away.
+inline constexpr int32_t OTHER_MENU_BUTTONS[] = {671, 673, 859, 940, 863};
 }  // namespace actortype
 
 // Actor groups named by number.
@@ -253,6 +267,8 @@ inline constexpr int32_t BACK_TO_TITLE_MENU = 41;
 inline constexpr int32_t BOSS_ARENA = 27;
 inline constexpr int32_t CREDITS = 28;
 inline constexpr int32_t RETURN_TO_TITLE = 12;
+inline constexpr int32_t CONTROLS_MENU = 40;
+inline constexpr int32_t ERASE_MENU = 42;
 inline constexpr int32_t ROOM_EXIT_A = 35;
 inline constexpr int32_t ROOM_EXIT_B = 38;
 }  // namespace scene
@@ -262,5 +278,14 @@ inline constexpr int32_t NEW_GAME_X = 192;
 inline constexpr int32_t NEW_GAME_Y = -96;
 // The standard scene fade colour of the game's scripts.
 inline constexpr int32_t FADE_COLOR = 0x204631;
+// Where a queued music starter stands: outside the scene, on the layer of ID 0.
+inline constexpr int32_t MUSIC_STARTER_X = -32;
+inline constexpr int32_t MUSIC_STARTER_Y = -32;
+// Layer IDs of the actors queued for the next scene.
+inline constexpr int32_t PLAYER_LAYER_ID = 1;
+inline constexpr int32_t QUEUED_LAYER_ID = 0;
+// Channel volumes: the music plays at 0.4, effects at 1; muted is 0.
+inline constexpr double MUSIC_VOLUME = 0.4;
+inline constexpr double EFFECTS_VOLUME = 1;
 
 }  // namespace scripts::game

@@ -44,13 +44,9 @@ std::vector<int32_t> keysOf(const std::string& control) {
   return keys ? *keys : std::vector<int32_t>{};
 }
 
-// The game's start: the start-up scene's shout of SetupControls, then the loading of the save.
-void startUp(Scenario& s) {
-  s.step(10);
-  Script::shoutToScene(std::string(scripts::game::msg::CUSTOM_EVENT) + scripts::game::msg::SETUP_CONTROLS);
-  s.step(40);
-  Script::loadGame(scripts::game::SAVE_NAME);
-}
+// The game's start in scene 4: its script shouts SetupControls at 100 ms and loads the save at
+// 500 ms.
+void startUp(Scenario& s) { s.step(60); }
 
 // The first key of the key list at i of a keyboard configuration; -1 for none.
 int32_t firstKeyAt(const Value& config, std::size_t i) {
@@ -68,6 +64,8 @@ SetControls* menuOf(const Scenario& s) { return dynamic_cast<SetControls*>(s.sce
 // From the options (scene 41) into the controls menu (scene 40), as the options' first row
 // does, until the menu takes input.
 SetControls* openMenu(Scenario& s) {
+  // A switch asked for while the start-up's own scene change runs would be dropped.
+  EXPECT_TRUE(s.stepUntil([] { return !Script::isTransitioning(); }, 300));
   Script::switchScene(41);
   EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
   Script::switchScene(40);

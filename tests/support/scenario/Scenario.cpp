@@ -66,6 +66,8 @@ std::string readText(const fs::path& path) {
 // screen shown at twice its size.
 class ScenarioRoot : public HeadlessRoot {
  public:
+  // Scaled from the start, as the shell's root is before the engine reads its scale.
+  ScenarioRoot() { initScreen(false); }
   void initScreen(bool) override {
     sprite().setScaleX(2);
     sprite().setScaleY(2);
