@@ -29,8 +29,6 @@ platform::ListPtr listOf(std::initializer_list<const char*> items) {
 // The controls that take the item once the chest waits for them.
 constexpr const char* kTakeControls[] = {"Left", "Right", "Shoot", "Jump", "Enter"};
 
-constexpr int32_t kHudPiece = 832;
-constexpr int32_t kKnifeIcons[] = {955, 959};
 constexpr int32_t kHeartsRecycled[] = {game::actortype::HEARTS_3, game::actortype::HEARTS_4, game::actortype::HEARTS_5,
                                        game::actortype::HEARTS_6};
 
@@ -95,7 +93,7 @@ class TreasureChest : public kettrin::behavior::ActorScript {
     playSoundOnChannel(getSound(game::sound::OPENING), game::channel::EFFECTS);
     setPositionForChannel(game::channel::EFFECTS, 0);
     runLater(1000, [this](kettrin::behavior::TimedTask&) { show(); }, actor);
-    for (Actor* piece : kit::liveActorsOf(treasure_chest::kHudPiece)) piece->disableActorDrawing();
+    for (Actor* piece : kit::liveActorsOf(game::actortype::HUD_BOTTOM_RIGHT)) piece->disableActorDrawing();
   }
 
   void show() {
@@ -108,7 +106,7 @@ class TreasureChest : public kettrin::behavior::ActorScript {
       box->setAnimation(popup_);
     }
     if (_TreasureType == 10) {
-      for (int32_t type : treasure_chest::kKnifeIcons) {
+      for (int32_t type : game::actortype::KNIFE_ICONS) {
         for (Actor* icon : kit::liveActorsOf(type)) icon->enableActorDrawing();
       }
     }
@@ -136,7 +134,7 @@ class TreasureChest : public kettrin::behavior::ActorScript {
       setGameAttribute(game::attr::PLAYER_HEALTH, Value(7));
     }
     kit::createOfType(game::actortype::PLAYER, actor->getX(), actor->getY(), BACK);
-    actor->shout(std::string(game::msg::CUSTOM_EVENT) + "AchievementSteam");
+    actor->shout(std::string(game::msg::CUSTOM_EVENT) + game::msg::ACHIEVEMENT_STEAM);
   }
 
   void markRespawn(Actor* other) {

@@ -117,8 +117,10 @@ class Scenario {
   behavior::Script* script(models::Actor* actor, const std::string& behaviorName) const;
   behavior::Script* sceneScript(const std::string& behaviorName) const;
   // A new behaviour on a live actor, of a script class registered by name (the tests' own
-  // script classes), started at once; its script.
-  behavior::Script* attach(models::Actor* actor, const std::string& behaviorName, const std::string& className);
+  // script classes, or the game's), started at once; its script. `fields` are written into
+  // the script's members by field name before it starts, as the game data's values are.
+  behavior::Script* attach(models::Actor* actor, const std::string& behaviorName, const std::string& className,
+                           const std::vector<std::pair<std::string, platform::Value>>& fields = {});
 
   platform::Value attribute(const std::string& name) const;
   void setAttribute(const std::string& name, const platform::Value& value);
