@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Sound.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/SoundChannel.h"
@@ -42,23 +43,22 @@ TEST(Confetti, FallsWithARandomLookAndGoesBelowTheScreen) {
   ASSERT_TRUE(s.stepUntil([&] { return s.actors(989).empty(); }, 600));
 }
 
-TEST(MusicStarter, RestartsTheLevelMusicAndGoes) {
+TEST(MusicStarter, LoopsTheLevelMusicAfter100MsAndGoes) {
   Scenario s({.scene = 36});
-  Script::loopSoundOnChannel(Script::getSound(498), 1);
+  Script::loopSoundOnChannel(Script::getSound(656), 1);
   s.step(30);
   Actor* starter = s.create(975, -32, -32, 0);
   EXPECT_FALSE(starter->drawsImage());
-  const std::size_t sounds = s.sounds().size();
+  const kettrin::models::SoundChannel& music = *s.engine().channels[1];
   s.step(9);
-  EXPECT_EQ(s.sounds().size(), sounds);
+  ASSERT_NE(music.currentClip, nullptr);
+  EXPECT_EQ(music.currentClip->ID, 656);
   s.step(2);
-  ASSERT_EQ(s.sounds().size(), sounds + 1) << "started again 100 ms later";
-  EXPECT_EQ(s.sounds().back().soundID, 498);
-  EXPECT_EQ(s.sounds().back().channel, 1);
-  EXPECT_TRUE(s.sounds().back().looping);
+  EXPECT_EQ(music.currentClip->ID, 498) << "started 100 ms later";
+  EXPECT_TRUE(music.looping);
   EXPECT_TRUE(starter->isAlive());
   s.step(11);
-  EXPECT_FALSE(starter->isAlive());
+  EXPECT_FALSE(starter->isAlive()) << "gone 100 ms after that";
 }
 
 TEST(SmallActors, SimulatorSolesSignsHitEffectAndKnifeReset) {

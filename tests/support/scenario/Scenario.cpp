@@ -215,10 +215,10 @@ void Scenario::observe() {
   for (std::size_t i = 0; i < e.channels.size() && i < lastPlayed_.size(); ++i) {
     const models::SoundChannel& c = *e.channels[i];
     const void* now = c.currentSound.get();
-    if (now != nullptr && now != lastPlayed_[i] && c.currentClip != nullptr) {
+    if (now != nullptr && now != lastPlayed_[i].get() && c.currentClip != nullptr) {
       sounds_.push_back({step_, static_cast<int32_t>(i), c.currentClip->ID, c.looping});
     }
-    lastPlayed_[i] = now;
+    lastPlayed_[i] = c.currentSound;
   }
 }
 

@@ -147,7 +147,9 @@ class Scenario {
   std::vector<std::string> log_;
   std::vector<SoundPlayed> sounds_;
   std::vector<SceneEntered> scenes_;
-  std::vector<const void*> lastPlayed_;
+  // The platform sound each engine channel held at the last look, kept alive so that a sound
+  // started later is never mistaken for it at a reused address.
+  std::vector<std::shared_ptr<const void>> lastPlayed_;
   int32_t lastScene_ = -1;
   double mouseX_ = 0, mouseY_ = 0;
 };
