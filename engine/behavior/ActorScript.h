@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/behavior/Script.h"
+// Complete, so that a script's table can name its `actor` field.
+#include "engine/models/Actor.h"
 
 namespace kettrin::behavior {
 

@@ -195,6 +195,11 @@ bool Actor::removeCollision(int32_t key) {
   collisions->unset(key);
   --collisionsCount;
   if (record) {
+    // The contact has ended, often because one of its fixtures is being destroyed (a new
+    // animation with another shape): a record still held for its dispatch must not reach
+    // them, so its sides fall back to their actors.
+    record->thisShape = nullptr;
+    record->otherShape = nullptr;
     // The points of a record a listener kept stay with it; the pool never hands them out again.
     if (record.use_count() == 1 && record->points.use_count() == 1) {
       auto& pts = *record->points;

@@ -10,6 +10,8 @@
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Collision.h"
+#include "engine/models/actor/IntHashTable.h"
+#include "physics/dynamics/KpFixture.h"
 #include "engine_Support.h"
 
 namespace kettrin {
@@ -165,6 +167,32 @@ TEST_F(CollisionDispatchTest, RepeatedFocusEventsNotifyOnceEachWay) {
   e->onFocus(on);
   e->onFocus(on);
   EXPECT_EQ(heardFocus, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
+}  // namespace kettrin
+
+namespace kettrin {
+namespace {
+
+// A record whose contact ends while it is held for its dispatch (a listener switched the
+// actor to an animation with another shape, which destroys the old fixtures) keeps no
+// pointer to the fixtures: the group dispatch falls back to the actors' groups.
+TEST_F(CollisionDispatchTest, ARecordWhoseContactEndedKeepsNoFixtures) {
+  if (!hero->collisions) hero->collisions = std::make_unique<models::actor::IntHashTable<models::actor::CollisionPtr>>();
+  physics::KpFixture gone;
+  auto c = record(hero, coin);
+  c->thisShape = &gone;
+  c->otherShape = &gone;
+  hero->collisions->set(7, c);
+  ++hero->collisionsCount;
+  std::shared_ptr<Collision> held = c;
+  EXPECT_TRUE(hero->removeCollision(7));
+  EXPECT_EQ(held->thisShape, nullptr);
+  EXPECT_EQ(held->otherShape, nullptr);
+  listen(hero->groupID + Actor::GROUP_OFFSET, coin->groupID + Actor::GROUP_OFFSET, "group");
+  e->handleCollision(hero, held);
+  EXPECT_EQ(heard, (std::vector<std::string>{"group:" + pair(hero, coin)}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/behavior/ActorScript.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "platform/runtime/ClassRegistry.h"

@@ -217,10 +217,10 @@ void Scenario::observe() {
   for (std::size_t i = 0; i < e.channels.size() && i < lastPlayed_.size(); ++i) {
     const models::SoundChannel& c = *e.channels[i];
     const void* now = c.currentSound.get();
-    if (now != nullptr && now != lastPlayed_[i] && c.currentClip != nullptr) {
+    if (now != nullptr && now != lastPlayed_[i].get() && c.currentClip != nullptr) {
       sounds_.push_back({step_, static_cast<int32_t>(i), c.currentClip->ID, c.looping});
     }
-    lastPlayed_[i] = now;
+    lastPlayed_[i] = c.currentSound;
   }
 }
 
@@ -309,13 +309,19 @@ behavior::Script* Scenario::sceneScript(const std::string& behaviorName) const {
   return scriptIn(host_->engine->behaviors.get(), behaviorName);
 }
 
-behavior::Script* Scenario::attach(models::Actor* actor, const std::string& behaviorName, const std::string& className) {
+behavior::Script* Scenario::attach(models::Actor* actor, const std::string& behaviorName, const std::string& className,
+                                   const std::vector<std::pair<std::string, platform::Value>>& fields) {
   if (actor == nullptr) return nullptr;
   auto b = std::make_shared<behavior::Behavior>(actor, host_->engine.get(), -1, behaviorName, className, true, false,
                                                 behavior::AttributeMap(), "actor", false);
   actor->addBehavior(b);
-  b->initScript(false);
-  return b->script.get();
+  b->initScript(true);
+  behavior::Script* script = b->script.get();
+  if (script == nullptr) return nullptr;
+  for (const auto& [field, value] : fields) script->setField(field, value);
+  script->init();
+  script->scriptInit = true;
+  return script;
 }
 
 platform::Value Scenario::attribute(const std::string& name) const { return behavior::Script::getGameAttribute(name); }

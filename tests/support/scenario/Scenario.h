@@ -120,8 +120,10 @@ class Scenario {
   behavior::Script* script(models::Actor* actor, const std::string& behaviorName) const;
   behavior::Script* sceneScript(const std::string& behaviorName) const;
   // A new behaviour on a live actor, of a script class registered by name (the tests' own
-  // script classes), started at once; its script.
-  behavior::Script* attach(models::Actor* actor, const std::string& behaviorName, const std::string& className);
+  // script classes, or the game's), started at once; its script. `fields` are written into
+  // the script's members by field name before it starts, as the game data's values are.
+  behavior::Script* attach(models::Actor* actor, const std::string& behaviorName, const std::string& className,
+                           const std::vector<std::pair<std::string, platform::Value>>& fields = {});
 
   platform::Value attribute(const std::string& name) const;
   void setAttribute(const std::string& name, const platform::Value& value);
@@ -148,7 +150,9 @@ class Scenario {
   std::vector<std::string> log_;
   std::vector<SoundPlayed> sounds_;
   std::vector<SceneEntered> scenes_;
-  std::vector<const void*> lastPlayed_;
+  // The platform sound each engine channel held at the last look, kept alive so that a sound
+  // started later is never mistaken for it at a reused address.
+  std::vector<std::shared_ptr<const void>> lastPlayed_;
   int32_t lastScene_ = -1;
   double mouseX_ = 0, mouseY_ = 0;
 };

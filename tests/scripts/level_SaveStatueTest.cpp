@@ -1,0 +1,117 @@
+// The save statue: not ready for 1500 ms, then a touch with Down held saves the game with
+// the statue's number and full health, and brings the player back below the statue; the
+// first touch also sets the respawn position. A save written this way loads back whole.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/behavior/Script.h"
+#include "engine/models/Actor.h"
+#include "engine/models/SoundChannel.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/models/SoundChannel.h"
+#include "support/scenario/Scenario.h"
+
+using kettrin::behavior::Script;
+using kettrin::models::Actor;
+using kettrin::testing::Scenario;
+using platform::Value;
+
+namespace save_statue_test {
+
+// Statue 1 of scene 9 stands at (2672, -68); its player point is 228 pixels lower.
+constexpr double kStatueX = 2672, kStatueY = -68, kStandY = kStatueY + 228;
+constexpr int kStatue = 627, kBanner = 635;
+
+Value items(std::initializer_list<const char*> entries) {
+  Value v = Value::newList();
+  for (const char* e : entries) v.list()->push_back(Value(e));
+  return v;
+}
+
+TEST(SaveStatue, SavesWithItsNumberAndBringsThePlayerBackBelowIt) {
+  Scenario s({.scene = 9,
+              .attributes = {{"Player Health", Value(2)}, {"Items List", items({"Key1"})},
+                             {"Saving Statue Number", Value(0)}, {"Respawn X", Value(0)}, {"Respawn Y", Value(0)}},
+              .player = {{kStatueX, kStandY}}});
+  Actor* statue = s.actor(kStatue);
+  ASSERT_NE(statue, nullptr);
+  Script::loopSoundOnChannel(Script::getSound(498), 1);
+  // The camera on the statue, as the player's camera would keep it.
+  s.engine().moveCamera(kStatueX, 160);
+  s.step(2);
+  EXPECT_EQ(s.attribute("Respawn X"), Value(kStatueX)) << "the first touch, without Down";
+  EXPECT_EQ(s.attribute("Respawn Y"), Value(kStandY));
+  EXPECT_EQ(statue->getAnimation(), "Off");
+
+  s.hold("Down", 20);
+  EXPECT_NE(s.actor(480), nullptr) << "not ready during the first 1500 ms";
+  EXPECT_EQ(s.attribute("Saving Statue Number"), Value(0));
+  s.step(152 - s.steps());
+  EXPECT_EQ(statue->getAnimation(), "Idle");
+
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) == nullptr; }, 5));
+  s.release("Down");
+  const int touched = s.steps();
+  EXPECT_EQ(s.attribute("Saving Statue Number"), Value(1));
+  EXPECT_EQ(statue->getAnimation(), "Prompt");
+  EXPECT_TRUE(s.engine().channels[1]->paused);
+
+  s.step(touched + 101 - s.steps());
+  EXPECT_EQ(s.attribute("Player Health"), Value(7));
+  EXPECT_EQ(statue->getAnimation(), "Saving");
+  EXPECT_EQ(s.sounds().back().soundID, 637);
+  EXPECT_EQ(s.sounds().back().channel, 2);
+  Actor* banner = s.actor(kBanner);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_NEAR(banner->getY(), Script::getScreenY() + 32, 0.5);
+  EXPECT_FALSE(s.saved().has_value()) << "saved only 4000 ms after the touch";
+
+  s.step(touched + 401 - s.steps());
+  std::optional<platform::ValueMap> saved = s.saved();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved->find("Saving Statue Number"), Value(1));
+  EXPECT_EQ(*saved->find("Player Health"), Value(7));
+  for (const auto& [name, value] : s.engine().gameAttributes) {
+    const Value* kept = saved->find(name);
+    ASSERT_NE(kept, nullptr) << name;
+    EXPECT_EQ(kept->toString(), value.toString()) << name;
+  }
+  EXPECT_EQ(s.actor(kBanner), nullptr);
+  EXPECT_FALSE(s.engine().channels[1]->paused);
+  EXPECT_EQ(statue->getAnimation(), "Off");
+  Actor* player = s.actor(480);
+  ASSERT_NE(player, nullptr);
+  EXPECT_NEAR(player->getX(), kStatueX, 0.5);
+  EXPECT_NEAR(player->getY(), kStandY, 1.5);
+  EXPECT_EQ(player->getLayer(), s.engine().getLayerByOrder(1)) << "the middle layer";
+  s.step(500);
+  EXPECT_EQ(statue->getAnimation(), "Idle");
+
+  // Loading the save back restores every game attribute it holds.
+  s.setAttribute("Player Health", Value(1));
+  s.setAttribute("Saving Statue Number", Value(5));
+  s.setAttribute("Items List", items({}));
+  bool loaded = false;
+  Script::loadGame("mySave", [&](bool ok) { loaded = ok; });
+  EXPECT_TRUE(loaded);
+  for (const auto& [name, value] : *saved) {
+    EXPECT_EQ(s.attribute(name).toString(), value.toString()) << name;
+  }
+  EXPECT_EQ(s.attribute("Saving Statue Number"), Value(1));
+}
+
+TEST(SaveStatue, ADisabledStatueNeitherSavesNorSetsTheRespawnPosition) {
+  Scenario s({.scene = 9, .attributes = {{"Respawn X", Value(0)}}, .player = {{kStatueX, kStandY}}});
+  Actor* statue = s.actor(kStatue);
+  statue->disableBehavior("Saving Statue Behavior");
+  s.engine().moveCamera(kStatueX, 160);
+  s.step(160);
+  s.hold("Down", 10);
+  EXPECT_NE(s.actor(480), nullptr);
+  EXPECT_EQ(s.attribute("Respawn X"), Value(0));
+}
+
+}  // namespace save_statue_test
