@@ -21,9 +21,10 @@ struct PcmData {
 
 class Sound : public std::enable_shared_from_this<Sound> {
  public:
-  // WAV (through SDL) or Ogg Vorbis, told apart by their magic bytes. Null, with a log line,
-  // when the bytes are neither or cannot be decoded.
-  static std::shared_ptr<Sound> decode(std::span<const uint8_t> bytes);
+  // WAV (through SDL) or Ogg Vorbis, told apart by their magic bytes. Null, with a log line
+  // naming `name` (the file), when the bytes are neither or cannot be decoded, memory for the
+  // samples included.
+  static std::shared_ptr<Sound> decode(std::span<const uint8_t> bytes, const std::string& name = {});
   // An Ogg Vorbis file read while it plays. Null, with a log line, when the file cannot be
   // opened as Ogg Vorbis.
   static std::shared_ptr<Sound> stream(const std::string& path);
