@@ -21,21 +21,22 @@ bool startsWith(std::span<const uint8_t> b, const char* magic) {
   return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
 }
 
-std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::string& name) {
+// `named` is " <file name>", or empty, for the log lines.
+std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::string& named) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
   SDL_AudioSpec spec{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-    KLOG("Cannot decode WAV sound" + name + ": " + SDL_GetError());
+    KLOG("Cannot decode WAV sound" + named + ": " + SDL_GetError());
     return nullptr;
   }
   // SDL converts the sample format and channels; our own resampler changes the rate, as for
   // Ogg files.
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
-    KLOG("Cannot convert WAV sound" + name + ": " + SDL_GetError());
+    KLOG("Cannot convert WAV sound" + named + ": " + SDL_GetError());
     SDL_FreeWAV(buf);
     return nullptr;
   }
@@ -45,7 +46,7 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   cvt.buf = work.data();
   cvt.len = static_cast<int>(len);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    KLOG("Cannot convert WAV sound" + name + ": " + SDL_GetError());
+    KLOG("Cannot convert WAV sound" + named + ": " + SDL_GetError());
     return nullptr;
   }
   size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
@@ -56,19 +57,19 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   return pcm;
 }
 
-std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& name) {
+std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named) {
   std::string error;
   auto stream = media::VorbisStream::openMemory(bytes, &error);
   if (!stream) {
-    KLOG("Cannot decode Ogg Vorbis sound" + name + ": " + error);
+    KLOG("Cannot decode Ogg Vorbis sound" + named + ": " + error);
     return nullptr;
   }
   auto pcm = std::make_shared<PcmData>();
   // The length the last page claims is only a hint, held to what the bytes could plausibly
   // hold: the samples grow with what is really decoded.
-  const int64_t hint = std::min<int64_t>(stream->frames(), static_cast<int64_t>(bytes.size()) * 16 + Mixer::RATE);
-  pcm->samples.reserve(static_cast<size_t>(hint) * 2);
   constexpr int64_t CHUNK = 16384;
+  const int64_t hint = std::min<int64_t>(stream->frames(), static_cast<int64_t>(bytes.size()) * 16 + Mixer::RATE);
+  pcm->samples.reserve(static_cast<size_t>(hint + CHUNK) * 2);
   for (;;) {
     const size_t old = pcm->samples.size();
     pcm->samples.resize(old + CHUNK * 2);
