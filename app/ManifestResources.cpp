@@ -18,6 +18,11 @@ void ManifestResources::init(const std::optional<platform::Value>& config) {
 
   platform::Assets::setDefaultRootPath(rootPath);
   platform::Assets::setLibraryPath("default", rootPath + "manifest/default.json");
+  // The library "default" is the asset root. It is registered here, before the preload list is
+  // applied, so that the list's paths are entered in it and loaded before the first scene.
+  if (!platform::Assets::getLibrary("default")) {
+    platform::Assets::registerLibrary(std::make_shared<platform::AssetLibrary>("default"));
+  }
 
   if (std::shared_ptr<platform::AssetLibrary> library = platform::Assets::getLibrary("default")) {
     preloadLibraries.push_back(std::move(library));

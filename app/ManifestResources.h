@@ -19,5 +19,7 @@ class ManifestResources {
   static std::string rootPath;
 
   // `config`: the start-up overrides, or none; its field "rootPath" sets the root path.
+  // Registers the library "default" (the asset root) unless the platform has it, and hands it
+  // to the preloader as an object.
   static void init(const std::optional<platform::Value>& config);
 };

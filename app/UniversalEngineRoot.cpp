@@ -1,12 +1,17 @@
 #include "app/UniversalEngineRoot.h"
 
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ApplicationMain.h"
 #include "app/Universal.h"
 #include "engine/Config.h"
 #include "engine/Engine.h"
+#include "mbs/core/MbsError.h"
+#include "platform/app/Application.h"
+#include "platform/runtime/Log.h"
 
 namespace {
 
@@ -20,6 +25,21 @@ struct Started {
 std::vector<Started>& started() {
   static std::vector<Started> list;
   return list;
+}
+
+// The error's text, led by the data file it came from when the text does not name it.
+std::string describeStartError(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const kettrin::io::mbs::MbsError& e) {
+    std::string text = e.what();
+    if (!e.file().empty() && text.find(e.file()) == std::string::npos) text = e.file() + ": " + text;
+    return text;
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "unknown error";
+  }
 }
 
 }  // namespace
@@ -52,7 +72,22 @@ void UniversalEngineRoot::install() {
     publishScreen();
     Started s;
     s.root = std::make_unique<UniversalEngineRoot>(root);
-    s.engine = std::make_unique<kettrin::Engine>(*s.root);
+    try {
+      s.engine = std::make_unique<kettrin::Engine>(*s.root);
+    } catch (...) {
+      // A game whose data cannot be loaded has nothing to show: the fault goes to standard
+      // error whatever the logging settings, and the program ends with a failure status rather
+      // than leaving a black window. The stage's uncaught-error handling still sees the error.
+      KLOG_ERROR("The game cannot start: " + describeStartError(std::current_exception()));
+      if (ApplicationMain::app) ApplicationMain::app->exit(1);
+      throw;
+    }
+    // A first scene that cannot be loaded was logged by the engine, which then stops stepping
+    // for good: the same black window.
+    if (s.engine->scene == nullptr) {
+      KLOG_ERROR("The game cannot start: its first scene could not be loaded.");
+      if (ApplicationMain::app) ApplicationMain::app->exit(1);
+    }
     started().push_back(std::move(s));
     // A configuration reload rebuilds the screen through the engine from now on.
     kettrin::Config::reactions.reloadScreen = [] {

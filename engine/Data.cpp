@@ -57,8 +57,10 @@ Data* Data::get() {
 void Data::resetStatics() { instance.reset(); }
 
 Data::Data() {
-  if (!platform::Assets::getBytes(GAME_FILE))
+  if (!platform::Assets::getBytes(GAME_FILE)) {
+    KLOG_ERROR(std::string("Data - Could not read ") + GAME_FILE + ".");
     throw platform::ScriptError("Data - Could not load game. Check your logs for a possible cause.");
+  }
 }
 
 Data::~Data() = default;

@@ -179,20 +179,11 @@ void Engine::update(double elapsed) {
       if (Input::mouseDown && !Input::mousePressed) invokeListeners(whenMouseDraggedListeners);
     }
   }
-  // 4. Timed tasks; the length is read again at every index.
+  // 4. Timed tasks, through the tasks' own walk: a task made by a task made in this walk waits
+  // for the next step, so a chain of tasks without delay cannot hold the step.
   if (tasks) {
     std::shared_ptr<TaskList> hold = tasks;
-    std::size_t i = 0;
-    while (i < hold->size()) {
-      std::shared_ptr<TimedTask> task = (*hold)[i];
-      if (task && !task->done) task->update(STEP_SIZE);
-      if (task && !task->done) {
-        ++i;
-      } else {
-        auto it = std::find(hold->begin(), hold->end(), task);
-        if (it != hold->end()) hold->erase(it);
-      }
-    }
+    TimedTask::walk(*hold, STEP_SIZE);
   }
   // 5. Control listeners.
   if (hasKeyPressedListeners && whenKeyPressedListeners) {

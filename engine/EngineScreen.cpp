@@ -135,7 +135,7 @@ void Engine::addShader(PostProcess* postProcess) {
   }
   if (postProcess == nullptr) return;
   graphics::shaders::BasicShader* shader = postProcess->basicShader;
-  if (shaders) {
+  if (shaders && !shaders->empty()) {
     KLOG("Enabling a shader over an existing shader. Clearing existing shader first.");
     clearShaders();
   }

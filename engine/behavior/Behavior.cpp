@@ -34,6 +34,8 @@ Behavior::Behavior(platform::Object* parent, Engine* engine, int32_t ID, std::st
 
 Behavior::~Behavior() = default;
 
+std::set<std::string, std::less<>> Behavior::missingClasses;
+
 namespace {
 
 bool isExactly(const platform::Object* o, const std::type_info& cls) { return o != nullptr && typeid(*o) == cls; }
@@ -46,7 +48,7 @@ void Behavior::initScript(bool skipInit) {
   auto standIn = [this] { script = std::make_unique<SceneScript>(); };
 
   if (cls == nullptr || !cls->creatable() || !cls->derivesFrom(Script::staticClass())) {
-    KLOG("Could not init Behavior: " + name + " with " + classname);
+    if (missingClasses.insert(classname).second) KLOG("Could not init Behavior: " + name + " with " + classname);
     standIn();
     return;
   }

@@ -4,6 +4,7 @@
 // the script, hands it its attribute values and starts it.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/behavior/Attribute.h"
@@ -53,6 +54,10 @@ class Behavior : public platform::Reflected {
   void initScript(bool skipInit = false);
   // Writes every attribute that is not hidden into the script's member of its name.
   void initAttributes();
+
+  // The class names that could not be created in this run: each is logged the first time
+  // only, since every actor of a type would repeat the line. Cleared by Script::resetStatics.
+  static std::set<std::string, std::less<>> missingClasses;
 };
 
 }  // namespace kettrin::behavior

@@ -48,6 +48,12 @@ Script::~Script() = default;
 void Script::forwardMessage(const std::string&) {}
 void Script::init() {}
 
+std::string Script::toText() const {
+  const std::string& name = classInfo().name();
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(dot + 1);
+}
+
 void Script::resetStatics() {
   engine = nullptr;
   lastCreatedActor = nullptr;
@@ -56,6 +62,7 @@ void Script::resetStatics() {
   lastCreatedTerrainRegion = nullptr;
   mpx = mpy = mrx = mry = 0;
   imageApiAutoscale = true;
+  Behavior::missingClasses.clear();
 }
 
 void Script::addDisplayName(std::type_index cls, std::string displayName, std::string memberName) {

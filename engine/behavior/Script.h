@@ -120,6 +120,9 @@ class Script : public platform::Reflected {
   // Disables the behaviour that owns the script, in the scene's manager.
   virtual void disableThisBehavior();
 
+  // The script as text: its class name without the package ("ActorEvents_987").
+  std::string toText() const override;
+
   // ---- instance state ----
   using PropertyListenersPtr = std::shared_ptr<PropertyListeners>;
 

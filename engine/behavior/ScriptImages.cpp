@@ -138,7 +138,7 @@ void Script::loadImageFromURL(const std::string& url, PictureCallback onComplete
   WebLoad* raw = load.get();
   raw->loader->addEventListener(platform::UrlLoader::COMPLETE, platform::makeListener([raw, deliver, url](platform::Event&) {
     const std::string& body = raw->loader->data();
-    Picture picture = BitmapData::decode(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    Picture picture = BitmapData::decode(reinterpret_cast<const uint8_t*>(body.data()), body.size(), url);
     if (!picture) KLOG("loadImageFromURL: " + url + " is not an image");
     deliver(std::move(picture));
     // Only now: a load started by the callback must not drop this loader mid-event.

@@ -94,6 +94,9 @@ void Actor::setLocation(double x, double y) {
   realX = x;
   realY = y;
   setXY(x, y, false, true);
+  // The move measures from (x, y): for a frame one pixel across it is no move at all, which
+  // leaves the collision box where it was; a placed actor's box is where it is placed.
+  if (physicsMode == PhysicsMode::SIMPLE_PHYSICS) recomputeCorner();
 }
 
 }  // namespace kettrin::models

@@ -356,7 +356,9 @@ actor::CollisionPtr Actor::addCollision(actor::CollisionPtr info) {
     info->remove = false;
     simpleCollisions->set(k, info);
     old->linkedCollision.reset();
-    actor::Collision::recycle(old);
+    // A record that a script kept stays as the script saw it: only one held by nothing else
+    // goes back to the pool.
+    if (old.use_count() == 1) actor::Collision::recycle(old);
   } else {
     info->remove = false;
   }

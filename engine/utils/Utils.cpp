@@ -437,7 +437,7 @@ std::string Utils::loadText(const std::string& path) {
 std::unique_ptr<platform::Bitmap> Utils::getConfigBitmap(std::string_view path) {
   auto bytes = getConfigBytes(path);
   if (!bytes) return nullptr;
-  auto data = platform::BitmapData::decode(*bytes);
+  auto data = platform::BitmapData::decode(*bytes, std::string(path));
   if (!data) return nullptr;
   return std::make_unique<platform::Bitmap>(std::move(data), "auto", false);
 }
@@ -445,7 +445,7 @@ std::unique_ptr<platform::Bitmap> Utils::getConfigBitmap(std::string_view path) 
 std::shared_ptr<platform::BitmapData> Utils::loadBitmapData(const std::string& path) {
   const std::vector<uint8_t> bytes = loadBytes(path);
   if (bytes.empty()) return nullptr;
-  return platform::BitmapData::decode(bytes);
+  return platform::BitmapData::decode(bytes, path);
 }
 
 void Utils::saveImage(const platform::BitmapData& bitmap, const std::string& path) {

@@ -19,6 +19,7 @@ class MbsBoolList : public MbsListBase {
   }
 
   void writeBool(bool value) {
+    checkWrite();
     data->writeBool(elementAddress, value);
     advance();
   }

@@ -23,11 +23,13 @@ class MbsDynamicList : public MbsListBase {
   }
 
   void writeObject(const MbsDynamic& value) {
+    checkWrite();
     MbsDynamicHelper::writeDynamic(*data, elementAddress, value);
     advance();
   }
 
   void writeObject(const MbsObject& view) {
+    checkWrite();
     MbsDynamicHelper::writeDynamic(*data, elementAddress, view);
     advance();
   }

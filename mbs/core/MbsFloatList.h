@@ -19,6 +19,7 @@ class MbsFloatList : public MbsListBase {
   }
 
   void writeFloat(double value) {
+    checkWrite();
     data->writeFloat(elementAddress, value);
     advance();
   }

@@ -26,6 +26,7 @@ class MbsIntList : public MbsListBase {
   }
 
   void writeInt(std::int32_t value) {
+    checkWrite();
     data->writeInt(elementAddress, value);
     advance();
   }

@@ -32,6 +32,18 @@ void MbsListBase::setAddressThrough(std::int32_t newAddress) {
   elementAddress = mbsAddress(newAddress, 8);
 }
 
+void MbsListBase::checkWrite() const {
+  // A reader refuses every write by itself.
+  if (!data->isWriter()) return;
+  const std::int64_t first = static_cast<std::int64_t>(address) + 8;
+  const std::int64_t end = first + static_cast<std::int64_t>(_length) * elementSize;
+  if (elementAddress < first || static_cast<std::int64_t>(elementAddress) + elementSize > end) {
+    const std::int64_t index = elementSize > 0 ? (elementAddress - first) / elementSize : 0;
+    throw MbsError("A write past the end of a list: element " + std::to_string(index) + " of a list of " +
+                   std::to_string(_length) + " elements");
+  }
+}
+
 std::int32_t MbsListBase::allocateNew(std::int32_t n) {
   if (!data->isWriter()) throw MbsError("Can't allocate new objects when reading");
   if (n < 0) throw MbsError("A list cannot have a negative length");

@@ -49,6 +49,9 @@ class MbsListBase : public MbsObject {
 
  protected:
   void advance() { elementAddress = mbsAddress(elementAddress, elementSize); }
+  // Before a write at the cursor: a cursor outside the block's elements (one element too many)
+  // is refused, so that no write lands in the block after it.
+  void checkWrite() const;
 };
 
 }  // namespace kettrin::io::mbs

@@ -19,6 +19,7 @@ class MbsStringList : public MbsListBase {
   }
 
   void writeString(std::string_view value) {
+    checkWrite();
     data->writeString(elementAddress, value);
     advance();
   }

@@ -96,6 +96,11 @@ void MbsReader::useBytes(std::shared_ptr<const void> owner, const std::uint8_t* 
     throw MbsError("Can't read mbs. Wrong typedef info.", fileName_);
 
   stringTableAddress_ = header_.getStringTablePointer();
+  // The string table comes last in a file: a table whose count lies past the end is a file cut
+  // short, whose records would otherwise read as zeros.
+  if (!inside(static_cast<std::uint32_t>(stringTableAddress_), 4))
+    unreadable("its string table at address " + std::to_string(stringTableAddress_) +
+               " lies past the end of the file (" + std::to_string(size_) + " bytes): the file is cut short");
   const std::int32_t count = readInt(stringTableAddress_);
   if (count < 0 || (count > 0 && !inside(static_cast<std::uint32_t>(stringTableAddress_), 4 + 4 * std::int64_t{count})))
     unreadable("its string table of " + std::to_string(count) + " entries at address " +

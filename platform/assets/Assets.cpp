@@ -129,7 +129,7 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& name, bool 
   }
   auto bytes = getBytes(name);
   if (!bytes) return nullptr;
-  auto bmp = BitmapData::decode(*bytes);
+  auto bmp = BitmapData::decode(*bytes, name);
   if (bmp && useCache) cache[name] = bmp;
   return bmp;
 }

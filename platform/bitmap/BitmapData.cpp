@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/bitmap/PngReader.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BlendMode.h"
 #include "platform/display/ColorMatrixFilter.h"
@@ -98,27 +99,46 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill) :
 
 BitmapData::~BitmapData() = default;
 
-std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* bytes, std::size_t size) {
-  if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) {
-    KLOG_ERROR("Cannot decode an empty image.");
+std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* bytes, std::size_t size, const std::string& name,
+                                               std::string* why) {
+  const std::string what = name.empty() ? std::string("image") : "image " + name;
+  auto fail = [&](const std::string& reason) -> std::shared_ptr<BitmapData> {
+    if (why) *why = reason;
+    else KLOG_ERROR("Cannot decode " + what + ": " + reason);
     return nullptr;
+  };
+  if (!bytes || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return fail("it is empty");
+  if (png::isPng(bytes, size)) {
+    // The header is judged before the pixels are made: a picture larger than a bitmap can be
+    // is refused without taking its memory.
+    std::shared_ptr<BitmapData> bmp;
+    std::string reason;
+    const bool ok = png::decode(
+        bytes, size,
+        [&](int w, int h) -> uint32_t* {
+          if (w > MAX_SIDE || h > MAX_SIDE) {
+            reason = "it is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
+                     std::to_string(MAX_SIDE) + " on a side";
+            return nullptr;
+          }
+          bmp = std::make_shared<BitmapData>(w, h, true, 0);
+          return bmp->pixels_.data();
+        },
+        reason);
+    if (!ok) return fail(reason);
+    return bmp;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-  if (!loaded) {
-    KLOG_ERROR(std::string("Cannot decode image: ") + IMG_GetError());
-    return nullptr;
-  }
+  if (!loaded) return fail(IMG_GetError());
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
-  if (!argb) {
-    KLOG_ERROR(std::string("Cannot convert image: ") + SDL_GetError());
-    return nullptr;
-  }
+  if (!argb) return fail(std::string("cannot convert it: ") + SDL_GetError());
   if (argb->w > MAX_SIDE || argb->h > MAX_SIDE) {
-    KLOG_ERROR("Image " + std::to_string(argb->w) + "x" + std::to_string(argb->h) + " is too large.");
+    const std::string reason = "it is " + std::to_string(argb->w) + "x" + std::to_string(argb->h) +
+                               ", larger than " + std::to_string(MAX_SIDE) + " on a side";
     SDL_FreeSurface(argb);
-    return nullptr;
+    return fail(reason);
   }
   auto bmp = std::make_shared<BitmapData>(argb->w, argb->h, true, 0);
   SDL_LockSurface(argb);

@@ -36,11 +36,15 @@ class BitmapData {
   BitmapData(const BitmapData&) = delete;
   BitmapData& operator=(const BitmapData&) = delete;
 
-  // A PNG (or other SDL2_image format) as a transparent bitmap; null (and a log line) when
-  // the bytes are not an image.
-  static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, std::size_t size);
-  static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes) {
-    return decode(bytes.data(), bytes.size());
+  // A PNG (or other SDL2_image format) as a transparent bitmap. Null when the bytes are not an
+  // image or the picture is larger than MAX_SIDE on a side (a PNG is refused from its header,
+  // before its pixels are read). The failure is logged with `name` (the file), or only stored
+  // in *why when given.
+  static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, std::size_t size, const std::string& name = "",
+                                            std::string* why = nullptr);
+  static std::shared_ptr<BitmapData> decode(const std::vector<uint8_t>& bytes, const std::string& name = "",
+                                            std::string* why = nullptr) {
+    return decode(bytes.data(), bytes.size(), name, why);
   }
   // The pixels as PNG; empty on failure (logged).
   std::vector<uint8_t> encodePng() const;

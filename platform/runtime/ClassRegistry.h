@@ -35,7 +35,8 @@ class ClassRegistry {
   template <class C, class Base>
   static const ClassInfo& define(const char* fullName, void (*describe)(ClassBuilder<C>&));
 
- private:
+  // Registers a table its caller made and filled: for classes whose names come from a table
+  // at run time, such as a family of classes sharing one C++ class. The same rules as define.
   static const ClassInfo& add(std::unique_ptr<ClassInfo> info);
 };
 

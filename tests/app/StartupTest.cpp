@@ -15,6 +15,7 @@
 #include "platform/app/Application.h"
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/Preloader.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/events/UncaughtErrorEvent.h"
@@ -141,10 +142,45 @@ TEST_F(StartupFixture, EntrySequenceRunsInOrderAndEndsWithTheEngineOnTheRoot) {
   EXPECT_EQ(shown->parent(), nullptr);
   EXPECT_TRUE(KettrinPreloader::loaderInfo.complete);
 
-  // No library was registered: the preloader loads "default" by name.
-  EXPECT_TRUE(ManifestResources::preloadLibraries.empty());
-  EXPECT_EQ(ManifestResources::preloadLibraryNames, std::vector<std::string>{"default"});
+  // The library "default" is registered before the preload list is applied, and handed to the
+  // preloader as an object.
+  ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
+  EXPECT_EQ(ManifestResources::preloadLibraries[0], platform::Assets::getLibrary("default"));
+  EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
   EXPECT_EQ(ManifestResources::rootPath, "");
+}
+
+// The shipped preload list is applied at start-up: every file it lists (with the asset scale's
+// folder) is read into the byte cache before the engine, and so the first scene, is made.
+TEST_F(StartupFixture, ThePreloadListsFilesAreLoadedBeforeTheFirstScene) {
+  platform::Assets::clearCache();
+  auto text = platform::embedded::find("config_preloadPaths_txt");
+  ASSERT_TRUE(text);
+  std::vector<std::string> listed, missing;
+  Universal::createEngine = [&](Universal&) {
+    const std::string folder = Universal::engineStatics.IMG_BASE;
+    const std::string list(*text);
+    for (size_t start = 0; start < list.size();) {
+      size_t end = list.find('\n', start);
+      if (end == std::string::npos) end = list.size();
+      std::string path = list.substr(start, end - start);
+      start = end + 1;
+      if (path.empty()) continue;
+      for (size_t at = path.find("IMG_BASE"); at != std::string::npos; at = path.find("IMG_BASE", at)) {
+        path.replace(at, 8, folder);
+      }
+      listed.push_back(path);
+      if (!platform::Assets::isCached(path)) missing.push_back(path);
+    }
+    ApplicationMain::app->exit(0);
+  };
+  ASSERT_EQ(ApplicationMain::main(), 0);
+  EXPECT_GT(listed.size(), 100u) << "the shipped list names the game's sprites, tiles, fonts and sounds";
+  EXPECT_TRUE(missing.empty()) << missing.size() << " of " << listed.size() << " not loaded, first "
+                               << (missing.empty() ? "" : missing.front());
+  ASSERT_NE(ApplicationMain::platformPreloader(), nullptr);
+  EXPECT_EQ(ApplicationMain::platformPreloader()->total(), static_cast<int>(listed.size()));
+  platform::Assets::clearCache();
 }
 
 TEST_F(StartupFixture, AnErrorEscapingTheEntryPrintsItAndGivesStatus255) {
@@ -208,11 +244,17 @@ TEST_F(StartupFixture, ManifestAndPreloadListGoToTheRegisteredLibrary) {
   EXPECT_EQ(ManifestResources::rootPath, "pack/");
   EXPECT_EQ(platform::Assets::defaultRootPath(), "pack/");
   EXPECT_EQ(platform::Assets::libraryPath("default"), std::optional<std::string>("pack/manifest/default.json"));
-  EXPECT_TRUE(ManifestResources::preloadLibraries.empty());
+  // Without a library "default" the platform is given one, the asset root.
+  ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
+  EXPECT_EQ(ManifestResources::preloadLibraries[0], platform::Assets::getLibrary("default"));
+  EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());
 
+  // One the platform has already is the one used.
   auto library = std::make_shared<platform::AssetLibrary>("default");
   platform::Assets::registerLibrary(library);
   ManifestResources::init(std::nullopt);
+  ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
+  EXPECT_EQ(ManifestResources::preloadLibraries[0], library);
   EXPECT_EQ(ManifestResources::rootPath, "");
   ASSERT_EQ(ManifestResources::preloadLibraries.size(), 1u);
   EXPECT_TRUE(ManifestResources::preloadLibraryNames.empty());

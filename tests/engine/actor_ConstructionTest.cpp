@@ -9,6 +9,8 @@
 #include "engine/models/Actor.h"
 #include "engine/models/PhysicsMode.h"
 #include "engine/models/Region.h"
+#include "engine/models/actor/Animation.h"
+#include "engine/models/actor/Sprite.h"
 #include "engine/models/collision/Grid.h"
 #include "engine/models/collision/Hitbox.h"
 #include "engine/models/collision/Mask.h"
@@ -18,11 +20,14 @@
 #include "physics/dynamics/KpBodyDef.h"
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/KpWorld.h"
+#include "platform/bitmap/BitmapData.h"
 
 using kettrin::models::Actor;
 using kettrin::models::ActorShape;
 using kettrin::models::PhysicsMode;
 using kettrin::models::Region;
+using kettrin::models::actor::Animation;
+using kettrin::models::actor::Sprite;
 using kettrin::models::ShapeList;
 using kettrin::testing::ActorFixture;
 
@@ -194,6 +199,29 @@ TEST(ActorConstruction, PhysicsModeNames) {
   EXPECT_EQ(PhysicsMode::fromString(std::string("MINIMAL_PHYSICS")), 2);
   EXPECT_EQ(PhysicsMode::toString(-1), "NORMAL_PHYSICS");
   EXPECT_EQ(PhysicsMode::toString(1), "SIMPLE_PHYSICS");
+}
+
+// A placed simple actor's collision box is where it is placed, whatever its frame size: for a
+// frame one pixel across the placement is a move of nothing.
+TEST(ActorConstruction, ASimpleActorsCollisionCornerIsWhereItIsPlaced) {
+  struct Case {
+    int32_t w, h;
+  };
+  for (Case c : {Case{1, 1}, Case{1, 24}, Case{3, 1}, Case{16, 24}}) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    Sprite sprite{1, -1, "dot", 0, true};
+    ActorFixture world(true);
+    auto anim = std::make_shared<Animation>(0, "dot", &sprite, nullptr, nullptr, false, false, c.w, c.h, c.w / 2.0,
+                                            c.h / 2.0, std::vector<int32_t>{100}, 1, 1, 1);
+    anim->frames = {std::make_shared<platform::BitmapData>(c.w, c.h)};
+    sprite.animations[0] = anim;
+    Actor* a = world.adopt(std::make_unique<Actor>(&world.engine(), 1, 3, 100, 60, -1, c.w, c.h, &sprite, nullptr,
+                                                   nullptr, nullptr, false, false, false, false, ActorShape{}, true,
+                                                   false, PhysicsMode::SIMPLE_PHYSICS));
+    ASSERT_EQ(a->physicsMode, PhysicsMode::SIMPLE_PHYSICS);
+    EXPECT_EQ(a->colX, 100);
+    EXPECT_EQ(a->colY, 60);
+  }
 }
 
 TEST(ActorConstruction, TypelessActorIsNotPausable) {

@@ -132,6 +132,27 @@ TEST(SimpleCollision, RecordsAreRenewedEachStepAndDisposedAfter) {
   EXPECT_TRUE(a->simpleCollisions->empty());
 }
 
+TEST(SimpleCollision, ARecordAScriptKeepsIsNotClearedWhenTheNextStepRenewsIt) {
+  Level level;
+  level.world.engine().gravityY = 100;
+  level.grid->setRect(0, 10, 20, 1);  // a floor at y 160
+  Actor* a = level.mover(100, 140);
+  CollisionPtr kept;
+  a->collisionListenerCount = 1;
+  a->collisionListeners->add([&](CollisionPtr c, kettrin::models::CollisionListeners&) { kept = c; });
+  for (int i = 0; i < 60; ++i) level.world.step({a});
+  ASSERT_TRUE(kept);
+  const CollisionPtr last = kept;
+  // The next steps renew the floor's record with new ones; the kept one stays as it was seen.
+  level.world.step({a}, 2);
+  ASSERT_NE(kept, last) << "each step reports a renewed record";
+  EXPECT_TRUE(last->thisFromBottom);
+  EXPECT_EQ(last->thisActor, a);
+  EXPECT_EQ(last->otherActor, level.tiles);
+  EXPECT_TRUE(last->solidCollision);
+  EXPECT_TRUE(kept->thisFromBottom);
+}
+
 TEST(SimpleCollision, QueriesSkipRegionsAndHonourTheBox) {
   Level level;
   level.grid->setTile(7, 6);

@@ -223,6 +223,7 @@ TEST_F(Manager, ADestroyedManagerAnswersAsAnEmptyOne) {
 }
 
 TEST(BehaviorScript, AMissingClassGetsAnEmptyStandIn) {
+  kettrin::behavior::Script::resetStatics();
   BehaviorLog log;
   auto b = attached("Ghost", "scripts.Design_0_0_Missing", "");
   BehaviorManager manager;
@@ -232,6 +233,20 @@ TEST(BehaviorScript, AMissingClassGetsAnEmptyStandIn) {
   ASSERT_NE(b->script, nullptr);
   // A message reaches the stand-in's empty forwardMessage.
   EXPECT_TRUE(manager.call2("Ghost", "_customEvent_Any").isNull());
+
+  // Every other actor of the type would repeat the line: a missing class is logged once a run.
+  auto again = attached("Ghost2", "scripts.Design_0_0_Missing", "");
+  BehaviorManager second;
+  second.add(again);
+  second.initScripts();
+  ASSERT_NE(again->script, nullptr);
+  EXPECT_FALSE(log.has("Could not init Behavior: Ghost2"));
+  kettrin::behavior::Script::resetStatics();
+  auto nextRun = attached("Ghost3", "scripts.Design_0_0_Missing", "");
+  BehaviorManager third;
+  third.add(nextRun);
+  third.initScripts();
+  EXPECT_TRUE(log.has("Could not init Behavior: Ghost3 with scripts.Design_0_0_Missing"));
 }
 
 TEST(BehaviorScript, AttributeFailuresAreLoggedAndTheOthersStillAssigned) {

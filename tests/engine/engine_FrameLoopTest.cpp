@@ -2,6 +2,7 @@
 // of one step, drawing once per frame, and a step that keeps throwing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,6 +90,24 @@ TEST_F(FrameLoopTest, FinishedTaskLeavesAndTheNextStillRunsInTheSameStep) {
   f.frame(15);
   EXPECT_EQ(order, (std::vector<std::string>{"once", "again"}));
   EXPECT_EQ(e.tasks->size(), 1u);
+}
+
+TEST_F(FrameLoopTest, AChainOfTasksMakingTasksCannotHoldAStep) {
+  Engine& e = f.start();
+  // Each task makes the next without delay; the cap only keeps a faulty step from running for
+  // ever.
+  constexpr int kCap = 1000;
+  int made = 0;
+  std::function<void(behavior::TimedTask&)> spawn = [&](behavior::TimedTask&) {
+    if (++made < kCap) e.addTask(std::make_shared<behavior::TimedTask>(spawn, 0, false));
+  };
+  e.addTask(std::make_shared<behavior::TimedTask>(spawn, 0, false));
+  f.frame(15);  // one step
+  // The first task and the one it made ran; the one made by that waits for the next step.
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(e.tasks->size(), 1u);
+  f.frame(10);
+  EXPECT_EQ(made, 4);
 }
 
 TEST_F(FrameLoopTest, MouseMovesFireMovedAndDraggedOnlyWhenTheGamePixelChanges) {

@@ -308,6 +308,15 @@ TEST_F(SpriteTest, GraphicsFollowTheAtlas) {
   EXPECT_FALSE(spin.graphicsLoaded);
   coin->loadGraphics();
   EXPECT_EQ(log.count("sprite-11-0.png"), 2);
+  EXPECT_EQ(log.count("Missing image assets/graphics/1x/sprite-11-0.png of animation"), 2);
+  // A damaged strip is not missing: the line says it cannot be decoded, and why.
+  game.writeAsset("graphics/1x/sprite-11-0.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0});
+  coin->loadGraphics();
+  ASSERT_EQ(log.count("sprite-11-0.png"), 3);
+  EXPECT_TRUE(log.has("Cannot decode image assets/graphics/1x/sprite-11-0.png (")) << log.lines.back();
+  EXPECT_TRUE(log.has(") of animation")) << log.lines.back();
+  EXPECT_FALSE(spin.graphicsLoaded);
+  game.removeAsset("graphics/1x/sprite-11-0.png");
 
   Animation& w = walk();
   auto first = w.frames[0];

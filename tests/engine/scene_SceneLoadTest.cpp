@@ -397,6 +397,8 @@ TEST_F(SceneLoadSuite, DamagedOrMissingFilesStopTheLoadWithAClearError) {
       {"tile width 0", [](SceneSpec& s) { s.tileWidth = 0; }, bytes, "unusable size"},
       {"negative tile height", [](SceneSpec& s) { s.tileHeight = -32; }, bytes, "unusable size"},
       {"no tile file", [](SceneSpec& s) { s.depth = 1; }, std::nullopt, "tile file"},
+      {"empty tile file", [](SceneSpec&) {}, std::vector<uint8_t>{}, "scene-8.scn"},
+      {"one-byte tile file", [](SceneSpec&) {}, std::vector<uint8_t>{7}, "scene-8.scn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

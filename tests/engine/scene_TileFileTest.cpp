@@ -49,13 +49,13 @@ TEST(SceneTileFile, EncodingMergesEqualCellsAcrossRowsAndSplitsLongRuns) {
   EXPECT_EQ(runs[3].tile, 4);
 }
 
-TEST(SceneTileFile, NothingIsReadForNoBytesOrNoBlocks) {
+TEST(SceneTileFile, NothingIsReadForNoBlocks) {
   ScnWriter w;
   w.addRuns(1, {{0, 1, 1, 1}});
   auto bytes = w.toBytes();
   EXPECT_TRUE(readAll(bytes, 0).empty());
   EXPECT_TRUE(readAll(bytes, -4).empty());
-  EXPECT_TRUE(SceneTileFile::read(nullptr, 0, 3, "x.scn").empty());
+  EXPECT_TRUE(SceneTileFile::read(nullptr, 0, 0, "x.scn").empty());
 }
 
 TEST(SceneTileFile, EmptyBlockAndSeveralBlocksInOrder) {
@@ -102,6 +102,9 @@ TEST(SceneTileFile, DamagedFilesAreRefusedNamingTheFile) {
       {"file cut inside a block", cut, 1, "runs past the end"},
       {"more blocks than the header holds", ok, 8, "header"},
       {"a second block the file lacks", ok, 2, "block 0"},
+      // An empty file holds no bytes at all (its data pointer may be null), one byte too few.
+      {"empty file", {}, 1, "header"},
+      {"one byte", {0}, 1, "header"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

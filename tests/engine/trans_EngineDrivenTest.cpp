@@ -2,7 +2,10 @@
 // switch, a rejected transition counting as missing, and chain installation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/shaders/InvertShader.h"
 #include "engine/graphics/shaders/PostProcess.h"
@@ -57,6 +60,31 @@ TEST(TransitionEngineTest, ARejectedLeaveCountsAsMissing) {
   EXPECT_EQ(e.leave, nullptr);
   EXPECT_TRUE(f.logged("Switching to scene 1"));
   EXPECT_EQ(e.transitionLayer->numChildren(), 0);
+}
+
+// The line about clearing an existing shader is logged only when a chain is installed: not for
+// the first effect, and not after the last chain was cleared.
+TEST(ShaderChainTest, ClearingIsLoggedOnlyOverAnInstalledChain) {
+  EngineFixture f;
+  Engine& e = f.start();
+  const std::string line = "Enabling a shader over an existing shader. Clearing existing shader first.";
+  graphics::shaders::InvertShader a, b;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool logged;
+  };
+  const std::vector<Step> steps = {
+      {"first effect", [&] { a.enable(); }, false},
+      {"over an installed chain", [&] { b.enable(); }, true},
+      {"after the chain was cleared", [&] { e.clearShaders(); a.enable(); }, false},
+      {"after the effect was disabled", [&] { a.disable(); b.enable(); }, false},
+  };
+  for (const Step& s : steps) {
+    f.log.clear();
+    s.act();
+    EXPECT_EQ(f.logged(line), s.logged) << s.what;
+  }
 }
 
 // Without a window the passes draw nothing, but chains install and clear all the same.

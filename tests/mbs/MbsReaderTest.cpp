@@ -90,6 +90,36 @@ TEST(MbsReaderHeader, VersionIsCheckedBeforeTheHashAndErrorsNameTheFile) {
   }
 }
 
+// A file cut short keeps a header that passes, but its string table (written last) is gone: the
+// file is refused, naming it, instead of its records reading as zeros.
+TEST(MbsReaderHeader, AFileCutShortIsRefusedNamingTheFile) {
+  auto w = newWriter();
+  TestPoint p(w);
+  p.allocateNew();
+  p.setX(2);
+  w->setRoot(p);
+  w->addString("kept");
+  const Bytes whole = w->toBytes();
+  const std::int32_t table = intAt(whole, 12);
+  // Cut in the header's root, at the table, or inside the table's count.
+  for (std::size_t size : {std::size_t{24}, static_cast<std::size_t>(table), static_cast<std::size_t>(table) + 3}) {
+    SCOPED_TRACE(size);
+    ASSERT_LT(size, whole.size());
+    auto r = MbsReader::create(testSet(), false, false);
+    try {
+      r->readData(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)), "assets/data/game.mbs");
+      ADD_FAILURE() << "accepted";
+    } catch (const MbsError& e) {
+      EXPECT_EQ(e.file(), "assets/data/game.mbs");
+      EXPECT_NE(std::string(e.what()).find("assets/data/game.mbs"), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("cut short"), std::string::npos) << e.what();
+    }
+  }
+  auto r = MbsReader::create(testSet(), false, false);
+  r->readData(whole, "assets/data/game.mbs");
+  EXPECT_EQ(r->getRoot().as<TestPoint>()->getX(), 2);
+}
+
 TEST(MbsReaderHeader, StoredTypeTableIsNotConsultedWhenTheModeIsOff) {
   for (std::int32_t pointer : {0, -5, 0x7FFFFFFF}) {
     auto w = newWriter();
@@ -181,10 +211,10 @@ TEST(MbsReaderStrings, CountsAndIndicesOutsideTheTableAreRefused) {
       EXPECT_NE(e.find("string table"), std::string::npos) << e;
     }
   }
-  // A string-table pointer past the end reads a count of 0: a file without strings.
-  auto r = open(patched(b, 12, static_cast<std::int32_t>(b.size()) + 100));
-  TestSample v(r);
-  v.setAddress(s.getAddress());
+  // A string-table pointer past the end is a file cut short, not a file without strings.
+  const std::string past = errorOf([&] { open(patched(b, 12, static_cast<std::int32_t>(b.size()) + 100), true, false, "c.mbs"); });
+  EXPECT_NE(past.find("c.mbs"), std::string::npos) << past;
+  EXPECT_NE(past.find("cut short"), std::string::npos) << past;
   for (std::int32_t index : {1, -1, 0}) {
     auto r2 = open(patched(b, s.getAddress() + TestSample::label->getAddress(), index), false);
     TestSample v2(r2);
@@ -195,7 +225,6 @@ TEST(MbsReaderStrings, CountsAndIndicesOutsideTheTableAreRefused) {
       EXPECT_NE(errorOf([&] { v2.getLabel(); }).find("outside its string table"), std::string::npos) << index;
     }
   }
-  EXPECT_NE(errorOf([&] { v.getLabel(); }).find("outside its string table"), std::string::npos);
 }
 
 TEST(MbsReaderCanRead, MessagesAndTheLastFailingCheckWins) {

@@ -456,6 +456,39 @@ TEST(MbsWriterFiles, TheWriterRefusesWhatNoReaderCouldRead) {
   EXPECT_EQ(intAt(b, 24), 2);
 }
 
+// One element too many in a list is refused, whatever the list's kind, and leaves the block
+// after it as it was.
+TEST(MbsWriterFiles, AWritePastTheEndOfAListIsRefused) {
+  auto w = newWriter();
+  MbsDynamicList values(w);
+  values.allocateNew(2);
+  MbsIntList after(w);
+  const std::int32_t afterAddress = after.allocateNew(1);
+  after.writeInt(77);
+  values.writeObject(MbsDynamic(std::int32_t{1}));
+  values.writeObject(MbsDynamic(std::int32_t{2}));
+  const std::string e = errorOf([&] { values.writeObject(MbsDynamic(std::int32_t{3})); });
+  EXPECT_NE(e.find("past the end of a list"), std::string::npos) << e;
+  EXPECT_NE(e.find("2 elements"), std::string::npos) << e;
+  EXPECT_EQ(w->readInt(afterAddress), 1) << "the next block's length";
+  EXPECT_EQ(w->readInt(afterAddress + 8), 77);
+  TestPoint p(w);
+  p.allocateNew();
+  EXPECT_NE(errorOf([&] { values.writeObject(p); }).find("past the end"), std::string::npos);
+  EXPECT_NE(errorOf([&] { after.writeInt(5); }).find("past the end"), std::string::npos);
+  MbsBoolList bools(w);
+  bools.allocateNew(0);
+  EXPECT_NE(errorOf([&] { bools.writeBool(true); }).find("past the end"), std::string::npos);
+  MbsFloatList floats(w);
+  floats.allocateNew(1);
+  floats.writeFloat(1);
+  EXPECT_NE(errorOf([&] { floats.writeFloat(2); }).find("past the end"), std::string::npos);
+  MbsStringList strings(w);
+  strings.allocateNew(1);
+  strings.writeString("a");
+  EXPECT_NE(errorOf([&] { strings.writeString("b"); }).find("past the end"), std::string::npos);
+}
+
 // A run of integers read at once equals the same values read one by one, whatever its length
 // and wherever it lies: inside the file, across its end, wrapping past address 0, or spaced
 // other than 4 bytes apart.

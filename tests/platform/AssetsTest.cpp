@@ -102,7 +102,8 @@ TEST_F(AssetRoot, BitmapCacheSharesOneBitmapPerName) {
   EXPECT_NE(Assets::getBitmapData("assets/data/img.png"), a);
   EXPECT_EQ(Assets::getBitmapData("assets/data/none.png"), nullptr);
   EXPECT_EQ(Assets::getBitmapData("assets/data/a.txt"), nullptr);  // not an image: logged
-  EXPECT_EQ(logLines_.size(), 1u);
+  ASSERT_EQ(logLines_.size(), 1u);
+  EXPECT_NE(logLines_[0].find("Cannot decode image assets/data/a.txt: "), std::string::npos) << logLines_[0];
 }
 
 TEST_F(AssetRoot, PreloaderFillsTheCacheAndCompletesOnceInALaterStep) {

@@ -104,8 +104,10 @@ TEST(DataBuild, MakesEveryFileOfTheDataSet) {
                            "data/scene-1.scn", "data/scene-2.mbs", "data/scene-2.scn", "graphics/1x/sprite-10005-0.png",
                            "graphics/1x/sprite-10005-1.png", "graphics/1x/sprite-10006-0.png", "graphics/1x/tileset-50.png",
                            "graphics/1x/font-40.fnt", "graphics/1x/font-40.png", "graphics/default-font.fnt",
-                           "graphics/default-font.png", "sfx/sound-30.ogg", "manifest/default.json"})
+                           "graphics/default-font.png", "sfx/sound-30.ogg"})
     EXPECT_TRUE(fs::exists(out / file)) << file;
+  // The program finds its assets below the root by name; no manifest of them is shipped.
+  EXPECT_FALSE(fs::exists(out / "manifest"));
   // PNG, Ogg and BMFont signatures.
   auto png = bytesOf(out / "graphics/1x/sprite-10005-1.png");
   ASSERT_GE(png.size(), 24u);

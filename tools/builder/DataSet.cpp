@@ -228,10 +228,8 @@ BuildResult buildDataSet(const fs::path& source, const fs::path& out) {
   };
 
   Json cache = Json::object();
-  Json manifest = Json::array();
   for (const Output& o : plan(s)) {
     const fs::path old = out / o.path, target = tmp / o.path;
-    manifest.push_back("assets/" + o.path);
     try {
       if (!o.key.empty()) {
         cache[o.path] = o.key;
@@ -255,9 +253,7 @@ BuildResult buildDataSet(const fs::path& source, const fs::path& out) {
       return abandon("assets/" + o.path + ": cannot be made: " + e.what());
     }
   }
-  const std::string manifestText = Json{{"name", "default"}, {"rootPath", "assets"}, {"assets", manifest}}.dump(1) + "\n";
-  if (!writeFile(tmp / "manifest" / "default.json", textBytes(manifestText)) ||
-      !writeFile(tmp / kCacheFile, textBytes(cache.dump(1) + "\n")))
+  if (!writeFile(tmp / kCacheFile, textBytes(cache.dump(1) + "\n")))
     return abandon(tmp.string() + ": cannot be written");
 
   // The swap: the old folder moves aside, the new one takes its place, the old one goes.

@@ -1,5 +1,7 @@
 #include "tools/builder/Source.h"
 
+#include "tools/builder/Tiled.h"
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -254,6 +256,8 @@ BehaviorDef readBehavior(const Json& o) {
   return d;
 }
 
+const char* const INFINITE_MAP = "infinite maps are not supported: untick Infinite in the map's properties";
+
 // Tiled properties: a list of {name, type, value}.
 const Json* property(const Json& o, const char* name) {
   const Json* props = find(o, "properties");
@@ -271,6 +275,13 @@ int intProperty(const Json& o, const char* name, std::optional<int> fallback) {
   }
   if (!v->is_number_integer()) throw Fault{std::string("property \"") + name + "\" is not a whole number"};
   return v->get<int>();
+}
+
+std::string textProperty(const Json& o, const char* name, const std::string& fallback) {
+  const Json* v = property(o, name);
+  if (!v) return fallback;
+  if (!v->is_string()) throw Fault{std::string("property \"") + name + "\" is not a text"};
+  return v->get<std::string>();
 }
 
 double numberProperty(const Json& o, const char* name, double fallback) {
@@ -307,15 +318,10 @@ std::vector<MapTileset> mapTilesets(const fs::path& mapFile, const Json& map) {
     const Json* props = &t;
     Json external;
     if (const Json* src = find(t, "source")) {
-      fs::path p = mapFile.parent_path() / src->get<std::string>();
-      std::ifstream in(p, std::ios::binary);
-      if (!in) throw Fault{"its tileset " + src->get<std::string>() + " cannot be read"};
-      std::ostringstream buf;
-      buf << in.rdbuf();
       try {
-        external = Json::parse(buf.str());
-      } catch (const Json::parse_error& e) {
-        throw Fault{"its tileset " + src->get<std::string>() + " is not valid JSON: " + e.what()};
+        external = tiled::readTileset(mapFile.parent_path() / src->get<std::string>());
+      } catch (const tiled::Error& e) {
+        throw Fault{"its tileset " + src->get<std::string>() + " " + e.what()};
       }
       props = &external;
     }
@@ -326,8 +332,25 @@ std::vector<MapTileset> mapTilesets(const fs::path& mapFile, const Json& map) {
   return out;
 }
 
+// Tiled's flags in the top bits of a tile ID: flips and turns, which tile layers cannot show.
+constexpr std::uint32_t FLIPPED_HORIZONTALLY = 0x80000000u, FLIPPED_VERTICALLY = 0x40000000u,
+                        FLIPPED_DIAGONALLY = 0x20000000u, TURNED_HEXAGONALLY = 0x10000000u;
+
+std::string flipWording(std::uint32_t flags) {
+  const bool h = flags & FLIPPED_HORIZONTALLY, v = flags & FLIPPED_VERTICALLY, d = flags & FLIPPED_DIAGONALLY;
+  std::string s;
+  if (d && h && v) s = "flipped across its anti-diagonal";
+  else if (d && h) s = "turned 90 degrees clockwise";
+  else if (d && v) s = "turned 90 degrees anticlockwise";
+  else if (d) s = "flipped across its diagonal";
+  else if (h && v) s = "turned 180 degrees";
+  else if (h) s = "flipped horizontally";
+  else if (v) s = "flipped vertically";
+  if (flags & TURNED_HEXAGONALLY) s += std::string(s.empty() ? "" : " and ") + "turned 120 degrees";
+  return s;
+}
+
 Cell cellOf(std::uint32_t gid, const std::vector<MapTileset>& tilesets) {
-  gid &= 0x0FFFFFFFu;  // flip flags
   if (gid == 0) return {};
   for (auto it = tilesets.rbegin(); it != tilesets.rend(); ++it)
     if (gid >= static_cast<std::uint32_t>(it->firstGid))
@@ -335,12 +358,21 @@ Cell cellOf(std::uint32_t gid, const std::vector<MapTileset>& tilesets) {
   return {};
 }
 
-void readSceneLayers(SceneDef& s, const Json& layers, const std::vector<MapTileset>& tilesets, int& nextAid) {
+void readSceneLayers(SceneDef& s, const Json& layers, const std::vector<MapTileset>& tilesets, int& nextAid,
+                     tiled::Templates& templates) {
+  // An object placed from a template, as the editor shows it.
+  auto placed = [&](const Json& o, const std::string& what) {
+    try {
+      return templates.resolve(o);
+    } catch (const tiled::Error& e) {
+      throw Fault{what + " " + e.what()};
+    }
+  };
   for (const Json& l : layers) {
     std::string type = getText(l, "type");
     std::string name = getText(l, "name", "");
     if (type == "group") {
-      if (const Json* inner = find(l, "layers")) readSceneLayers(s, *inner, tilesets, nextAid);
+      if (const Json* inner = find(l, "layers")) readSceneLayers(s, *inner, tilesets, nextAid, templates);
       continue;
     }
     if (type == "tilelayer") {
@@ -351,20 +383,35 @@ void readSceneLayers(SceneDef& s, const Json& layers, const std::vector<MapTiles
       } catch (const Fault& f) {
         throw Fault{"tile layer \"" + name + "\" " + f.message};
       }
-      const Json* data = find(l, "data");
-      if (!data || !data->is_array())
-        throw Fault{"tile layer \"" + name + "\" has no tile array (save the map with CSV layer format)"};
+      if (find(l, "chunks")) throw Fault{INFINITE_MAP};
       const int w = getInt(l, "width"), h = getInt(l, "height");
       if (w != s.columns() || h != s.rows())
         throw Fault{"tile layer \"" + name + "\" is " + std::to_string(w) + "x" + std::to_string(h) +
                     " tiles, the map " + std::to_string(s.columns()) + "x" + std::to_string(s.rows())};
-      if (data->size() != static_cast<size_t>(w) * static_cast<size_t>(h))
-        throw Fault{"tile layer \"" + name + "\" holds " + std::to_string(data->size()) + " tiles, not " +
-                    std::to_string(w * h)};
-      for (const Json& g : *data) t.cells.push_back(cellOf(g.get<std::uint32_t>(), tilesets));
+      const std::size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+      std::vector<std::uint32_t> gids;
+      try {
+        gids = tiled::layerGids(l, count);
+      } catch (const tiled::Error& e) {
+        throw Fault{"tile layer \"" + name + "\" " + e.what()};
+      }
+      if (gids.size() != count)
+        throw Fault{"tile layer \"" + name + "\" holds " + std::to_string(gids.size()) + " tiles, not " +
+                    std::to_string(count)};
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t flags = gids[i] & 0xF0000000u;
+        const Cell cell = cellOf(gids[i] & 0x0FFFFFFFu, tilesets);
+        if (flags != 0)
+          throw Fault{"tile layer \"" + name + "\" at column " + std::to_string(i % static_cast<size_t>(w)) + ", row " +
+                      std::to_string(i / static_cast<size_t>(w)) + " asks for tile " + std::to_string(cell.tile) +
+                      " of tileset " + std::to_string(cell.tileset) + " " + flipWording(flags) +
+                      ", which tile layers cannot show (undo the flip or turn in Tiled)"};
+        t.cells.push_back(cell);
+      }
       s.tileLayers.push_back(std::move(t));
     } else if (type == "objectgroup" && name == "Regions") {
-      for (const Json& o : *find(l, "objects")) {
+      for (const Json& stored : *find(l, "objects")) {
+        const Json o = placed(stored, "region \"" + getText(stored, "name", "") + "\"");
         RegionDef r;
         r.name = getText(o, "name", "");
         std::string what = "region \"" + r.name + "\"";
@@ -394,7 +441,9 @@ void readSceneLayers(SceneDef& s, const Json& layers, const std::vector<MapTiles
       layer.scrollX = getNumber(l, "parallaxx", 1);
       layer.scrollY = getNumber(l, "parallaxy", 1);
       s.layers.push_back(layer);
-      for (const Json& o : *find(l, "objects")) {
+      for (const Json& stored : *find(l, "objects")) {
+        const Json o = placed(stored, "actor \"" + getText(stored, "name", "") + "\" (object " +
+                                          std::to_string(getInt(stored, "id", 0)) + ") on layer \"" + name + "\"");
         InstanceDef a;
         a.layer = layer.id;
         a.object = "actor \"" + getText(o, "name", "") + "\" (object " + std::to_string(getInt(o, "id", 0)) +
@@ -456,9 +505,9 @@ void readSceneLayers(SceneDef& s, const Json& layers, const std::vector<MapTiles
 SceneDef readScene(const fs::path& file, const Json& map) {
   SceneDef s;
   s.id = intProperty(map, "id", std::nullopt);
-  const Json* nameP = property(map, "name");
-  s.name = nameP && nameP->is_string() ? nameP->get<std::string>() : "Scene " + std::to_string(s.id);
+  s.name = textProperty(map, "name", "Scene " + std::to_string(s.id));
   if (getText(map, "orientation", "orthogonal") != "orthogonal") throw Fault{"is not an orthogonal map"};
+  if (getBool(map, "infinite", false)) throw Fault{INFINITE_MAP};
   s.tileWidth = getInt(map, "tilewidth");
   s.tileHeight = getInt(map, "tileheight");
   s.width = getInt(map, "width") * s.tileWidth;
@@ -475,7 +524,8 @@ SceneDef readScene(const fs::path& file, const Json& map) {
   Json behaviors = jsonProperty(map, "behaviors");
   if (!behaviors.is_null()) s.behaviors = readAttachments(behaviors);
   int nextAid = 1;
-  if (const Json* layers = find(map, "layers")) readSceneLayers(s, *layers, mapTilesets(file, map), nextAid);
+  tiled::Templates templates(file.parent_path());
+  if (const Json* layers = find(map, "layers")) readSceneLayers(s, *layers, mapTilesets(file, map), nextAid, templates);
   return s;
 }
 

@@ -67,7 +67,7 @@ const char* const GrainShader::source =
     "  }\n"
     "  vec3 col = texture2D(uImage0, tc).rgb;\n"
     "  float L = lumamount * dot(col, vec3(0.299, 0.587, 0.114));\n"
-    "  float lum = smoothstep(0.2, 0.0, L) + L;\n"
+    "  float lum = 1.0 - smoothstep(0.0, 0.2, L) + L;\n"
     "  noise = noise * (1.0 - pow(lum, 4.0));\n"
     "  gl_FragColor = vec4(col + noise * grainamount, 1.0);\n"
     "}\n";

@@ -59,7 +59,8 @@ GLuint Shader::compile(const std::string& source, GLenum type) {
   glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
   if (status == 0) {
     KLOG_ERROR(shaderLog(shader));
-    KLOG_ERROR("From source:\n" + source);
+    // The source as compiled, prelude included, so that the driver's line numbers match it.
+    KLOG_ERROR("From source:\n" + text);
     glDeleteShader(shader);
     return 0;
   }

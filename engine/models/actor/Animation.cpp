@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/Config.h"
 #include "engine/Engine.h"
@@ -61,11 +64,13 @@ void Animation::loadGraphics() {
   if (graphicsLoaded || !parent) return;
   const std::string path = "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(parent->ID) + "-" +
                            std::to_string(animID) + ".png";
-  std::shared_ptr<platform::BitmapData> strip = platform::Assets::getBitmapData(path, false);
   const auto count = static_cast<std::size_t>(std::max(frameCount, 0));
+  const std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(path);
+  std::string why;
+  std::shared_ptr<platform::BitmapData> strip = bytes ? platform::BitmapData::decode(*bytes, path, &why) : nullptr;
   if (!strip) {
-    KLOG_ERROR("Missing image " + path + " of animation " + animName + " of sprite " + parent->name +
-               "; shown as the placeholder");
+    const std::string problem = bytes ? "Cannot decode image " + path + " (" + why + ")" : "Missing image " + path;
+    KLOG_ERROR(problem + " of animation " + animName + " of sprite " + parent->name + "; shown as the placeholder");
     frames.assign(count, UNLOADED);
     return;
   }

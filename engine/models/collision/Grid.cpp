@@ -105,7 +105,7 @@ bool Grid::collideHitbox(Hitbox* other) {
 
 bool Grid::collidePixelmask(Pixelmask* other) {
   (void)other;
-  KLOG("Pixelmasks will not work in targets other than flash due to hittest not being implemented in openfl.");
+  KLOG("Pixel masks never collide on this platform: a grid tested against a pixel mask reports no collision.");
   return false;
 }
 

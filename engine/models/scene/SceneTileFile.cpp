@@ -20,7 +20,7 @@ std::int16_t int16At(const std::uint8_t* p) {
 std::vector<SceneTileFile::Block> SceneTileFile::read(const std::uint8_t* bytes, std::size_t size,
                                                      std::int32_t blockCount, const std::string& fileName) {
   std::vector<Block> blocks;
-  if (bytes == nullptr || blockCount <= 0) return blocks;
+  if (blockCount <= 0) return blocks;
   const std::size_t headerSize = static_cast<std::size_t>(blockCount) * 4;
   if (headerSize > size) {
     throw platform::Error("Tile file " + fileName + ": End of file was encountered in the header of " +

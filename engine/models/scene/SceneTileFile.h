@@ -27,8 +27,8 @@ class SceneTileFile {
     std::vector<Run> runs;
   };
 
-  // Reads blockCount blocks (none when blockCount <= 0 or there are no bytes). Throws
-  // platform::Error naming fileName when the file is short or a block length is wrong.
+  // Reads blockCount blocks (none when blockCount <= 0). Throws platform::Error naming
+  // fileName when the file is short (an empty file included) or a block length is wrong.
   static std::vector<Block> read(const std::uint8_t* bytes, std::size_t size, std::int32_t blockCount,
                                  const std::string& fileName);
   // Reads one block of the stated length at pos and moves pos past it; index names the block

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <functional>
 #include <memory>
 #include <string>
@@ -263,6 +264,35 @@ TEST_F(ShaderWindow, UnusableShadersFallBackToPassThrough) {
     EXPECT_TRUE(found) << c.name << ": " << (log.empty() ? "(no log)" : log.front());
     expectStripes(frame({effect.get()}), [](Rgb x) { return x; }, c.name);
   }
+}
+
+// The source printed with a compile error is the one compiled: the line the driver names holds
+// the faulty statement.
+TEST_F(ShaderWindow, ACompileErrorPrintsTheSourceItsLineNumbersCountIn) {
+  log.clear();
+  sh::InlineShader effect("varying vec2 vTexCoord;\nuniform sampler2D uImage0;\nvoid main() {\n  nonsense;\n}\n");
+  ASSERT_FALSE(effect.model->usesOwnShader());
+  int driverLine = -1;
+  std::string printed;
+  for (const std::string& line : log) {
+    // The driver reports "0:<line>(<column>): error: ...".
+    static const std::regex kDriver(R"(0:(\d+)\(\d+\): error)");
+    std::smatch m;
+    if (driverLine < 0 && std::regex_search(line, m, kDriver)) driverLine = std::stoi(m[1].str());
+    if (const size_t at = line.find("From source:\n"); at != std::string::npos) printed = line.substr(at + 13);
+  }
+  ASSERT_GT(driverLine, 0) << (log.empty() ? "(no log)" : log.front());
+  ASSERT_FALSE(printed.empty());
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= printed.size();) {
+    size_t end = printed.find('\n', start);
+    if (end == std::string::npos) end = printed.size();
+    lines.push_back(printed.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_LE(driverLine, static_cast<int>(lines.size())) << printed;
+  EXPECT_NE(lines[static_cast<size_t>(driverLine - 1)].find("nonsense"), std::string::npos)
+      << "line " << driverLine << " of\n" << printed;
 }
 
 TEST_F(ShaderWindow, ExternalShaderReadsTheXmlForm) {

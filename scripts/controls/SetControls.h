@@ -1,0 +1,235 @@
+#pragma once
+// The controls menu: a scene behaviour that remaps keyboard keys and gamepad inputs to the
+// game's named controls, keeps the bindings in game attributes and in the input system's saved
+// gamepad configuration, and shows the menu as one image repainted on every drawn frame.
+//
+// Its settings are texts and lists read again at every use (MenuText.h). The start-up scene
+// shouts "_customEvent_SetupControls" once; scene behaviours and the menu's own options reach
+// the other events by name. The members are split by concern over several files: bindings
+// (SetControlsBindings.cpp), opening and closing (SetControlsMenu.cpp), navigation and
+// capture (SetControlsInput.cpp) and drawing (SetControlsDrawing.cpp).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/behavior/SceneScript.h"
+#include "platform/runtime/Object.h"
+#include "platform/runtime/Value.h"
+
+namespace platform {
+class KeyboardEvent;
+}
+
+namespace kettrin {
+namespace graphics {
+class BitmapWrapper;
+}
+namespace models {
+class Actor;
+class Font;
+class Scene;
+class Sound;
+namespace actor {
+class ActorType;
+}
+}  // namespace models
+}  // namespace kettrin
+
+namespace scripts::controls {
+
+class SetControls : public kettrin::behavior::SceneScript {
+  KETTRIN_SCRIPT(SetControls, SceneScript)
+  using Picture = kettrin::behavior::Script::Picture;
+  using Actor = kettrin::models::Actor;
+  using ActorRef = platform::Ref<kettrin::models::Actor>;
+  using Font = kettrin::models::Font;
+  using Sound = kettrin::models::Sound;
+  using ActorType = kettrin::models::actor::ActorType;
+  // The two menu modes: the cursor on the options, or on the controls.
+  static constexpr const char* PICK_OPTION = "PickOption";
+  static constexpr const char* PICK_CONTROL = "PickControl";
+
+  // ---- attributes, in the order of the behaviour's definition ----
+  Picture _MenuImage;
+  Picture _ScrollbarBackgroundImage;
+  std::string _ScrollbarDimensions = "3,3,3";
+  bool _UseScrollbar = false;
+  platform::ListPtr _MenuActorsList;
+  platform::ListPtr _MenuActorsIndexes;
+  std::string _ControlConfigGameAttribute;
+  std::string _SelectKey;
+  std::string _ExitMenuKey;
+  std::string _DownKey;
+  std::string _UpKey;
+  std::string _RightKey;
+  std::string _LeftKey;
+  bool _StoppedMenu = false;
+  double _FastMoveCounter = 0;
+  std::string _FastMoveTimes = "0.3/0.1";
+  bool _MenuOpen = false;
+  bool _FastMove = true;
+  std::string _MenuMode;
+  Sound* _OptionSelectSound = nullptr;
+  std::string _SoundChannel = "-";
+  platform::ListPtr _MenuOptions = defaultMenuOptions();
+  double _CurrentOption = 0;
+  double _ControlstoSet = 0;
+  bool _ControlOn = false;
+  platform::ListPtr _ControlsList = defaultControlsList();
+  double _CurrentControl = 0;
+  platform::ListPtr _ControlConfig;
+  std::string _KeyboardConfig = "KeyboardConfig";
+  std::shared_ptr<kettrin::graphics::BitmapWrapper> _MenuInstance;
+  Picture _ScrollbarImage;
+  ActorRef _MenuWindowActor;
+  platform::ListPtr _MenuWindows;
+  int32_t _ScrollbarBackgroundColor = 0;
+  std::string _ScrollbarXandYPositions = "0,0";
+  int32_t _ScrollbarColor = 0xFFFFFF;
+  platform::ListPtr _DisplayPositions = platform::Value::list({"0,0"}).list();
+  double _InitialDisplayIncrement = 1;
+  double _InitialDisplay = 0;
+  Font* _MenuFont = nullptr;
+  Font* _CurrentFont = nullptr;
+  std::string _DescriptionXandYPositions = "0,0";
+  double _SpacebetweenLines = 12;
+  ActorRef _OptionCursorActor;
+  std::string _CursorAnimations = "0,0";
+  std::string _MenuCursorOffsets = "0,0,0,0";
+  ActorRef _MenuCursorActor;
+  double _IndexCounter = 0;
+  std::string _TexttoDraw;
+  double _ActorInformationX = 0;
+  platform::ListPtr _OptionInformation;
+  bool _Hide = false;
+  std::string _InitialMenuMode;
+  ActorType* _MenuCursorType = nullptr;
+  ActorType* _MenuWindowType = nullptr;
+  std::string _MenutoPause;
+  bool _HideMenu = false;
+  Sound* _ExitMenuSound = nullptr;
+  Sound* _CicleItemsSound = nullptr;
+  bool _WrapAround = true;
+  double _SaveSlot = 0;
+  double _FadeTime = 0;
+  double _MenuOpacity = 0;
+  platform::ListPtr _GamepadValues;
+  platform::ListPtr _GamepadTranslator = defaultGamepadTranslator();
+  double _AnalogSensitivity = 25;
+  bool _UsedControl = false;
+  Sound* _ControlSelectSound = nullptr;
+  std::string _CursorUse = "Options,Controls";
+  std::string _HighlightFontUse = "Options,Controls";
+  Font* _HighlightFont = nullptr;
+  std::string _OptionsKeyUsage;
+  std::string _ControlsKeyUsage;
+  bool _StartOpen = true;
+  kettrin::models::Scene* _ScenetoSwitch = nullptr;
+  bool _SwitchScenetoClose = false;
+  std::string _GamepadSaveName = "GamepadFile";
+  std::string _DefaultControls = "KeyboardDefault/ControlDefault";
+  bool _Blink = false;
+  double _BlinkTime = 15;
+  double _BlinkTicks = 0;
+
+  SetControls(const SetControls&) = delete;
+  ~SetControls() override;
+
+  void init() override;
+  void forwardMessage(const std::string&) override {}
+
+  // ---- bindings ----
+  void _customEvent_SetupControls();
+  void _customEvent_SetDefault();
+  void _customEvent_TranslateGamepad();
+  void _customEvent_LoadControls();
+
+  // ---- opening, closing, pausing ----
+  void _customEvent_CallControls();
+  void _customEvent_CloseControls();
+  void _customEvent_CloseMenu();
+  void _customEvent_HideMenu();
+  void _customEvent_ShowMenu();
+  void _customEvent_StopMenu();
+  void _customEvent_RestartMenu();
+
+  // ---- navigation and rebinding ----
+  void _customEvent_NextItem();
+  void _customEvent_PreviousItem();
+  void _customEvent_NextOption();
+  void _customEvent_PreviousOption();
+  void _customEvent_SetControl();
+  void _customEvent_SetAllControls();
+
+  // ---- the callbacks init registers, reachable for tests ----
+  void onSelect(bool pressed);
+  void onExit(bool pressed);
+  // dir: 0 up, 1 down, 2 left, 3 right.
+  void onDirection(int dir, bool pressed);
+  void onKeyRepeat();
+  void onKeyCaptured(int32_t keyCode);
+  void onGamepadCaptured(const std::string& id);
+  void onDraw();
+
+  // The sound rule of the menu: "-" plays on the first free channel, a channel number stops
+  // that channel and plays there; any other "Sound Channel" is refused with a log line.
+  void playMenuSound(Sound* sound);
+
+ private:
+  static platform::ListPtr defaultMenuOptions();
+  static platform::ListPtr defaultControlsList();
+  static platform::ListPtr defaultGamepadTranslator();
+
+  bool enabled() const;
+  bool takesInput() const;
+  // The control of "Controls List" entry i (its field 1).
+  std::string controlOf(std::size_t i) const;
+  // The control name of "Control Config" entry i (its part 0).
+  std::string configControlOf(std::size_t i) const;
+  void mirrorControlConfig();
+  platform::ListPtr keyboardConfig() const;
+  // Unbinds the control's keys and binds the first code of the key list (0 for an empty one).
+  static void applyKey(const std::string& control, const platform::Value& keyList);
+  // The keyboard configuration the save holds for this game, applied to the controls.
+  void applySavedKeyboard();
+  // The gamepad save name when it is a plain name; empty (logged) otherwise.
+  std::string gamepadSaveName() const;
+  bool gamepadSaved() const;
+  std::string translate(const std::string& id) const;
+
+  // Fades "Menu Opacity" to the target over "Fade Time".
+  void fadeTo(double target);
+  // A timed task after "Fade Time" that runs only when no later open, close, hide or show has
+  // started since it was made.
+  void afterFade(std::function<void()> then);
+  void teardown(bool fromCloseMenu);
+  void sayToPaused(const char* event);
+  Actor* makeMenuActor(ActorType* type, double x, double y);
+
+  void moveCaptureOn();
+  double increment() const;
+
+  // Drawing helpers.
+  Font* findFont(const std::string& name);
+  double textWidth(const std::string& text) const;
+  // Draws in "Current Font"; a text whose font was not found is left out (logged once an
+  // opening).
+  void drawText(const std::string& text, double x, double y);
+  void drawWindow(const std::string& kind, const std::string& name, double x, double y, const std::string& width,
+                  const std::string& height);
+  void drawImage(const Picture& image, double x, double y);
+  void drawScrollbar();
+  void drawRows();
+  void drawItems();
+  void place(const std::string& alignment, double x, double y);
+
+  // The generation of the menu's fades: moved on by every open, close, hide and show.
+  uint64_t fadeGeneration_ = 0;
+  // Rows past the end of "Controls List" are skipped with one log line per opening.
+  bool rowPastEndLogged_ = false;
+  bool fontMissLogged_ = false;
+  bool imageRefusalLogged_ = false;
+  bool refusalLogged_ = false;
+};
+
+}  // namespace scripts::controls

@@ -1,0 +1,165 @@
+// The controls menu's bindings: the start-up set-up, the defaults, the gamepad labels and the
+// loading of the saved configuration.
+#include <cmath>
+
+#include "engine/Input.h"
+#include "platform/runtime/Log.h"
+#include "scripts/GameState.h"
+#include "scripts/controls/MenuText.h"
+#include "scripts/controls/SetControls.h"
+
+namespace scripts::controls {
+
+using kettrin::Input;
+using platform::Value;
+namespace text = scripts::controls::text;
+
+namespace set_controls_bindings {
+
+// A new list holding one number.
+Value oneKey(int32_t code) { return Value::list({Value(code)}); }
+
+// The first code of a key list as a whole number; 0 for an empty list or no list.
+int32_t firstKey(const Value& keyList) {
+  if (!keyList.isList() || keyList.list()->empty()) return 0;
+  return text::whole(text::num(keyList.list()->front()));
+}
+
+// Binds every piece of a "|"-joined list of gamepad input ids to the control.
+void mapPads(const std::string& ids, const std::string& control) {
+  for (const std::string& id : text::split(ids, "|")) {
+    if (!id.empty()) Input::mapJoystickButton(id, control);
+  }
+}
+
+}  // namespace set_controls_bindings
+
+using set_controls_bindings::firstKey;
+using set_controls_bindings::mapPads;
+using set_controls_bindings::oneKey;
+
+void SetControls::mirrorControlConfig() {
+  setValueForScene(game::behavior::SET_CONTROLS, "_ControlConfig", getGameAttribute(_ControlConfigGameAttribute));
+}
+
+platform::ListPtr SetControls::keyboardConfig() const {
+  Value v = getGameAttribute(_KeyboardConfig);
+  return v.isList() ? v.list() : nullptr;
+}
+
+void SetControls::applyKey(const std::string& control, const Value& keyList) {
+  const int32_t code = firstKey(keyList);
+  Input::unmapKeyboardFromControl(control);
+  Input::mapKey(code, control);
+}
+
+std::string SetControls::gamepadSaveName() const {
+  return text::safeName(_GamepadSaveName, "gamepad save") ? _GamepadSaveName : std::string();
+}
+
+bool SetControls::gamepadSaved() const {
+  const std::string name = gamepadSaveName();
+  return !name.empty() && checkData(std::string(game::GAMEPAD_STORE_PREFIX) + name, "_joyControlMap");
+}
+
+void SetControls::applySavedKeyboard() {
+  Value saved = loadData(game::SAVE_NAME, _KeyboardConfig);
+  if (!saved.isList()) return;
+  setGameAttribute(_KeyboardConfig, saved);
+  const platform::ListPtr& keys = saved.list();
+  for (std::size_t i = 0; i < keys->size() && i < text::count(_ControlsList); ++i) {
+    if (hasValue((*keys)[i])) applyKey(controlOf(i), (*keys)[i]);
+  }
+}
+
+void SetControls::_customEvent_SetupControls() {
+  mirrorControlConfig();
+  const std::string keyboardDefaults = text::field(_DefaultControls, "/", 0);
+  const std::string gamepadDefaults = text::field(_DefaultControls, "/", 1);
+  setGameAttribute(keyboardDefaults, Value::newList());
+  setGameAttribute(gamepadDefaults, Value::newList());
+  const platform::ListPtr keyDefaults = getGameAttribute(keyboardDefaults).list();
+  const platform::ListPtr padDefaults = getGameAttribute(gamepadDefaults).list();
+
+  if (!hasValue(getGameAttribute(_KeyboardConfig))) {
+    setGameAttribute(_KeyboardConfig, Value::newList());
+    const platform::ListPtr config = keyboardConfig();
+    for (std::size_t i = 0; i < text::count(_ControlsList); ++i) {
+      const std::vector<int32_t>* keys = Input::getKeys(controlOf(i));
+      const int32_t first = keys != nullptr && !keys->empty() ? keys->front() : 0;
+      config->push_back(oneKey(first));
+      keyDefaults->push_back(oneKey(first));
+    }
+  }
+  for (std::size_t i = 0; i < text::count(_ControlConfig); ++i) {
+    const std::string entry = text::item(_ControlConfig, i);
+    mapPads(text::field(entry, "/", 1), text::field(entry, "/", 0));
+    padDefaults->push_back(Value(text::field(entry, "/", 1)));
+  }
+
+  // A restarted game keeps the player's remaps: the keyboard configuration of the save (which
+  // the save's loading leaves out, the attribute being no part of the game's data) and the
+  // saved gamepad bindings replace the shipped ones, after those were recorded as defaults.
+  applySavedKeyboard();
+  if (gamepadSaved()) Input::loadJoystickConfig(gamepadSaveName());
+}
+
+void SetControls::_customEvent_SetDefault() {
+  const Value keyDefaultsValue = getGameAttribute(text::field(_DefaultControls, "/", 0));
+  const Value padDefaultsValue = getGameAttribute(text::field(_DefaultControls, "/", 1));
+  const platform::ListPtr keyDefaults = keyDefaultsValue.isList() ? keyDefaultsValue.list() : nullptr;
+  const platform::ListPtr padDefaults = padDefaultsValue.isList() ? padDefaultsValue.list() : nullptr;
+  if (!keyboardConfig()) setGameAttribute(_KeyboardConfig, Value::newList());
+  const platform::ListPtr config = keyboardConfig();
+  if (!_ControlConfig) _ControlConfig = Value::newList().list();
+
+  for (std::size_t i = 0; i < text::count(_ControlsList); ++i) {
+    const std::string control = configControlOf(i);
+    // Without a recorded default for this control its keys stay as they are.
+    if (keyDefaults && i < keyDefaults->size()) {
+      while (config->size() <= i) config->push_back(Value::newList());
+      (*config)[i] = (*keyDefaults)[i];
+      applyKey(control, (*config)[i]);
+    }
+    if (padDefaults && i < padDefaults->size()) {
+      const std::string padControl = controlOf(i);
+      const std::string pads = text::of((*padDefaults)[i]);
+      Input::unmapJoystickFromControl(padControl);
+      mapPads(pads, padControl);
+      if (i < _ControlConfig->size()) (*_ControlConfig)[i] = Value(control + "/" + pads);
+    }
+    setGameAttribute(_ControlConfigGameAttribute, Value(std::make_shared<platform::ValueList>(*_ControlConfig)));
+  }
+  _customEvent_TranslateGamepad();
+  const std::string name = gamepadSaveName();
+  if (!name.empty()) Input::saveJoystickConfig(name);
+}
+
+std::string SetControls::translate(const std::string& id) const {
+  for (std::size_t j = 0; j < text::count(_GamepadTranslator); ++j) {
+    const std::string entry = text::item(_GamepadTranslator, j);
+    if (text::field(entry, "/", 0) == id) return text::field(entry, "/", 1);
+  }
+  return id;
+}
+
+void SetControls::_customEvent_TranslateGamepad() {
+  _GamepadValues = Value::newList().list();
+  for (std::size_t i = 0; i < text::count(_ControlConfig); ++i) {
+    const std::string first = text::field(text::field(text::item(_ControlConfig, i), "/", 1), "|", 0);
+    _GamepadValues->push_back(Value(translate(first)));
+  }
+}
+
+void SetControls::_customEvent_LoadControls() {
+  mirrorControlConfig();
+  // With nothing saved the current gamepad bindings and dead zone stay.
+  if (gamepadSaved()) Input::loadJoystickConfig(gamepadSaveName());
+  const platform::ListPtr config = keyboardConfig();
+  if (!config) return;
+  for (std::size_t i = 0; i < text::count(_ControlConfig) && i < config->size(); ++i) {
+    if (hasValue((*config)[i])) applyKey(configControlOf(i), (*config)[i]);
+  }
+}
+
+}  // namespace scripts::controls

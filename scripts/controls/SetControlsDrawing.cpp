@@ -1,0 +1,320 @@
+// The controls menu's drawing: on every drawn frame the whole menu is painted anew into the
+// "Menu Image" and shown on the HUD as a new image instance at the menu's opacity.
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Key.h"
+#include "engine/graphics/BitmapWrapper.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/models/Actor.h"
+#include "engine/models/Font.h"
+#include "platform/display/Bitmap.h"
+#include "platform/runtime/Log.h"
+#include "scripts/GameState.h"
+#include "scripts/controls/FontbyName.h"
+#include "scripts/controls/MenuText.h"
+#include "scripts/controls/PictureValue.h"
+#include "scripts/controls/SetControls.h"
+
+namespace scripts::controls {
+
+using platform::Value;
+namespace text = scripts::controls::text;
+
+namespace set_controls_drawing {
+
+constexpr int32_t kNormalBlend = 10;
+
+// The actor when it is set and alive.
+kettrin::models::Actor* live(const platform::Ref<kettrin::models::Actor>& ref) {
+  kettrin::models::Actor* a = ref.get();
+  return a != nullptr && a->isAlive() ? a : nullptr;
+}
+
+// The text of floor(x + 0.5).
+std::string roundedText(double x) { return std::to_string(text::whole(std::floor(x + 0.5))); }
+
+// Element i of a list value as text; "null" past its end or for a value that is no list.
+std::string elementText(const Value& v, double index) {
+  const int32_t i = text::whole(index);
+  return v.isList() && i >= 0 ? text::item(v.list(), static_cast<std::size_t>(i)) : std::string("null");
+}
+
+}  // namespace set_controls_drawing
+
+SetControls::Font* SetControls::findFont(const std::string& name) { return FontbyName::_customBlock_FontbyName(name); }
+
+double SetControls::textWidth(const std::string& s) const {
+  if (_CurrentFont == nullptr || !_CurrentFont->font) return 0;
+  const double scale = kettrin::Engine::SCALE > 0 ? kettrin::Engine::SCALE : 1;
+  return _CurrentFont->font->getTextWidth(s, _CurrentFont->letterSpacing) / scale;
+}
+
+void SetControls::drawText(const std::string& s, double x, double y) {
+  if (_CurrentFont == nullptr) {
+    if (!fontMissLogged_) {
+      KLOG_ERROR("Set Controls: a text of the menu names no font; it is left out: " + s);
+      fontMissLogged_ = true;
+    }
+    return;
+  }
+  drawTextOnImage(_MenuImage, s, text::whole(x), text::whole(y), _CurrentFont);
+}
+
+void SetControls::drawImage(const Picture& image, double x, double y) {
+  if (image) drawImageOnImage(image, _MenuImage, text::whole(x), text::whole(y), set_controls_drawing::kNormalBlend);
+}
+
+void SetControls::drawWindow(const std::string& kind, const std::string& name, double x, double y,
+                             const std::string& width, const std::string& height) {
+  auto resized = [&](const Picture& image) -> Picture {
+    if (!image) return nullptr;
+    auto holder = std::make_shared<PictureValue>(image);
+    const Value args[] = {Value(holder.get()), Value(text::num(width)), Value(text::num(height))};
+    return PictureValue::of(
+        sayToScene(game::behavior::RESIZE_SCENE_MENU_WINDOW, game::msg::RESIZE_SCENE_MENU_WINDOW, args));
+  };
+  auto external = [&]() -> Picture {
+    if (!text::safeName(name, "menu window image", !imageRefusalLogged_)) {
+      imageRefusalLogged_ = true;
+      return nullptr;
+    }
+    return getExternalImage(name);
+  };
+  if (kind == "Actor" || kind == "Actor Resize") {
+    Actor* window = set_controls_drawing::live(_MenuWindowActor);
+    if (window == nullptr) return;
+    window->setAnimation(name);
+    Picture frame = getImageForActor(window);
+    drawImage(kind == "Actor" ? frame : resized(frame), x, y);
+  } else if (kind == "Image") {
+    drawImage(external(), x, y);
+  } else if (kind == "Image Resize") {
+    drawImage(resized(external()), x, y);
+  }
+}
+
+void SetControls::drawScrollbar() {
+  const double d0 = text::number(_ScrollbarDimensions, ",", 0);
+  const double d1 = text::number(_ScrollbarDimensions, ",", 1);
+  const double d2 = text::number(_ScrollbarDimensions, ",", 2);
+  const double sx = text::number(_ScrollbarXandYPositions, ",", 0);
+  const double sy = text::number(_ScrollbarXandYPositions, ",", 1);
+  const double nC = static_cast<double>(text::count(_ControlsList));
+  const double nD = static_cast<double>(text::count(_DisplayPositions));
+  if (_ScrollbarBackgroundImage) {
+    fillImage(_ScrollbarBackgroundImage, _ScrollbarBackgroundColor);
+    drawImage(_ScrollbarBackgroundImage, text::whole(sx), text::whole(sy));
+  }
+  if (nD < nC) {
+    const double r = nD / nC;
+    const double length = d2 * r;
+    _ScrollbarImage = newImage(text::whole(d0), text::whole(d1 <= length ? length : d1));
+    fillImage(_ScrollbarImage, _ScrollbarColor);
+    const double inc = increment();
+    const double steps = text::whole(std::ceil((nC - nD) / inc));
+    const double free = d2 - d2 * r;
+    double y = text::whole(std::ceil(sy + free / (steps * inc) * _InitialDisplay));
+    if (y > sy + (d2 - d1)) y = text::whole(sy + (d2 - d1));
+    drawImage(_ScrollbarImage, text::whole(sx), y);
+  } else {
+    _ScrollbarImage = newImage(text::whole(d0), text::whole(d2));
+    fillImage(_ScrollbarImage, _ScrollbarColor);
+    drawImage(_ScrollbarImage, text::whole(sx), text::whole(sy));
+  }
+}
+
+void SetControls::drawRows() {
+  const std::size_t nC = text::count(_ControlsList);
+  const bool setting = _MenuMode == PICK_CONTROL && _ControlstoSet > 0;
+  for (std::size_t i = 0; i < text::count(_DisplayPositions); ++i) {
+    const double k = _InitialDisplay + static_cast<double>(i);
+    if (k < 0 || k >= static_cast<double>(nC)) {
+      if (!rowPastEndLogged_) {
+        KLOG_ERROR("Set Controls: the rows shown reach past the end of the Controls List; those rows are left out");
+        rowPastEndLogged_ = true;
+      }
+      continue;
+    }
+    const std::string e = text::item(_ControlsList, static_cast<std::size_t>(text::whole(k)));
+    auto E = [&](std::size_t f) { return text::field(e, ",", f); };
+    const std::string p = text::item(_DisplayPositions, i);
+    const double px = text::number(p, ",", 0), py = text::number(p, ",", 1);
+    const bool current = _CurrentControl == k;
+
+    if (_MenuMode == PICK_CONTROL && text::holdsWord(_HighlightFontUse, "Controls") && current) {
+      _CurrentFont = _ControlstoSet > 0 ? findFont(E(4)) : _HighlightFont;
+    } else {
+      _CurrentFont = findFont(E(3));
+    }
+    const std::string label = E(0);
+    drawText(label, E(2) == "Right" ? px - textWidth(label) : px, py);
+
+    if (current && _Blink) continue;
+    _CurrentFont = findFont(setting && current ? E(9) : E(8));
+    const std::vector<int32_t>* keys = kettrin::Input::getKeys(E(1));
+    const int32_t code = keys != nullptr && !keys->empty() ? keys->front() : 0;
+    _TexttoDraw = kettrin::Key::nameOfKey(code).value_or("");
+    drawText(_TexttoDraw, px + text::num(E(5)) - (E(7) == "Right" ? textWidth(_TexttoDraw) : 0),
+             py + text::num(E(6)));
+    if (text::hasField(e, ",", 10)) {
+      _CurrentFont = findFont(setting && current ? E(14) : E(13));
+      const std::string pad = text::item(_GamepadValues, static_cast<std::size_t>(text::whole(k)));
+      drawText(pad, text::whole(px + text::num(E(10)) - (E(12) == "Right" ? textWidth(pad) : 0)),
+               text::whole(py + text::num(E(11))));
+    }
+  }
+}
+
+void SetControls::place(const std::string& alignment, double x, double y) {
+  if (alignment == "Right") {
+    _ActorInformationX = x - textWidth(_TexttoDraw);
+  } else if (alignment == "Left") {
+    _ActorInformationX = x;
+  } else if (alignment == "Center") {
+    _ActorInformationX = x - textWidth(_TexttoDraw) / 2;
+  }
+  drawText(_TexttoDraw, _ActorInformationX, y);
+}
+
+void SetControls::drawItems() {
+  using set_controls_drawing::elementText;
+  using set_controls_drawing::roundedText;
+  _IndexCounter = 0;
+  for (std::size_t n = 0; n < text::count(_OptionInformation); ++n) {
+    _IndexCounter += 1;
+    const std::string entry = text::item(_OptionInformation, n);
+    const std::string condition = text::field(entry, "|", 0);
+    if (condition == "Select" && !(_MenuMode == PICK_CONTROL && _ControlstoSet == 0)) continue;
+    if (condition == "Set" && !(_MenuMode == PICK_CONTROL && _ControlstoSet > 0)) continue;
+    const std::string item = text::field(entry, "|", 1);
+    auto T = [&](std::size_t f) { return text::field(item, ",", f); };
+    const std::string kind = T(0);
+    if (kind == "Menu Window") {
+      drawWindow(T(3), T(4), text::whole(text::num(T(1))), text::whole(text::num(T(2))), T(5), T(6));
+    } else if (kind == "Actor") {
+      for (std::size_t j = 0; j < text::count(_MenuActorsIndexes); ++j) {
+        if (text::num((*_MenuActorsIndexes)[j]) != _IndexCounter - 1) continue;
+        auto* a = j < text::count(_MenuActorsList) ? (*_MenuActorsList)[j].as<Actor>() : nullptr;
+        if (a != nullptr && a->isAlive()) {
+          a->setAnimation(T(2));
+          drawImage(getImageForActor(a), text::whole(a->getScreenX()), text::whole(a->getScreenY()));
+        }
+        break;
+      }
+    } else if (kind == "Text") {
+      _CurrentFont = findFont(T(5));
+      _TexttoDraw = T(1);
+      place(T(4), text::num(T(2)), text::num(T(3)));
+    } else if (kind == "Attribute") {
+      _CurrentFont = findFont(T(7));
+      const Value v = getValueForScene(T(2), T(1));
+      if (T(3) == "Number") _TexttoDraw = roundedText(text::num(v));
+      if (T(3) == "Text") _TexttoDraw = text::of(v);
+      if (T(3).find("List:") != std::string::npos) {
+        _TexttoDraw = elementText(v, text::number(T(4), ":", 1));
+        const std::string sep = T(9);
+        if (text::hasField(item, ",", 8) && !sep.empty() && sep != "null") {
+          _TexttoDraw = text::field(_TexttoDraw, sep, static_cast<std::size_t>(std::max(0, text::whole(text::num(T(8))))));
+        }
+      }
+      place(T(6), text::num(T(4)), text::num(T(5)));
+    } else if (kind == "GlobalValue") {
+      _CurrentFont = findFont(T(6));
+      Value g = getGameAttribute(T(1));
+      if (T(2) == "Number") _TexttoDraw = roundedText(text::num(g));
+      if (T(2) == "Text") _TexttoDraw = text::of(g);
+      if (T(4).find("List:") != std::string::npos) {
+        if (!hasValue(g)) {
+          setGameAttribute(T(1), Value::newList());
+          g = getGameAttribute(T(1));
+        }
+        _TexttoDraw = elementText(g, text::number(T(4), ":", 1));
+      }
+      place(T(5), text::num(T(3)), text::num(T(4)));
+    }
+  }
+}
+
+void SetControls::onDraw() {
+  using set_controls_drawing::live;
+  if (!enabled() || !_MenuOpen || _Hide) return;
+  if (_BlinkTime != 0 && _ControlstoSet > 0) {
+    _BlinkTicks += 1;
+    if (_BlinkTicks >= _BlinkTime) {
+      _Blink = !_Blink;
+      _BlinkTicks = 0;
+    }
+  } else {
+    _BlinkTicks = 0;
+    _Blink = false;
+  }
+  _ControlOn = true;
+  if (_MenuInstance) removeImage(_MenuInstance.get());
+  clearImage(_MenuImage);
+  clearImage(_ScrollbarBackgroundImage);
+  clearImage(_ScrollbarImage);
+
+  for (std::size_t i = 0; i < text::count(_MenuWindows); ++i) {
+    const std::string w = text::item(_MenuWindows, i);
+    drawWindow(text::field(w, ",", 2), text::field(w, ",", 3), text::whole(text::number(w, ",", 0)),
+               text::whole(text::number(w, ",", 1)), text::field(w, ",", 4), text::field(w, ",", 5));
+  }
+  if (_UseScrollbar) drawScrollbar();
+
+  for (std::size_t i = 0; i < text::count(_MenuOptions); ++i) {
+    const std::string option = text::item(_MenuOptions, i);
+    std::size_t firstEqual = i;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (text::item(_MenuOptions, j) == option) {
+        firstEqual = j;
+        break;
+      }
+    }
+    const bool highlighted =
+        text::holdsWord(_HighlightFontUse, "Options") && _CurrentOption == static_cast<double>(firstEqual);
+    _CurrentFont = highlighted ? _HighlightFont : _MenuFont;
+    drawText(text::field(option, "/", 0), text::whole(text::number(option, "/", 1)),
+             text::whole(text::number(option, "/", 2)));
+  }
+  if (text::count(_DisplayPositions) > 0) drawRows();
+
+  if (_MenuMode == PICK_OPTION) {
+    const std::string option = text::item(_MenuOptions, static_cast<std::size_t>(std::max(0, text::whole(_CurrentOption))));
+    const std::vector<std::string> lines = text::split(text::field(option, "/", 4), "<br>");
+    const double dx = text::number(_DescriptionXandYPositions, ",", 0);
+    const double dy = text::number(_DescriptionXandYPositions, ",", 1);
+    _CurrentFont = _MenuFont;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+      drawText(lines[j], text::whole(dx), text::whole(static_cast<double>(j) * _SpacebetweenLines + dy));
+    }
+  }
+  if (Actor* cursor = live(_OptionCursorActor)) {
+    cursor->setAnimation(text::field(_CursorAnimations, ",", 1));
+    const std::string option = text::item(_MenuOptions, static_cast<std::size_t>(std::max(0, text::whole(_CurrentOption))));
+    drawImage(getImageForActor(cursor),
+              text::whole(text::number(option, "/", 1) + text::number(_MenuCursorOffsets, ",", 2)),
+              text::whole(text::number(option, "/", 2) + text::number(_MenuCursorOffsets, ",", 3)));
+  }
+  if (_MenuMode == PICK_CONTROL) {
+    if (Actor* cursor = live(_MenuCursorActor)) {
+      cursor->setAnimation(text::field(_CursorAnimations, ",", 0));
+      const double row = _CurrentControl - _InitialDisplay;
+      if (row >= 0 && row < static_cast<double>(text::count(_DisplayPositions))) {
+        const std::string p = text::item(_DisplayPositions, static_cast<std::size_t>(text::whole(row)));
+        drawImage(getImageForActor(cursor),
+                  text::whole(text::number(p, ",", 0) + text::number(_MenuCursorOffsets, ",", 0)),
+                  text::whole(text::number(p, ",", 1) + text::number(_MenuCursorOffsets, ",", 1)));
+      }
+    }
+  }
+  drawItems();
+
+  _MenuInstance = std::make_shared<kettrin::graphics::BitmapWrapper>(
+      std::make_shared<platform::Bitmap>(_MenuImage, "auto", false));
+  _MenuInstance->setAlpha(_MenuOpacity / 100);
+  attachImageToHUD(_MenuInstance.get(), 0, 0);
+}
+
+}  // namespace scripts::controls

@@ -1,0 +1,292 @@
+// The controls menu in the stand-in world: the start-up builds the bindings, scene 40 rebinds
+// keys and a gamepad button, the new bindings work in play at once and, through the save the
+// game leaves, after the game is started again; Defaults restores the shipped keys.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/behavior/Script.h"
+#include "platform/LocalStore.h"
+#include "platform/input/Gamepads.h"
+#include "scripts/GameState.h"
+#include "scripts/controls/SetControls.h"
+#include "support/scenario/Scenario.h"
+
+using kettrin::Input;
+using kettrin::behavior::Script;
+using kettrin::testing::Scenario;
+using platform::Value;
+using scripts::controls::SetControls;
+
+// Helpers and tests in a namespace of this file, so that no name meets another file's.
+namespace controls_menu_test {
+
+constexpr int32_t kX = 88, kC = 67, kZ = 90;
+constexpr int kJumpRow = 5, kAttackRow = 4;
+constexpr const char* kGamepadStore = "_jc-GamepadFile";
+
+// No gamepad bindings saved by an earlier test of this process.
+void forgetSavedGamepad() {
+  platform::LocalStore::open(kGamepadStore).data() = platform::ValueMap();
+  std::error_code ec;
+  std::filesystem::remove(platform::LocalStore::folder() / (std::string(kGamepadStore) + ".json"), ec);
+}
+
+std::vector<int32_t> keysOf(const std::string& control) {
+  const std::vector<int32_t>* keys = Input::getKeys(control);
+  return keys ? *keys : std::vector<int32_t>{};
+}
+
+// The game's start: the start-up scene's shout of SetupControls, then the loading of the save.
+void startUp(Scenario& s) {
+  s.step(10);
+  Script::shoutToScene(std::string(scripts::game::msg::CUSTOM_EVENT) + scripts::game::msg::SETUP_CONTROLS);
+  s.step(40);
+  Script::loadGame(scripts::game::SAVE_NAME);
+}
+
+// The first key of the key list at i of a keyboard configuration; -1 for none.
+int32_t firstKeyAt(const Value& config, std::size_t i) {
+  if (!config.isList() || i >= config.list()->size()) return -1;
+  const Value& keys = (*config.list())[i];
+  return keys.isList() && keys.list()->size() == 1 ? static_cast<int32_t>(platform::asNumber(keys.list()->front())) : -1;
+}
+
+std::string text(const platform::ListPtr& list, std::size_t i) {
+  return list && i < list->size() && (*list)[i].isText() ? (*list)[i].text() : std::string("-");
+}
+
+SetControls* menuOf(const Scenario& s) { return dynamic_cast<SetControls*>(s.sceneScript("Set Controls")); }
+
+// From the options (scene 41) into the controls menu (scene 40), as the options' first row
+// does, until the menu takes input.
+SetControls* openMenu(Scenario& s) {
+  Script::switchScene(41);
+  EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
+  Script::switchScene(40);
+  EXPECT_TRUE(s.stepUntil(
+      [&] {
+        SetControls* m = s.sceneID() == 40 ? menuOf(s) : nullptr;
+        return m != nullptr && m->_MenuOpen && !m->_StoppedMenu && m->_ControlOn;
+      },
+      200));
+  return menuOf(s);
+}
+
+void tapKey(Scenario& s, int32_t code) {
+  s.pressKey(code);
+  s.step();
+  s.releaseKey(code);
+  s.step();
+}
+
+// In the option level: the option at `index` chosen with Right and Enter.
+void chooseOption(Scenario& s, int index) {
+  for (int i = 0; i < index; ++i) s.tap("Right");
+  s.tap("Enter");
+}
+
+// "Set Control", the cursor down to the row, Enter, then the new key.
+void rebindRow(Scenario& s, int row, int32_t code) {
+  chooseOption(s, 0);
+  for (int i = 0; i < row; ++i) s.tap("Down");
+  s.tap("Enter");
+  tapKey(s, code);
+}
+
+std::vector<std::pair<std::string, Value>> asStart(const platform::ValueMap& saved) {
+  std::vector<std::pair<std::string, Value>> out;
+  for (const auto& [name, value] : saved) out.emplace_back(name, value);
+  return out;
+}
+
+
+
+TEST(ControlsMenu, ARemappedKeyWorksInPlayAtOnceAndAfterARestart) {
+  forgetSavedGamepad();
+  std::optional<platform::ValueMap> saved;
+  {
+    Scenario s({.scene = 4});
+    startUp(s);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kX});
+    ASSERT_TRUE(s.attribute("KeyboardConfig").isList()) << "built from the shipped keys";
+    EXPECT_EQ(s.attribute("KeyboardDefault").list()->size(), 7u);
+
+    SetControls* menu = openMenu(s);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->_MenuMode, SetControls::PICK_OPTION);
+    rebindRow(s, kJumpRow, kZ);
+    EXPECT_EQ(menu->_CurrentControl, kJumpRow);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ});
+    EXPECT_EQ(firstKeyAt(s.attribute("KeyboardConfig"), kJumpRow), kZ);
+    EXPECT_TRUE(s.played(scripts::game::sound::REVEAL)) << "the capture sound";
+    // A gamepad button for Jump too, armed as the select key arms it.
+    s.tap("Enter");
+    menu->onGamepadCaptured("0, 3");
+    s.step();  // the menu is drawn before it takes the next input
+    EXPECT_EQ(text(menu->_ControlConfig, kJumpRow), "Jump/0, 3");
+
+    // Back to the options, then into play.
+    s.tap("Esc");
+    EXPECT_EQ(menu->_MenuMode, SetControls::PICK_OPTION);
+    s.tap("Esc");
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
+    Script::switchScene(8);
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 8; }, 200));
+    s.pressKey(kZ);
+    s.step(2);
+    EXPECT_TRUE(Script::isKeyDown("Jump")) << "the new key jumps";
+    s.releaseKey(kZ);
+    s.step(2);
+    s.pressKey(kX);
+    s.step(2);
+    EXPECT_FALSE(Script::isKeyDown("Jump")) << "the old key no longer does";
+    s.releaseKey(kX);
+    Script::saveGame(scripts::game::SAVE_NAME);
+    saved = s.saved();
+  }
+  ASSERT_TRUE(saved.has_value());
+
+  Scenario again({.scene = 4, .save = asStart(*saved)});
+  startUp(again);
+  again.step(60);
+  EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ}) << "the remap holds after the restart";
+  ASSERT_EQ(Input::control("Jump")->buttons.size(), 1u);
+  EXPECT_EQ(Input::control("Jump")->buttons[0]->id, "0, 3") << "so does the gamepad's";
+  EXPECT_EQ(text(again.attribute("ControlConfig").list(), kJumpRow), "Jump/0, 3");
+  again.pressKey(kZ);
+  again.step(2);
+  EXPECT_TRUE(Script::isKeyDown("Jump"));
+  again.releaseKey(kZ);
+  again.step(2);
+
+  // Defaults gives every control its shipped key again.
+  SetControls* menu = openMenu(again);
+  ASSERT_NE(menu, nullptr);
+  chooseOption(again, 2);
+  EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kX});
+  EXPECT_EQ(keysOf("Shoot"), std::vector<int32_t>{kC});
+  EXPECT_EQ(firstKeyAt(again.attribute("KeyboardConfig"), kJumpRow), kX);
+  // The stand-in world's menu finds every font, image and control it names.
+  for (const char* fault : {"Set Controls:", "doesn't exist", "Resize Scene Menu Window", "No control named"}) {
+    EXPECT_FALSE(again.logged(fault)) << fault;
+  }
+}
+
+TEST(ControlsMenu, SetAllTakesOneKeyPerControlAndASwapExchangesKeys) {
+  forgetSavedGamepad();
+  Scenario s({.scene = 4});
+  startUp(s);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+
+  // Jump takes Attack's key; Attack takes Jump's old one.
+  rebindRow(s, kJumpRow, kC);
+  EXPECT_TRUE(menu->_UsedControl);
+  EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kC});
+  EXPECT_EQ(keysOf("Shoot"), std::vector<int32_t>{kX});
+  EXPECT_EQ(firstKeyAt(s.attribute("KeyboardConfig"), kAttackRow), kX);
+  EXPECT_EQ(firstKeyAt(s.attribute("KeyboardConfig"), kJumpRow), kC);
+  s.tap("Esc");
+
+  chooseOption(s, 1);
+  EXPECT_EQ(menu->_ControlstoSet, 7);
+  const std::size_t soundsBefore = s.sounds().size();
+  const char* controls[] = {"Up", "Down", "Left", "Right", "Shoot", "Jump", "Enter"};
+  for (int i = 0; i < 7; ++i) tapKey(s, 72 + i);  // H to N, bound to nothing
+  EXPECT_EQ(menu->_ControlstoSet, 0);
+  EXPECT_EQ(menu->_CurrentControl, 6);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(keysOf(controls[i]), std::vector<int32_t>{72 + i}) << controls[i];
+  for (std::size_t i = soundsBefore; i < s.sounds().size(); ++i) {
+    EXPECT_NE(s.sounds()[i].soundID, scripts::game::sound::MENU_CURSOR) << "no cycle sound while Set All advances";
+  }
+}
+
+TEST(ControlsMenu, HoldingDownRepeatsAtTheRepeatTimes) {
+  forgetSavedGamepad();
+  Scenario s({.scene = 4});
+  startUp(s);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  chooseOption(s, 0);
+  ASSERT_EQ(menu->_MenuMode, SetControls::PICK_CONTROL);
+  std::vector<double> movedAt;
+  s.press("Down");
+  s.step();
+  EXPECT_EQ(menu->_CurrentControl, 1) << "the press moves once";
+  double last = menu->_CurrentControl;
+  for (int i = 0; i < 55; ++i) {
+    s.step();
+    if (menu->_CurrentControl != last) movedAt.push_back(menu->_FastMoveCounter);
+    last = menu->_CurrentControl;
+  }
+  s.release("Down");
+  EXPECT_EQ(movedAt, (std::vector<double>{30, 40, 50}));
+}
+
+TEST(ControlsMenu, ClosingTwiceNeverTearsDownTheMenuOpenedAfterwards) {
+  forgetSavedGamepad();
+  Scenario s({.scene = 4});
+  startUp(s);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  // Opening fades in here, as it does in a menu that closes without switching scene.
+  menu->_SwitchScenetoClose = false;
+  menu->_customEvent_CloseMenu();
+  s.step(10);
+  menu->_customEvent_CloseMenu();
+  ASSERT_TRUE(s.stepUntil([&] { return !menu->_MenuOpen; }, 100));
+  menu->_customEvent_CallControls();
+  s.step(40);
+  EXPECT_TRUE(menu->_MenuOpen) << "no earlier fade's end closes the new menu";
+  EXPECT_FALSE(menu->_StoppedMenu);
+}
+
+TEST(ControlsMenu, BindingsEventsKeepWhatTheyCannotRestore) {
+  forgetSavedGamepad();
+  Scenario s({.scene = 4});
+  startUp(s);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  const auto padsOfJump = [] { return Input::control("Jump")->buttons.size(); };
+  ASSERT_EQ(padsOfJump(), 1u);
+
+  // Nothing saved: loading keeps the gamepad bindings and the dead zone.
+  Input::setJoySensitivity(0.3);
+  menu->_customEvent_LoadControls();
+  EXPECT_EQ(padsOfJump(), 1u);
+  EXPECT_EQ(Input::_joySensitivity, 0.3);
+
+  // No keyboard defaults recorded: Defaults leaves the keys and restores the pads.
+  rebindRow(s, kJumpRow, kZ);
+  s.setAttribute("KeyboardDefault", Value::newList());
+  Input::unmapJoystickFromControl("Jump");
+  menu->_customEvent_SetDefault();
+  EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ});
+  EXPECT_EQ(padsOfJump(), 1u);
+  EXPECT_EQ(text(menu->_ControlConfig, kJumpRow), "Jump/0, 1");
+
+  // A gamepad input moved from an entry that lists it with another leaves that entry.
+  menu->_ControlstoSet = 1;
+  menu->_CurrentControl = kJumpRow;
+  menu->_ControlOn = true;
+  menu->onGamepadCaptured("0, -axis 1");
+  EXPECT_EQ(text(menu->_ControlConfig, 0), "Up/0, up hat");
+  EXPECT_EQ(text(menu->_ControlConfig, kJumpRow), "Jump/0, -axis 1");
+  EXPECT_EQ(text(menu->_GamepadValues, kJumpRow), "L. Analog Up");
+  EXPECT_EQ(Input::control("Up")->buttons.size(), 1u);
+
+  // A gamepad save name that would leave the store folder is refused.
+  menu->_GamepadSaveName = "../GamepadFile";
+  menu->_customEvent_SetDefault();
+  EXPECT_TRUE(s.logged("Refused the gamepad save name"));
+}
+
+}  // namespace controls_menu_test

@@ -1,0 +1,169 @@
+// The controls menu in the running program: the start-up's bindings, the menu in scene 40
+// with a row waiting for its input (kept as a picture in <build>/test-artifacts/), and a
+// button of a virtual gamepad, pushed through SDL and the real event pump, taken as the new
+// input of "Jump", which then works in play.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/ApplicationMain.h"
+#include "app/Universal.h"
+#include "engine/Config.h"
+#include "engine/Data.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/behavior/Behavior.h"
+#include "engine/behavior/BehaviorManager.h"
+#include "engine/behavior/Script.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/Scene.h"
+#include "platform/LocalStore.h"
+#include "platform/app/Application.h"
+#include "platform/app/Screenshot.h"
+#include "platform/app/Window.h"
+#include "platform/runtime/Log.h"
+#include "scripts/GameState.h"
+#include "scripts/controls/SetControls.h"
+#include "tests/app/window/ProgramRun.h"
+
+namespace fs = std::filesystem;
+using kettrin::Engine;
+using kettrin::Input;
+using kettrin::behavior::Script;
+using scripts::controls::SetControls;
+
+namespace {
+
+constexpr int kJumpRow = 5;
+constexpr int kButtonY = 3;
+
+SetControls* liveMenu() {
+  Engine* e = Engine::engine;
+  if (e == nullptr || e->scene == nullptr || e->scene->ID != 40 || !e->behaviors) return nullptr;
+  auto it = e->behaviors->cache.find("Set Controls");
+  return it == e->behaviors->cache.end() || !it->second ? nullptr
+                                                        : dynamic_cast<SetControls*>(it->second->script.get());
+}
+
+// One step of the test, run once a frame until it says it is done.
+struct Milestone {
+  const char* what;
+  std::function<bool()> done;
+};
+
+}  // namespace
+
+TEST(ControlsMenuWindowTest, TheMenuTakesAVirtualGamepadButtonAndIsPhotographed) {
+  const char* assets = std::getenv("BRELLOW_ASSET_ROOT");
+  ASSERT_TRUE(assets && fs::exists(fs::path(assets) / "data" / "scenes.mbs")) << "the data set is built by the data target";
+  const fs::path artefacts = fs::path(assets).parent_path() / "test-artifacts";
+  fs::create_directories(artefacts);
+  const char* tmp = std::getenv("BRELLOW_TEST_TMP");
+  const fs::path dataHome = fs::path(tmp ? tmp : "/tmp") / "controls-window-data";
+  fs::remove_all(dataHome);
+  fs::create_directories(dataHome);
+  ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+
+  SDL_Joystick* pad = nullptr;
+  int padIndex = -1;
+  int frames = 0;
+  std::string failedAt;
+  bool pictured = false;
+  std::size_t stage = 0;
+  std::vector<Milestone> stages = {
+      {"the start-up scene", [] { return Engine::engine && Engine::engine->scene && Engine::engine->scene->ID == 4; }},
+      {"the bindings set up",
+       [] {
+         Script::shoutToScene(std::string(scripts::game::msg::CUSTOM_EVENT) + scripts::game::msg::SETUP_CONTROLS);
+         Script::switchScene(40);
+         return true;
+       }},
+      {"the menu open",
+       [] {
+         SetControls* m = liveMenu();
+         return m && m->_MenuOpen && !m->_StoppedMenu && m->_ControlOn;
+       }},
+      {"a virtual gamepad plugged in",
+       [&] {
+         padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+         if (padIndex < 0) return false;
+         pad = SDL_JoystickOpen(padIndex);
+         return pad != nullptr;
+       }},
+      {"the Jump row waiting for its input",
+       [] {
+         SetControls* m = liveMenu();
+         m->_customEvent_SetControl();
+         m->_CurrentControl = kJumpRow;
+         m->_InitialDisplay = 1;
+         m->_ControlstoSet = 1;  // as the select key arms it
+         return true;
+       }},
+      {"the picture",
+       [&] {
+         SetControls* m = liveMenu();
+         if (m->_Blink || m->_BlinkTicks < 3) return false;
+         platform::Screenshot shot = platform::Screenshot::capture(*ApplicationMain::app->window());
+         pictured = shot.writePng((artefacts / "controls-menu.png").string());
+         return true;
+       }},
+      {"the button pressed",
+       [&] {
+         SDL_JoystickSetVirtualButton(pad, kButtonY, SDL_PRESSED);
+         SDL_JoystickUpdate();
+         return true;
+       }},
+      {"the button taken", [] { return liveMenu()->_ControlstoSet == 0; }},
+      {"the button released",
+       [&] {
+         SDL_JoystickSetVirtualButton(pad, kButtonY, SDL_RELEASED);
+         SDL_JoystickUpdate();
+         return !Input::check("Jump");
+       }},
+      {"the button pressed in play",
+       [&] {
+         SDL_JoystickSetVirtualButton(pad, kButtonY, SDL_PRESSED);
+         SDL_JoystickUpdate();
+         return Input::check("Jump");
+       }},
+  };
+
+  ApplicationMain::makeApplication = [&] {
+    auto app = std::make_unique<platform::Application>();
+    platform::Application* raw = app.get();
+    app->addFrameService([&, raw] {
+      if (++frames > 3000) {
+        failedAt = stages[stage].what;
+        raw->exit(99);
+        return;
+      }
+      if (stage < stages.size() && stages[stage].done()) ++stage;
+      if (stage == stages.size()) raw->exit(0);
+    });
+    return app;
+  };
+  const int result = ApplicationMain::main();
+  EXPECT_EQ(result, 0) << "stuck at: " << failedAt;
+  EXPECT_TRUE(pictured);
+
+  if (result == 0) {
+    SetControls* m = liveMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->_MenuMode, SetControls::PICK_CONTROL);
+    EXPECT_EQ((*m->_ControlConfig)[kJumpRow], platform::Value("Jump/0, 3"));
+    EXPECT_EQ((*m->_GamepadValues)[kJumpRow], platform::Value("Y"));
+    const platform::Value saved = Script::loadData("_jc-GamepadFile", "_joyControlMap");
+    ASSERT_TRUE(saved.isMap());
+    const platform::Value* jump = saved.map()->find("0, 3");
+    ASSERT_NE(jump, nullptr) << "the gamepad bindings are saved at once";
+    EXPECT_EQ(*jump, platform::Value("Jump"));
+  }
+  if (pad != nullptr) SDL_JoystickClose(pad);
+  if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
+  kettrin::testing::endProgramRun();
+}
