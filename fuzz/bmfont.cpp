@@ -16,6 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     const platform::Xml doc = platform::Xml::parse(text);
     const AngelCodeFile file = AngelCodeFile::read(doc.firstElement());
+    // An accepted description keeps every glyph on its page.
+    if (file.problem(64, 32).empty()) {
+      for (const AngelCodeChar& c : file.chars) {
+        if (c.x < 0 || c.y < 0 || c.x + c.width > 64 || c.y + c.height > 32) std::abort();
+      }
+    }
     for (const AngelCodeChar& c : file.chars) {
       // A code entering the glyph string comes back as itself.
       const std::string utf8 = encodeUtf8(c.id);

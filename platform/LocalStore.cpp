@@ -1,6 +1,7 @@
 #include "platform/LocalStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -319,7 +320,36 @@ LocalStore::LocalStore(std::string name, bool valid) : name_(std::move(name)), v
   if (valid_) path_ = folder() / (name_ + ".json");
 }
 
+void LocalStore::removeStaleTemps() {
+  // A save killed part way leaves its temporary file; one whose process still runs may be a
+  // save under way (another instance of the program) and stays. A file with this process's own
+  // number was left by an earlier process that had it: no save of this store runs before it
+  // is first opened.
+  const std::string prefix = "." + name_ + ".json.tmp-";
+  std::error_code ec;
+  std::filesystem::directory_iterator it(path_.parent_path(), ec);
+  for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() <= prefix.size() || file.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string digits = file.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid <= 0) continue;
+    if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno != ESRCH)) continue;
+    std::error_code st;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(it->path(), st))) continue;
+    std::filesystem::remove(it->path(), st);
+    if (st) {
+      KLOG_ERROR("Save store \"" + name_ + "\": cannot remove " + it->path().string() + " left by an interrupted save: " +
+                 st.message());
+    } else {
+      KLOG("Save store \"" + name_ + "\": removed " + it->path().string() + " left by an interrupted save");
+    }
+  }
+}
+
 void LocalStore::load() {
+  removeStaleTemps();
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) {
     if (ec) KLOG_ERROR("Save store \"" + name_ + "\": cannot look at " + path_.string() + ": " + ec.message());

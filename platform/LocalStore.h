@@ -3,7 +3,8 @@
 // ($XDG_DATA_HOME/brellow, else ~/.local/share/brellow), "<name>.json", holding
 // {"version":1,"fields":[[name, value]...]} with every value tagged by its kind, so that Int
 // and Float survive and lists and maps nest. Written atomically (temporary file, fsync,
-// rename) and only by flush(). A file that cannot be read is moved aside, logged and the store
+// rename) and only by flush(); the temporary file of a save killed part way is removed when the
+// store is next opened. A file that cannot be read is moved aside, logged and the store
 // starts empty. Main thread only.
 #include <filesystem>
 #include <optional>
@@ -53,6 +54,8 @@ class LocalStore {
  private:
   LocalStore(std::string name, bool valid);
   void load();
+  // Removes the temporary files of this store whose saving process is gone.
+  void removeStaleTemps();
 
   std::string name_;
   std::filesystem::path path_;

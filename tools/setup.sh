@@ -5,7 +5,7 @@ packages=(
   build-essential g++ cmake ninja-build ccache pkg-config make
   clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-image-dev libpng-dev libepoxy-dev libvorbis-dev
+  libsdl2-dev libsdl2-image-dev libpng-dev libepoxy-dev libvorbis-dev libx11-dev
   zlib1g-dev libzstd-dev
   nlohmann-json3-dev libpugixml-dev libcurl4-openssl-dev
   libfreetype-dev fonts-dejavu-core

@@ -1,6 +1,7 @@
 #include "engine/models/Font.h"
 
 #include "engine/Engine.h"
+#include "engine/graphics/fonts/AngelCodeFile.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/fonts/DefaultFontGenerator.h"
 #include "platform/assets/Assets.h"
@@ -20,7 +21,8 @@ namespace {
 std::string fontBase(int32_t id) { return "assets/graphics/" + Engine::IMG_BASE + "/font-" + std::to_string(id); }
 
 // The description and page of a font file as a bitmap font; null (and a log line) when either
-// is missing or the description is not XML.
+// is missing or unreadable, or the description is not XML or asks for what the bitmap font
+// cannot draw.
 std::shared_ptr<BitmapFont> readBitmapFont(const std::string& base, bool cacheImage) {
   auto text = platform::Assets::getText(base + ".fnt");
   if (!text) {
@@ -35,7 +37,16 @@ std::shared_ptr<BitmapFont> readBitmapFont(const std::string& base, bool cacheIm
     return nullptr;
   }
   auto image = platform::Assets::getBitmapData(base + ".png", cacheImage);
-  if (!image) KLOG_ERROR("Font page " + base + ".png is missing");
+  if (!image) {
+    KLOG_ERROR("Font page " + base + ".png is missing or unreadable");
+    return nullptr;
+  }
+  const std::string problem =
+      graphics::fonts::AngelCodeFile::read(xml->firstElement()).problem(image->width(), image->height());
+  if (!problem.empty()) {
+    KLOG_ERROR("Font description " + base + ".fnt is refused: " + problem);
+    return nullptr;
+  }
   auto font = std::make_shared<BitmapFont>();
   font->loadAngelCode(image, xml->firstElement());
   return font;

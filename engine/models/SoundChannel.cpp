@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/models/Sound.h"
 #include "engine/utils/motion/Easing.h"
+#include "engine/utils/motion/TweenManager.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/runtime/Numbers.h"
@@ -111,6 +112,9 @@ void SoundChannel::setPause(bool pause) {
 }
 
 void SoundChannel::stopSound() {
+  // A fade ends with its sound: it would overwrite a volume set after the stop and go on into
+  // the next sound played here.
+  utils::motion::TweenManager::cancel(&tweenVolume);
   if (!currentSound) return;
   detach();
   currentSound->stop();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/app/DisplayLoss.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/gl/Gpu.h"
 #include "platform/gl/Renderer.h"
@@ -54,6 +55,7 @@ uint32_t windowFlags(const WindowAttributes& a) {
 Window::Window(const WindowAttributes& attributes) : attributes_(attributes) {
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("Cannot start the video system: ") + SDL_GetError());
+  endProcessOnDisplayLoss();
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, attributes.allowHighDPI ? "0" : "1");
 
   const int x = attributes.x ? *attributes.x : SDL_WINDOWPOS_CENTERED;

@@ -221,15 +221,21 @@ void Mixer::mix(float* out, int frames) {
     int64_t o = 0;
     bool starved = false;
     while (o < frames && !v.finished) {
+      // What the stream has ready, then its pass length: frames past a pass that ended short
+      // are only taken once that end is known.
+      const int64_t ready = v.stream ? v.stream->available() : 0;
+      if (v.stream) v.passFrames = std::min(v.passFrames, v.stream->passFrames());
       int64_t left = v.passFrames - v.mixed;
       if (left <= 0) {
+        // An empty pass repeats nothing.
+        if (v.passFrames <= 0) v.loopsLeft = 0;
         impl_->endPass(v);
         continue;
       }
       int64_t n = std::min<int64_t>(frames - o, left);
       float* dst = out + o * 2;
       if (v.stream) {
-        int64_t got = v.stream->mixInto(dst, n, v.gainL, v.gainR);
+        int64_t got = v.stream->mixInto(dst, std::min(n, ready), v.gainL, v.gainR);
         v.mixed += got;
         o += got;
         if (got < n) {

@@ -7,6 +7,7 @@ namespace platform::media {
 MixerStream::MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes)
     : decoder_(std::move(decoder)),
       ring_(static_cast<size_t>(CAPACITY) * 2),
+      passLength_(passFrames),
       startFrame_(startFrame),
       passFrames_(passFrames),
       passesLeft_(passes),
@@ -31,9 +32,16 @@ bool MixerStream::fill(int64_t target) {
     if (room <= 0) return true;
     int64_t want = std::min<int64_t>({room, passFrames_ - decodedInPass_, static_cast<int64_t>(scratch_.size() / 2)});
     int64_t got = decoder_->read(scratch_.data(), want);
-    // A file shorter than it claimed: the pass is made up with silence so that its length,
-    // and so the voice's position, stays exact.
-    if (got < want) std::fill(scratch_.begin() + got * 2, scratch_.begin() + want * 2, 0.0f);
+    if (got < want) {
+      // The data ends before the length the file claims: every pass ends there.
+      passFrames_ = decodedInPass_ + got;
+      passLength_.store(passFrames_, std::memory_order_release);
+      want = got;
+      if (passFrames_ == 0) {
+        done_.store(true, std::memory_order_release);
+        break;
+      }
+    }
     for (int64_t j = 0; j < want; ++j) {
       size_t slot = static_cast<size_t>((w + j) % CAPACITY) * 2;
       ring_[slot] = scratch_[2 * j];

@@ -28,6 +28,9 @@ class MixerStream {
   // frames taken.
   int64_t mixInto(float* out, int64_t n, float gainL, float gainR);
   int64_t available() const;
+  // Consumer: the frames of each pass. It shrinks, once, when the file ends before the length
+  // it claims; it is stored before the frames that follow that end become available.
+  int64_t passFrames() const { return passLength_.load(std::memory_order_acquire); }
 
   std::atomic<bool> cancelled{false};
 
@@ -38,6 +41,7 @@ class MixerStream {
   std::atomic<int64_t> written_{0};
   std::atomic<int64_t> read_{0};
   std::atomic<bool> done_{false};
+  std::atomic<int64_t> passLength_;
   int64_t startFrame_;
   int64_t passFrames_;
   int passesLeft_;

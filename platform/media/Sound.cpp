@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/media/Mixer.h"
 #include "platform/media/Resample.h"
@@ -19,21 +21,22 @@ bool startsWith(std::span<const uint8_t> b, const char* magic) {
   return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
 }
 
-std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes) {
+// `named` is " <file name>", or empty, for the log lines.
+std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::string& named) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
   SDL_AudioSpec spec{};
   Uint8* buf = nullptr;
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-    KLOG(std::string("Cannot decode WAV sound: ") + SDL_GetError());
+    KLOG("Cannot decode WAV sound" + named + ": " + SDL_GetError());
     return nullptr;
   }
   // SDL converts the sample format and channels; our own resampler changes the rate, as for
   // Ogg files.
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
-    KLOG(std::string("Cannot convert WAV sound: ") + SDL_GetError());
+    KLOG("Cannot convert WAV sound" + named + ": " + SDL_GetError());
     SDL_FreeWAV(buf);
     return nullptr;
   }
@@ -43,7 +46,7 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes) {
   cvt.buf = work.data();
   cvt.len = static_cast<int>(len);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    KLOG(std::string("Cannot convert WAV sound: ") + SDL_GetError());
+    KLOG("Cannot convert WAV sound" + named + ": " + SDL_GetError());
     return nullptr;
   }
   size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
@@ -54,33 +57,49 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes) {
   return pcm;
 }
 
-std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes) {
+std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named) {
   std::string error;
   auto stream = media::VorbisStream::openMemory(bytes, &error);
   if (!stream) {
-    KLOG("Cannot decode Ogg Vorbis sound: " + error);
+    KLOG("Cannot decode Ogg Vorbis sound" + named + ": " + error);
     return nullptr;
   }
   auto pcm = std::make_shared<PcmData>();
-  pcm->samples.resize(static_cast<size_t>(stream->frames()) * 2);
-  int64_t got = stream->read(pcm->samples.data(), stream->frames());
-  pcm->samples.resize(static_cast<size_t>(got) * 2);
+  // The length the last page claims is only a hint, held to what the bytes could plausibly
+  // hold: the samples grow with what is really decoded.
+  constexpr int64_t CHUNK = 16384;
+  const int64_t hint = std::min<int64_t>(stream->frames(), static_cast<int64_t>(bytes.size()) * 16 + Mixer::RATE);
+  pcm->samples.reserve(static_cast<size_t>(hint + CHUNK) * 2);
+  for (;;) {
+    const size_t old = pcm->samples.size();
+    pcm->samples.resize(old + CHUNK * 2);
+    const int64_t got = stream->read(pcm->samples.data() + old, CHUNK);
+    pcm->samples.resize(old + static_cast<size_t>(got) * 2);
+    if (got < CHUNK) break;
+  }
+  pcm->samples.shrink_to_fit();
   return pcm;
 }
 
 }  // namespace
 
-std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes) {
+std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes, const std::string& name) {
+  const std::string named = name.empty() ? std::string() : " " + name;
   std::shared_ptr<PcmData> pcm;
-  if (startsWith(bytes, "RIFF")) {
-    pcm = decodeWav(bytes);
-  } else if (startsWith(bytes, "OggS")) {
-    pcm = decodeOgg(bytes);
-  } else {
-    KLOG("Cannot decode sound: neither WAV nor Ogg Vorbis data");
+  try {
+    if (startsWith(bytes, "RIFF")) {
+      pcm = decodeWav(bytes, named);
+    } else if (startsWith(bytes, "OggS")) {
+      pcm = decodeOgg(bytes, named);
+    } else {
+      KLOG("Cannot decode sound" + named + ": neither WAV nor Ogg Vorbis data");
+    }
+    if (!pcm) return nullptr;
+    return fromPcm(std::move(*pcm));
+  } catch (const std::bad_alloc&) {
+    KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+    return nullptr;
   }
-  if (!pcm) return nullptr;
-  return fromPcm(std::move(*pcm));
 }
 
 std::shared_ptr<Sound> Sound::fromPcm(PcmData pcm) {

@@ -33,6 +33,10 @@ namespace {
 
 using Source = VorbisStream::Source;
 
+// About 260 days at 48 kHz: a longer claim is a damaged page, and keeps the frame arithmetic
+// far from overflowing.
+constexpr int64_t MAX_CLAIMED_FRAMES = int64_t{1} << 40;
+
 size_t readCb(void* ptr, size_t size, size_t nmemb, void* data) {
   auto* s = static_cast<Source*>(data);
   if (s->file) return std::fread(ptr, size, nmemb, s->file);
@@ -106,55 +110,100 @@ bool VorbisStream::init(std::string* error) {
     return false;
   }
   vf_->open = true;
-  vorbis_info* info = ov_info(&vf_->file, -1);
-  if (!info || info->rate <= 0 || info->channels <= 0) {
+  const long count = ov_streams(&vf_->file);
+  int64_t inStart = 0;
+  for (long i = 0; i < count; ++i) {
+    vorbis_info* info = ov_info(&vf_->file, static_cast<int>(i));
+    if (!info || info->rate <= 0 || info->channels <= 0) {
+      if (error) *error = "bad Vorbis stream information";
+      return false;
+    }
+    ogg_int64_t total = ov_pcm_total(&vf_->file, static_cast<int>(i));
+    if (total < 0) {
+      if (error) *error = "stream length unknown";
+      return false;
+    }
+    // A damaged last page may claim any length: beyond this one it is not believed.
+    total = std::min<ogg_int64_t>(total, MAX_CLAIMED_FRAMES);
+    Link link;
+    link.rate = static_cast<int>(info->rate);
+    link.inStart = inStart;
+    link.outStart = outTotal_;
+    link.outFrames = resampledFrames(total, link.rate, Mixer::RATE);
+    links_.push_back(link);
+    inStart += total;
+    outTotal_ += link.outFrames;
+  }
+  if (links_.empty()) {
     if (error) *error = "bad Vorbis stream information";
     return false;
   }
-  rate_ = static_cast<int>(info->rate);
-  channels_ = info->channels;
-  ogg_int64_t total = ov_pcm_total(&vf_->file, -1);
-  if (total < 0) {
-    if (error) *error = "stream length unknown";
+  rate_ = links_[0].rate;
+  // Opening a chain whose first link is short can leave the decoder at the start of the
+  // second link: reading starts from the first sample.
+  if (ov_pcm_tell(&vf_->file) != 0 && ov_pcm_seek(&vf_->file, 0) != 0) {
+    if (error) *error = "cannot seek to the start";
     return false;
   }
-  inTotal_ = total;
-  outTotal_ = resampledFrames(inTotal_, rate_, Mixer::RATE);
   return true;
 }
 
 bool VorbisStream::seek(int64_t k) {
   if (k < 0) k = 0;
-  next_ = k;
-  int64_t i = k < outTotal_ ? resamplePoint(k, rate_, Mixer::RATE).index : inTotal_;
-  // The window already starts at or before the frame needed: keep reading from it.
-  if (i >= winBase_ && i <= winBase_ + static_cast<int64_t>(win_.size() / 2)) return true;
-  win_.clear();
-  winBase_ = i;
-  eof_ = false;
-  if (i >= inTotal_) {
-    eof_ = true;
+  size_t l = 0;
+  while (l + 1 < links_.size() && k >= links_[l + 1].outStart) ++l;
+  const Link& link = links_[l];
+  const int64_t m = k - link.outStart;
+  const int64_t i = resamplePoint(m, link.rate, Mixer::RATE).index;
+  // The window of the same link already starts at or before the frame needed: keep reading
+  // from it.
+  if (static_cast<int>(l) == link_ && k < outTotal_ && i >= winBase_ && i <= winBase_ + winFrames()) {
+    out_ = m;
     return true;
   }
-  return ov_pcm_seek(&vf_->file, i) == 0;
+  link_ = static_cast<int>(l);
+  rate_ = link.rate;
+  out_ = m;
+  win_.clear();
+  carry_.clear();
+  carryLink_ = -1;
+  winBase_ = i;
+  linkEnd_ = -1;
+  eof_ = false;
+  if (k >= outTotal_ || ov_pcm_seek(&vf_->file, link.inStart + i) != 0) {
+    // Past the end (claimed or real): nothing more is read.
+    eof_ = true;
+    linkEnd_ = winBase_;
+    return k >= outTotal_;
+  }
+  return true;
 }
 
 bool VorbisStream::fill(int64_t i) {
-  while (i >= winBase_ + static_cast<int64_t>(win_.size() / 2)) {
-    if (eof_) return false;
+  while (i >= winBase_ + winFrames()) {
+    if (linkEnd_ >= 0 || eof_) return false;
     float** pcm = nullptr;
     int section = 0;
     long n = ov_read_float(&vf_->file, &pcm, 4096, &section);
     if (n == OV_HOLE) continue;
-    if (n <= 0) {
+    vorbis_info* info = n > 0 ? ov_info(&vf_->file, section) : nullptr;
+    if (!info || info->channels <= 0) {
       eof_ = true;
+      linkEnd_ = winBase_ + winFrames();
       return false;
     }
-    size_t old = win_.size();
-    win_.resize(old + static_cast<size_t>(n) * 2);
-    float* w = win_.data() + old;
+    std::vector<float>* into = &win_;
+    if (section != link_) {
+      // The next link has begun: the current one ends here, whatever its pages claimed.
+      linkEnd_ = winBase_ + winFrames();
+      carryLink_ = section;
+      into = &carry_;
+    }
+    size_t old = into->size();
+    into->resize(old + static_cast<size_t>(n) * 2);
+    float* w = into->data() + old;
     const float* l = pcm[0];
-    const float* r = channels_ > 1 ? pcm[1] : pcm[0];
+    const float* r = info->channels > 1 ? pcm[1] : pcm[0];
     for (long j = 0; j < n; ++j) {
       w[2 * j] = l[j];
       w[2 * j + 1] = r[j];
@@ -163,30 +212,50 @@ bool VorbisStream::fill(int64_t i) {
   return true;
 }
 
+bool VorbisStream::nextLink() {
+  if (carryLink_ < 0 || carryLink_ >= static_cast<int>(links_.size())) return false;
+  link_ = carryLink_;
+  rate_ = links_[static_cast<size_t>(link_)].rate;
+  win_.swap(carry_);
+  carry_.clear();
+  carryLink_ = -1;
+  winBase_ = 0;
+  out_ = 0;
+  linkEnd_ = -1;
+  return true;
+}
+
 int64_t VorbisStream::read(float* out, int64_t n) {
   int64_t done = 0;
-  for (; done < n && next_ < outTotal_; ++done, ++next_) {
-    ResamplePoint p = resamplePoint(next_, rate_, Mixer::RATE);
-    int64_t i1 = std::min(p.index + 1, inTotal_ - 1);
+  while (done < n) {
+    // Each link gives the output frames of the input it really holds.
+    if (linkEnd_ >= 0 && out_ >= resampledFrames(linkEnd_, rate_, Mixer::RATE)) {
+      if (!nextLink()) break;
+      continue;
+    }
+    ResamplePoint p = resamplePoint(out_, rate_, Mixer::RATE);
+    if (!fill(p.index)) continue;
     // Drop what lies behind the frame in use, now and then, to keep the window small.
     if (p.index - winBase_ > 16384) {
       int64_t drop = p.index - winBase_ - 1;
       win_.erase(win_.begin(), win_.begin() + static_cast<ptrdiff_t>(drop * 2));
       winBase_ += drop;
     }
-    float l0 = 0, r0 = 0, l1 = 0, r1 = 0;
-    if (fill(p.index)) {
-      size_t o = static_cast<size_t>(p.index - winBase_) * 2;
-      l0 = l1 = win_[o];
-      r0 = r1 = win_[o + 1];
-      if (i1 > p.index && fill(i1)) {
-        size_t o1 = static_cast<size_t>(i1 - winBase_) * 2;
-        l1 = win_[o1];
-        r1 = win_[o1 + 1];
-      }
+    size_t o = static_cast<size_t>(p.index - winBase_) * 2;
+    float l0 = win_[o], r0 = win_[o + 1];
+    float l1 = l0, r1 = r0;
+    // The neighbour past the link's last frame is that frame.
+    if (fill(p.index + 1)) {
+      size_t o1 = static_cast<size_t>(p.index + 1 - winBase_) * 2;
+      l1 = win_[o1];
+      r1 = win_[o1 + 1];
+    } else if (out_ >= resampledFrames(linkEnd_, rate_, Mixer::RATE)) {
+      continue;
     }
     out[2 * done] = l0 + (l1 - l0) * p.frac;
     out[2 * done + 1] = r0 + (r1 - r0) * p.frac;
+    ++done;
+    ++out_;
   }
   return done;
 }

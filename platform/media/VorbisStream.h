@@ -1,6 +1,8 @@
 #pragma once
 // An Ogg Vorbis decoder giving stereo float frames at the mixer's rate, from a file or from
-// bytes in memory. Not thread-safe: one thread uses it at a time.
+// bytes in memory. A chained file (one stream after another) is converted link by link, each
+// from its own rate and channel count. The lengths the pages claim are only used to seek and as
+// a hint: decoding ends where the data really ends. Not thread-safe: one thread uses it at a time.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,14 +19,12 @@ class VorbisStream {
   static std::unique_ptr<VorbisStream> openMemory(std::span<const uint8_t> bytes, std::string* error);
   ~VorbisStream();
 
-  int sourceRate() const { return rate_; }
-  int64_t sourceFrames() const { return inTotal_; }
-  // Frames at the output rate.
+  // Frames at the output rate, as the pages claim (a damaged file may hold fewer).
   int64_t frames() const { return outTotal_; }
 
-  // The next frame read is output frame k.
+  // The next frame read is output frame k (placed by the claimed lengths of the links).
   bool seek(int64_t k);
-  // Up to n output frames into out (interleaved stereo); fewer only at the end.
+  // Up to n output frames into out (interleaved stereo); fewer only at the end of the data.
   int64_t read(float* out, int64_t n);
 
   struct Source;
@@ -32,20 +32,37 @@ class VorbisStream {
  private:
   VorbisStream() = default;
   bool init(std::string* error);
-  // Makes the window hold input frame i; false at the end of the data.
+  // Makes the window hold input frame i of the current link; false when the link (or the
+  // data) ends before it.
   bool fill(int64_t i);
+  // Moves on to the link whose first samples were read past the current one's end.
+  bool nextLink();
+  int64_t winFrames() const { return static_cast<int64_t>(win_.size() / 2); }
+
+  // A link as its headers and pages claim it.
+  struct Link {
+    int rate = 0;
+    int64_t inStart = 0, outStart = 0, outFrames = 0;
+  };
 
   struct Vf;
   std::unique_ptr<Vf> vf_;
   std::unique_ptr<Source> src_;
-  int rate_ = 0;
-  int channels_ = 0;
-  int64_t inTotal_ = 0;
+  std::vector<Link> links_;
   int64_t outTotal_ = 0;
-  // Input frames [winBase_, winBase_ + win_.size() / 2), stereo.
+  // The link being read, its rate, and the next output frame within it.
+  int link_ = 0;
+  int rate_ = 0;
+  int64_t out_ = 0;
+  // Input frames [winBase_, winBase_ + winFrames()) of the current link, stereo.
   std::vector<float> win_;
   int64_t winBase_ = 0;
-  int64_t next_ = 0;
+  // The current link's real length in input frames, once the decoder has gone past it; -1
+  // before.
+  int64_t linkEnd_ = -1;
+  // The first samples of the next link (carryLink_), read while looking for the current end.
+  std::vector<float> carry_;
+  int carryLink_ = -1;
   bool eof_ = false;
 };
 

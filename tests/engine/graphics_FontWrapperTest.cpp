@@ -12,6 +12,7 @@
 #include "engine/utils/Utils.h"
 #include "engine/utils/motion/TweenManager.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Xml.h"
 #include "tests/support/BmFontFixture.h"
 #include "tests/support/FixtureGame.h"
@@ -112,6 +113,75 @@ TEST_F(FontTest, MissingFilesKeepTheDefaultFontAndAreReported) {
   Font broken(5, 999, "Broken", false);
   broken.loadGraphics();
   EXPECT_EQ(broken.font, Font::defaultFont);
+}
+
+TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaultFont) {
+  std::vector<std::string> lines;
+  platform::log::setSink([&lines](const std::string& line, bool) { lines.push_back(line); });
+  Font def(-1, 999, "", true);
+  def.loadGraphics();
+  ASSERT_TRUE(Font::defaultFont);
+  // One glyph, 4 x 6 at (2, 1) on an 8 x 8 page.
+  const std::vector<testsupport::BmChar> chars = {{65, 2, 1, 4, 6, 0, 0, 5}};
+  const std::string good = testsupport::bmFontXml(chars, 8, true);
+  auto edit = [&good](const std::string& from, const std::string& to) {
+    std::string s = good;
+    const size_t at = s.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? s : s.replace(at, from.size(), to);
+  };
+  struct Case {
+    std::string what, xml, reason;
+    bool page = true;
+  };
+  const std::vector<Case> cases = {
+      {"two pages", edit("pages=\"1\"", "pages=\"2\""), "2 pages"},
+      {"a second page entry", edit("</pages>", "<page id=\"1\" file=\"b.png\"/></pages>"), "2 pages"},
+      {"a glyph on page 1", edit("page=\"0\" chnl", "page=\"1\" chnl"), "on page 1"},
+      {"packed channels", edit("pages=\"1\"", "pages=\"1\" packed=\"1\""), "packed"},
+      {"a glyph in the red channel", edit("chnl=\"15\"", "chnl=\"4\""), "colour channels 4"},
+      {"a glyph leaving the page", edit("x=\"2\"", "x=\"5\""), "leaves its 8x8 page"},
+      {"a glyph above the page", edit("y=\"1\"", "y=\"-1\""), "leaves its 8x8 page"},
+      {"a negative width", edit("width=\"4\"", "width=\"-4\""), "out of range"},
+      {"a huge advance", edit("xadvance=\"5\"", "xadvance=\"100000\""), "out of range"},
+      {"a negative advance", edit("xadvance=\"5\"", "xadvance=\"-3\""), "out of range"},
+      {"an advance past 32 bits", edit("xadvance=\"5\"", "xadvance=\"4294967301\""), "beyond 32 bits"},
+      {"a huge line height", edit("lineHeight=\"8\"", "lineHeight=\"2000000000\""), "line height"},
+      {"a record without its width", edit(" width=\"4\"", ""), "lacks"},
+      {"a record without its height", edit(" height=\"6\"", ""), "lacks"},
+      {"no page picture", good, "missing or unreadable", false},
+      {"a page picture that is no picture", good, "missing or unreadable", false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    const int32_t id = 20 + static_cast<int32_t>(i);
+    const std::string base = "graphics/2x/font-" + std::to_string(id);
+    game.writeAsset(base + ".fnt", bytes(k.xml));
+    if (k.page) game.writeAsset(base + ".png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
+    if (k.what == "a page picture that is no picture") game.writeAsset(base + ".png", bytes("not a picture"));
+    lines.clear();
+    Font font(id, 999, "Refused", false);
+    font.loadGraphics();
+    EXPECT_EQ(font.font, Font::defaultFont);
+    EXPECT_EQ(font.fontScale, 2);
+    bool named = false;
+    for (const auto& l : lines) named = named || (l.find(base) != std::string::npos && l.find(k.reason) != std::string::npos);
+    EXPECT_TRUE(named) << (lines.empty() ? std::string("no log line") : lines.back());
+  }
+
+  // The same description drawn right loads, also from a tool that writes channel 0 for
+  // unpacked glyphs.
+  for (const std::string& xml : {good, edit("chnl=\"15\"", "chnl=\"0\"")}) {
+    game.writeAsset("graphics/2x/font-50.fnt", bytes(xml));
+    game.writeAsset("graphics/2x/font-50.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
+    Font font(50, 999, "Fine", false);
+    font.loadGraphics();
+    ASSERT_TRUE(font.font);
+    EXPECT_NE(font.font, Font::defaultFont);
+    EXPECT_EQ(font.font->getTextWidth("A"), 5);
+  }
+  platform::log::setSink({});
 }
 
 TEST_F(FontTest, BitmapFontDescriptionsHaveAnLspace) {

@@ -145,6 +145,22 @@ TEST_F(SoundChannelTest, FadesRunOverWholeMillisecondsFromTheChannelsOwnVolume) 
   EXPECT_NEAR(channel.currentSound->soundTransform().volume(), (0.8 - 0.006) * 0.5, 1e-9);
 }
 
+TEST_F(SoundChannelTest, StoppingEndsTheFade) {
+  channel.playSound(clip.get());
+  channel.fadeOutSound(2);
+  steps(50);
+  channel.stopSound();
+  EXPECT_FALSE(channel.tweenVolume.active);
+  // A volume set after the stop stays, and the next sound plays at it without fading.
+  channel.setVolume(0.9);
+  steps(10);
+  EXPECT_DOUBLE_EQ(channel.volume, 0.9);
+  channel.playSound(clip.get());
+  steps(100);
+  EXPECT_DOUBLE_EQ(channel.volume, 0.9);
+  EXPECT_FLOAT_EQ(mixed(), 0.5f * 0.9f);
+}
+
 TEST_F(SoundChannelTest, AFadeOnAFreeChannelDoesNothing) {
   channel.setVolume(0.6);
   channel.fadeOutSound(1);

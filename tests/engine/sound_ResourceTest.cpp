@@ -158,7 +158,9 @@ TEST_F(SoundResourceTest, MissingOrDamagedFilesAreLoggedAndPlayNothing) {
   EXPECT_EQ(missing.src, nullptr);
   EXPECT_EQ(damaged.src, nullptr);
   EXPECT_EQ(logged("assets/sfx/sound-12.ogg"), 1);
-  EXPECT_EQ(logged("assets/sfx/sound-13.ogg"), 1);
+  // A damaged file: why it cannot be decoded, then that the sound stays silent.
+  EXPECT_EQ(logged("assets/sfx/sound-13.ogg"), 2);
+  EXPECT_EQ(logged("Cannot decode Ogg Vorbis sound assets/sfx/sound-13.ogg"), 1);
   EXPECT_EQ(missing.play(0), nullptr);
   EXPECT_EQ(damaged.loop(0), nullptr);
   EXPECT_EQ(missingStream.play(0), nullptr);

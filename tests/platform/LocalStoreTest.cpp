@@ -287,6 +287,15 @@ TEST_F(Store, FailedWriteThrowsWithTheReasonAndKeepsTheOldFile) {
   }
   EXPECT_EQ(read(file("failing")), old);
 
+  // The file's place is taken by a folder once the store is open: the written temporary file
+  // cannot be renamed into place, and does not stay behind.
+  LocalStore& b = LocalStore::open("blocked");
+  fs::create_directories(file("blocked") / "x");
+  b.data().set("v", Value(1));
+  EXPECT_THROW(b.flush(), platform::Error);
+  for (const auto& entry : fs::directory_iterator(folder()))
+    EXPECT_EQ(entry.path().filename().string().find(".blocked.json.tmp-"), std::string::npos) << entry.path();
+
   // No data folder can be made where a file stands.
   fs::remove_all(root_);
   fs::create_directories(root_.parent_path());
@@ -336,4 +345,30 @@ TEST_F(Store, KilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
   const Value& payload = *fields->find("payload");
   ASSERT_EQ(payload.list()->size(), 100000u);
   for (const Value& v : *payload.list()) ASSERT_EQ(v.intValue(), version);
+}
+
+// Opening a store removes the temporary files its killed saves left, and only those.
+TEST_F(Store, OpeningRemovesTheTemporaryFilesOfSavesWhoseProcessIsGone) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  const std::string own = std::to_string(::getpid());
+  const std::string alive = std::to_string(::getppid());
+  fs::create_directories(folder());
+  auto put = [this](const std::string& name) { std::ofstream(folder() / name) << "{\"version\":1,\"fie"; };
+  const std::vector<std::string> removed = {".tidy.json.tmp-" + dead, ".tidy.json.tmp-" + own};
+  const std::vector<std::string> kept = {".tidy.json.tmp-" + alive, ".other.json.tmp-" + dead,
+                                         ".tidy.json.tmp-" + dead + "x", ".tidy.json.tmp-", "tidy.json.tmp-" + dead};
+  for (const auto& n : removed) put(n);
+  for (const auto& n : kept) put(n);
+  fs::create_directories(folder() / (".tidy.json.tmp-" + std::to_string(gone + 1)));  // not a file: not touched
+
+  LocalStore& s = LocalStore::open("tidy");
+  EXPECT_TRUE(s.data().empty());
+  for (const auto& n : removed) EXPECT_FALSE(fs::exists(folder() / n)) << n;
+  for (const auto& n : kept) EXPECT_TRUE(fs::exists(folder() / n)) << n;
+  EXPECT_TRUE(fs::is_directory(folder() / (".tidy.json.tmp-" + std::to_string(gone + 1))));
+  EXPECT_TRUE(logged(".tidy.json.tmp-" + dead));
 }

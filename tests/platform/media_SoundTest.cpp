@@ -45,6 +45,51 @@ std::vector<float> mixFrames(int frames) {
   return out;
 }
 
+// Ogg pages: "OggS", version, flags, granule (8 bytes, little-endian), serial, sequence, CRC,
+// segment count and table, then the body.
+struct OggPage {
+  size_t at, size;
+};
+std::vector<OggPage> oggPages(const std::vector<uint8_t>& b) {
+  std::vector<OggPage> pages;
+  for (size_t at = 0; at + 27 <= b.size();) {
+    size_t segs = b[at + 26];
+    size_t size = 27 + segs;
+    for (size_t i = 0; i < segs; ++i) size += b[at + 27 + i];
+    pages.push_back({at, size});
+    at += size;
+  }
+  return pages;
+}
+
+// The page checksum: CRC-32 (polynomial 0x04C11DB7, not reflected) over the page with its
+// checksum field zero.
+void setOggChecksum(std::vector<uint8_t>& b, const OggPage& p) {
+  for (int i = 22; i < 26; ++i) b[p.at + i] = 0;
+  uint32_t crc = 0;
+  for (size_t i = 0; i < p.size; ++i) {
+    crc ^= static_cast<uint32_t>(b[p.at + i]) << 24;
+    for (int k = 0; k < 8; ++k) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  for (int i = 0; i < 4; ++i) b[p.at + 22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+}
+
+// The file with its last page claiming `granule` frames.
+std::vector<uint8_t> withLastGranule(std::vector<uint8_t> b, uint64_t granule) {
+  OggPage last = oggPages(b).back();
+  for (int i = 0; i < 8; ++i) b[last.at + 6 + i] = static_cast<uint8_t>(granule >> (8 * i));
+  setOggChecksum(b, last);
+  return b;
+}
+
+// The file without its page `index` (counted from the end when negative).
+std::vector<uint8_t> withoutPage(std::vector<uint8_t> b, int index) {
+  auto pages = oggPages(b);
+  const OggPage& p = pages[static_cast<size_t>(index < 0 ? static_cast<int>(pages.size()) + index : index)];
+  b.erase(b.begin() + static_cast<ptrdiff_t>(p.at), b.begin() + static_cast<ptrdiff_t>(p.at + p.size));
+  return b;
+}
+
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -106,6 +151,10 @@ TEST_F(SoundTest, BytesThatAreNoSoundGiveNullAndALogLine) {
   bad.push_back(ogg);
   for (const auto& b : bad) EXPECT_EQ(Sound::decode(b), nullptr);
   EXPECT_EQ(lines.size(), bad.size());
+  // Given the file's name, the line names it.
+  EXPECT_EQ(Sound::decode(ogg, "sfx/cut-short.ogg"), nullptr);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("sfx/cut-short.ogg"), std::string::npos) << lines.back();
   EXPECT_EQ(Sound::stream((tempDir() / "missing.ogg").string()), nullptr);
   EXPECT_EQ(Sound::stream(writeTemp("garbage.ogg", {'O', 'g', 'g', 'S', 9})), nullptr);
 }
@@ -156,6 +205,96 @@ TEST_F(SoundTest, EachPlayOfAStreamHasItsOwnDecoder) {
   Mixer::get().advance(100);
   Mixer::get().pump();
   EXPECT_EQ(doneA, 1);
+}
+
+TEST_F(SoundTest, ChainedLinksAreEachConvertedFromTheirOwnRateAndChannelsWholeAndStreamed) {
+  struct Link {
+    int rate, channels;
+    float amplitude;
+  };
+  struct Case {
+    Link first, second;
+  };
+  for (const Case& k : {Case{{44100, 2, 0.4f}, {22050, 1, 0.25f}}, Case{{48000, 1, 0.25f}, {32000, 2, 0.4f}}}) {
+    SCOPED_TRACE(testing::Message() << k.first.rate << "/" << k.first.channels << " then " << k.second.rate << "/"
+                                    << k.second.channels);
+    std::vector<uint8_t> bytes;
+    int64_t expectedFrames = 0;
+    uint32_t serial = 100;
+    for (const Link& link : {k.first, k.second}) {
+      audio::AudioClip tone = audio::sineTone(link.rate, link.channels, 300, 250, link.amplitude);
+      // The right side of a stereo link at half: a mix-up of sides or channels shows.
+      if (link.channels == 2)
+        for (int64_t i = 0; i < tone.frames(); ++i) tone.samples[2 * i + 1] *= 0.5f;
+      auto part = audio::encodeOgg(tone, 0.4f, serial++);
+      bytes.insert(bytes.end(), part.begin(), part.end());
+      expectedFrames += tone.frames() * 48000 / link.rate;
+    }
+    auto whole = Sound::decode(bytes);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->frames(), expectedFrames);
+    // A crest of the second link's 300 Hz tone, ten periods into it, at its own level on each
+    // side: the link plays at its own rate and with its own channels.
+    const auto& pcm = whole->pcm()->samples;
+    const size_t crest = static_cast<size_t>(12000 + 40 + 160 * 10);
+    ASSERT_LT(2 * crest + 1, pcm.size());
+    EXPECT_NEAR(pcm[2 * crest], k.second.amplitude, 0.03);
+    EXPECT_NEAR(pcm[2 * crest + 1], k.second.amplitude * (k.second.channels == 2 ? 0.5f : 1.0f), 0.03);
+
+    auto streamed = Sound::stream(writeTemp("chained.ogg", bytes));
+    ASSERT_NE(streamed, nullptr);
+    EXPECT_EQ(streamed->frames(), whole->frames());
+    auto played = streamed->play();
+    ASSERT_NE(played, nullptr);
+    std::vector<float> got = mixFrames(static_cast<int>(whole->frames()));
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], pcm[i], 1e-4) << "sample " << i;
+    played->stop();
+  }
+}
+
+TEST_F(SoundTest, DataThatEndsBeforeTheClaimedLengthStopsThereWholeAndStreamed) {
+  // A tone with noise, which takes several pages.
+  audio::AudioClip tone = audio::sineTone(48000, 1, 440, 2000, 0.4);
+  uint32_t seed = 1;
+  for (float& v : tone.samples) {
+    seed = seed * 1664525u + 1013904223u;
+    v += static_cast<float>(seed >> 8) / 16777216.0f * 0.4f - 0.2f;
+  }
+  const auto good = audio::encodeOgg(tone);
+  ASSERT_GE(oggPages(good).size(), 6u);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"last page claims forty times the length", withLastGranule(good, static_cast<uint64_t>(tone.frames()) * 40)},
+      {"last page claims 2^39 frames", withLastGranule(good, uint64_t{1} << 39)},
+      {"a page in the middle lost", withoutPage(good, -3)},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    auto whole = Sound::decode(k.bytes);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_GT(whole->frames(), tone.frames() / 2);
+    EXPECT_LE(whole->frames(), tone.frames());
+    // The samples are only as many as decoded.
+    EXPECT_LE(whole->pcm()->samples.capacity(), static_cast<size_t>(tone.frames()) * 2);
+
+    // A stream ends each pass at the real end of the data, and completes there.
+    auto streamed = Sound::stream(writeTemp("short.ogg", k.bytes));
+    ASSERT_NE(streamed, nullptr);
+    auto played = streamed->play(0, 1);
+    ASSERT_NE(played, nullptr);
+    int completed = 0;
+    played->addEventListener(SoundChannel::SOUND_COMPLETE, makeListener([&](Event&) { ++completed; }));
+    const auto& pcm = whole->pcm()->samples;
+    std::vector<float> got = mixFrames(static_cast<int>(2 * whole->frames()));
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], pcm[i % pcm.size()], 1e-4) << "sample " << i;
+    Mixer::get().pump();
+    EXPECT_EQ(completed, 1);
+    EXPECT_DOUBLE_EQ(played->position(), whole->length());
+    EXPECT_EQ(Mixer::get().activeVoices(), 0);
+  }
 }
 
 // On the SDL device the audio thread mixes in real time and the decoder thread must stay

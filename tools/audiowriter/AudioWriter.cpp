@@ -29,7 +29,7 @@ void put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-std::vector<uint8_t> encodeOgg(const AudioClip& clip, float quality) {
+std::vector<uint8_t> encodeOgg(const AudioClip& clip, float quality, uint32_t serial) {
   if (clip.channels <= 0 || clip.rate <= 0) throw std::runtime_error("Ogg writer: bad channel count or rate");
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -46,7 +46,7 @@ std::vector<uint8_t> encodeOgg(const AudioClip& clip, float quality) {
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
   // A fixed serial number keeps the output the same from run to run.
-  ogg_stream_init(&os, 0x4B455454);
+  ogg_stream_init(&os, static_cast<int>(serial));
 
   std::vector<uint8_t> out;
   ogg_packet header, comments, codebooks;

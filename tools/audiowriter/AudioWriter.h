@@ -14,9 +14,10 @@ struct AudioClip {
   int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
-// Variable-bit-rate Ogg Vorbis at `quality` (-0.1 to 1). Throws std::runtime_error when the
-// encoder refuses the format.
-std::vector<uint8_t> encodeOgg(const AudioClip& clip, float quality = 0.4f);
+// Variable-bit-rate Ogg Vorbis at `quality` (-0.1 to 1), as one logical stream of serial
+// number `serial` (files joined one after another need different ones). Throws
+// std::runtime_error when the encoder refuses the format.
+std::vector<uint8_t> encodeOgg(const AudioClip& clip, float quality = 0.4f, uint32_t serial = 0x4B455454);
 // Little-endian RIFF WAVE, 16-bit samples.
 std::vector<uint8_t> encodeWav(const AudioClip& clip);
 // Writes bytes to a file; throws std::runtime_error on failure.

@@ -1,11 +1,13 @@
 #pragma once
 // The parts of an AngelCode BMFont description (XML form) that bitmap fonts use: the line
-// height and the character records. Kerning, pages and font information are not read.
+// height, the page and packing the description asks for, and the character records. Kerning
+// and font information are not read.
 //
 // Every number is an integer: "0x" hexadecimal, or decimal with leading blanks and a sign, read
 // up to the first other character ("12.5" is 12); missing or without digits, 0.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -18,15 +20,36 @@ struct AngelCodeChar {
   int32_t id = 0;
   int32_t x = 0, y = 0, width = 0, height = 0;
   int32_t xoffset = 0, yoffset = 0, xadvance = 0;
+  // The page and the colour channels holding the glyph (15, or 0 from tools that never pack:
+  // all four, one glyph per pixel).
+  int32_t page = 0;
+  int32_t chnl = 15;
+  // The record gives its id, place and size.
+  bool complete = true;
+  // A number of the record lies beyond 32 bits.
+  bool overflow = false;
 };
 
 struct AngelCodeFile {
   // From the last "common" element of the "font" root.
   std::optional<int32_t> lineHeight;
+  // The page count the "common" element states, and the "page" entries listed.
+  int32_t pages = 1;
+  int32_t pageEntries = 0;
+  // Glyphs packed into the colour channels separately ("common" packed="1").
+  bool packed = false;
   // The "char" records of the last "chars" element, in document order.
   std::vector<AngelCodeChar> chars;
 
   static AngelCodeFile read(const platform::XmlElement& root);
+
+  // Why a font drawn from one page of this size would come out wrong: more than one page,
+  // packed channels, a record without its size, a glyph rectangle leaving the page, or a
+  // number out of range. Empty when the description can be drawn.
+  std::string problem(int32_t pageWidth, int32_t pageHeight) const;
+
+  // Sizes, offsets, advances and the line height go no further than this.
+  static constexpr int32_t MAX_METRIC = 16384;
 };
 
 }  // namespace kettrin::graphics::fonts

@@ -1,12 +1,12 @@
 #pragma once
 // A bitmap font: one image with a rectangle and three metrics per glyph. A line of text is
 // drawn as one tile per glyph into a platform Tilemap. Loads AngelCode BMFont XML files (one
-// page) and strip images whose glyphs are separated by the colour of the top-left pixel.
-// Fonts are also kept by name for the process. Reachable by name as
-// "com.kettrin.graphics.fonts.BitmapFont".
+// unpacked page; the font resource checks a description before it is loaded) and strip images
+// whose glyphs are separated by the colour of the top-left pixel. Fonts are also kept by name
+// for the process. Reachable by name as "com.kettrin.graphics.fonts.BitmapFont".
 //
-// Text is taken byte by byte (UTF-8 bytes above 0x7F draw nothing); "~x" followed by up to
-// four hexadecimal digits stands for the character of that code.
+// Text is read as UTF-8, one glyph per character (a malformed byte draws nothing); "~x"
+// followed by up to four hexadecimal digits stands for the character of that code.
 #include <cstdint>
 #include <map>
 #include <memory>
