@@ -40,6 +40,8 @@ inline constexpr const char* CONTROL_CONFIG = "ControlConfig";
 namespace link {
 inline constexpr const char* FOLLOW_PAGE = "https://example.org/brellow/follow";
 inline constexpr const char* SOCIAL_PAGE = "https://example.org/brellow/social";
+inline constexpr const char* GALLERY_PAGE = "https://example.org/brellow/gallery";
+inline constexpr const char* PORTFOLIO_PAGE = "https://example.org/brellow/portfolio";
 }  // namespace link
 
 // The one save slot of the game.

@@ -19,11 +19,11 @@ namespace game = scripts::game;
 
 namespace {
 
-constexpr int32_t kAnyScene = 36;
+constexpr int32_t kHudScene = 36;
 
-std::string eventsOf(int32_t typeID) { return "ActorEvents_" + std::to_string(typeID); }
+std::string hudEventsOf(int32_t typeID) { return "ActorEvents_" + std::to_string(typeID); }
 
-platform::ListPtr itemList(std::initializer_list<const char*> items) {
+platform::ListPtr hudItems(std::initializer_list<const char*> items) {
   auto list = std::make_shared<std::vector<Value>>();
   for (const char* i : items) list->push_back(Value(std::string(i)));
   return list;
@@ -45,7 +45,7 @@ TEST(HealthDisplay, CapsAtTheBarLengthAndShowsWholeValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bar);
-    Scenario s({.scene = kAnyScene});
+    Scenario s({.scene = kHudScene});
     auto& attrs = s.engine().gameAttributes;
     if (c.health.isNull()) {
       attrs.remove(game::attr::PLAYER_HEALTH);
@@ -70,7 +70,7 @@ TEST(HealthDisplay, OddValuesAndADisabledBarLeaveEverythingAlone) {
   const Value odd[] = {Value(-1), Value(2.5)};
   for (const Value& v : odd) {
     SCOPED_TRACE(v.toString());
-    Scenario s({.scene = kAnyScene});
+    Scenario s({.scene = kHudScene});
     s.setAttribute(game::attr::PLAYER_HEALTH, v);
     Actor* bar = s.create(game::actortype::HEARTS_5, 0, 0);
     bar->setAnimation("3");
@@ -78,18 +78,18 @@ TEST(HealthDisplay, OddValuesAndADisabledBarLeaveEverythingAlone) {
     EXPECT_EQ(bar->getAnimation(), "3");
     EXPECT_EQ(s.attribute(game::attr::PLAYER_HEALTH), v);
   }
-  Scenario s({.scene = kAnyScene});
+  Scenario s({.scene = kHudScene});
   s.setAttribute(game::attr::PLAYER_HEALTH, Value(9));
   Actor* bar = s.create(game::actortype::HEARTS_5, 0, 0);
   bar->setAnimation("2");
-  s.script(bar, eventsOf(game::actortype::HEARTS_5))->wrapper->enabled = false;
+  s.script(bar, hudEventsOf(game::actortype::HEARTS_5))->wrapper->enabled = false;
   s.step(2);
   EXPECT_EQ(bar->getAnimation(), "2");
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::PLAYER_HEALTH)), 9) << "a disabled bar does not cap";
 }
 
 TEST(HealthDisplay, ASteadyValueDoesNotRestartTheAnimation) {
-  Scenario s({.scene = kAnyScene});
+  Scenario s({.scene = kHudScene});
   s.setAttribute(game::attr::PLAYER_HEALTH, Value(4));
   Actor* bar = s.create(game::actortype::HEARTS_5, 0, 0);
   s.step();
@@ -103,35 +103,35 @@ TEST(HealthDisplay, ASteadyValueDoesNotRestartTheAnimation) {
 
 // Runs the actor's script start again after giving the actor a size of the figures, so that
 // placements can be checked for sizes other than the stand-in pictures'.
-void restartWithSize(Scenario& s, Actor* a, double w, double h) {
+void hudRestartSized(Scenario& s, Actor* a, double w, double h) {
   a->cacheWidth = w;
   a->cacheHeight = h;
-  s.script(a, eventsOf(a->typeID))->init();
+  s.script(a, hudEventsOf(a->typeID))->init();
 }
 
-Actor* last(Scenario& s, int32_t type) {
+Actor* hudLast(Scenario& s, int32_t type) {
   auto all = s.actors(type);
   return all.empty() ? nullptr : all.back();
 }
 
 TEST(HudPieces, CornerPiecesAndCompanionsStandByTheScreenSize) {
-  Scenario s({.scene = kAnyScene});
+  Scenario s({.scene = kHudScene});
   ASSERT_EQ(kettrin::behavior::Script::getScreenWidth(), 568);
   ASSERT_EQ(kettrin::behavior::Script::getScreenHeight(), 320);
   Actor* left = s.create(961, 50, 50);
-  restartWithSize(s, left, 96, 64);
+  hudRestartSized(s, left, 96, 64);
   EXPECT_EQ(left->getX(), 0);
   EXPECT_EQ(left->getY(), 256);
-  Actor* companion = last(s, 963);
+  Actor* companion = hudLast(s, 963);
   ASSERT_NE(companion, nullptr);
   EXPECT_EQ(companion->getX(), 96);
   EXPECT_EQ(companion->getY(), 256);
 
   Actor* right = s.create(957, 50, 50);
-  restartWithSize(s, right, 80, 48);
+  hudRestartSized(s, right, 80, 48);
   EXPECT_EQ(right->getX(), 488);
   EXPECT_EQ(right->getY(), 272);
-  Actor* knife = last(s, 959);
+  Actor* knife = hudLast(s, 959);
   ASSERT_NE(knife, nullptr);
   EXPECT_EQ(knife->getX(), 360);
   EXPECT_EQ(knife->getY(), 272);
@@ -146,12 +146,12 @@ TEST(HudPieces, SetUpActorsLeaveOnlyTheirCornerPiece) {
   } cases[] = {{949, 961, 0}, {953, 957, 440}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setUp);
-    Scenario s({.scene = kAnyScene});
+    Scenario s({.scene = kHudScene});
     const std::size_t before = s.actors(c.piece).size();
     Actor* setUp = s.create(c.setUp, 200, 100);
     EXPECT_TRUE(setUp->recycled) << "the set-up actor is gone after its start";
     ASSERT_EQ(s.actors(c.piece).size(), before + 1);
-    Actor* piece = last(s, c.piece);
+    Actor* piece = hudLast(s, c.piece);
     EXPECT_EQ(piece->getX(), c.x);
     EXPECT_EQ(piece->getY(), 288);
   }
@@ -160,8 +160,8 @@ TEST(HudPieces, SetUpActorsLeaveOnlyTheirCornerPiece) {
 TEST(HudPieces, KnifeIconsAndTheMapCoverFollowTheItemsAtStart) {
   for (bool owned : {false, true}) {
     SCOPED_TRACE(owned);
-    Scenario s({.scene = kAnyScene});
-    s.setAttribute(game::attr::ITEMS_LIST, Value(owned ? itemList({game::item::KNIVES, game::item::MAP}) : itemList({})));
+    Scenario s({.scene = kHudScene});
+    s.setAttribute(game::attr::ITEMS_LIST, Value(owned ? hudItems({game::item::KNIVES, game::item::MAP}) : hudItems({})));
     for (int32_t icon : game::actortype::KNIFE_ICONS) {
       Actor* a = s.create(icon, 10, 10);
       EXPECT_EQ(a->drawsImage(), owned) << icon;
@@ -173,8 +173,8 @@ TEST(HudPieces, KnifeIconsAndTheMapCoverFollowTheItemsAtStart) {
       EXPECT_EQ(cover->getY(), 159);
     }
   }
-  Scenario s({.scene = kAnyScene});
-  s.setAttribute(game::attr::ITEMS_LIST, Value(itemList({})));
+  Scenario s({.scene = kHudScene});
+  s.setAttribute(game::attr::ITEMS_LIST, Value(hudItems({})));
   Actor* icon = s.create(955, 10, 10);
   kettrin::behavior::Script::getGameAttribute(game::attr::ITEMS_LIST).list()->push_back(Value(std::string("Knives")));
   s.step(3);
@@ -185,9 +185,9 @@ TEST(HudPieces, KnifeIconsAndTheMapCoverFollowTheItemsAtStart) {
 }
 
 TEST(HudPieces, SinglePiecesPlacedByTheScreenAndTheView) {
-  Scenario s({.scene = kAnyScene});
+  Scenario s({.scene = kHudScene});
   Actor* corner = s.create(832, 100, 100);
-  restartWithSize(s, corner, 30, 30);
+  hudRestartSized(s, corner, 30, 30);
   EXPECT_EQ(corner->getX(), 536);
   EXPECT_EQ(corner->getY(), 2);
 
@@ -203,7 +203,7 @@ TEST(HudPieces, TheBannerCentresItselfInTheViewWhereItStarts) {
   s.engine().moveCamera(1000 + 284, 160);
   ASSERT_EQ(kettrin::behavior::Script::getScreenX(), 1000);
   Actor* banner = s.create(game::actortype::SAVING_DISPLAY, 100, 77);
-  restartWithSize(s, banner, 100, 32);
+  hudRestartSized(s, banner, 100, 32);
   EXPECT_EQ(banner->getX(), 1234);
   EXPECT_EQ(banner->getY(), 77) << "y unchanged";
 }

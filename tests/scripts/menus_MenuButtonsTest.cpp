@@ -23,37 +23,37 @@ namespace game = scripts::game;
 
 namespace {
 
-constexpr int32_t kOptionsScene = game::scene::BACK_TO_TITLE_MENU;  // scene 41, the options
-constexpr int32_t kCheckMark = 1044;
+constexpr int32_t kButtonsScene = game::scene::BACK_TO_TITLE_MENU;  // scene 41, the options
+constexpr int32_t kButtonsCheckMark = 1044;
 
 // The pointer reaches the engine's input one step after it moves, so it is moved onto the
 // button a step before the press.
-void pointAt(Scenario& s, double x, double y) {
+void buttonPointAt(Scenario& s, double x, double y) {
   s.moveMouse(x, y);
   s.step();
 }
 
-void clickOn(Scenario& s, Actor* a) {
+void buttonClick(Scenario& s, Actor* a) {
   ASSERT_NE(a, nullptr);
   const double x = a->getX() + a->getWidth() / 2, y = a->getY() + a->getHeight() / 2;
-  pointAt(s, x, y);
+  buttonPointAt(s, x, y);
   s.click(x, y);
 }
 
-double volume(Scenario& s, int32_t channel) { return s.engine().channels[channel]->volume; }
+double buttonVolume(Scenario& s, int32_t channel) { return s.engine().channels[channel]->volume; }
 
-int countSound(const Scenario& s, int32_t id) {
+int buttonSounds(const Scenario& s, int32_t id) {
   return static_cast<int>(std::count_if(s.sounds().begin(), s.sounds().end(), [id](const auto& p) { return p.soundID == id; }));
 }
 
-Actor* markAt(const Scenario& s, double x, double y) {
-  for (Actor* a : s.actors(kCheckMark)) {
+Actor* buttonMarkAt(const Scenario& s, double x, double y) {
+  for (Actor* a : s.actors(kButtonsCheckMark)) {
     if (a->isAlive() && a->getX() == x && a->getY() == y) return a;
   }
   return nullptr;
 }
 
-platform::ListPtr textList(std::initializer_list<const char*> items) {
+platform::ListPtr buttonTexts(std::initializer_list<const char*> items) {
   auto list = std::make_shared<std::vector<Value>>();
   for (const char* i : items) list->push_back(Value(std::string(i)));
   return list;
@@ -73,34 +73,34 @@ TEST(OptionToggles, MusicAndSoundOptionsSwitchTheVolumesAndTheirCheckMarks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    Scenario s({.scene = kOptionsScene, .attributes = {{c.attribute, Value(false)}}});
+    Scenario s({.scene = kButtonsScene, .attributes = {{c.attribute, Value(false)}}});
     s.step(50);  // past the crossfade into the menu
-    Actor* mark = markAt(s, c.markX, c.markY);
+    Actor* mark = buttonMarkAt(s, c.markX, c.markY);
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->getAnimation(), "1");
-    const int clicks = countSound(s, game::sound::MENU_CONFIRM);
-    clickOn(s, s.actor(c.button));
+    const int clicks = buttonSounds(s, game::sound::MENU_CONFIRM);
+    buttonClick(s, s.actor(c.button));
     s.step();
     EXPECT_EQ(s.attribute(c.attribute), Value(true));
-    EXPECT_EQ(countSound(s, game::sound::MENU_CONFIRM), clicks + 1);
-    for (int32_t ch : c.channels) EXPECT_EQ(volume(s, ch), 0) << ch;
+    EXPECT_EQ(buttonSounds(s, game::sound::MENU_CONFIRM), clicks + 1);
+    for (int32_t ch : c.channels) EXPECT_EQ(buttonVolume(s, ch), 0) << ch;
     EXPECT_EQ(mark->getAnimation(), "2");
-    clickOn(s, s.actor(c.button));
+    buttonClick(s, s.actor(c.button));
     s.step();
     EXPECT_EQ(s.attribute(c.attribute), Value(false));
-    for (int32_t ch : c.channels) EXPECT_EQ(volume(s, ch), c.on) << ch;
+    for (int32_t ch : c.channels) EXPECT_EQ(buttonVolume(s, ch), c.on) << ch;
     EXPECT_EQ(mark->getAnimation(), "1");
   }
 }
 
 TEST(MuteButtons, PressShowsHeldLeavingCancelsReleaseToggles) {
-  Scenario s({.scene = kOptionsScene, .attributes = {{game::attr::MUTE, Value(false)}}});
+  Scenario s({.scene = kButtonsScene, .attributes = {{game::attr::MUTE, Value(false)}}});
   s.step(50);
   Actor* music = s.actor(1068);
   ASSERT_NE(music, nullptr);
   EXPECT_EQ(music->getAnimation(), "1");
   const double cx = music->getX() + music->getWidth() / 2, cy = music->getY() + music->getHeight() / 2;
-  pointAt(s, cx, cy);
+  buttonPointAt(s, cx, cy);
   s.mouseDown();
   s.step();
   EXPECT_EQ(music->getAnimation(), "3");
@@ -110,12 +110,12 @@ TEST(MuteButtons, PressShowsHeldLeavingCancelsReleaseToggles) {
   s.step();
   EXPECT_EQ(music->getAnimation(), "1") << "leaving shows the setting again";
   EXPECT_EQ(s.attribute(game::attr::MUTE), Value(false)) << "and switches nothing";
-  const int clicks = countSound(s, game::sound::MENU_CONFIRM);
-  clickOn(s, music);
+  const int clicks = buttonSounds(s, game::sound::MENU_CONFIRM);
+  buttonClick(s, music);
   EXPECT_EQ(music->getAnimation(), "2");
   EXPECT_EQ(s.attribute(game::attr::MUTE), Value(true));
-  EXPECT_EQ(volume(s, game::channel::MUSIC), 0);
-  EXPECT_EQ(countSound(s, game::sound::MENU_CONFIRM), clicks) << "mute buttons play nothing";
+  EXPECT_EQ(buttonVolume(s, game::channel::MUSIC), 0);
+  EXPECT_EQ(buttonSounds(s, game::sound::MENU_CONFIRM), clicks) << "mute buttons play nothing";
   music->shout(game::msg::RELEASED);
   EXPECT_EQ(music->getAnimation(), "1");
   EXPECT_EQ(s.attribute(game::attr::MUTE), Value(false));
@@ -138,14 +138,14 @@ TEST(MuteButtons, ThePauseOverlayEntriesToggleThroughReleased) {
   s.step();
   EXPECT_EQ(s.attribute(game::attr::MUTE_SOUNDS), Value(true));
   EXPECT_EQ(sounds->getAnimation(), "2");
-  EXPECT_EQ(volume(s, 2), 0);
+  EXPECT_EQ(buttonVolume(s, 2), 0);
   EXPECT_TRUE(s.engine().isPaused()) << "the overlay stays open";
 }
 
 TEST(SaveButtons, SaveWritesTheSaveThenReturnsToTheTitle) {
-  Scenario s({.scene = kOptionsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(3)}}});
+  Scenario s({.scene = kButtonsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(3)}}});
   s.step(50);
-  clickOn(s, s.actor(1042));
+  buttonClick(s, s.actor(1042));
   auto saved = s.saved();
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(platform::asNumber(*saved->find(game::attr::SAVING_STATUE_NUMBER)), 3);
@@ -154,7 +154,7 @@ TEST(SaveButtons, SaveWritesTheSaveThenReturnsToTheTitle) {
 }
 
 TEST(SaveButtons, EraseSetsTheRunBackInPlaceAndSavesOnThePress) {
-  auto items = textList({game::item::KEY1, game::item::MAP});
+  auto items = buttonTexts({game::item::KEY1, game::item::MAP});
   Scenario s({.scene = game::scene::ERASE_MENU,
               .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(4)},
                              {game::attr::TIME_TRIAL_MODE_ON, Value(true)},
@@ -167,7 +167,7 @@ TEST(SaveButtons, EraseSetsTheRunBackInPlaceAndSavesOnThePress) {
   ASSERT_NE(erase, nullptr);
   const platform::ListPtr held = s.attribute(game::attr::ITEMS_LIST).list();
   ASSERT_EQ(held->size(), 2u);
-  pointAt(s, erase->getX() + 4, erase->getY() + 4);
+  buttonPointAt(s, erase->getX() + 4, erase->getY() + 4);
   s.mouseDown();
   s.step();
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 0);
@@ -187,22 +187,22 @@ TEST(SaveButtons, EraseSetsTheRunBackInPlaceAndSavesOnThePress) {
 }
 
 TEST(SaveButtons, TheSlotIndicatorTurnsIntoADeleteButtonThatArmsAfterASecond) {
-  Scenario s({.scene = kOptionsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(2)}}});
+  Scenario s({.scene = kButtonsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(2)}}});
   s.step(50);
   Actor* slot = s.actor(652);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->getAnimation(), "1");
   const double x = slot->getX(), y = slot->getY();
-  clickOn(s, slot);
+  buttonClick(s, slot);
   EXPECT_TRUE(slot->recycled);
   Actor* del = s.actor(776);
   ASSERT_NE(del, nullptr);
   EXPECT_EQ(del->getX(), x);
   EXPECT_EQ(del->getY(), y);
-  clickOn(s, del);
+  buttonClick(s, del);
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 2) << "not armed yet";
   s.step(100);
-  clickOn(s, del);
+  buttonClick(s, del);
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 0);
   EXPECT_TRUE(del->recycled);
   Actor* back = nullptr;
@@ -211,7 +211,7 @@ TEST(SaveButtons, TheSlotIndicatorTurnsIntoADeleteButtonThatArmsAfterASecond) {
   }
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->getAnimation(), "2");
-  clickOn(s, back);
+  buttonClick(s, back);
   EXPECT_TRUE(back->isAlive()) << "no save point: the release does nothing";
 }
 
@@ -223,27 +223,27 @@ TEST(MenuButtons, SceneButtonsSwitchOnReleaseOnceWhileTheCrossfadeRuns) {
   const Case cases[] = {{983, game::scene::LINKS_MENU}, {979, game::scene::RESULTS}, {657, game::scene::TITLE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    Scenario s({.scene = kOptionsScene});
+    Scenario s({.scene = kButtonsScene});
     s.step(50);
     Actor* b = s.create(c.button, 300, 100);
-    const int clicks = countSound(s, game::sound::MENU_CONFIRM);
-    clickOn(s, b);
-    clickOn(s, b);
-    EXPECT_EQ(countSound(s, game::sound::MENU_CONFIRM), clicks + 1) << "the second release falls in the crossfade";
+    const int clicks = buttonSounds(s, game::sound::MENU_CONFIRM);
+    buttonClick(s, b);
+    buttonClick(s, b);
+    EXPECT_EQ(buttonSounds(s, game::sound::MENU_CONFIRM), clicks + 1) << "the second release falls in the crossfade";
     EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == c.scene; }, 100));
   }
 }
 
 TEST(MenuButtons, AnimatedButtonsShowPressedAndAPressDraggedOffDoesNotAct) {
-  Scenario s({.scene = kOptionsScene});
+  Scenario s({.scene = kButtonsScene});
   s.step(50);
   Actor* b = s.create(940, 300, 100);
   const double cx = b->getX() + b->getWidth() / 2, cy = b->getY() + b->getHeight() / 2;
-  pointAt(s, cx, cy);
+  buttonPointAt(s, cx, cy);
   s.mouseDown();
   s.step(3);
   EXPECT_EQ(b->getAnimation(), "2");
-  pointAt(s, cx + 300, cy + 150);
+  buttonPointAt(s, cx + 300, cy + 150);
   s.step();
   EXPECT_EQ(b->getAnimation(), "1");
   s.mouseUp();
@@ -254,9 +254,9 @@ TEST(MenuButtons, AnimatedButtonsShowPressedAndAPressDraggedOffDoesNotAct) {
 
 TEST(StartButtons, ContinueGoesToTheSavedStatueOrStartsANewGame) {
   {
-    Scenario s({.scene = kOptionsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(1)}}});
+    Scenario s({.scene = kButtonsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(1)}}});
     s.step(50);
-    clickOn(s, s.create(977, 300, 100));
+    buttonClick(s, s.create(977, 300, 100));
     ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::CONTINUE_SCENES[0]; }, 200));
     s.step(2);
     Actor* player = s.actor(game::actortype::PLAYER);
@@ -265,10 +265,10 @@ TEST(StartButtons, ContinueGoesToTheSavedStatueOrStartsANewGame) {
     EXPECT_EQ(player->getY(), 160);
   }
   {
-    Scenario s({.scene = kOptionsScene,
+    Scenario s({.scene = kButtonsScene,
                 .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(2.5)}, {game::attr::DEATH_COUNTER, Value(4)}}});
     s.step(50);
-    clickOn(s, s.create(977, 300, 100));
+    buttonClick(s, s.create(977, 300, 100));
     EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), 0);
     EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::FIRST_LEVEL; }, 300));
   }
@@ -283,7 +283,7 @@ TEST(StartButtons, PlayContinueLabelTellsSaveAndModeAndItsNewGameLocksTheTimeTri
                         {Value(3), Value(false), "Normal2"}, {Value(3), Value(true), "Normal3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    Scenario s({.scene = kOptionsScene, .attributes = {{game::attr::TIME_TRIAL_MODE_ON, c.mode}}});
+    Scenario s({.scene = kButtonsScene, .attributes = {{game::attr::TIME_TRIAL_MODE_ON, c.mode}}});
     if (c.statue.isNull()) {
       s.engine().gameAttributes.remove(game::attr::SAVING_STATUE_NUMBER);
     } else {
@@ -293,12 +293,12 @@ TEST(StartButtons, PlayContinueLabelTellsSaveAndModeAndItsNewGameLocksTheTimeTri
     Actor* b = s.create(671, 300, 100);
     EXPECT_EQ(b->getAnimation(), c.label);
   }
-  Scenario s({.scene = kOptionsScene,
+  Scenario s({.scene = kButtonsScene,
               .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(0)}, {game::attr::TIME_TRIAL_UNLOCKED, Value(true)}}});
   s.step(50);
   Actor* b = s.create(671, 300, 100);
   const double cx = b->getX() + b->getWidth() / 2, cy = b->getY() + b->getHeight() / 2;
-  pointAt(s, cx, cy);
+  buttonPointAt(s, cx, cy);
   s.mouseDown();
   s.step();
   EXPECT_EQ(b->getAnimation(), "Pressed1");
@@ -309,11 +309,11 @@ TEST(StartButtons, PlayContinueLabelTellsSaveAndModeAndItsNewGameLocksTheTimeTri
 }
 
 TEST(StartButtons, TimeTrialStartResetsTheRunInTimeTrialMode) {
-  Scenario s({.scene = kOptionsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(4)}}});
+  Scenario s({.scene = kButtonsScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(4)}}});
   s.step(50);
   Actor* b = s.create(932, 300, 100);
   EXPECT_EQ(b->getAnimation(), "1");
-  clickOn(s, b);
+  buttonClick(s, b);
   EXPECT_TRUE(s.played(game::sound::TIME_TRIAL_START));
   EXPECT_FALSE(s.played(game::sound::MENU_CONFIRM));
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 0);
@@ -325,9 +325,9 @@ TEST(StartButtons, TimeTrialStartResetsTheRunInTimeTrialMode) {
 TEST(RecordsScreen, CreditsButtonOnlyOnceTheCreditsWereSeen) {
   for (bool seen : {false, true}) {
     SCOPED_TRACE(seen);
-    Scenario s({.scene = kOptionsScene,
+    Scenario s({.scene = kButtonsScene,
                 .attributes = {{game::attr::ACHIEVEMENTS_LIST,
-                                Value(seen ? textList({game::achievement::CREDITS}) : textList({}))}}});
+                                Value(seen ? buttonTexts({game::achievement::CREDITS}) : buttonTexts({}))}}});
     s.step(50);
     Actor* b = s.create(924, 100, 100);
     EXPECT_EQ(b->recycled, !seen);
@@ -335,7 +335,7 @@ TEST(RecordsScreen, CreditsButtonOnlyOnceTheCreditsWereSeen) {
     EXPECT_TRUE(b->isAnchoredToScreen());
     EXPECT_EQ(b->getX(), 568 - b->getWidth() - 2);
     EXPECT_EQ(b->getY(), 2);
-    clickOn(s, b);
+    buttonClick(s, b);
     EXPECT_EQ(b->getAnimation(), "1");
     EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 200));
   }
