@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/behavior/Behavior.h"
+#include "engine/graphics/G.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "engine/models/scene/Layer.h"
@@ -166,6 +167,36 @@ TEST(LinkButtons, HoverFormShowsPressedWhileOverAndTheAnimatedFormLooksLikeAMenu
   EXPECT_EQ(animated->getAnimation(), "Normal");
   EXPECT_FALSE(s.logged("open link"));
   EXPECT_EQ(animated->getValue("ActorEvents_947", "URL"), Value(std::string()));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a text was drawn in the statistics font since the text cache was last emptied.
+bool recordsDrew(const std::string& text) {
+  const std::string prefix = text + ":" + std::to_string(game::font::STATS) + ":";
+  for (const std::string& key : kettrin::graphics::G::drawnStringCacheKeys) {
+    if (key.rfind(prefix, 0) == 0) return true;
+  }
+  return false;
+}
+
+TEST(RecordsText, TheRunAndTheBestRecordsAreDrawnAsTimeTextAndNumbers) {
+  Scenario s({.scene = game::scene::RESULTS,
+              .attributes = {{game::attr::TIME_COUNTER, Value(65.37)},
+                             {game::attr::DEATH_COUNTER, Value(3)},
+                             {game::attr::BEST_TIME, Value(125.5)},
+                             {game::attr::LEAST_DEATHS, Value(2.5)}}});
+  s.create(game::actortype::RUN_STATISTICS, 160, 188);
+  s.step(12);
+  EXPECT_TRUE(recordsDrew("1:05:37"));
+  EXPECT_TRUE(recordsDrew("3")) << "a whole number without a decimal point";
+  EXPECT_TRUE(recordsDrew("2:05:50"));
+  EXPECT_TRUE(recordsDrew("2.5"));
+  s.setAttribute(game::attr::DEATH_COUNTER, Value(4));
+  s.step(12);
+  EXPECT_TRUE(recordsDrew("4")) << "read afresh every frame";
 }
 
 }  // namespace
