@@ -200,3 +200,26 @@ TEST(RecordsText, TheRunAndTheBestRecordsAreDrawnAsTimeTextAndNumbers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A damaged save: a value of the wrong kind keeps the game's own, so the hidden unlock's
+// appends still find a list.
+TEST(HiddenUnlock, ADamagedSavesItemsListKeepsTheDefaultListSoAppendsWork) {
+  Scenario s({.scene = game::scene::RETURN_TO_TITLE,
+              .save = {{{game::attr::ITEMS_LIST, Value(std::string("junk"))},
+                        {game::attr::SAVING_STATUE_NUMBER, Value(3)}}}});
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 400));
+  EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 3) << "the save was loaded";
+  ASSERT_TRUE(s.attribute(game::attr::ITEMS_LIST).isList());
+  // The title's camera is centred on the taller scene: the actor stands where the view shows it.
+  Actor* unlock = s.create(kScreenUnlock, kettrin::behavior::Script::getScreenX() + 100,
+                           kettrin::behavior::Script::getScreenY() + 100);
+  for (int i = 0; i < 5; ++i) {
+    screenPointAt(s, 100 + unlock->getWidth() / 2, 100 + unlock->getHeight() / 2);
+    s.click(100 + unlock->getWidth() / 2, 100 + unlock->getHeight() / 2);
+  }
+  EXPECT_EQ(s.attribute(game::attr::ITEMS_LIST).list()->size(), 10u);
+}
+
+}  // namespace
