@@ -40,6 +40,8 @@ inline constexpr const char* CONTROL_CONFIG = "ControlConfig";
 namespace link {
 inline constexpr const char* FOLLOW_PAGE = "https://example.org/brellow/follow";
 inline constexpr const char* SOCIAL_PAGE = "https://example.org/brellow/social";
+inline constexpr const char* GALLERY_PAGE = "https://example.org/brellow/gallery";
+inline constexpr const char* PORTFOLIO_PAGE = "https://example.org/brellow/portfolio";
 }  // namespace link
 
 // The one save slot of the game.
@@ -102,6 +104,8 @@ inline constexpr const char* STOP_DRAWING_TIMER = "_customEvent_StopDrawingTimer
 inline constexpr const char* MUTE = "_customEvent_Mute";
 inline constexpr const char* MUTE_SOUND = "_customEvent_MuteSound";
 inline constexpr const char* PAUSE_COOLDOWN = "_customEvent_PauseCooldown";
+inline constexpr const char* RESUME_GAME = "_customEvent_ResumeGame";
+inline constexpr const char* RELEASED = "_customEvent_Released";
 inline constexpr const char* SETUP_CONTROLS = "SetupControls";  // shouted as CUSTOM_EVENT + this
 inline constexpr const char* ACHIEVEMENT_STEAM = "AchievementSteam";
 inline constexpr const char* CONFETTI = "_customEvent_Confetti";
@@ -201,6 +205,9 @@ inline constexpr int32_t TITLE_MENU_BUTTONS[] = {671, 673, 859, 863, 940, 977, 9
 inline constexpr int32_t ERASE_MENU_YES = 1049;
 inline constexpr int32_t ERASE_MENU_NO = 1051;
 inline constexpr int32_t PAUSE_CONTROLLER = 687;
+inline constexpr int32_t MAP_COVER = 845;
+inline constexpr int32_t SCREEN_ORIGIN_PIECE = 973;
+inline constexpr int32_t MAP_MARKER = 780;
 inline constexpr int32_t TITLE_ROW_BUTTONS[] = {977, 979, 981, 983, 985};
 // The buttons of the other main-menu layout, which the title scene takes away.
 inline constexpr int32_t OTHER_MENU_BUTTONS[] = {671, 673, 859, 940, 863};
@@ -215,6 +222,7 @@ inline constexpr int32_t STOMPABLE = 7;
 inline constexpr int32_t WATER = 12;
 inline constexpr int32_t HARMFUL = 13;
 inline constexpr int32_t LAVA = 14;
+inline constexpr int32_t PAUSE_OVERLAY = 11;  // the pause overlay's actors, cleared on resume
 }  // namespace group
 
 // Sound channels: music on 1 (looped), effects on 2 and 3, the health manager's sounds on 4.
@@ -270,6 +278,7 @@ inline constexpr int32_t BOSS_ARENA = 27;
 inline constexpr int32_t CREDITS = 28;
 inline constexpr int32_t RETURN_TO_TITLE = 12;
 inline constexpr int32_t CONTROLS_MENU = 40;
+inline constexpr int32_t EXTRAS = 31;
 inline constexpr int32_t ERASE_MENU = 42;
 inline constexpr int32_t ROOM_EXIT_A = 35;
 inline constexpr int32_t ROOM_EXIT_B = 38;

@@ -7,6 +7,7 @@
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
+#include "engine/models/actor/ActorType.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/TimeCount.h"

@@ -1,0 +1,156 @@
+// The pause controller and its overlay: what it builds and where, the keyboard entries, the
+// Resume and Quit buttons, and the resume routine that clears the overlay and unpauses.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/behavior/Behavior.h"
+#include "engine/behavior/Script.h"
+#include "engine/models/Actor.h"
+#include "platform/runtime/Value.h"
+#include "scripts/GameState.h"
+#include "support/scenario/Scenario.h"
+
+using kettrin::models::Actor;
+using kettrin::testing::Scenario;
+using platform::Value;
+namespace game = scripts::game;
+
+namespace {
+
+constexpr int32_t kPauseLevel = 9;  // a play scene, the first continue point
+constexpr int32_t kPauseResume = 873, kPauseMuteMusic = 865, kPauseMuteSounds = 1054, kPauseQuit = 689;
+
+platform::ListPtr pauseTexts(std::initializer_list<const char*> items) {
+  auto list = std::make_shared<std::vector<Value>>();
+  for (const char* i : items) list->push_back(Value(std::string(i)));
+  return list;
+}
+
+Scenario pauseInLevel() { return Scenario({.scene = kPauseLevel, .player = {{192, 200}}}); }
+
+// Opens the overlay with these items and visited rooms.
+void pauseOverlayWith(Scenario& s, std::initializer_list<const char*> items, std::initializer_list<const char*> rooms) {
+  s.setAttribute(game::attr::ITEMS_LIST, Value(pauseTexts(items)));
+  s.setAttribute(game::attr::LOCATION_LIST, Value(pauseTexts(rooms)));
+  s.tap("Esc");
+  s.step();
+  ASSERT_TRUE(s.engine().isPaused());
+  ASSERT_EQ(s.actors(game::actortype::PAUSE_CONTROLLER).size(), 1u);
+}
+
+bool pauseHasAt(const Scenario& s, int32_t type, double x, double y) {
+  for (Actor* a : s.actors(type)) {
+    if (a->isAlive() && a->getX() == x && a->getY() == y) return true;
+  }
+  return false;
+}
+
+std::size_t pauseLiveCount(const Scenario& s, int32_t type) {
+  auto all = s.actors(type);
+  return std::count_if(all.begin(), all.end(), [](Actor* a) { return a->isAlive(); });
+}
+
+TEST(PauseController, BuildsTheOverlayFromTheItemsAndRooms) {
+  Scenario s = pauseInLevel();
+  pauseOverlayWith(s, {game::item::KEY1, game::item::KEY3}, {"W"});
+  EXPECT_EQ(pauseLiveCount(s, 701), 2u);
+  EXPECT_TRUE(pauseHasAt(s, 701, 122, 66));
+  EXPECT_TRUE(pauseHasAt(s, 701, 122, 108));
+  EXPECT_TRUE(pauseHasAt(s, game::actortype::MAP_MARKER, 178, 266)) << "Key2 is still to be found";
+  EXPECT_FALSE(pauseHasAt(s, game::actortype::MAP_MARKER, 178, 170)) << "Key1 is held";
+  EXPECT_TRUE(pauseHasAt(s, game::actortype::MAP_COVER, 0, 159));
+  EXPECT_TRUE(pauseHasAt(s, game::actortype::MAP_MARKER, 298, 202)) << "the map's own marker";
+  EXPECT_TRUE(pauseHasAt(s, game::actortype::MAP_MARKER, 54, 234)) << "the fixed marker";
+  EXPECT_EQ(pauseLiveCount(s, game::actortype::MAP_MARKER), 1u + 11u);
+  EXPECT_TRUE(pauseHasAt(s, 806, 128, 264)) << "room W";
+  EXPECT_EQ(pauseLiveCount(s, 806), 1u) << "room L not visited";
+  const int32_t buttons[] = {kPauseResume, kPauseMuteMusic, kPauseMuteSounds, kPauseQuit};
+  const double ys[] = {24, 98, 172, 246};
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(pauseHasAt(s, buttons[i], 392, ys[i])) << buttons[i];
+  Actor* finger = s.actor(game::actortype::MENU_FINGER);
+  ASSERT_NE(finger, nullptr);
+  EXPECT_TRUE(finger->isAnchoredToScreen());
+  for (Actor* a : s.actors(806)) EXPECT_TRUE(a->isAnchoredToScreen());
+}
+
+TEST(PauseController, TheMapHidesTheCoverAndItsMarker) {
+  Scenario s = pauseInLevel();
+  pauseOverlayWith(s, {game::item::MAP}, {});
+  EXPECT_EQ(pauseLiveCount(s, game::actortype::MAP_COVER), 0u);
+  EXPECT_FALSE(pauseHasAt(s, game::actortype::MAP_MARKER, 298, 202));
+  EXPECT_TRUE(pauseHasAt(s, 843, 20, 270));
+  EXPECT_TRUE(pauseHasAt(s, game::actortype::MAP_MARKER, 54, 234));
+}
+
+TEST(PauseController, EnterWithin200MsDoesNothingAfterwardsItResumes) {
+  Scenario s = pauseInLevel();
+  pauseOverlayWith(s, {}, {});
+  s.tap("Enter");
+  s.step(20);
+  EXPECT_TRUE(s.engine().isPaused()) << "too early: the request is dropped";
+  s.step(10);
+  s.tap("Enter");
+  s.step(5);
+  EXPECT_TRUE(s.engine().isPaused()) << "resumes only 100 ms later";
+  s.step(10);
+  EXPECT_FALSE(s.engine().isPaused());
+  EXPECT_EQ(pauseLiveCount(s, game::actortype::PAUSE_CONTROLLER), 0u);
+  EXPECT_EQ(pauseLiveCount(s, game::actortype::MENU_FINGER), 0u);
+  EXPECT_EQ(pauseLiveCount(s, kPauseResume), 0u);
+  EXPECT_EQ(pauseLiveCount(s, game::actortype::MAP_MARKER), 0u);
+  EXPECT_EQ(pauseLiveCount(s, game::actortype::SCREEN_ORIGIN_PIECE), 0u);
+}
+
+TEST(PauseController, TheFingerMovesWithinTheColumnAndFollowsTheButtons) {
+  Scenario s = pauseInLevel();
+  pauseOverlayWith(s, {}, {});
+  Actor* finger = s.actor(game::actortype::MENU_FINGER);
+  auto cursorSounds = [&] {
+    return std::count_if(s.sounds().begin(), s.sounds().end(),
+                         [](const auto& p) { return p.soundID == game::sound::MENU_CURSOR; });
+  };
+  s.step();
+  EXPECT_EQ(finger->getX(), 392 - 48);
+  EXPECT_EQ(finger->getY(), 24 + 10);
+  s.tap("Up");
+  EXPECT_EQ(cursorSounds(), 0) << "Up at the top does nothing";
+  for (int i = 0; i < 4; ++i) s.tap("Down");
+  EXPECT_EQ(cursorSounds(), 3) << "Down at the bottom does nothing";
+  s.step();
+  EXPECT_EQ(finger->getY(), 246 + 10);
+}
+
+TEST(PauseOverlay, ResumeWithTheMousePauseAgainAndQuitToTheTitle) {
+  Scenario s = pauseInLevel();
+  pauseOverlayWith(s, {}, {});
+  Actor* resume = s.actor(kPauseResume);
+  ASSERT_NE(resume, nullptr);
+  const double cx = resume->getX() + resume->getWidth() / 2, cy = resume->getY() + resume->getHeight() / 2;
+  s.step(30);  // 300 ms: the button is not armed yet
+  s.click(cx, cy);
+  s.step(20);
+  EXPECT_TRUE(s.engine().isPaused());
+  EXPECT_FALSE(s.played(game::sound::MENU_CONFIRM));
+  s.step(20);
+  s.click(cx, cy);
+  EXPECT_TRUE(s.played(game::sound::MENU_CONFIRM));
+  s.step(12);
+  EXPECT_FALSE(s.engine().isPaused());
+  EXPECT_EQ(pauseLiveCount(s, kPauseResume), 0u);
+
+  s.step(30);  // past the pause cool-down
+  pauseOverlayWith(s, {}, {});
+  Actor* quit = s.actor(kPauseQuit);
+  ASSERT_NE(quit, nullptr);
+  s.click(quit->getX() + quit->getWidth() / 2, quit->getY() + quit->getHeight() / 2);
+  EXPECT_TRUE(s.engine().isPaused()) << "the scene change starts while paused";
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 100));
+  EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 300));
+  EXPECT_FALSE(s.engine().isPaused());
+}
+
+}  // namespace
