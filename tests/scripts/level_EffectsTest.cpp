@@ -10,6 +10,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/behavior/Script.h"
 #include "support/scenario/Scenario.h"
 
 using kettrin::models::Actor;

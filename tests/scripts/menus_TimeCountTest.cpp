@@ -11,6 +11,7 @@
 #include "platform/runtime/ClassRegistry.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/TimeCount.h"
+#include "engine/Engine.h"
 #include "support/scenario/Scenario.h"
 
 using kettrin::behavior::Script;
