@@ -23,9 +23,8 @@ namespace {
 
 // The classes whose scripts are still to be written; the list shrinks to empty as they land.
 const std::set<std::string> kExpectedMissing = {
-    "scripts.ActorEvents_480", "scripts.ActorEvents_484",
-    "scripts.ActorEvents_500", "scripts.ActorEvents_506",
-    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
+    "scripts.ActorEvents_484",
+    "scripts.ActorEvents_500",    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
     "scripts.ActorEvents_516", "scripts.ActorEvents_520",
     "scripts.ActorEvents_534", "scripts.ActorEvents_544",
     "scripts.ActorEvents_546", "scripts.ActorEvents_549", "scripts.ActorEvents_551",
