@@ -122,6 +122,7 @@ inline constexpr const char* RESTART_MENU = "RestartMenu";
 inline constexpr const char* ACTIVATE_OPTIONS = "ActivateOptions";
 inline constexpr const char* LOOP_ANIM = "_customBlock_LoopAnim";
 inline constexpr const char* CLEAR_ANIM_CAT = "_customBlock_ClearAnimCat";
+inline constexpr const char* CLEAR_CAT = "_customBlock_ClearCat";
 inline constexpr const char* SLOW_TO_MAX = "_customBlock_SlowToMax";
 }  // namespace msg
 

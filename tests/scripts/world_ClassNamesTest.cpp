@@ -23,8 +23,7 @@ namespace {
 
 // The classes whose scripts are still to be written; the list shrinks to empty as they land.
 const std::set<std::string> kExpectedMissing = {
-    "scripts.ActorEvents_484",
-    "scripts.ActorEvents_500",    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
+       "scripts.ActorEvents_500",    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
     "scripts.ActorEvents_516", "scripts.ActorEvents_520",
     "scripts.ActorEvents_534", "scripts.ActorEvents_544",
     "scripts.ActorEvents_546", "scripts.ActorEvents_549", "scripts.ActorEvents_551",
@@ -63,8 +62,7 @@ const std::set<std::string> kExpectedMissing = {
     "scripts.ActorEvents_1051", "scripts.ActorEvents_1054", "scripts.ActorEvents_1056",
     "scripts.ActorEvents_1058", "scripts.ActorEvents_1060", "scripts.ActorEvents_1062",
     "scripts.ActorEvents_1064", "scripts.ActorEvents_1068", "scripts.ActorEvents_1070",
-    "scripts.Design_232_232_KnifeThrow",
-    "scripts.Design_247_247_RidePlatformskorvath3",
+       "scripts.Design_247_247_RidePlatformskorvath3",
     "scripts.Design_248_248_PlatformMotionkorvath3",
     "scripts.Design_288_288_OneWayPlatform",
     "scripts.Design_290_290_OneWayPlatform2",
