@@ -24,9 +24,8 @@ namespace {
 // The classes whose scripts are still to be written; the list shrinks to empty as they land.
 const std::set<std::string> kExpectedMissing = {
        "scripts.ActorEvents_500",    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
-    "scripts.ActorEvents_516", "scripts.ActorEvents_520",
-    "scripts.ActorEvents_534", "scripts.ActorEvents_544",
-    "scripts.ActorEvents_546", "scripts.ActorEvents_549", "scripts.ActorEvents_551",
+    "scripts.ActorEvents_516",    "scripts.ActorEvents_534", "scripts.ActorEvents_544",
+    "scripts.ActorEvents_549", "scripts.ActorEvents_551",
     "scripts.ActorEvents_565", "scripts.ActorEvents_567", "scripts.ActorEvents_573",
     "scripts.ActorEvents_575", "scripts.ActorEvents_623", "scripts.ActorEvents_625",
     "scripts.ActorEvents_635", "scripts.ActorEvents_652", "scripts.ActorEvents_657",
@@ -48,8 +47,7 @@ const std::set<std::string> kExpectedMissing = {
     "scripts.ActorEvents_820", "scripts.ActorEvents_832", "scripts.ActorEvents_835",
     "scripts.ActorEvents_843", "scripts.ActorEvents_845", "scripts.ActorEvents_851",
     "scripts.ActorEvents_853", "scripts.ActorEvents_859", "scripts.ActorEvents_863",
-    "scripts.ActorEvents_865", "scripts.ActorEvents_873", "scripts.ActorEvents_877",
-    "scripts.ActorEvents_886", "scripts.ActorEvents_888", "scripts.ActorEvents_892",
+    "scripts.ActorEvents_865", "scripts.ActorEvents_873",    "scripts.ActorEvents_886", "scripts.ActorEvents_888", "scripts.ActorEvents_892",
     "scripts.ActorEvents_898", "scripts.ActorEvents_902", "scripts.ActorEvents_906",
     "scripts.ActorEvents_908", "scripts.ActorEvents_924", "scripts.ActorEvents_928",
     "scripts.ActorEvents_932", "scripts.ActorEvents_934", "scripts.ActorEvents_940",
