@@ -60,12 +60,7 @@ const std::set<std::string> kExpectedMissing = {
     "scripts.ActorEvents_1051", "scripts.ActorEvents_1054", "scripts.ActorEvents_1056",
     "scripts.ActorEvents_1058", "scripts.ActorEvents_1060", "scripts.ActorEvents_1062",
     "scripts.ActorEvents_1064", "scripts.ActorEvents_1068", "scripts.ActorEvents_1070",
-       "scripts.Design_247_247_RidePlatformskorvath3",
-    "scripts.Design_248_248_PlatformMotionkorvath3",
-    "scripts.Design_288_288_OneWayPlatform",
-    "scripts.Design_290_290_OneWayPlatform2",
-    "scripts.Design_298_298_PlatformMotionkorvath32",
-    "scripts.SceneEvents_27",
+                      "scripts.SceneEvents_27",
 };
 
 struct DataClass {
