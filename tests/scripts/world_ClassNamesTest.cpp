@@ -23,8 +23,10 @@ namespace {
 
 // The classes whose scripts are still to be written; the list shrinks to empty as they land.
 const std::set<std::string> kExpectedMissing = {
-       "scripts.ActorEvents_500",    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
-    "scripts.ActorEvents_516",    "scripts.ActorEvents_534", "scripts.ActorEvents_544",
+    "scripts.ActorEvents_500",
+    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
+    "scripts.ActorEvents_516",
+    "scripts.ActorEvents_534", "scripts.ActorEvents_544",
     "scripts.ActorEvents_549", "scripts.ActorEvents_551",
     "scripts.ActorEvents_565", "scripts.ActorEvents_567", "scripts.ActorEvents_573",
     "scripts.ActorEvents_575", "scripts.ActorEvents_623", "scripts.ActorEvents_625",
@@ -35,7 +37,8 @@ const std::set<std::string> kExpectedMissing = {
     "scripts.ActorEvents_687", "scripts.ActorEvents_689", "scripts.ActorEvents_691",
     "scripts.ActorEvents_693", "scripts.ActorEvents_697", "scripts.ActorEvents_701",
     "scripts.ActorEvents_703", "scripts.ActorEvents_705", "scripts.ActorEvents_719", "scripts.ActorEvents_721",
-    "scripts.ActorEvents_727",    "scripts.ActorEvents_745", "scripts.ActorEvents_747",
+    "scripts.ActorEvents_727",
+    "scripts.ActorEvents_745", "scripts.ActorEvents_747",
     "scripts.ActorEvents_753", "scripts.ActorEvents_757", "scripts.ActorEvents_776",
     "scripts.ActorEvents_780", "scripts.ActorEvents_784", "scripts.ActorEvents_786",
     "scripts.ActorEvents_788", "scripts.ActorEvents_792", "scripts.ActorEvents_794",
@@ -46,7 +49,8 @@ const std::set<std::string> kExpectedMissing = {
     "scripts.ActorEvents_820", "scripts.ActorEvents_832", "scripts.ActorEvents_835",
     "scripts.ActorEvents_843", "scripts.ActorEvents_845", "scripts.ActorEvents_851",
     "scripts.ActorEvents_853", "scripts.ActorEvents_859", "scripts.ActorEvents_863",
-    "scripts.ActorEvents_865", "scripts.ActorEvents_873",    "scripts.ActorEvents_886", "scripts.ActorEvents_888", "scripts.ActorEvents_892",
+    "scripts.ActorEvents_865", "scripts.ActorEvents_873",
+    "scripts.ActorEvents_886", "scripts.ActorEvents_888", "scripts.ActorEvents_892",
     "scripts.ActorEvents_898", "scripts.ActorEvents_902", "scripts.ActorEvents_906",
     "scripts.ActorEvents_908", "scripts.ActorEvents_924", "scripts.ActorEvents_928",
     "scripts.ActorEvents_932", "scripts.ActorEvents_934", "scripts.ActorEvents_940",
@@ -59,7 +63,7 @@ const std::set<std::string> kExpectedMissing = {
     "scripts.ActorEvents_1051", "scripts.ActorEvents_1054", "scripts.ActorEvents_1056",
     "scripts.ActorEvents_1058", "scripts.ActorEvents_1060", "scripts.ActorEvents_1062",
     "scripts.ActorEvents_1064", "scripts.ActorEvents_1068", "scripts.ActorEvents_1070",
-                      "scripts.SceneEvents_27",
+    "scripts.SceneEvents_27",
 };
 
 struct DataClass {
