@@ -213,6 +213,7 @@ inline constexpr int32_t PLAYERS = 0;
 inline constexpr int32_t BLOCKS = 4;     // press floor switches, clear blockers, hurt 623 from above
 inline constexpr int32_t BOSS_HITS = 6;  // hits that make the boss blink
 inline constexpr int32_t STOMPABLE = 7;
+inline constexpr int32_t PLATFORMS = 9;  // moving platforms; a hurt ends on them
 inline constexpr int32_t WATER = 12;
 inline constexpr int32_t HARMFUL = 13;
 inline constexpr int32_t LAVA = 14;

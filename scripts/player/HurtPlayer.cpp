@@ -1,6 +1,6 @@
 // The hurt player: takes a heart at once and ends the hurt within 1000 ms, with a normal
 // player told to flicker when hearts remain, else with the dying player. Landing on a tile,
-// touching the blocks or group 9 ends it early; water without the boots and lava end it in
+// touching a block or a platform ends it early; water without the boots and lava end it in
 // their own dying players.
 #include <memory>
 #include <string>
@@ -18,7 +18,6 @@ namespace scripts::player {
 namespace hurt_player {
 constexpr double kTimeout = 1000;
 constexpr double kLandingCheckDelay = 50;
-constexpr int32_t kGroup9 = 9;
 }  // namespace hurt_player
 
 class HurtPlayer : public kettrin::behavior::ActorScript {
@@ -56,7 +55,7 @@ class HurtPlayer : public kettrin::behavior::ActorScript {
       }
       die(game::actortype::DYING_PLAYER_WATER, 0, BACK);
     });
-    addCollisionListener(actor, [this](std::shared_ptr<Collision> c, CollisionList&) { endLikeTimeout(*c, hurt_player::kGroup9); });
+    addCollisionListener(actor, [this](std::shared_ptr<Collision> c, CollisionList&) { endLikeTimeout(*c, game::group::PLATFORMS); });
     addCollisionListener(actor, [this](std::shared_ptr<Collision> c, CollisionList&) {
       if (!acts(*c, game::group::LAVA)) return;
       _Cancollide = false;
