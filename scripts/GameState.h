@@ -126,6 +126,7 @@ inline constexpr const char* RESTART_MENU = "RestartMenu";
 inline constexpr const char* ACTIVATE_OPTIONS = "ActivateOptions";
 inline constexpr const char* LOOP_ANIM = "_customBlock_LoopAnim";
 inline constexpr const char* CLEAR_ANIM_CAT = "_customBlock_ClearAnimCat";
+inline constexpr const char* CLEAR_CAT = "_customBlock_ClearCat";
 inline constexpr const char* SLOW_TO_MAX = "_customBlock_SlowToMax";
 }  // namespace msg
 
@@ -219,6 +220,7 @@ inline constexpr int32_t PLAYERS = 0;
 inline constexpr int32_t BLOCKS = 4;     // press floor switches, clear blockers, hurt 623 from above
 inline constexpr int32_t BOSS_HITS = 6;  // hits that make the boss blink
 inline constexpr int32_t STOMPABLE = 7;
+inline constexpr int32_t PLATFORMS = 9;  // moving platforms; a hurt ends on them
 inline constexpr int32_t WATER = 12;
 inline constexpr int32_t HARMFUL = 13;
 inline constexpr int32_t LAVA = 14;

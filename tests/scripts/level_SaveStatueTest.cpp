@@ -60,7 +60,8 @@ TEST(SaveStatue, SavesWithItsNumberAndBringsThePlayerBackBelowIt) {
   EXPECT_TRUE(s.engine().channels[1]->paused);
 
   s.step(touched + 101 - s.steps());
-  EXPECT_EQ(s.attribute("Player Health"), Value(7));
+  // The statue gives health 7, which the hearts display holds to its 3 hearts (no life fruits).
+  EXPECT_EQ(s.attribute("Player Health"), Value(3));
   EXPECT_EQ(statue->getAnimation(), "Saving");
   EXPECT_EQ(s.sounds().back().soundID, 637);
   EXPECT_EQ(s.sounds().back().channel, 2);
@@ -73,7 +74,7 @@ TEST(SaveStatue, SavesWithItsNumberAndBringsThePlayerBackBelowIt) {
   std::optional<platform::ValueMap> saved = s.saved();
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(*saved->find("Saving Statue Number"), Value(1));
-  EXPECT_EQ(*saved->find("Player Health"), Value(7));
+  EXPECT_EQ(*saved->find("Player Health"), Value(3));
   for (const auto& [name, value] : s.engine().gameAttributes) {
     const Value* kept = saved->find(name);
     ASSERT_NE(kept, nullptr) << name;

@@ -135,8 +135,10 @@ struct FruitCase {
 
 TEST(TreasureChest, ALifeFruitAddsAHeartAndRefillsHealth) {
   const FruitCase cases[] = {
-      {Value(6), Value(1), Value(2.0), Value(7), "Fruit2"},
-      {Value(5), Value(), Value(1.0), Value(7), "Fruit1"},
+      // The chest gives health 7; the hearts display then holds it to its hearts, 3 plus the
+      // life fruits.
+      {Value(6), Value(1), Value(2.0), Value(5), "Fruit2"},
+      {Value(5), Value(), Value(1.0), Value(4), "Fruit1"},
       {Value(5.5), Value(1), Value(1), Value(2), "Fruit1"},
   };
   for (const FruitCase& c : cases) {
@@ -145,14 +147,19 @@ TEST(TreasureChest, ALifeFruitAddsAHeartAndRefillsHealth) {
     if (!c.fruitsBefore.isNull()) attrs.emplace_back("Life Fruits Collected", c.fruitsBefore);
     ChestRoom r(c.type, attrs);
     if (c.fruitsBefore.isNull()) r.s.engine().gameAttributes.remove("Life Fruits Collected");
-    Actor* hearts = r.s.create(549, 0, 0, 0);
+    r.s.create(549, 0, 0, 0);
     r.touch();
     r.s.step(405);
     r.s.tap("Right");
     EXPECT_TRUE(holds(r.s.attribute("Items List"), c.item));
     EXPECT_EQ(r.s.attribute("Life Fruits Collected"), c.fruitsAfter);
     EXPECT_EQ(r.s.attribute("Player Health"), c.healthAfter);
-    EXPECT_EQ(hearts->isAlive(), c.healthAfter == Value(2)) << "the hearts display goes with a life fruit";
+    // The fresh player rebuilds the display: one, for 3 hearts plus the life fruits.
+    const int shown[] = {544, 549, 551, 851, 853};
+    int alive = 0;
+    for (int t : shown) alive += static_cast<int>(r.s.actors(t).size());
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(r.s.actors(shown[static_cast<int>(platform::asNumber(c.fruitsAfter))]).size(), 1u);
   }
 }
 

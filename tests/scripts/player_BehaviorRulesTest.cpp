@@ -29,7 +29,7 @@ namespace {
 const char* const kRigBehaviors[] = {"On Ground",   "Animation Manager", "Walking",        "Jumping",
                                         "Falling",     "Slowdown",          "Knife Throw",    "Ride Platforms",
                                         "Smooth Camera", "Camera Follow Player", "Always Simulate", "Pause Game",
-                                        "Die in Pit"};
+                                        "Die in Pit", "ActorEvents_480"};
 
 class PlayerRules : public ::testing::Test {
  protected:
@@ -264,6 +264,9 @@ TEST_F(PlayerRules, PushingABlockShowsThePushAnimationUntil100msAfterTheLastCont
   touch(s.create(567, 600, 40));
   EXPECT_EQ(field("Walking", "_PushingBlock"), Value(false));
 
+  // The player's own start-up task (its 200 ms kill-on-touch window) ends first.
+  s.step(21);
+  set("On Ground?", Value(true));
   const std::size_t tasksBefore = s.engine().tasks->size();
   for (int i = 0; i < 30; ++i) {
     touch(block);

@@ -145,6 +145,8 @@ TEST_F(Scene8, HoldingJumpThroughALandingDoesNotJumpAgain) {
 
 TEST_F(Scene8, WalkingRightItHopsTheStepAndJumpsThePit) {
   land();
+  // The room's walker would hurt the player on its way to the right end.
+  for (Actor* walker : s.actors(567)) s.engine().recycleActor(walker);
   s.press("Right");
   // Jump when the feet near the step, let go on top, jump again at the pit's edge.
   enum { ToStep, OnStep, ToPit, OverPit, Beyond } phase = ToStep;
