@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/behavior/Behavior.h"
 #include "engine/behavior/Script.h"
 #include "engine/graphics/transitions/CrossfadeTransition.h"
 #include "engine/graphics/transitions/FadeOutTransition.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Sound.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/scene/DeferredActor.h"
