@@ -24,23 +24,19 @@ namespace {
 // The classes whose scripts are still to be written; the list shrinks to empty as they land.
 const std::set<std::string> kExpectedMissing = {
     "scripts.ActorEvents_480", "scripts.ActorEvents_484",
-    "scripts.ActorEvents_500", "scripts.ActorEvents_506",
-    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
-    "scripts.ActorEvents_516", "scripts.ActorEvents_520",
+    "scripts.ActorEvents_506",
+    "scripts.ActorEvents_520",
     "scripts.ActorEvents_534", "scripts.ActorEvents_544",
     "scripts.ActorEvents_546", "scripts.ActorEvents_549", "scripts.ActorEvents_551",
-    "scripts.ActorEvents_565", "scripts.ActorEvents_567", "scripts.ActorEvents_573",
-    "scripts.ActorEvents_575", "scripts.ActorEvents_623", "scripts.ActorEvents_625",
+    "scripts.ActorEvents_625",
     "scripts.ActorEvents_635", "scripts.ActorEvents_652", "scripts.ActorEvents_657",
     "scripts.ActorEvents_663", "scripts.ActorEvents_665", "scripts.ActorEvents_667",
     "scripts.ActorEvents_669", "scripts.ActorEvents_671", "scripts.ActorEvents_673",
-    "scripts.ActorEvents_679", "scripts.ActorEvents_681",
     "scripts.ActorEvents_687", "scripts.ActorEvents_689", "scripts.ActorEvents_691",
     "scripts.ActorEvents_693", "scripts.ActorEvents_697", "scripts.ActorEvents_701",
-    "scripts.ActorEvents_703", "scripts.ActorEvents_705", "scripts.ActorEvents_719", "scripts.ActorEvents_721",
-    "scripts.ActorEvents_727", "scripts.ActorEvents_737",
-    "scripts.ActorEvents_745", "scripts.ActorEvents_747",
-    "scripts.ActorEvents_753", "scripts.ActorEvents_757", "scripts.ActorEvents_776",
+    "scripts.ActorEvents_703", "scripts.ActorEvents_705",
+    "scripts.ActorEvents_737",
+    "scripts.ActorEvents_776",
     "scripts.ActorEvents_780", "scripts.ActorEvents_784", "scripts.ActorEvents_786",
     "scripts.ActorEvents_788", "scripts.ActorEvents_792", "scripts.ActorEvents_794",
     "scripts.ActorEvents_796", "scripts.ActorEvents_798", "scripts.ActorEvents_800",
@@ -70,7 +66,6 @@ const std::set<std::string> kExpectedMissing = {
     "scripts.Design_288_288_OneWayPlatform",
     "scripts.Design_290_290_OneWayPlatform2",
     "scripts.Design_298_298_PlatformMotionkorvath32",
-    "scripts.SceneEvents_27",
 };
 
 struct DataClass {
