@@ -135,6 +135,19 @@ TEST(FinalBoss, FliesOnceReleasedAndSpeedsUpWithEachCountedDamage) {
   EXPECT_DOUBLE_EQ(events->getField("_YSpeed").number(), 15);
 }
 
+TEST(FinalBoss, TurnsBackAtTheFloor) {
+  Scenario s({.scene = kScene});
+  Actor* boss = s.create(kBoss, 200, 50);
+  Script* events = s.script(boss, "ActorEvents_745");
+  const Value right = events->getField("_MovingRight");
+  boss->shout("_customEvent_CanMove");
+  ASSERT_TRUE(s.stepUntil([&] { return events->getField("_MovingUp") == Value(true); }, 500)) << "the floor at y 288";
+  EXPECT_EQ(events->getField("_MovingRight"), right) << "one direction turns per contact";
+  EXPECT_NEAR(boss->getY() + 140, 288, 3);
+  s.step(1);
+  EXPECT_DOUBLE_EQ(boss->getYVelocity(), -14.5);
+}
+
 TEST(FinalBoss, StandsStillWhileShootingOnlyOnceReleased) {
   Scenario s({.scene = kScene});
   Actor* boss = s.create(kBoss, 200, 50);

@@ -9,6 +9,7 @@
 
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
+#include "engine/models/GameModel.h"
 #include "platform/runtime/Value.h"
 #include "support/scenario/Scenario.h"
 
@@ -142,6 +143,42 @@ TEST(BossScene, WithoutTheArrivingFormTheBossIsStillReleasedAndAPlayerGivenContr
   for (int type : {949, 961, 951, 963, 953, 957, 955, 959, 832}) {
     for (Actor* piece : s.actors(type)) EXPECT_TRUE(piece->drawsImage()) << type;
   }
+}
+
+TEST(BossScene, TheTimeTrialClockRestsThroughTheCutSceneOnly) {
+  for (bool timeTrial : {true, false}) {
+    SCOPED_TRACE(timeTrial);
+    Scenario s({.scene = kArena, .attributes = {{"Time Trial Mode On", Value(timeTrial)}},
+                .player = {{320, 224}}, .playerType = kStill});
+    Script* clock = s.sceneScript("Time Count");
+    ASSERT_NE(clock, nullptr);
+    const int start = s.steps();
+    const Value drawn = clock->getField("Draw");
+    s.step(9);
+    EXPECT_EQ(clock->getField("StopTimer"), Value(false));
+    s.step(2);
+    EXPECT_EQ(clock->getField("StopTimer"), Value(timeTrial)) << "stopped at 100 ms";
+    EXPECT_EQ(clock->getField("Draw"), timeTrial ? Value(false) : drawn) << "and hidden";
+    s.step(start + 899 - s.steps());
+    EXPECT_EQ(clock->getField("StopTimer"), Value(timeTrial));
+    s.step(2);
+    EXPECT_EQ(clock->getField("StopTimer"), Value(false)) << "going again at 9000 ms";
+    EXPECT_EQ(clock->getField("Draw"), timeTrial ? Value(true) : drawn);
+  }
+}
+
+TEST(BossScene, AMissingCreditsSceneIsLoggedAndTheArenaStays) {
+  Scenario s({.scene = kArena, .player = {{320, 224}}, .playerType = kStill});
+  auto& scenes = *kettrin::models::GameModel::get()->scenes;
+  auto credits = scenes.extract(28);
+  ASSERT_FALSE(credits.empty());
+  // The ending straight away, while the arriving form still stands there.
+  Script::shoutToScene("_customEvent_BossDead");
+  s.step(1400);
+  scenes.insert(std::move(credits));
+  EXPECT_TRUE(s.saved().has_value());
+  EXPECT_TRUE(s.logged("No scene 28"));
+  EXPECT_EQ(s.sceneID(), kArena);
 }
 
 }  // namespace boss_scene_test
