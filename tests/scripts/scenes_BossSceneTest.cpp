@@ -112,7 +112,8 @@ TEST(BossScene, TheFightEndsInTheCreditsWithTheGameSaved) {
   EXPECT_EQ(s.sceneID(), kArena);
   EXPECT_FALSE(s.saved().has_value()) << "saved at 13000 ms";
   ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 28; }, 200)) << "the credits";
-  EXPECT_GE(s.scenesEntered().back().step, dead + 1300);
+  // Seen entered in the step after the switch: the save at 13000 ms completes at once.
+  EXPECT_EQ(s.scenesEntered().back().step, dead + 1301);
   EXPECT_TRUE(s.saved().has_value());
   EXPECT_EQ(s.attribute("Time Trial Mode On"), Value(false));
 }
@@ -126,7 +127,8 @@ TEST(BossScene, ATimeTrialEndsInTheResultsUnsaved) {
   ASSERT_TRUE(s.stepUntil([&] { return !wreck->isAlive(); }, 1200));
   const int dead = s.steps();
   ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 39; }, 1500)) << "the results";
-  EXPECT_GE(s.scenesEntered().back().step, dead + 1310);
+  // Switched at 13100 ms, seen entered in the step after.
+  EXPECT_EQ(s.scenesEntered().back().step, dead + 1311);
   EXPECT_FALSE(s.saved().has_value());
   EXPECT_NE(s.actor(934), nullptr) << "the run statistics come along";
 }
