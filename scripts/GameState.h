@@ -286,6 +286,9 @@ inline constexpr int32_t ROOM_EXIT_A = 35;
 inline constexpr int32_t ROOM_EXIT_B = 38;
 }  // namespace scene
 
+// Where the player arrives in the boss arena.
+inline constexpr int32_t ARENA_ARRIVAL_X = 320;
+inline constexpr int32_t ARENA_ARRIVAL_Y = 224;
 // Where a new game puts the player in the first level.
 inline constexpr int32_t NEW_GAME_X = 192;
 inline constexpr int32_t NEW_GAME_Y = -96;

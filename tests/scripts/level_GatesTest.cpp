@@ -99,6 +99,8 @@ TEST(Gates, ThePoolOfScene38KillsWithoutBootsAndIsCrossedWithThem) {
     Scenario s({.scene = 38,
                 .attributes = {{"Items List", boots ? items({"Boots"}) : items({})}, {"Player Health", Value(3)}},
                 .player = {{400, 160}}});
+    // The walker beyond the pool would hurt the player on the far side.
+    for (Actor* walker : s.actors(567)) s.engine().recycleActor(walker);
     bool jumped = false;
     const bool across = walk(
         s, 6,

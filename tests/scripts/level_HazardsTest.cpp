@@ -17,6 +17,11 @@ namespace hazards_test {
 
 constexpr int kLava = 518, kWater = 523, kBurnt = 877, kDrowned = 520;
 
+// The room's own walker would hurt the player before the hazard does.
+void removeWalkers(Scenario& s) {
+  for (Actor* walker : s.actors(567)) s.engine().recycleActor(walker);
+}
+
 struct HazardCase {
   const char* what;
   int hazard;
@@ -39,6 +44,7 @@ TEST(Hazards, APlayerTouchingLavaOrWater) {
     Value items = Value::newList();
     if (c.boots) items.list()->push_back(Value("Boots"));
     Scenario s({.scene = 36, .attributes = {{"Player Health", Value(3)}, {"Items List", items}}, .player = {{200, 200}}});
+    removeWalkers(s);
     Actor* player = s.actor(480);
     ASSERT_NE(player, nullptr);
     s.step(20);
@@ -62,6 +68,7 @@ TEST(Hazards, APlayerTouchingLavaOrWater) {
 
 TEST(Hazards, TouchesByOthersAndDisabledHazardsDoNothing) {
   Scenario s({.scene = 36, .attributes = {{"Player Health", Value(3)}}, .player = {{200, 200}}});
+  removeWalkers(s);
   Actor* player = s.actor(480);
   ASSERT_NE(player, nullptr);
   s.step(20);
@@ -80,9 +87,11 @@ TEST(Hazards, TouchesByOthersAndDisabledHazardsDoNothing) {
 
 TEST(Hazards, AMissingHealthBecomesMinusOne) {
   Scenario s({.scene = 36, .player = {{200, 200}}});
+  removeWalkers(s);
   s.step(20);
   s.engine().gameAttributes.remove("Player Health");
   Actor* player = s.actor(480);
+  ASSERT_NE(player, nullptr);
   s.create(kLava, player->getX(), player->getY() + 16, 0);
   s.step(3);
   EXPECT_EQ(s.attribute("Player Health"), Value(-1));

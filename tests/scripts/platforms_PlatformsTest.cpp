@@ -19,8 +19,11 @@ constexpr const char* kMotion = "scripts.Design_298_298_PlatformMotionkorvath32"
 using Fields = std::vector<std::pair<std::string, Value>>;
 
 // A platform without motion of its own, given one with these values, high above the floor.
+// The sinking platform's own sinking is switched off and undone first.
 Actor* movingPlatform(Scenario& s, const Fields& fields) {
   Actor* a = s.create(kBare, 200, 40, 1);
+  a->disableBehavior("ActorEvents_757");
+  a->setYVelocity(0);
   s.attach(a, "Test Motion", kMotion, fields);
   return a;
 }

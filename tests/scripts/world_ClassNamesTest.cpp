@@ -23,20 +23,6 @@ namespace {
 
 // The classes whose scripts are still to be written; the list shrinks to empty as they land.
 const std::set<std::string> kExpectedMissing = {
-    "scripts.ActorEvents_500",
-    "scripts.ActorEvents_510", "scripts.ActorEvents_512",
-    "scripts.ActorEvents_516",
-    "scripts.ActorEvents_565", "scripts.ActorEvents_567", "scripts.ActorEvents_573",
-    "scripts.ActorEvents_575", "scripts.ActorEvents_623",
-    "scripts.ActorEvents_679", "scripts.ActorEvents_681",
-    "scripts.ActorEvents_719",
-    "scripts.ActorEvents_721",
-    "scripts.ActorEvents_727",
-    "scripts.ActorEvents_745",
-    "scripts.ActorEvents_747",
-    "scripts.ActorEvents_753",
-    "scripts.ActorEvents_757",
-    "scripts.SceneEvents_27",
 };
 
 struct DataClass {
