@@ -15,6 +15,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
+#include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::level::kit {
 
@@ -55,17 +56,7 @@ inline void recordOnce(const std::string& entry) {
 
 // The live actors of a type (neither null, dead nor recycled), in the engine's list order,
 // copied so that the caller may recycle them while walking.
-inline std::vector<Actor*> liveActorsOf(int32_t typeID) {
-  std::vector<Actor*> out;
-  auto* type = Script::getActorType(typeID);
-  if (type == nullptr) return out;
-  auto list = Script::getActorsOfType(type);
-  if (!list) return out;
-  for (Actor* a : *list) {
-    if (a != nullptr && !a->dead && !a->recycled) out.push_back(a);
-  }
-  return out;
-}
+inline std::vector<Actor*> liveActorsOf(int32_t typeID) { return scenes::flow::liveActors(typeID); }
 
 // The game attribute as a number: a missing one counts as 0.
 inline double numberAttribute(const char* name) { return platform::asNumber(Script::getGameAttribute(name)); }

@@ -9,6 +9,7 @@
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
+#include "scripts/menus/ButtonKit.h"
 #include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::menus {
@@ -63,15 +64,11 @@ class LinkButton final : public kettrin::behavior::ActorScript {
     if (!isTransitioning()) openURLInBrowser(row_.page);
   }
 
-  void show(const char* animation) {
-    if (actor != nullptr) actor->setAnimation(animation);
-  }
+  void show(const char* animation) { buttonkit::show(actor, animation); }
 
   template <class F>
   void on(int32_t code, F action) {
-    addMouseOverActorListener(actor, [this, code, action](int32_t state, kettrin::behavior::MouseOverList&) {
-      if (state == code && scenes::flow::enabled(*this)) action();
-    });
+    buttonkit::on(*this, actor, code, action);
   }
 
   const platform::ClassInfo& cls_;

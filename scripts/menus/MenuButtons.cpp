@@ -10,6 +10,7 @@
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
+#include "scripts/menus/ButtonKit.h"
 #include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::menus {
@@ -67,14 +68,10 @@ class MenuButton final : public kettrin::behavior::ActorScript {
  private:
   template <class F>
   void on(int32_t code, F action) {
-    addMouseOverActorListener(actor, [this, code, action](int32_t state, kettrin::behavior::MouseOverList&) {
-      if (state == code && scenes::flow::enabled(*this)) action();
-    });
+    buttonkit::on(*this, actor, code, action);
   }
 
-  void show(const char* animation) {
-    if (actor != nullptr) actor->setAnimation(animation);
-  }
+  void show(const char* animation) { buttonkit::show(actor, animation); }
 
   void act() {
     if (isTransitioning()) return;

@@ -10,6 +10,7 @@
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
+#include "scripts/menus/ButtonKit.h"
 #include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::menus {
@@ -73,9 +74,7 @@ class MuteButton final : public kettrin::behavior::ActorScript {
 
   template <class F>
   void on(int32_t code, F action) {
-    addMouseOverActorListener(actor, [this, code, action](int32_t state, kettrin::behavior::MouseOverList&) {
-      if (state == code && scenes::flow::enabled(*this)) action();
-    });
+    buttonkit::on(*this, actor, code, action);
   }
 
   const platform::ClassInfo& cls_;

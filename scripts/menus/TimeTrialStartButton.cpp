@@ -6,6 +6,7 @@
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
+#include "scripts/menus/ButtonKit.h"
 #include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::menus {
@@ -34,15 +35,11 @@ class TimeTrialStartButton : public kettrin::behavior::ActorScript {
   }
 
  private:
-  void show(const char* animation) {
-    if (actor != nullptr) actor->setAnimation(animation);
-  }
+  void show(const char* animation) { buttonkit::show(actor, animation); }
 
   template <class F>
   void on(int32_t code, F action) {
-    addMouseOverActorListener(actor, [this, code, action](int32_t state, kettrin::behavior::MouseOverList&) {
-      if (state == code && scenes::flow::enabled(*this)) action();
-    });
+    buttonkit::on(*this, actor, code, action);
   }
 };
 
