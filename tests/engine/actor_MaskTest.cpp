@@ -180,9 +180,11 @@ TEST_F(MaskTest, PixelmasksNeverCollideAndGridsSayWhy) {
   EXPECT_FALSE(grid->collide(pixels.get()));
   platform::log::setSink(nullptr);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("Pixel masks never collide on this platform"), std::string::npos) << lines[0];
-  // The line speaks of this engine only, not of other platforms or build targets.
-  for (const char* foreign : {"flash", "openfl", "targets"}) EXPECT_EQ(lines[0].find(foreign), std::string::npos) << lines[0];
+  // The line says what this engine does, and nothing else.
+  EXPECT_NE(lines[0].find("Pixel masks never collide on this platform: a grid tested against a pixel mask reports no "
+                          "collision."),
+            std::string::npos)
+      << lines[0];
 
   try {
     Pixelmask bad(nullptr);

@@ -1,15 +1,35 @@
 #pragma once
-// The end of a test that ran the whole program: nothing of the run (the engine, the game
-// model, the registry, the configuration, the log sink) may reach the next test.
+// The whole program in a test: its real start-up up to the engine, and the end of the run,
+// after which nothing of it (the engine, the game model, the registry, the configuration, the
+// log sink) may reach the next test.
+#include <memory>
+
 #include "app/ApplicationMain.h"
 #include "app/Universal.h"
 #include "engine/Config.h"
 #include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/models/GameModel.h"
+#include "platform/app/Application.h"
 #include "platform/runtime/Log.h"
 
 namespace kettrin::testing {
+
+// Runs the program's real start-up and stops its loop as soon as the engine exists: the exit
+// code, 0 then, or 99 when no engine is made within 600 frames.
+inline int startProgramUntilEngine() {
+  ApplicationMain::makeApplication = [] {
+    auto app = std::make_unique<platform::Application>();
+    platform::Application* raw = app.get();
+    int frames = 0;
+    app->addFrameService([raw, frames]() mutable {
+      if (Engine::engine != nullptr) raw->exit(0);
+      if (++frames > 600) raw->exit(99);
+    });
+    return app;
+  };
+  return ApplicationMain::main();
+}
 
 inline void endProgramRun() {
   platform::log::setSink(nullptr);

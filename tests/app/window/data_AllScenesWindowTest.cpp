@@ -63,17 +63,7 @@ TEST(AllScenesWindowTest, EverySceneRunsFiveSecondsWithoutFaultsAndShowsSomethin
   });
 
   // The real start-up, up to the engine's first scene; the loop ends once the engine exists.
-  ApplicationMain::makeApplication = [] {
-    auto app = std::make_unique<platform::Application>();
-    platform::Application* raw = app.get();
-    int frames = 0;
-    app->addFrameService([raw, frames]() mutable {
-      if (kettrin::Engine::engine != nullptr) raw->exit(0);
-      if (++frames > 600) raw->exit(99);
-    });
-    return app;
-  };
-  ASSERT_EQ(ApplicationMain::main(), 0);
+  ASSERT_EQ(kettrin::testing::startProgramUntilEngine(), 0);
   kettrin::Engine* engine = kettrin::Engine::engine;
   ASSERT_NE(engine, nullptr);
   platform::Window* window = ApplicationMain::app->window();

@@ -43,17 +43,7 @@ TEST(MenuPicturesWindowTest, TitleOptionsAndAPausedLevelArePhotographed) {
   const fs::path artefacts = fs::path(assets).parent_path() / "test-artifacts";
   fs::create_directories(artefacts);
 
-  ApplicationMain::makeApplication = [] {
-    auto app = std::make_unique<platform::Application>();
-    platform::Application* raw = app.get();
-    int frames = 0;
-    app->addFrameService([raw, frames]() mutable {
-      if (kettrin::Engine::engine != nullptr) raw->exit(0);
-      if (++frames > 600) raw->exit(99);
-    });
-    return app;
-  };
-  ASSERT_EQ(ApplicationMain::main(), 0);
+  ASSERT_EQ(kettrin::testing::startProgramUntilEngine(), 0);
   kettrin::Engine* engine = kettrin::Engine::engine;
   ASSERT_NE(engine, nullptr);
   platform::Window* window = ApplicationMain::app->window();

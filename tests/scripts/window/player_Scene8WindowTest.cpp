@@ -59,17 +59,7 @@ TEST(PlayerWindowTest, StandsWalksAndJumpsWithItsAnimationsInScene8) {
   fs::create_directories(artefacts);
 
   // The real start-up, up to the engine's first scene.
-  ApplicationMain::makeApplication = [] {
-    auto app = std::make_unique<platform::Application>();
-    platform::Application* raw = app.get();
-    int frames = 0;
-    app->addFrameService([raw, frames]() mutable {
-      if (Engine::engine != nullptr) raw->exit(0);
-      if (++frames > 600) raw->exit(99);
-    });
-    return app;
-  };
-  ASSERT_EQ(ApplicationMain::main(), 0);
+  ASSERT_EQ(kettrin::testing::startProgramUntilEngine(), 0);
   Engine* engine = Engine::engine;
   ASSERT_NE(engine, nullptr);
   platform::Window* window = ApplicationMain::app->window();
