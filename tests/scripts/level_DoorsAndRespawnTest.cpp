@@ -15,22 +15,11 @@
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
+using kettrin::testing::countText;
+using kettrin::testing::textList;
 using platform::Value;
 
 namespace doors_and_respawn_test {
-
-Value items(std::initializer_list<const char*> entries) {
-  Value v = Value::newList();
-  for (const char* e : entries) v.list()->push_back(Value(e));
-  return v;
-}
-
-int count(const Value& l, const char* item) {
-  int n = 0;
-  if (l.isList())
-    for (const Value& v : *l.list()) n += v.isText() && v.text() == item;
-  return n;
-}
 
 TEST(Door, LeadsOnOnlyOnceReadyAndRecordsItsFirstTouch) {
   // D10b of scene 10 stands at (448, 192) and leads to scene 11, arriving at (64, 224).
@@ -56,7 +45,7 @@ TEST(Door, LeadsOnOnlyOnceReadyAndRecordsItsFirstTouch) {
 TEST(LockedDoor, StaysShutWithoutItsKeyAndOpensForGoodWithIt) {
   // L1 of scene 11 stands at (448, 192): "Key1" opens it, its flag is "Door1Open".
   {
-    Scenario s({.scene = 11, .attributes = {{"Items List", items({})}}, .player = {{448, 224}}});
+    Scenario s({.scene = 11, .attributes = {{"Items List", textList({})}}, .player = {{448, 224}}});
     s.step(2);
     EXPECT_TRUE(s.logged("Door Save"));
     s.hold("Down", 120);
@@ -64,15 +53,15 @@ TEST(LockedDoor, StaysShutWithoutItsKeyAndOpensForGoodWithIt) {
     EXPECT_EQ(s.sceneID(), 11);
     EXPECT_FALSE(s.played(529));
   }
-  Scenario s({.scene = 11, .attributes = {{"Items List", items({"Key1"})}}, .player = {{448, 224}}});
+  Scenario s({.scene = 11, .attributes = {{"Items List", textList({"Key1"})}}, .player = {{448, 224}}});
   Actor* door = s.actor(581);
   ASSERT_NE(door, nullptr);
   EXPECT_EQ(door->getAnimation(), "Locked");
   s.press("Down");
   s.step(2);
   EXPECT_EQ(s.actor(480), nullptr);
-  EXPECT_EQ(count(s.attribute("Items List"), "Door1Open"), 1);
-  EXPECT_EQ(count(s.attribute("Items List"), "Key1"), 1) << "the key stays";
+  EXPECT_EQ(countText(s.attribute("Items List"), "Door1Open"), 1);
+  EXPECT_EQ(countText(s.attribute("Items List"), "Key1"), 1) << "the key stays";
   EXPECT_TRUE(s.played(529));
   EXPECT_EQ(door->getAnimation(), "Use");
   const int used = s.steps();
@@ -93,11 +82,11 @@ TEST(LockedDoor, StaysShutWithoutItsKeyAndOpensForGoodWithIt) {
   s.step(3);
   EXPECT_TRUE(s.engine().isTransitioning());
   EXPECT_EQ(s.sounds().size(), sounds);
-  EXPECT_EQ(count(s.attribute("Items List"), "Door1Open"), 1) << "recorded once";
+  EXPECT_EQ(countText(s.attribute("Items List"), "Door1Open"), 1) << "recorded once";
 }
 
 TEST(LockedDoor, ADoorWithoutANextSceneOrAnOpenFlagKeepsThePlayer) {
-  Scenario s({.scene = 11, .attributes = {{"Items List", items({"Key1", "Door9Open"})}}, .player = {{160, 224}}});
+  Scenario s({.scene = 11, .attributes = {{"Items List", textList({"Key1", "Door9Open"})}}, .player = {{160, 224}}});
   s.step(2);
   struct Case {
     const char* what;
@@ -127,11 +116,11 @@ TEST(LockedDoor, ADoorWithoutANextSceneOrAnOpenFlagKeepsThePlayer) {
 
 TEST(BossDoor, NeedsTheBossKeyAndLeadsToTheArenaAfterItsSequence) {
   {
-    Scenario s({.scene = 37, .attributes = {{"Items List", items({"Key1"})}}, .player = {{448, 224}}});
+    Scenario s({.scene = 37, .attributes = {{"Items List", textList({"Key1"})}}, .player = {{448, 224}}});
     s.hold("Down", 30);
     EXPECT_NE(s.actor(480), nullptr) << "without \"Bosskey\" nothing happens";
   }
-  Scenario s({.scene = 37, .attributes = {{"Items List", items({"Bosskey"})}}, .player = {{448, 224}}});
+  Scenario s({.scene = 37, .attributes = {{"Items List", textList({"Bosskey"})}}, .player = {{448, 224}}});
   Script::loopSoundOnChannel(Script::getSound(498), 1);
   s.press("Down");
   s.step(2);
@@ -148,7 +137,7 @@ TEST(BossDoor, NeedsTheBossKeyAndLeadsToTheArenaAfterItsSequence) {
   ASSERT_TRUE(s.stepUntil([&] { return s.actor(737) != nullptr; }, 50));
   EXPECT_NEAR(s.actor(737)->getX(), 320, 0.5);
   EXPECT_NEAR(s.actor(737)->getY(), 224, 1.5);
-  EXPECT_EQ(count(s.attribute("Items List"), "Bosskey"), 1);
+  EXPECT_EQ(countText(s.attribute("Items List"), "Bosskey"), 1);
 }
 
 TEST(RespawnPoint, SaveRecordsThePlayersCornerAndRespawnReloadsTheRoom) {
@@ -170,7 +159,7 @@ TEST(RespawnPoint, SaveRecordsThePlayersCornerAndRespawnReloadsTheRoom) {
 }
 
 TEST(RegisterLocation, TheRoomLetterAloneInTheSameList) {
-  Value rooms = items({"A", "B"});
+  Value rooms = textList({"A", "B"});
   Scenario s({.scene = 11, .attributes = {{"Location List", rooms}}});
   const Value now = s.attribute("Location List");
   ASSERT_TRUE(now.isList());

@@ -17,15 +17,10 @@
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
+using kettrin::testing::textList;
 using platform::Value;
 
 namespace gates_test {
-
-Value items(std::initializer_list<const char*> entries) {
-  Value v = Value::newList();
-  for (const char* e : entries) v.list()->push_back(Value(e));
-  return v;
-}
 
 bool holds(const Value& l, const char* item) {
   if (!l.isList()) return false;
@@ -57,7 +52,7 @@ void enter(Scenario& s, int scene, double x, double y) {
 }
 
 TEST(Gates, TheKey1ChestOfScene9OpensTheLockedDoorOfScene11) {
-  Scenario s({.scene = 9, .attributes = {{"Items List", items({})}}, .player = {{1150, 224}}});
+  Scenario s({.scene = 9, .attributes = {{"Items List", textList({})}}, .player = {{1150, 224}}});
   ASSERT_TRUE(walk(s, 6, [&] { return s.actor(480) == nullptr; }, 400)) << "the player walks into the chest";
   s.step(410);
   s.tap("Jump");
@@ -73,7 +68,7 @@ TEST(Gates, TheKey1ChestOfScene9OpensTheLockedDoorOfScene11) {
 }
 
 TEST(Gates, WithoutKey1TheLockedDoorOfScene11StaysShut) {
-  Scenario s({.scene = 11, .attributes = {{"Items List", items({"Key2", "Key3"})}}, .player = {{300, 224}}});
+  Scenario s({.scene = 11, .attributes = {{"Items List", textList({"Key2", "Key3"})}}, .player = {{300, 224}}});
   ASSERT_TRUE(walk(s, 6, [&] { return s.actor(480)->getX() >= 448; }, 400));
   s.hold("Down", 150);
   EXPECT_EQ(s.sceneID(), 11);
@@ -81,7 +76,7 @@ TEST(Gates, WithoutKey1TheLockedDoorOfScene11StaysShut) {
 }
 
 TEST(Gates, TheGloveLetsTheBlockOfScene17OntoItsSwitchAndTheGateOpens) {
-  Scenario s({.scene = 17, .attributes = {{"Items List", items({"Glove"})}}, .player = {{200, 224}}});
+  Scenario s({.scene = 17, .attributes = {{"Items List", textList({"Glove"})}}, .player = {{200, 224}}});
   Actor* gate = s.actor(717);
   ASSERT_NE(gate, nullptr);
   EXPECT_EQ(gate->getAnimation(), "Closed");
@@ -97,7 +92,7 @@ TEST(Gates, ThePoolOfScene38KillsWithoutBootsAndIsCrossedWithThem) {
   for (bool boots : {false, true}) {
     SCOPED_TRACE(boots ? "with the boots" : "without the boots");
     Scenario s({.scene = 38,
-                .attributes = {{"Items List", boots ? items({"Boots"}) : items({})}, {"Player Health", Value(3)}},
+                .attributes = {{"Items List", boots ? textList({"Boots"}) : textList({})}, {"Player Health", Value(3)}},
                 .player = {{400, 160}}});
     // The walker beyond the pool would hurt the player on the far side.
     for (Actor* walker : s.actors(567)) s.engine().recycleActor(walker);
@@ -130,7 +125,7 @@ TEST(Gates, ThePoolOfScene38KillsWithoutBootsAndIsCrossedWithThem) {
 TEST(Gates, TheBossDoorOfScene37NeedsTheBossKey) {
   for (bool key : {false, true}) {
     SCOPED_TRACE(key ? "with Bosskey" : "without");
-    Scenario s({.scene = 37, .attributes = {{"Items List", key ? items({"Bosskey"}) : items({})}},
+    Scenario s({.scene = 37, .attributes = {{"Items List", key ? textList({"Bosskey"}) : textList({})}},
                 .player = {{300, 224}}});
     ASSERT_TRUE(walk(s, 6, [&] { return s.actor(480)->getX() >= 448; }, 400));
     s.press("Down");

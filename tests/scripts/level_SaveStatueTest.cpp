@@ -16,6 +16,7 @@
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
+using kettrin::testing::textList;
 using platform::Value;
 
 namespace save_statue_test {
@@ -24,15 +25,9 @@ namespace save_statue_test {
 constexpr double kStatueX = 2672, kStatueY = -68, kStandY = kStatueY + 228;
 constexpr int kStatue = 627, kBanner = 635;
 
-Value items(std::initializer_list<const char*> entries) {
-  Value v = Value::newList();
-  for (const char* e : entries) v.list()->push_back(Value(e));
-  return v;
-}
-
 TEST(SaveStatue, SavesWithItsNumberAndBringsThePlayerBackBelowIt) {
   Scenario s({.scene = 9,
-              .attributes = {{"Player Health", Value(2)}, {"Items List", items({"Key1"})},
+              .attributes = {{"Player Health", Value(2)}, {"Items List", textList({"Key1"})},
                              {"Saving Statue Number", Value(0)}, {"Respawn X", Value(0)}, {"Respawn Y", Value(0)}},
               .player = {{kStatueX, kStandY}}});
   Actor* statue = s.actor(kStatue);
@@ -94,7 +89,7 @@ TEST(SaveStatue, SavesWithItsNumberAndBringsThePlayerBackBelowIt) {
   // Loading the save back restores every game attribute it holds.
   s.setAttribute("Player Health", Value(1));
   s.setAttribute("Saving Statue Number", Value(5));
-  s.setAttribute("Items List", items({}));
+  s.setAttribute("Items List", textList({}));
   bool loaded = false;
   Script::loadGame("mySave", [&](bool ok) { loaded = ok; });
   EXPECT_TRUE(loaded);

@@ -16,15 +16,10 @@
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
+using kettrin::testing::textList;
 using platform::Value;
 
 namespace small_actors_test {
-
-Value items(std::initializer_list<const char*> entries) {
-  Value v = Value::newList();
-  for (const char* e : entries) v.list()->push_back(Value(e));
-  return v;
-}
 
 TEST(Confetti, FallsWithARandomLookAndGoesBelowTheScreen) {
   Scenario s({.scene = 36});
@@ -62,7 +57,7 @@ TEST(MusicStarter, LoopsTheLevelMusicAfter100MsAndGoes) {
 }
 
 TEST(SmallActors, SimulatorSolesSignsHitEffectAndKnifeReset) {
-  Scenario s({.scene = 36, .attributes = {{"Items List", items({"Soles"})}, {"Knifes", Value(2)}}});
+  Scenario s({.scene = 36, .attributes = {{"Items List", textList({"Soles"})}, {"Knifes", Value(2)}}});
   Actor* sim = s.create(969, -500, -500, 0);
   EXPECT_TRUE(sim->alwaysSimulates());
   EXPECT_FALSE(sim->drawsImage());

@@ -14,28 +14,17 @@
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
+using kettrin::testing::countText;
+using kettrin::testing::textList;
 using platform::Value;
 
 namespace switches_and_blocks_test {
-
-Value items(std::initializer_list<const char*> entries) {
-  Value v = Value::newList();
-  for (const char* e : entries) v.list()->push_back(Value(e));
-  return v;
-}
-
-int count(const Value& l, const char* item) {
-  int n = 0;
-  if (l.isList())
-    for (const Value& v : *l.list()) n += v.isText() && v.text() == item;
-  return n;
-}
 
 constexpr int kPushBlock = 482, kSlideBlock = 525, kSwitch1 = 713, kGate1 = 717, kPressed = 715;
 
 TEST(FloorSwitch, ARoomIsRestoredFromItsFlags) {
   // Scene 17: 482 at (320, 256), switch 713 at (640, 256), gate 717 at (896, 160).
-  Scenario s({.scene = 17, .attributes = {{"Items List", items({"Button1"})}}});
+  Scenario s({.scene = 17, .attributes = {{"Items List", textList({"Button1"})}}});
   Actor* sw = s.actor(kSwitch1);
   ASSERT_NE(sw, nullptr);
   EXPECT_EQ(sw->getAnimation(), "Pressed");
@@ -44,14 +33,14 @@ TEST(FloorSwitch, ARoomIsRestoredFromItsFlags) {
   EXPECT_NEAR(block->getX(), 640, 0.5) << "the block placed on the switch";
   EXPECT_EQ(s.actor(kGate1)->getAnimation(), "Unlocked");
 
-  Scenario fresh({.scene = 17, .attributes = {{"Items List", items({})}}});
+  Scenario fresh({.scene = 17, .attributes = {{"Items List", textList({})}}});
   EXPECT_EQ(fresh.actor(kSwitch1)->getAnimation(), "Up");
   EXPECT_NEAR(fresh.actor(kPushBlock)->getX(), 320, 0.5);
   EXPECT_EQ(fresh.actor(kGate1)->getAnimation(), "Closed");
 }
 
 TEST(FloorSwitch, ABlockPressesItOnceAndOthersDoNot) {
-  Scenario s({.scene = 17, .attributes = {{"Items List", items({})}}, .player = {{600, 224}}});
+  Scenario s({.scene = 17, .attributes = {{"Items List", textList({})}}, .player = {{600, 224}}});
   s.step(5);
   Actor* sw = s.actor(kSwitch1);
   ASSERT_NE(sw, nullptr);
@@ -60,13 +49,13 @@ TEST(FloorSwitch, ABlockPressesItOnceAndOthersDoNot) {
   player->setX(640);
   s.step(5);
   EXPECT_TRUE(sw->isAlive()) << "the player is not a block";
-  EXPECT_EQ(count(s.attribute("Items List"), "Button1"), 0);
+  EXPECT_EQ(countText(s.attribute("Items List"), "Button1"), 0);
 
   Actor* block = s.actor(kPushBlock);
   block->setX(640);
   block->setY(250);
   ASSERT_TRUE(s.stepUntil([&] { return !sw->isAlive(); }, 20));
-  EXPECT_EQ(count(s.attribute("Items List"), "Button1"), 1);
+  EXPECT_EQ(countText(s.attribute("Items List"), "Button1"), 1);
   Actor* pressed = s.actor(kPressed);
   ASSERT_NE(pressed, nullptr);
   EXPECT_NEAR(pressed->getX(), 640, 0.5);
@@ -78,11 +67,11 @@ TEST(FloorSwitch, ABlockPressesItOnceAndOthersDoNot) {
   // A second switch pressed while the flag is recorded appends nothing more.
   Actor* again = s.create(kSwitch1, 640, 256, 0);
   ASSERT_TRUE(s.stepUntil([&] { return !again->isAlive(); }, 20));
-  EXPECT_EQ(count(s.attribute("Items List"), "Button1"), 1);
+  EXPECT_EQ(countText(s.attribute("Items List"), "Button1"), 1);
 }
 
 TEST(CheckpointBlocker, RecordsItsFlagAndRestoresTheSlideBlocks) {
-  Scenario s({.scene = 36, .attributes = {{"Items List", items({"BlockCheckpoint"})}}});
+  Scenario s({.scene = 36, .attributes = {{"Items List", textList({"BlockCheckpoint"})}}});
   Actor* slide = s.create(kSlideBlock, 100, 200, 0);
   Actor* blocker = s.create(741, 300, 256, 0);
   EXPECT_FALSE(blocker->isAlive()) << "gone at once with its flag recorded";
@@ -95,7 +84,7 @@ TEST(CheckpointBlocker, RecordsItsFlagAndRestoresTheSlideBlocks) {
   EXPECT_FALSE(second->drawsImage()) << "the second blocker is never drawn";
   Actor* block = s.create(kPushBlock, 200, 250, 0);
   ASSERT_TRUE(s.stepUntil([&] { return !second->isAlive(); }, 20));
-  EXPECT_EQ(count(s.attribute("Items List"), "BlockCheckpoint2"), 1);
+  EXPECT_EQ(countText(s.attribute("Items List"), "BlockCheckpoint2"), 1);
   (void)block;
 }
 
@@ -115,7 +104,7 @@ TEST(PushableBlocks, MoveAwayFromThePlayerOnlyWithTheGlove) {
   for (int type : {kSlideBlock, kPushBlock}) {
     for (const SideCase& c : cases) {
       SCOPED_TRACE(std::to_string(type) + " " + c.what);
-      Scenario s({.scene = 36, .attributes = {{"Items List", c.glove ? items({"Glove"}) : items({})}},
+      Scenario s({.scene = 36, .attributes = {{"Items List", c.glove ? textList({"Glove"}) : textList({})}},
                   .player = {{c.playerX, 224}}});
       Actor* block = s.create(type, 200, 256, 0);
       s.step(10);
@@ -137,7 +126,7 @@ TEST(PushableBlocks, MoveAwayFromThePlayerOnlyWithTheGlove) {
 }
 
 TEST(PushableBlocks, ATouchByOthersLeavesTheSpeed) {
-  Scenario s({.scene = 36, .attributes = {{"Items List", items({"Glove"})}}});
+  Scenario s({.scene = 36, .attributes = {{"Items List", textList({"Glove"})}}});
   Actor* block = s.create(kSlideBlock, 200, 256, 0);
   s.step(5);
   block->setXVelocity(3);

@@ -19,6 +19,7 @@ using kettrin::behavior::SceneScript;
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
+using kettrin::testing::textList;
 using platform::Value;
 
 namespace timer_messages_test {
@@ -46,12 +47,6 @@ ClockMessages* listen(Scenario& s) {
   return dynamic_cast<ClockMessages*>(b->script.get());
 }
 
-Value items(std::initializer_list<const char*> entries) {
-  Value v = Value::newList();
-  for (const char* e : entries) v.list()->push_back(Value(e));
-  return v;
-}
-
 using Heard = std::vector<std::string>;
 
 TEST(TimerMessages, TheSaveStatueStopsAndRestartsTheClockOnlyInATimeTrial) {
@@ -74,7 +69,7 @@ TEST(TimerMessages, TheSaveStatueStopsAndRestartsTheClockOnlyInATimeTrial) {
 TEST(TimerMessages, TheBossDoorStopsAndHidesTheClockOnlyInATimeTrial) {
   for (bool trial : {false, true}) {
     SCOPED_TRACE(trial ? "time trial" : "normal run");
-    Scenario s({.scene = 37, .attributes = {{"Items List", items({"Bosskey"})}, {"Time Trial Mode On", Value(trial)}},
+    Scenario s({.scene = 37, .attributes = {{"Items List", textList({"Bosskey"})}, {"Time Trial Mode On", Value(trial)}},
                 .player = {{448, 224}}});
     ClockMessages* clock = listen(s);
     s.press("Down");
@@ -84,7 +79,7 @@ TEST(TimerMessages, TheBossDoorStopsAndHidesTheClockOnlyInATimeTrial) {
 }
 
 TEST(TimerMessages, TheChestStopsTheClockAtEveryOpening) {
-  Scenario s({.scene = 36, .attributes = {{"Items List", items({})}}, .player = {{160, 224}}});
+  Scenario s({.scene = 36, .attributes = {{"Items List", textList({})}}, .player = {{160, 224}}});
   ClockMessages* clock = listen(s);
   Actor* chest = s.create(563, 320, 224, 2);
   s.step();

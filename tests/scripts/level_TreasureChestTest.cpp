@@ -20,18 +20,13 @@
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
+using kettrin::testing::textList;
 using platform::Value;
 
 namespace treasure_chest_test {
 
 constexpr int kChest = 563, kBox = 534, kPrompt = 536, kHud = 832;
 constexpr double kChestX = 320, kChestY = 224;
-
-Value list(std::initializer_list<const char*> items) {
-  Value v = Value::newList();
-  for (const char* i : items) v.list()->push_back(Value(i));
-  return v;
-}
 
 bool holds(const Value& l, const char* item) {
   if (!l.isList()) return false;
@@ -74,7 +69,7 @@ struct BoxCase {
 TEST(TreasureChest, TheTimelineFromTheTouchToTheTaking) {
   for (const BoxCase& c : {BoxCase{200, 32}, BoxCase{100, 160}}) {
     SCOPED_TRACE(c.playerY);
-    ChestRoom r(Value(2), {{"Items List", list({})}});
+    ChestRoom r(Value(2), {{"Items List", textList({})}});
     Scenario& s = r.s;
     Actor* hud = s.create(kHud, 536, 2, 0);
     r.touch();
@@ -116,7 +111,7 @@ TEST(TreasureChest, TheTimelineFromTheTouchToTheTaking) {
 }
 
 TEST(TreasureChest, EnterTakesTheItemAndDownDoesNot) {
-  ChestRoom r(Value(9), {{"Items List", list({})}});
+  ChestRoom r(Value(9), {{"Items List", textList({})}});
   r.touch();
   r.s.step(405);
   r.s.tap("Down");
@@ -143,7 +138,7 @@ TEST(TreasureChest, ALifeFruitAddsAHeartAndRefillsHealth) {
   };
   for (const FruitCase& c : cases) {
     SCOPED_TRACE(c.type.toString());
-    std::vector<std::pair<std::string, Value>> attrs = {{"Items List", list({})}, {"Player Health", Value(2)}};
+    std::vector<std::pair<std::string, Value>> attrs = {{"Items List", textList({})}, {"Player Health", Value(2)}};
     if (!c.fruitsBefore.isNull()) attrs.emplace_back("Life Fruits Collected", c.fruitsBefore);
     ChestRoom r(c.type, attrs);
     if (c.fruitsBefore.isNull()) r.s.engine().gameAttributes.remove("Life Fruits Collected");
@@ -164,7 +159,7 @@ TEST(TreasureChest, ALifeFruitAddsAHeartAndRefillsHealth) {
 }
 
 TEST(TreasureChest, TheKnivesShowTheKnifeIconsWithTheItem) {
-  ChestRoom r(Value(10), {{"Items List", list({})}});
+  ChestRoom r(Value(10), {{"Items List", textList({})}});
   Actor* icon = r.s.create(955, 192, 296, 0);
   icon->disableActorDrawing();
   r.touch();
@@ -174,7 +169,7 @@ TEST(TreasureChest, TheKnivesShowTheKnifeIconsWithTheItem) {
 }
 
 TEST(TreasureChest, TheFirstTouchSetsTheRespawnPosition) {
-  ChestRoom r(Value(3), {{"Items List", list({})}, {"Respawn X", Value(0)}, {"Respawn Y", Value(0)}});
+  ChestRoom r(Value(3), {{"Items List", textList({})}, {"Respawn X", Value(0)}, {"Respawn Y", Value(0)}});
   r.touch();
   EXPECT_EQ(r.s.attribute("Respawn X"), Value(kChestX));
   EXPECT_EQ(r.s.attribute("Respawn Y"), Value(kChestY));
@@ -183,7 +178,7 @@ TEST(TreasureChest, TheFirstTouchSetsTheRespawnPosition) {
 
 TEST(TreasureChest, AnOwnedItemOrAnUnknownTypeLeavesTheChestInert) {
   {
-    ChestRoom r(Value(8), {{"Items List", list({"Fruit4"})}, {"Life Fruits Collected", Value(4)}});
+    ChestRoom r(Value(8), {{"Items List", textList({"Fruit4"})}, {"Life Fruits Collected", Value(4)}});
     EXPECT_EQ(r.chest->getAnimation(), "Opened") << "shown opened from the start";
     r.touch();
     EXPECT_NE(r.s.actor(480), nullptr) << "no second opening";
@@ -194,7 +189,7 @@ TEST(TreasureChest, AnOwnedItemOrAnUnknownTypeLeavesTheChestInert) {
   }
   for (Value type : {Value(13), Value(-1)}) {
     SCOPED_TRACE(type.toString());
-    ChestRoom r(type, {{"Items List", list({})}});
+    ChestRoom r(type, {{"Items List", textList({})}});
     EXPECT_TRUE(r.s.logged("names no item"));
     r.touch();
     EXPECT_NE(r.s.actor(480), nullptr);
@@ -203,7 +198,7 @@ TEST(TreasureChest, AnOwnedItemOrAnUnknownTypeLeavesTheChestInert) {
 }
 
 TEST(TreasureChest, ADisabledChestDoesNothing) {
-  ChestRoom r(Value(1), {{"Items List", list({})}});
+  ChestRoom r(Value(1), {{"Items List", textList({})}});
   r.chest->disableBehavior("Chest Under Test");
   r.touch();
   EXPECT_NE(r.s.actor(480), nullptr);

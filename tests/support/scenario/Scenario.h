@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -156,5 +157,20 @@ class Scenario {
   int32_t lastScene_ = -1;
   double mouseX_ = 0, mouseY_ = 0;
 };
+
+// A list value of texts, as "Items List" and the game's other lists hold them.
+inline platform::Value textList(std::initializer_list<const char*> entries) {
+  platform::Value v = platform::Value::newList();
+  for (const char* e : entries) v.list()->push_back(platform::Value(e));
+  return v;
+}
+
+// How many entries of a list value are this text; 0 for a value that is not a list.
+inline int countText(const platform::Value& list, const char* text) {
+  int n = 0;
+  if (list.isList())
+    for (const platform::Value& v : *list.list()) n += v.isText() && v.text() == text;
+  return n;
+}
 
 }  // namespace kettrin::testing
