@@ -16,6 +16,7 @@
 #include "platform/app/Screenshot.h"
 #include "platform/display/Stage.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Random.h"
 #include "tests/app/window/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -32,6 +33,7 @@ ProgramDriver::ProgramDriver(Options options) : options_(std::move(options)) {
   if (!options_.pictures.empty()) fs::create_directories(options_.pictures);
   if (options_.drawEvery < 1) options_.drawEvery = 1;
 
+  platform::Random::setSeed(kRouteSeed);
   platform::setTimeSource([this] { return now_; });
   // The start-up runs the program's own loop until the engine exists; the clock moves 10 ms
   // a frame from the first frame to the last one the test steps.

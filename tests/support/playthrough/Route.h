@@ -47,6 +47,9 @@ class Actor;
 
 namespace kettrin::testing {
 
+// The seed of the random source for a route's run.
+inline constexpr uint64_t kRouteSeed = 20261217;
+
 // What a route needs of a running game.
 class RouteDriver {
  public:

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/system/Random.h"
 #include "tests/support/playthrough/Route.h"
 #include "tests/support/scenario/Scenario.h"
 
@@ -12,7 +13,9 @@ namespace kettrin::testing {
 
 class ScenarioDriver : public RouteDriver {
  public:
-  explicit ScenarioDriver(const RouteSection& start, bool first) : scenario_(startOf(start, first)) {}
+  // The random source is seeded first, so that a route plays the same each time.
+  explicit ScenarioDriver(const RouteSection& start, bool first)
+      : seeded_((platform::Random::setSeed(kRouteSeed), true)), scenario_(startOf(start, first)) {}
   void step() override { scenario_.step(); }
   int64_t steps() const override { return scenario_.steps(); }
   void press(const std::string& control) override { scenario_.press(control); }
@@ -42,6 +45,7 @@ class ScenarioDriver : public RouteDriver {
   }
 
  private:
+  bool seeded_;
   Scenario scenario_;
 };
 
