@@ -1,5 +1,6 @@
 #include "tests/support/playthrough/ProgramDriver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,19 @@
 namespace fs = std::filesystem;
 
 namespace kettrin::testing {
+namespace {
+
+// A driven program that ends the process (the title's Quit ends it at once) would otherwise
+// end the test as a success: such an end is a failure.
+bool gDriven = false;
+
+void refuseQuietExit() {
+  if (!gDriven) return;
+  std::fputs("The program ended the process while a test was driving it\n", stderr);
+  std::_Exit(3);
+}
+
+}  // namespace
 
 ProgramDriver::ProgramDriver(Options options) : options_(std::move(options)) {
   std::error_code ec;
@@ -29,6 +43,13 @@ ProgramDriver::ProgramDriver(Options options) : options_(std::move(options)) {
     fs::remove_all(options_.dataHome, ec);
     fs::create_directories(options_.dataHome);
     ::setenv("XDG_DATA_HOME", options_.dataHome.c_str(), 1);
+  }
+  // The store lives for the whole process: what an earlier run of this process left in it goes.
+  platform::LocalStore& save = platform::LocalStore::open("mySave");
+  save.data() = platform::ValueMap();
+  if (!options_.save.empty()) {
+    for (const auto& [name, value] : options_.save) save.data().set(name, value);
+    save.flush();
   }
   if (!options_.pictures.empty()) fs::create_directories(options_.pictures);
   if (options_.drawEvery < 1) options_.drawEvery = 1;
@@ -55,9 +76,13 @@ ProgramDriver::ProgramDriver(Options options) : options_(std::move(options)) {
     throw std::runtime_error("the program made no engine (exit code " + std::to_string(code) + ")");
   }
   ApplicationMain::app->resume();
+  static const bool hooked = std::atexit(refuseQuietExit) == 0;
+  (void)hooked;
+  gDriven = true;
 }
 
 ProgramDriver::~ProgramDriver() {
+  gDriven = false;
   endProgramRun();
   platform::setTimeSource(nullptr);
   ApplicationMain::makeApplication = [] { return std::make_unique<platform::Application>(); };

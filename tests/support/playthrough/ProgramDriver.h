@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/playthrough/Route.h"
 
@@ -20,6 +22,8 @@ class ProgramDriver : public RouteDriver {
     int drawEvery = 8;
     // The data folder the program saves in, emptied first.
     std::filesystem::path dataHome;
+    // Values of the save "mySave" on disk when the program starts; none means no save.
+    std::vector<std::pair<std::string, platform::Value>> save;
   };
   // Starts the program; throws when it makes no engine.
   explicit ProgramDriver(Options options);
