@@ -5,6 +5,7 @@
 // bound. SOAK_STEPS sets the length (tools/soak.sh runs the long form), SOAK_SEED the input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -52,28 +53,77 @@ int64_t envNumber(const char* name, int64_t fallback) {
   return v != nullptr && *v ? std::strtoll(v, nullptr, 10) : fallback;
 }
 
-// The random player: one intent at a time, each for a random number of steps. In play: walk a
-// way (mostly right, the way the rooms lead) with jumps, hold Down (doors, statues), throw,
-// pause, stand. In a menu or the pause overlay: move the finger, confirm, go back.
+// The random player: one intent at a time, each for a random number of steps. In play it
+// walks a way for a while (more often right, the way the rooms lead), jumps at random and where
+// it is stuck, often holds Down when it stands in a door or at a statue, throws, pauses, and now
+// and then stands. In a menu or the pause overlay it moves the finger, confirms, goes back.
 class RandomPlayer {
  public:
   RandomPlayer(ProgramDriver& driver, uint64_t seed) : driver_(driver), random_(seed) {}
 
   void step() {
     if (left_ <= 0) next();
-    if (walking_ && jumping_ == 0 && chance(0.03)) {
-      driver_.press("Jump");
-      jumping_ = pick(8, 50);
-    } else if (jumping_ > 0 && --jumping_ == 0) {
-      driver_.release("Jump");
-    }
+    if (walking_) walk();
     driver_.step();
     --left_;
   }
 
  private:
+  using Actor = kettrin::models::Actor;
+
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+  static std::vector<Actor*> live(int32_t typeID) {
+    std::vector<Actor*> out;
+    auto* type = kettrin::behavior::Script::getActorType(typeID);
+    if (const auto actors = type != nullptr ? kettrin::behavior::Script::getActorsOfType(type) : nullptr)
+      for (Actor* a : *actors)
+        if (a != nullptr && a->isAlive()) out.push_back(a);
+    return out;
+  }
+  static bool overlaps(Actor* a, Actor* b) {
+    return a->getX() < b->getX() + b->getWidth() && b->getX() < a->getX() + a->getWidth() &&
+           a->getY() < b->getY() + b->getHeight() && b->getY() < a->getY() + a->getHeight();
+  }
+  // The player stands in a door or at a statue.
+  static bool atDoorOrStatue() {
+    Actor* p = RoutePlayer::player(*Engine::engine);
+    if (p == nullptr) return false;
+    for (int32_t type : kDoorsAndStatues)
+      for (Actor* a : live(type))
+        if (overlaps(p, a)) return true;
+    return false;
+  }
+  static bool inMenu() {
+    return RoutePlayer::player(*Engine::engine) == nullptr || !live(kPauseController).empty();
+  }
+  // The title's selected row is its last, Quit, where a confirm or Esc ends the program.
+  static bool onTitleQuitRow() {
+    Engine& e = *Engine::engine;
+    if (e.scene == nullptr || e.scene->ID != kTitleScene) return false;
+    const platform::Value row = kettrin::behavior::Script::getValueForScene("SceneEvents_1", "_Position");
+    return row.isNumber() && (row.isInt() ? row.intValue() : row.floatValue()) >= kQuitRow;
+  }
+
+  // While walking: jumps at random, and where the player has not moved for a while.
+  void walk() {
+    Actor* p = RoutePlayer::player(*Engine::engine);
+    if (jumping_ > 0) {
+      if (--jumping_ == 0) driver_.release("Jump");
+      return;
+    }
+    const double x = p != nullptr ? p->getX() : 0;
+    stuck_ = std::abs(x - lastX_) < 0.5 ? stuck_ + 1 : 0;
+    lastX_ = x;
+    if (stuck_ > 20 || chance(0.015)) {
+      driver_.press("Jump");
+      jumping_ = pick(10, 55);
+      stuck_ = 0;
+    }
+    // A door or statue on the way: often stop and hold Down there.
+    if (atDoorOrStatue() && chance(0.02)) left_ = 0;
+  }
 
   void letGo() {
     for (const std::string& c : held_) driver_.release(c);
@@ -88,37 +138,14 @@ class RandomPlayer {
     left_ = pick(lo, hi);
   }
 
-  static bool inMenu() {
-    Engine& e = *Engine::engine;
-    if (RoutePlayer::player(e) == nullptr) return true;
-    auto* pause = kettrin::behavior::Script::getActorType(kPauseController);
-    if (pause == nullptr) return false;
-    if (const auto actors = kettrin::behavior::Script::getActorsOfType(pause))
-      for (auto* a : *actors)
-        if (a != nullptr && a->isAlive()) return true;
-    return false;
-  }
-
-  // The title's finger stands at its last row, Quit.
-  static bool onTitleQuitRow() {
-    Engine& e = *Engine::engine;
-    if (e.scene == nullptr || e.scene->ID != kTitleScene) return false;
-    auto* finger = kettrin::behavior::Script::getActorType(kFinger);
-    if (const auto actors = finger != nullptr ? kettrin::behavior::Script::getActorsOfType(finger) : nullptr)
-      for (auto* a : *actors)
-        if (a != nullptr && a->isAlive() && a->getY() > kQuitRowFingerY) return true;
-    return false;
-  }
-
   void next() {
     letGo();
-    const double r = std::uniform_real_distribution<double>(0, 1)(random_);
     if (inMenu()) {
       static const char* const kMenu[] = {"Up", "Down", "Left", "Right", "Up", "Down", "Enter", "Jump", "Esc"};
-      if (r < 0.85) {
+      if (chance(0.85)) {
         std::string control = kMenu[pick(0, 8)];
-        // This player never quits the program: no confirming on the title's last row.
-        if ((control == "Enter" || control == "Jump") && onTitleQuitRow()) control = "Up";
+        // This player never quits the program from the title's last row.
+        if ((control == "Enter" || control == "Jump" || control == "Esc") && onTitleQuitRow()) control = "Up";
         hold(control, 2, 12);
         left_ += pick(10, 60);
       } else {
@@ -126,20 +153,23 @@ class RandomPlayer {
       }
       return;
     }
-    if (r < 0.42) {
-      hold("Right", 40, 500);
+    if (atDoorOrStatue() && chance(0.6)) {
+      hold("Down", 120, 300);
+      return;
+    }
+    const double r = std::uniform_real_distribution<double>(0, 1)(random_);
+    if (r < 0.50) {
+      hold("Right", 100, 1500);
       walking_ = true;
-    } else if (r < 0.62) {
-      hold("Left", 40, 300);
+    } else if (r < 0.78) {
+      hold("Left", 100, 1000);
       walking_ = true;
-    } else if (r < 0.76) {
-      hold("Down", 30, 300);
     } else if (r < 0.84) {
-      hold("Shoot", 2, 30);
-    } else if (r < 0.86) {
-      hold("Esc", 2, 30);
+      hold("Down", 20, 200);
     } else if (r < 0.90) {
-      hold("Jump", 5, 50);
+      hold("Shoot", 2, 30);
+    } else if (r < 0.92) {
+      hold("Esc", 2, 30);
     } else {
       left_ = pick(20, 150);
     }
@@ -147,14 +177,16 @@ class RandomPlayer {
 
   static constexpr int32_t kPauseController = 687;
   static constexpr int32_t kTitleScene = 1;
-  static constexpr int32_t kFinger = 987;
-  // The finger's y on the title's rows: 194, 222, 252, 282, then 312 on Quit.
-  static constexpr double kQuitRowFingerY = 300;
+  static constexpr int kQuitRow = 4;
+  // Doors (open, locked, the boss door) and the six statues.
+  static constexpr int32_t kDoorsAndStatues[] = {571, 581, 733, 627, 709, 725, 778, 880, 965};
   ProgramDriver& driver_;
   std::mt19937_64 random_;
   std::vector<std::string> held_;
   int left_ = 0;
   int jumping_ = 0;
+  int stuck_ = 0;
+  double lastX_ = 0;
   bool walking_ = false;
 };
 
@@ -205,7 +237,7 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
   {
     // The player comes back to a game saved at a statue of the seed's choice.
     const int statue = static_cast<int>(seed % 6) + 1;
-    ProgramDriver driver({.drawEvery = 8, .dataHome = root / "data", .save = saveAtStatue(statue)});
+    ProgramDriver driver({.drawEvery = static_cast<int>(envNumber("SOAK_DRAW_EVERY", 8)), .dataHome = root / "data", .save = saveAtStatue(statue)});
     RandomPlayer player(driver, seed);
     int32_t scene = -1;
     for (int64_t i = 0; i < steps; ++i) {
