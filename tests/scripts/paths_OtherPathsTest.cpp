@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
+using kettrin::testing::countText;
 using kettrin::testing::Scenario;
+using kettrin::testing::textList;
 using platform::Value;
 namespace game = scripts::game;
 
@@ -65,8 +68,8 @@ std::string standsOnFloor(Scenario& s) {
   return "";
 }
 
-// Walks the player until its centre is within 6 px of `x`, jumping when a step or a gap
-// stops it, as a player would. Whether it got there.
+// Walks the player until its centre is within 6 px of `x`, jumping when a step stops it, as a
+// player would. Whether it got there; false too when the player is hurt or dies on the way.
 bool walkTo(Scenario& s, double x, int32_t limit = 1500) {
   Actor* p = playerOf(s);
   if (p == nullptr) return false;
@@ -75,15 +78,12 @@ bool walkTo(Scenario& s, double x, int32_t limit = 1500) {
   double last = centreX(p);
   int stuck = 0;
   bool arrived = false;
-  for (int32_t i = 0; i < limit; ++i) {
-    p = playerOf(s);
-    if (p != nullptr && std::abs(centreX(p) - x) < 6) {
+  for (int32_t i = 0; i < limit && p->isAlive(); ++i) {
+    if (std::abs(centreX(p) - x) < 6) {
       arrived = true;
       break;
     }
     s.step();
-    p = playerOf(s);
-    if (p == nullptr) continue;
     stuck = std::abs(centreX(p) - last) < 0.5 ? stuck + 1 : 0;
     last = centreX(p);
     if (stuck == 8 && onGround(p)) {
@@ -164,6 +164,88 @@ TEST(RespawnPath, AFallIntoAPitReloadsTheRoomAtItsRespawnPoint) {
     EXPECT_NEAR(playerOf(s)->getY(), ry, 4) << "at Respawn Y";
     EXPECT_EQ(platform::asNumber(s.attribute(game::attr::PLAYER_HEALTH)), 2) << "a pit costs no heart";
     EXPECT_EQ(standsOnFloor(s), "") << "floor under the respawn point";
+  }
+}
+
+// ---- Deaths and the game over ----------------------------------------------------------------
+
+// A hurt with hearts left (the player back blinking and invincible for 1.5 s) is played by
+// PlayerScenarios.HurtByAnEnemyThePlayerComesBackBlinkingAndInvincible.
+
+TEST(DeathPath, LavaOrWaterWithHeartsLeftRespawnsInTheRoomOneHeartDown) {
+  struct Case {
+    const char* what;
+    int32_t scene;
+    double arriveX, arriveY;
+    double hazardX;  // the middle of the lava gap or the pool on the way
+    int32_t dyingType;
+  };
+  const Case cases[] = {
+      {"lava in 26", 26, 64, 224, 432, game::actortype::DYING_PLAYER_LAVA},
+      {"water in 38 without Boots", 38, 850, 160, 640, game::actortype::DYING_PLAYER_WATER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s({.scene = c.scene, .attributes = {{game::attr::PLAYER_HEALTH, Value(3)}}, .player = {{c.arriveX, c.arriveY}}});
+    ASSERT_TRUE(s.stepUntil([&] { return onGround(playerOf(s)); }, 300)) << "the player lands";
+    s.step(20);
+    const double rx = platform::asNumber(s.attribute(game::attr::RESPAWN_X));
+    const double ry = platform::asNumber(s.attribute(game::attr::RESPAWN_Y));
+    Actor* first = playerOf(s);
+    walkTo(s, c.hazardX);
+    ASSERT_TRUE(s.stepUntil([&] { return s.actor(c.dyingType) != nullptr; }, 200)) << "the player dies in it";
+    EXPECT_FALSE(first->isAlive());
+    EXPECT_EQ(platform::asNumber(s.attribute(game::attr::PLAYER_HEALTH)), 2) << "one heart lost";
+    ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr; }, 300)) << "the player respawns";
+    EXPECT_EQ(s.sceneID(), c.scene) << "in the same room";
+    EXPECT_NEAR(playerOf(s)->getX(), rx, 2) << "at Respawn X";
+    EXPECT_NEAR(playerOf(s)->getY(), ry, 4) << "at Respawn Y";
+    EXPECT_EQ(standsOnFloor(s), "") << "floor under the respawn point";
+  }
+}
+
+TEST(DeathPath, WithNoHeartsLeftTheGameOverReloadsTheSaveAndRestartsAtItsStatue) {
+  struct Case {
+    const char* what;
+    Attributes save;
+    int32_t scene;
+    double x, y;
+  };
+  const Case cases[] = {
+      {"saved at statue 5", Attributes{{game::attr::SAVING_STATUE_NUMBER, Value(5)},
+                                       {game::attr::ITEMS_LIST, textList({game::item::KEY1})}},
+       32, 992, 192},
+      {"saved at statue 3", Attributes{{game::attr::SAVING_STATUE_NUMBER, Value(3)},
+                                       {game::attr::ITEMS_LIST, textList({game::item::KEY1})}},
+       15, 720, 192},
+      // A new game saves the run it starts: no statue yet.
+      {"no statue saved", Attributes{{game::attr::SAVING_STATUE_NUMBER, Value(0)},
+                                     {game::attr::ITEMS_LIST, textList({game::item::KEY1})}},
+       game::scene::FIRST_LEVEL, game::NEW_GAME_X, game::NEW_GAME_Y},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scenario s({.scene = 26,
+                .attributes = {{game::attr::PLAYER_HEALTH, Value(1)},
+                               {game::attr::ITEMS_LIST, textList({game::item::KNIVES, game::item::BOOTS})}},
+                .save = c.save,
+                .player = {{64, 224}}});
+    ASSERT_TRUE(s.stepUntil([&] { return onGround(playerOf(s)); }, 300)) << "the player lands";
+    s.step(20);
+    walkTo(s, 432);
+    ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::DYING_PLAYER_LAVA) != nullptr; }, 200))
+        << "the player burns in the lava";
+    ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 700)) << "the cover";
+    EXPECT_TRUE(s.played(game::sound::GAME_OVER)) << "the game-over sound";
+    ASSERT_TRUE(playerIn(s, c.scene, 900)) << "the restart in scene " << c.scene;
+    EXPECT_NEAR(playerOf(s)->getX(), c.x, 2) << "at the restart point";
+    EXPECT_NEAR(playerOf(s)->getY(), c.y, 4) << "at the restart point";
+    const Value items = s.attribute(game::attr::ITEMS_LIST);
+    EXPECT_EQ(countText(items, game::item::KNIVES), 0) << "the items of the run are gone: the save was reloaded";
+    EXPECT_EQ(countText(items, game::item::KEY1), 1) << "the saved items are back";
+    EXPECT_EQ(countText(items, game::item::DEAD), 1) << "the run is marked";
+    EXPECT_GE(platform::asNumber(s.attribute(game::attr::PLAYER_HEALTH)), 3) << "hearts full again";
+    EXPECT_EQ(standsOnFloor(s), "") << "floor under the restart point";
   }
 }
 
