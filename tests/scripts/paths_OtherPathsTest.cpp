@@ -249,4 +249,125 @@ TEST(DeathPath, WithNoHeartsLeftTheGameOverReloadsTheSaveAndRestartsAtItsStatue)
   }
 }
 
+// ---- Pause and Quit --------------------------------------------------------------------------
+
+TEST(PausePath, EscOrEnterInPlayShowsTheOverlayAndQuitReturnsToTheTitleWithTheSaveReloaded) {
+  for (const char* key : {"Esc", "Enter"}) {
+    SCOPED_TRACE(std::string("pause by ") + key);
+    Scenario s({.scene = game::scene::STARTUP,
+                .save = {{{game::attr::SAVING_STATUE_NUMBER, Value(1)},
+                          {game::attr::LOCATION_LIST, textList({"H"})},
+                          {game::attr::ITEMS_LIST, textList({game::item::KEY1})}}}});
+    ASSERT_TRUE(startToTitle(s)) << "start-up to the title";
+    s.tap("Enter");
+    ASSERT_TRUE(playerIn(s, 9, 200)) << "Continue to statue 1's room";
+    ASSERT_TRUE(settleIn(s, 9, 100));
+    s.step(50);
+    ASSERT_EQ(countText(s.attribute(game::attr::LOCATION_LIST), "H"), 0) << "entering the room changed the rooms seen";
+
+    s.tap(key);
+    s.step();
+    ASSERT_TRUE(s.engine().isPaused()) << key << " pauses the game";
+    EXPECT_EQ(s.actors(game::actortype::PAUSE_CONTROLLER).size(), 1u) << "the overlay";
+    for (int32_t type : {873, 865, 1054, 689}) EXPECT_EQ(s.actors(type).size(), 1u) << "overlay button " << type;
+    s.step(25);  // the overlay takes Enter after 200 ms
+    for (int i = 0; i < 3; ++i) s.tap("Down");
+    s.tap("Enter");
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 100)) << "Quit leads to 12";
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 300)) << "then to the title";
+    EXPECT_FALSE(s.engine().isPaused());
+    EXPECT_EQ(s.attribute(game::attr::LOCATION_LIST).toString(), "[H]") << "the save reloaded over the run's rooms";
+    EXPECT_EQ(s.attribute(game::attr::SAVING_STATUE_NUMBER), Value(1));
+  }
+}
+
+// ---- The time trial --------------------------------------------------------------------------
+
+// Title row 1, 39, Right, Enter into scene 8 with the clock running is played by
+// FromStartUp.TheTimeTrialFromTheRecordsScreen; here the rest of the run.
+
+constexpr int32_t kPlayRooms[] = {0, 2, 7, 8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21,
+                                  22, 23, 24, 25, 26, 29, 30, 32, 33, 34, 35, 36, 37, 38};
+
+TEST(TimeTrialPath, TheClockShowsAndRunsOnInEveryPlayRoomTheArenaIncluded) {
+  for (int32_t room : kPlayRooms) {
+    SCOPED_TRACE("time trial clock in scene " + std::to_string(room));
+    Scenario s({.scene = room, .attributes = {{game::attr::TIME_TRIAL_MODE_ON, Value(true)}, {game::attr::TIME_COUNTER, Value(10.0)}}});
+    Script* clock = s.sceneScript(game::behavior::TIME_COUNT);
+    ASSERT_NE(clock, nullptr) << "the room has the clock";
+    EXPECT_TRUE(clock->wrapper->enabled);
+    EXPECT_EQ(clock->getField("Draw"), Value(true)) << "the clock is drawn";
+    s.step(100);
+    EXPECT_NEAR(platform::asNumber(s.attribute(game::attr::TIME_COUNTER)), 11.0, 0.05) << "on from the run's time";
+  }
+  Scenario arena({.scene = game::scene::BOSS_ARENA,
+                  .attributes = {{game::attr::TIME_TRIAL_MODE_ON, Value(true)}, {game::attr::TIME_COUNTER, Value(10.0)}},
+                  .player = {{game::ARENA_ARRIVAL_X, game::ARENA_ARRIVAL_Y}},
+                  .playerType = game::actortype::SCRIPTED_PLAYER});
+  Script* clock = arena.sceneScript(game::behavior::TIME_COUNT);
+  ASSERT_NE(clock, nullptr) << "the arena has the clock";
+  EXPECT_TRUE(clock->wrapper->enabled);
+}
+
+TEST(TimeTrialPath, TheClockGoesOnThroughADoor) {
+  Scenario s({.scene = 9,
+              .attributes = {{game::attr::TIME_TRIAL_MODE_ON, Value(true)}, {game::attr::TIME_COUNTER, Value(10.0)}},
+              .player = {{64, 224}}});
+  s.step(130);  // the door is usable after 1.2 s
+  const double before = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
+  EXPECT_NEAR(before, 11.3, 0.05);
+  ASSERT_TRUE(throughDoor(s, 64, game::scene::FIRST_LEVEL)) << "D9a back to 8";
+  Script* clock = s.sceneScript(game::behavior::TIME_COUNT);
+  ASSERT_NE(clock, nullptr);
+  EXPECT_EQ(clock->getField("Draw"), Value(true)) << "drawn in the next room";
+  const double at = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
+  EXPECT_GT(at, before) << "the time of the door's fades counts";
+  s.step(100);
+  EXPECT_NEAR(platform::asNumber(s.attribute(game::attr::TIME_COUNTER)), at + 1.0, 0.05) << "and it runs on";
+}
+
+TEST(TimeTrialPath, AfterTheBossTheRecordsShowTheRunAndEscLeadsToTheTitle) {
+  Scenario s({.scene = game::scene::BOSS_ARENA,
+              .attributes = {{game::attr::TIME_TRIAL_MODE_ON, Value(true)},
+                             {game::attr::TIME_COUNTER, Value(300.0)},
+                             {game::attr::DEATH_COUNTER, Value(2)},
+                             {game::attr::ITEMS_LIST, textList({game::item::KNIVES})}},
+              .player = {{game::ARENA_ARRIVAL_X, game::ARENA_ARRIVAL_Y}},
+              .playerType = game::actortype::SCRIPTED_PLAYER});
+  ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr; }, 1000)) << "control after the cut-scene";
+  Actor* boss = s.actor(game::actortype::FINAL_BOSS);
+  ASSERT_NE(boss, nullptr);
+  Script* health = s.script(boss, game::behavior::HEALTH_MANAGER);
+  ASSERT_NE(health, nullptr);
+  // Nearly dead: eleven of its twelve hits, each after the last one's blink.
+  for (int n = 0; n < 11; ++n) {
+    boss->say(game::behavior::HEALTH_MANAGER, game::msg::DAMAGE, {Value(1)});
+    s.step(60);
+  }
+  ASSERT_EQ(health->getField("_CurrentHealth").number(), 1);
+  // The last hit by the player's knives: face the boss and throw.
+  for (int i = 0; i < 60 && boss->isAlive(); ++i) {
+    Actor* p = playerOf(s);
+    if (p == nullptr) {
+      s.step(10);
+      continue;
+    }
+    s.hold(centreX(boss) < centreX(p) ? "Left" : "Right", 2);
+    s.tap("Shoot");
+    s.step(20);
+  }
+  ASSERT_FALSE(boss->isAlive()) << "a knife landed the last hit";
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RESULTS; }, 3000)) << "the records after the boss";
+  EXPECT_NE(s.actor(game::actortype::RUN_STATISTICS), nullptr) << "934 shows the run";
+  const double runTime = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
+  EXPECT_GT(runTime, 300) << "the run's time, shown by 934";
+  EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), 2) << "the run's deaths, shown by 934";
+  ASSERT_TRUE(settleIn(s, game::scene::RESULTS, 200));
+  s.tap("Esc");
+  ASSERT_TRUE(settleIn(s, game::scene::TITLE, 200)) << "Esc on the records leads to the title";
+  EXPECT_EQ(s.attribute(game::attr::TIME_TRIAL_MODE_ON), Value(true));
+  EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), 2) << "the counters are kept in the mode";
+  EXPECT_NEAR(platform::asNumber(s.attribute(game::attr::TIME_COUNTER)), runTime, 0.05);
+}
+
 }  // namespace other_paths_test
