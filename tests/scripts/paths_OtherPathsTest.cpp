@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -68,12 +69,14 @@ std::string standsOnFloor(Scenario& s) {
   return "";
 }
 
-// Walks the player until its centre is within 6 px of `x`, jumping when a step stops it, as a
-// player would. Whether it got there; false too when the player is hurt or dies on the way.
-bool walkTo(Scenario& s, double x, int32_t limit = 1500) {
+// Walks the player until its centre is within 6 px of `x`, jumping where a pit or a hazard
+// starts (`jumpsAt`, centre x) and when a step stops it, as a player would. Whether it got
+// there; false too when the player is hurt or dies on the way.
+bool walkTo(Scenario& s, double x, std::vector<double> jumpsAt = {}, int32_t limit = 1500) {
   Actor* p = playerOf(s);
   if (p == nullptr) return false;
-  const char* dir = centreX(p) < x ? "Right" : "Left";
+  const bool right = centreX(p) < x;
+  const char* dir = right ? "Right" : "Left";
   s.press(dir);
   double last = centreX(p);
   int stuck = 0;
@@ -85,8 +88,9 @@ bool walkTo(Scenario& s, double x, int32_t limit = 1500) {
     }
     s.step();
     stuck = std::abs(centreX(p) - last) < 0.5 ? stuck + 1 : 0;
+    const bool jumpHere = std::erase_if(jumpsAt, [&](double j) { return right ? centreX(p) >= j : centreX(p) <= j; }) > 0;
     last = centreX(p);
-    if (stuck == 8 && onGround(p)) {
+    if ((stuck == 8 || jumpHere) && onGround(p)) {
       s.hold("Jump", 30);
       stuck = 0;
     }
@@ -97,8 +101,8 @@ bool walkTo(Scenario& s, double x, int32_t limit = 1500) {
 
 // Into the door at `doorX` (its left edge; doors are 64 wide), then Down held until the next
 // scene is entered.
-bool throughDoor(Scenario& s, double doorX, int32_t next) {
-  if (!walkTo(s, doorX + 32)) return false;
+bool throughDoor(Scenario& s, double doorX, int32_t next, std::vector<double> jumpsAt = {}) {
+  if (!walkTo(s, doorX + 32, std::move(jumpsAt))) return false;
   s.step(10);
   s.press("Down");
   const bool in = s.stepUntil([&] { return s.sceneID() == next; }, 300);
@@ -368,6 +372,87 @@ TEST(TimeTrialPath, AfterTheBossTheRecordsShowTheRunAndEscLeadsToTheTitle) {
   EXPECT_EQ(s.attribute(game::attr::TIME_TRIAL_MODE_ON), Value(true));
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), 2) << "the counters are kept in the mode";
   EXPECT_NEAR(platform::asNumber(s.attribute(game::attr::TIME_COUNTER)), runTime, 0.05);
+}
+
+// ---- The hidden unlock, down to the boss ------------------------------------------------------
+
+// Where a room's walk to its door is long or crowded, the player is set down near it, on the
+// same floor, as it would arrive there walking.
+void setDown(Scenario& s, double x, double y) {
+  Actor* p = playerOf(s);
+  ASSERT_NE(p, nullptr);
+  p->setX(x);
+  p->setY(y);
+  s.step(5);
+}
+
+TEST(HiddenUnlockPath, FiveClicksAtTheTitleThenContinueAndTheDoorsLeadToTheBoss) {
+  Scenario s({.scene = game::scene::STARTUP});
+  ASSERT_TRUE(startToTitle(s)) << "start-up to the title";
+  Actor* unlock = s.actor(943);
+  ASSERT_NE(unlock, nullptr) << "the hidden unlock at the title's top right";
+  const double cx = unlock->getX() + unlock->getWidth() / 2 - Script::getScreenX();
+  const double cy = unlock->getY() + unlock->getHeight() / 2 - Script::getScreenY();
+  EXPECT_GT(cx, 568 - 100) << "at the top right";
+  EXPECT_LT(cy, 100) << "at the top right";
+  for (int i = 0; i < 5; ++i) {
+    s.moveMouse(cx, cy);
+    s.step();
+    s.click(cx, cy);
+  }
+  ASSERT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 4) << "five clicks grant statue 4";
+  const Value items = s.attribute(game::attr::ITEMS_LIST);
+  for (const char* item : game::item::CHEST_ITEMS) {
+    const bool key = std::string(item).rfind("Key", 0) == 0;
+    EXPECT_EQ(countText(items, item) > 0, !key) << "unlock item " << item;
+  }
+
+  s.tap("Enter");
+  ASSERT_TRUE(playerIn(s, 25, 200)) << "Continue leads to statue 4's room";
+  s.step(130);  // doors are usable 1.2 s after their room starts
+  struct Leg {
+    double doorX;  // the door's left edge
+    int32_t next;
+    std::vector<double> jumpsAt;
+    std::optional<std::pair<double, double>> setDownAt;
+  };
+  const Leg legs[] = {
+      {2320, 23, {}, {}},                 // D25b, beside the statue
+      {320, 32, {160}, {}},               // D23b, over the spikes
+      {1632, 24, {}, {{1560, 224}}},      // D32b, past the pit, the chest and 573
+      {448, 33, {}, {}},                  // D24c
+      {448, 34, {}, {{470, 224}}},        // D33b, past the chest and the walkers
+      {448, 35, {200}, {}},               // D34b, over 681
+  };
+  for (const Leg& leg : legs) {
+    SCOPED_TRACE("from scene " + std::to_string(s.sceneID()) + " to " + std::to_string(leg.next));
+    ASSERT_TRUE(settleIn(s, s.sceneID(), 200));
+    s.step(130);
+    if (leg.setDownAt) setDown(s, leg.setDownAt->first, leg.setDownAt->second);
+    ASSERT_TRUE(throughDoor(s, leg.doorX, leg.next, leg.jumpsAt)) << "through the door at x " << leg.doorX;
+  }
+  // 35 joins 38 on its right; 38's door is past the pool, crossed in the Boots.
+  ASSERT_TRUE(settleIn(s, 35, 200));
+  setDown(s, 1100, 192);
+  walkTo(s, 1400);
+  ASSERT_TRUE(playerIn(s, 38, 300)) << "35's right edge leads to 38";
+  ASSERT_TRUE(settleIn(s, 38, 200));
+  s.step(130);
+  setDown(s, 850, 160);
+  ASSERT_TRUE(throughDoor(s, 96, 37)) << "through the pool in the Boots to D38a";
+  ASSERT_TRUE(settleIn(s, 37, 200));
+  s.step(130);
+  ASSERT_TRUE(walkTo(s, 480)) << "to the boss door";
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::BOSS_ARENA; }, 1500)) << "the boss door leads to 27";
+  s.release("Down");
+  EXPECT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::SCRIPTED_PLAYER) != nullptr; }, 100)) << "as 737";
+  std::vector<int32_t> rooms;
+  for (const auto& e : s.scenesEntered()) {
+    if (e.sceneID == game::scene::TITLE) rooms.clear();
+    else rooms.push_back(e.sceneID);
+  }
+  EXPECT_EQ(rooms, (std::vector<int32_t>{25, 23, 32, 24, 33, 34, 35, 38, 37, 27})) << "no locked door, no detour";
 }
 
 }  // namespace other_paths_test
