@@ -455,4 +455,76 @@ TEST(HiddenUnlockPath, FiveClicksAtTheTitleThenContinueAndTheDoorsLeadToTheBoss)
   EXPECT_EQ(rooms, (std::vector<int32_t>{25, 23, 32, 24, 33, 34, 35, 38, 37, 27})) << "no locked door, no detour";
 }
 
+// ---- Saves -----------------------------------------------------------------------------------
+
+// Clicks an actor's middle as the mouse reaches it on the screen.
+void clickActor(Scenario& s, Actor* a) {
+  const double x = a->getX() + a->getWidth() / 2 - (a->isAnchoredToScreen() ? 0 : Script::getScreenX());
+  const double y = a->getY() + a->getHeight() / 2 - (a->isAnchoredToScreen() ? 0 : Script::getScreenY());
+  s.moveMouse(x, y);
+  s.step();
+  s.click(x, y);
+}
+
+// The names of the game data's attributes that "mySave" lacks.
+std::vector<std::string> attributesNotSaved(const platform::ValueMap& saved) {
+  std::vector<std::string> missing;
+  const platform::MapPtr& all = kettrin::models::GameModel::get()->gameAttributes;
+  if (!all || all->size() == 0) return {"(no game attributes)"};
+  for (const auto& [name, value] : *all)
+    if (saved.find(name) == nullptr) missing.push_back(name);
+  return missing;
+}
+
+TEST(SavesPath, TheOptionsSaveItsMouseTwinAndTheEraseMenuWriteEveryGameAttribute) {
+  enum Way { SaveRow, SaveButton, Erase };
+  const std::pair<Way, const char*> ways[] = {
+      {SaveRow, "options row 5"}, {SaveButton, "the save button 1042"}, {Erase, "the erase menu's yes"}};
+  for (const auto& [way, what] : ways) {
+    SCOPED_TRACE(what);
+    Scenario s({.scene = game::scene::STARTUP,
+                .save = {{{game::attr::SAVING_STATUE_NUMBER, Value(3)},
+                          {game::attr::ITEMS_LIST, textList({game::item::KEY2, game::item::GLOVE})}}}});
+    ASSERT_TRUE(startToTitle(s)) << "start-up to the title";
+    for (int i = 0; i < 2; ++i) s.tap("Down");
+    s.tap("Enter");
+    ASSERT_TRUE(settleIn(s, game::scene::BACK_TO_TITLE_MENU, 100)) << "title row 2 leads to the options";
+    s.tap("Down");
+    s.tap("Down");
+    s.tap("Enter");  // row 2: music off, to be saved
+    ASSERT_EQ(s.attribute(game::attr::MUTE), Value(true));
+    if (way == SaveRow) {
+      for (int i = 0; i < 3; ++i) s.tap("Down");
+      s.tap("Enter");
+    } else if (way == SaveButton) {
+      Actor* button = s.actor(1042);
+      ASSERT_NE(button, nullptr);
+      clickActor(s, button);
+    } else {
+      for (int i = 0; i < 2; ++i) s.tap("Down");
+      s.tap("Enter");
+      ASSERT_TRUE(settleIn(s, game::scene::ERASE_MENU, 100)) << "options row 4 leads to the erase menu";
+      s.tap("Left");  // to "yes"
+      s.tap("Enter");
+    }
+    ASSERT_TRUE(settleIn(s, game::scene::TITLE, 200)) << "back at the title";
+    const std::optional<platform::ValueMap> saved = s.saved();
+    ASSERT_TRUE(saved) << "saved to disk";
+    EXPECT_EQ(attributesNotSaved(*saved), std::vector<std::string>{}) << "mySave holds every game attribute";
+    const Value* mute = saved->find(game::attr::MUTE);
+    ASSERT_NE(mute, nullptr);
+    EXPECT_EQ(*mute, Value(true)) << "the options' choice is saved";
+    const Value* statue = saved->find(game::attr::SAVING_STATUE_NUMBER);
+    const Value* items = saved->find(game::attr::ITEMS_LIST);
+    ASSERT_NE(statue, nullptr);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(platform::asNumber(*statue), way == Erase ? 0 : 3) << "the progress, erased only by the erase menu";
+    EXPECT_EQ(items->isList() ? items->list()->size() : 99u, way == Erase ? 0u : 2u);
+    if (way == Erase) {
+      EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 0) << "erased in play too";
+      EXPECT_EQ(s.actor(game::actortype::TITLE_ROW_BUTTONS[0])->getAnimation(), "1") << "the title offers a new game";
+    }
+  }
+}
+
 }  // namespace other_paths_test
