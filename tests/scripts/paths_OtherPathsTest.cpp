@@ -4,6 +4,7 @@
 // unlock down to the boss, the saves, a remap across a restart, the records and the links.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -525,6 +526,135 @@ TEST(SavesPath, TheOptionsSaveItsMouseTwinAndTheEraseMenuWriteEveryGameAttribute
       EXPECT_EQ(s.actor(game::actortype::TITLE_ROW_BUTTONS[0])->getAnimation(), "1") << "the title offers a new game";
     }
   }
+}
+
+// ---- The records screen ----------------------------------------------------------------------
+
+TEST(RecordsPath, TitleRow1ShowsTheRecordsAndTheCreditsButtonOnlyOnceTheCreditsWereSeen) {
+  for (bool seen : {false, true}) {
+    SCOPED_TRACE(seen ? "credits seen" : "credits not seen");
+    Scenario s({.scene = game::scene::STARTUP,
+                .save = {{{game::attr::BEST_TIME, Value(754.25)},
+                          {game::attr::LEAST_DEATHS, Value(3)},
+                          {game::attr::ACHIEVEMENTS_LIST,
+                           seen ? textList({game::achievement::CREDITS}) : textList({})}}}});
+    ASSERT_TRUE(startToTitle(s)) << "start-up to the title";
+    s.tap("Down");
+    s.tap("Enter");
+    ASSERT_TRUE(settleIn(s, game::scene::RESULTS, 100)) << "title row 1 leads to the records";
+    EXPECT_NE(s.actor(928), nullptr) << "928 shows the records";
+    EXPECT_EQ(s.attribute(game::attr::BEST_TIME), Value(754.25)) << "Best Time, from the save";
+    EXPECT_EQ(s.attribute(game::attr::LEAST_DEATHS), Value(3)) << "Least Deaths, from the save";
+    Actor* credits = s.actor(924);
+    ASSERT_EQ(credits != nullptr, seen) << "924 only after the credits";
+    if (!seen) continue;
+    clickActor(s, credits);
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 200)) << "924 leads to 12";
+    EXPECT_TRUE(settleIn(s, game::scene::TITLE, 300)) << "and on to the title";
+  }
+}
+
+// ---- The links menu --------------------------------------------------------------------------
+
+TEST(LinksPath, TheLinksMenuOpensItsPagesThroughTheBrowserCallAndLeadsToTheExtras) {
+  Scenario s({.scene = game::scene::STARTUP});
+  ASSERT_TRUE(startToTitle(s)) << "start-up to the title";
+  for (int i = 0; i < 3; ++i) s.tap("Down");
+  s.tap("Enter");
+  ASSERT_TRUE(settleIn(s, game::scene::LINKS_MENU, 100)) << "title row 3 leads to the links";
+  const std::string follow = game::link::FOLLOW_PAGE, social = game::link::SOCIAL_PAGE;
+  const std::string gallery = game::link::GALLERY_PAGE, portfolio = game::link::PORTFOLIO_PAGE;
+
+  // The keyboard's three choices: back, and two pages.
+  s.tap("Right");
+  s.tap("Enter");
+  s.tap("Right");
+  s.tap("Enter");
+  EXPECT_EQ(s.linksOpened(), (std::vector<std::string>{follow, social})) << "choices 1 and 2 open their pages";
+  // The on-screen Enter confirms the choice the finger is on.
+  s.tap("Left");
+  Actor* enter = s.actor(605);
+  ASSERT_NE(enter, nullptr);
+  clickActor(s, enter);
+  EXPECT_EQ(s.linksOpened().size(), 3u) << "the on-screen Enter opens choice 1";
+  if (s.linksOpened().size() == 3u) EXPECT_EQ(s.linksOpened().back(), follow);
+
+  // The six link buttons.
+  for (int32_t type : {947, 945, 669, 667, 665, 663}) {
+    Actor* b = s.actor(type);
+    ASSERT_NE(b, nullptr) << "link button " << type;
+    clickActor(s, b);
+  }
+  const std::vector<std::string> buttons(s.linksOpened().begin() + std::min<std::size_t>(3, s.linksOpened().size()),
+                                         s.linksOpened().end());
+  EXPECT_EQ(buttons, (std::vector<std::string>{follow, social, gallery, portfolio, follow, social}))
+      << "each link button opens its page";
+  EXPECT_EQ(s.sceneID(), game::scene::LINKS_MENU) << "the pages open beside the game";
+
+  Actor* extras = s.actor(859);
+  ASSERT_NE(extras, nullptr);
+  clickActor(s, extras);
+  ASSERT_TRUE(settleIn(s, game::scene::EXTRAS, 200)) << "859 leads to the extras";
+  s.tap("Shoot");
+  EXPECT_TRUE(settleIn(s, game::scene::TITLE, 200)) << "any key on the extras leads to the title";
+}
+
+// ---- A remap that lasts a restart ------------------------------------------------------------
+
+// ControlsMenu.ARemappedKeyWorksInPlayAtOnceAndAfterARestart rebinds in the menu and checks the
+// key after a restart; here the player's own way there and back: the menu from the title's
+// options, the options' save, and a jump on the new key in a new game after the restart.
+TEST(RemapPath, AJumpKeyRemappedFromTheOptionsAndSavedThereJumpsAfterARestart) {
+  constexpr int32_t kX = 88, kZ = 90;
+  constexpr int kJumpRow = 5;
+  auto tapKey = [](Scenario& s, int32_t code) {
+    s.pressKey(code);
+    s.step();
+    s.releaseKey(code);
+    s.step();
+  };
+  std::optional<platform::ValueMap> saved;
+  {
+    Scenario s({.scene = game::scene::STARTUP});
+    ASSERT_TRUE(startToTitle(s)) << "start-up to the title";
+    for (int i = 0; i < 2; ++i) s.tap("Down");
+    s.tap("Enter");
+    ASSERT_TRUE(settleIn(s, game::scene::BACK_TO_TITLE_MENU, 100)) << "title row 2 leads to the options";
+    s.tap("Enter");
+    ASSERT_TRUE(settleIn(s, game::scene::CONTROLS_MENU, 100)) << "options row 0 leads to the controls menu";
+    s.step(100);
+    s.tap("Enter");  // "Set Control"
+    for (int i = 0; i < kJumpRow; ++i) s.tap("Down");
+    s.tap("Enter");
+    tapKey(s, kZ);
+    s.tap("Esc");
+    s.tap("Esc");
+    ASSERT_TRUE(settleIn(s, game::scene::BACK_TO_TITLE_MENU, 200)) << "Esc twice closes the menu into the options";
+    for (int i = 0; i < 5; ++i) s.tap("Down");
+    s.tap("Enter");
+    ASSERT_TRUE(settleIn(s, game::scene::TITLE, 200)) << "options row 5 saves and leads to the title";
+    saved = s.saved();
+  }
+  ASSERT_TRUE(saved) << "saved by the options";
+  Attributes save;
+  for (const auto& [name, value] : *saved) save.emplace_back(name, value);
+
+  Scenario s({.scene = game::scene::STARTUP, .save = save});
+  ASSERT_TRUE(startToTitle(s)) << "the restart reaches the title";
+  s.tap("Enter");
+  ASSERT_TRUE(playerIn(s, game::scene::FIRST_LEVEL, 200)) << "a new game";
+  ASSERT_TRUE(s.stepUntil([&] { return onGround(playerOf(s)); }, 300)) << "the player lands";
+  s.step(20);
+  const double floorY = playerOf(s)->getY();
+  s.pressKey(kX);
+  s.step(20);
+  s.releaseKey(kX);
+  EXPECT_NEAR(playerOf(s)->getY(), floorY, 0.5) << "the old key no longer jumps";
+  s.step(20);
+  s.pressKey(kZ);
+  s.step(20);
+  EXPECT_LT(playerOf(s)->getY(), floorY - 16) << "the remapped key jumps";
+  s.releaseKey(kZ);
 }
 
 }  // namespace other_paths_test
