@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,7 +43,7 @@ bool settleIn(Scenario& s, int32_t scene, int32_t limit) {
   return s.stepUntil([&] { return s.sceneID() == scene && !s.engine().isTransitioning(); }, limit);
 }
 
-// The start-up chain run to the title, with this save on disk (none: no save at all).
+// The start-up chain (4, 3, 5) run until the title takes keys.
 bool startToTitle(Scenario& s) { return settleIn(s, game::scene::TITLE, 900); }
 
 // Until a player stands in `scene`.
