@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <set>
@@ -28,6 +27,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "platform/app/Application.h"
+#include "platform/net/Links.h"
 #include "tests/support/playthrough/ProgramDriver.h"
 #include "tests/support/playthrough/Route.h"
 
@@ -219,17 +219,9 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
 
   const char* tmp = std::getenv("BRELLOW_TEST_TMP");
   const fs::path root = fs::path(tmp != nullptr ? tmp : "/tmp") / ("soak-" + std::to_string(::getpid()));
-  // The links menu opens its links with the desktop's opener: here one that only notes them.
-  const fs::path bin = root / "bin";
-  fs::create_directories(bin);
-  const fs::path opened = root / "opened.txt";
-  {
-    std::ofstream opener(bin / "xdg-open");
-    opener << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
-  }
-  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-  ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+  // The links menu's links are noted, not opened in a browser.
+  int linksOpened = 0;
+  platform::setUrlOpener([&linksOpened](const std::string&) { return ++linksOpened, true; });
 
   std::map<int32_t, int> entered;
   std::size_t settled = 0, peak = 0;
@@ -237,7 +229,9 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
   {
     // The player comes back to a game saved at a statue of the seed's choice.
     const int statue = static_cast<int>(seed % 6) + 1;
-    ProgramDriver driver({.drawEvery = static_cast<int>(envNumber("SOAK_DRAW_EVERY", 8)), .dataHome = root / "data", .save = saveAtStatue(statue)});
+    // SOAK_DRAW_EVERY=<n> draws every n-th frame (a large n soaks the game without drawing it).
+    const int drawEvery = static_cast<int>(envNumber("SOAK_DRAW_EVERY", 8));
+    ProgramDriver driver({.drawEvery = drawEvery, .dataHome = root / "data", .save = saveAtStatue(statue)});
     RandomPlayer player(driver, seed);
     int32_t scene = -1;
     for (int64_t i = 0; i < steps; ++i) {
@@ -255,12 +249,13 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
       if (i + 1 > kSettle) peak = std::max(peak, heapInUse());
     }
   }
-  ::setenv("PATH", path.c_str(), 1);
+  platform::setUrlOpener(nullptr);
 
   std::string visited;
   for (const auto& [id, times] : entered) visited += " " + std::to_string(id) + "x" + std::to_string(times);
   std::printf("soak: %lld steps, seed %llu, %d scene changes, scenes entered:%s\n", static_cast<long long>(steps),
               static_cast<unsigned long long>(seed), switches, visited.c_str());
+  std::printf("soak: %d links opened (noted, not opened)\n", linksOpened);
   std::printf("soak: heap in use after the first %lld steps %.1f MB, highest later %.1f MB\n",
               static_cast<long long>(std::min(kSettle, steps / 2)), settled / 1048576.0, peak / 1048576.0);
   // The run went through the start-up, the title and play: more than the start-up's scenes.
