@@ -191,6 +191,6 @@ int main(int argc, char** argv) {
   for (const Figures& f : table)
     if (f.fps < options.target) ++below;
   std::printf("%zu scenes, %d below %.0f fps\n", table.size(), below, options.target);
-  ApplicationMain::shutdown();
+  // The program ends as the game does: its engines go before the application and its stage.
   return status;
 }
