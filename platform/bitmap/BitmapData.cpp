@@ -656,13 +656,19 @@ void BitmapData::setGpuDrawer(GpuDrawer drawer) { gpuDrawer() = std::move(drawer
 
 namespace {
 
-// A draw that only scales (by positive factors) and moves, samples the nearest pixel and has
-// no filters, alpha, colour transform or masks: each destination column and row maps to one
-// source column and row, found once, with the same arithmetic as the general path.
+// A drawing that only scales (by positive factors) and moves, and has no filters, alpha or
+// colour transform, with masks that are upright rectangles: each destination column and row
+// maps to one source column and row and passes the masks or not, found once with the general
+// path's own arithmetic. Smoothing counts only where it cannot blend: unscaled at whole-pixel
+// offsets, where every pixel centre falls on a source pixel centre.
 bool plainScale(const DrawItem& item, const ColorTransform* ct) {
   const Matrix& m = item.toDest;
   if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return false;
-  if (item.smooth || ct || item.alpha < 1 || !item.clips.empty()) return false;
+  if (item.smooth && (m.a != 1 || m.d != 1 || std::floor(m.tx) != m.tx || std::floor(m.ty) != m.ty)) return false;
+  if (ct || item.alpha < 1) return false;
+  if (!std::all_of(item.clips.begin(), item.clips.end(),
+                   [](const Clip& c) { return c.destToLocal.b == 0 && c.destToLocal.c == 0; }))
+    return false;
   return std::all_of(item.filters.begin(), item.filters.end(), [](const auto& f) { return !f; });
 }
 
@@ -672,17 +678,27 @@ void rasterizeScaled(BitmapData& dest, std::vector<uint32_t>& dp, const DrawItem
   const int stride = item.bitmap->width();
   const int w = static_cast<int>(item.src.width), h = static_cast<int>(item.src.height);
   const int ox = static_cast<int>(item.src.x), oy = static_cast<int>(item.src.y);
-  // -1 where the pixel centre falls outside the source.
+  // -1 where the pixel centre falls outside the source or a mask.
   std::vector<int> cols(static_cast<std::size_t>(x1 - x0)), rows(static_cast<std::size_t>(y1 - y0));
   for (int x = x0; x < x1; ++x) {
-    const double u = inv.transformPoint(Point(x + 0.5, y0 + 0.5)).x;
-    cols[static_cast<std::size_t>(x - x0)] =
-        u < 0 || u >= item.src.width ? -1 : ox + std::clamp(static_cast<int>(std::floor(u)), 0, w - 1);
+    const Point centre(x + 0.5, y0 + 0.5);
+    const double u = inv.transformPoint(centre).x;
+    bool shown = u >= 0 && u < item.src.width && (!clip || (centre.x >= clip->x && centre.x < clip->x + clip->width));
+    for (const Clip& c : item.clips) {
+      const double l = c.destToLocal.transformPoint(centre).x;
+      shown = shown && l >= c.rect.x && l < c.rect.x + c.rect.width;
+    }
+    cols[static_cast<std::size_t>(x - x0)] = shown ? ox + std::clamp(static_cast<int>(std::floor(u)), 0, w - 1) : -1;
   }
   for (int y = y0; y < y1; ++y) {
-    const double v = inv.transformPoint(Point(x0 + 0.5, y + 0.5)).y;
-    rows[static_cast<std::size_t>(y - y0)] =
-        v < 0 || v >= item.src.height ? -1 : oy + std::clamp(static_cast<int>(std::floor(v)), 0, h - 1);
+    const Point centre(x0 + 0.5, y + 0.5);
+    const double v = inv.transformPoint(centre).y;
+    bool shown = v >= 0 && v < item.src.height && (!clip || (centre.y >= clip->y && centre.y < clip->y + clip->height));
+    for (const Clip& c : item.clips) {
+      const double l = c.destToLocal.transformPoint(centre).y;
+      shown = shown && l >= c.rect.y && l < c.rect.y + c.rect.height;
+    }
+    rows[static_cast<std::size_t>(y - y0)] = shown ? oy + std::clamp(static_cast<int>(std::floor(v)), 0, h - 1) : -1;
   }
   const uint32_t sourceAlpha = item.bitmap->transparent() ? 0 : 0xFF000000u;
   const uint32_t destAlpha = dest.transparent() ? 0 : 0xFF000000u;
@@ -694,8 +710,10 @@ void rasterizeScaled(BitmapData& dest, std::vector<uint32_t>& dp, const DrawItem
     uint32_t* to = dp.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dest.width());
     for (int x = x0; x < x1; ++x) {
       const int col = cols[static_cast<std::size_t>(x - x0)];
-      if (col < 0 || (clip && !clip->contains(x + 0.5, y + 0.5))) continue;
-      const uint32_t p = from[col] | sourceAlpha;
+      if (col < 0) continue;
+      uint32_t p = from[col] | sourceAlpha;
+      // A smooth sample that lands on a pixel centre weighs that pixel alone.
+      if (item.smooth) p = straight(premul(p));
       to[x] = (mode == BlendMode::NORMAL ? sourceOver(p, to[x]) : blendPixel(p, to[x], mode)) | destAlpha;
     }
   }
