@@ -2,8 +2,8 @@
 // (vsync off), then each scene is entered, the player queued at its entry point as the game's
 // doors and new games bring it (menus and screens as they are), warmed up, and a run of whole
 // frames of the application is timed (events, services, engine steps at 10 ms fixed, drawing,
-// swap). Prints one line a scene: its ID, name, live actors, mean frames per second and the
-// longest frame. Run it under Xvfb with Mesa's software renderer (bench/scenes.sh).
+// swap). Prints one line a scene: its ID, name, live actors, mean frames per second, the
+// longest frame and the main thread's CPU time per frame. Run it under Xvfb with Mesa's software renderer (bench/scenes.sh).
 //
 //   bench_render_scenes [--seconds 2] [--warmup 0.5] [--scenes 8,9,27] [--fps 65]
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -79,6 +80,14 @@ std::optional<Entry> playerEntry(int32_t scene) {
   return Entry{480, 64, 224};
 }
 
+// The main thread's own CPU time: it holds the engine, the scripts and the drawing calls, and is
+// steadier than the frame rate on a shared machine.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 double nowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -90,6 +99,7 @@ struct Figures {
   int frames = 0;
   double fps = 0;
   double worstMs = 0;
+  double cpuMs = 0;  // main-thread CPU time per frame
   int32_t endScene = 0;  // a screen that moves on by itself ends elsewhere
   bool playerLost = false;  // a player was queued but none is live at the end
 };
@@ -115,6 +125,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
   f.name = name;
   for (double start = nowMs(); nowMs() - start < o.warmup * 1000;) app.stepFrame();
   const double start = nowMs();
+  const double cpuStart = threadCpuMs();
   double last = start;
   while (last - start < o.seconds * 1000) {
     app.stepFrame();
@@ -124,6 +135,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
     ++f.frames;
   }
   f.fps = f.frames * 1000.0 / (last - start);
+  f.cpuMs = (threadCpuMs() - cpuStart) / f.frames;
   f.actors = liveActors(engine);
   f.endScene = engine.scene != nullptr ? engine.scene->getID() : -1;
   if (entry) {
@@ -174,8 +186,8 @@ int main(int argc, char** argv) {
         std::string note;
         if (f.endScene != f.scene) note += "  (ended in " + std::to_string(f.endScene) + ")";
         if (f.playerLost) note += "  (no live player)";
-        std::printf("%5d  %-24s %6zu %8.1f %9.1f%s\n", f.scene, f.name.c_str(), f.actors, f.fps, f.worstMs,
-                    note.c_str());
+        std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f%s\n", f.scene, f.name.c_str(), f.actors, f.fps, f.worstMs,
+                    f.cpuMs, note.c_str());
         std::fflush(stdout);
       }
       raw->exit(0);
@@ -183,7 +195,7 @@ int main(int argc, char** argv) {
     return app;
   };
 
-  std::printf("scene  %-24s %6s %8s %9s\n", "name", "actors", "fps", "worst ms");
+  std::printf("scene  %-24s %6s %8s %9s %7s\n", "name", "actors", "fps", "worst ms", "cpu ms");
   const int code = ApplicationMain::processEntry(&ApplicationMain::main);
   if (code != 0 && status == 0) status = code;
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Frame rates of every scene of the game in the real program, under Xvfb with Mesa's software
 # renderer, at the program's window size of 1136 x 640: one line a scene (ID, name, live actors,
-# mean fps, longest frame in ms).
+# mean fps, longest frame in ms, main-thread CPU ms per frame).
 #
 #   bench/scenes.sh [--seconds 2] [--warmup 0.5] [--scenes 8,9,27] [--fps 65]
 #
