@@ -57,7 +57,9 @@ TEST(Route, ReadsSectionsStartsRepeatsAndRefusesWhatItCannotRead) {
 
   for (const char* bad : {"press Right\n", "section 1 \"a\"\nfly Left\n", "section 1 \"a\"\nrepeat 2\nwait 1\n",
                           "section 1 \"a\"\nend\n", "section 1 \"a\"\nwait\n", "section 1 \"a\"\nwait two\n",
-                          "section 1 \"a\nwait 1\n", "section 1 \"a\"\nstart player 1 2\n"}) {
+                          "section 1 \"a\nwait 1\n", "section 1 \"a\"\nstart player 1 2\n",
+                          "section 1 \"a\"\nrepeat 2 while x > 1\nend\n", "section 1 \"a\"\nrepeat 2 until\nend\n",
+                          "section 1 \"a\"\nif x > 1\nwait 1\n", "section 1 \"a\"\nif\nend\n"}) {
     EXPECT_THROW(Route::parse(bad, "bad.route"), std::runtime_error) << bad;
   }
   try {
@@ -90,6 +92,46 @@ TEST(Route, PlaysControlsAndWaitsAndNamesTheSectionAndLineOfAFailure) {
   RouteResult value = playText("section 9 \"attr\"\nstart scene 8 player 192 200\nstart attr Door1Open true\n"
                                "expect attr Door1Open false\n");
   EXPECT_NE(value.failure.find("is true, not false"), std::string::npos) << value.failure;
+}
+
+TEST(Route, RepeatsUntilAndIfAndReadsActorsPositionsAndListEntries) {
+  // A repeat stops before the round in which its condition holds: the walk ends near x 260,
+  // not after all fifty rounds; a repeat whose condition holds at once runs no round.
+  RouteResult walk = playText(
+      "section 3 \"walk\"\nstart scene 8 player 192 200\nwait 100\n"
+      "repeat 50 until x >= 260\n  hold Right 5\nend\nexpect x >= 260\nexpect x < 300\n"
+      "repeat 3 until scene 8\n  wait 1000\nend\n"
+      // an if does its body only when its conditions all hold
+      "if x >= 260 and scene 9\n  wait 1000\nend\nif x >= 260 and scene 8\n  hold Right 30\nend\n"
+      "expect x >= 300\n");
+  EXPECT_TRUE(walk.ok) << walk.failure;
+  EXPECT_LT(walk.sectionEnds.at(0).second, 900) << "a skipped body takes no steps";
+
+  // The walker of scene 8 stands at (832, 256), 32 px wide; the player, 64 px wide, at 192.
+  struct Case {
+    const char* condition;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"actor 567 x >= 800", true},   {"actor 567 x < 800", false},   {"actor 567 y > 250", true},
+      {"actor 567 dx > 600", true},   {"actor 567 dx < 0", false},    {"actor 567 vy <= 1", true},
+      {"actor 567 vx > 100", false},  {"actor 745 x > -1000", false}, {"not actor 745 x > -1000", true},
+      {"has \"Items List\" Key1", true}, {"has \"Items List\" Key2", false},
+      {"has \"Saving Statue Number\" Key1", false},
+      {"actor 567 x >= 800 and actor 567 y > 250", true}, {"actor 567 x >= 800 and actor 567 y < 0", false},
+      {"not actor 745 x > 0 and actor 567 x > 0", true},
+  };
+  for (const Case& c : cases) {
+    const RouteResult r = playText(std::string("section 9 \"cond\"\nstart scene 8 player 192 200\nstart item Key1\n") +
+                                   "wait 5\nexpect " + c.condition + "\n");
+    EXPECT_EQ(r.ok, c.holds) << c.condition << ": " << r.failure;
+  }
+  RouteResult missing = playText("section 9 \"cond\"\nstart scene 8 player 192 200\nexpect has \"Items List\" Key2\n");
+  EXPECT_NE(missing.failure.find("without \"Key2\""), std::string::npos) << missing.failure;
+  RouteResult bad = playText("section 9 \"cond\"\nstart scene 8 player 192 200\nexpect actor 567 z > 1\n");
+  EXPECT_FALSE(bad.ok);
+  RouteResult badOp = playText("section 9 \"cond\"\nstart scene 8 player 192 200\nexpect actor 567 x = 1\n");
+  EXPECT_NE(badOp.failure.find("actor TYPE x|y|vx|vy|dx"), std::string::npos) << badOp.failure;
 }
 
 // ROUTE_SECTIONS=5 or 5-9: those sections of the playthrough's route, headless.

@@ -96,7 +96,7 @@ bool hasItem(const platform::Value& list, const std::string& item) {
 // The verbs and how many arguments each takes at least.
 const std::vector<std::pair<std::string, std::size_t>> kVerbs = {
     {"press", 1}, {"release", 1}, {"hold", 2}, {"tap", 1},     {"wait", 1},   {"until", 3},
-    {"face", 1},  {"repeat", 1},  {"picture", 1}, {"expect", 1}, {"log", 1},
+    {"face", 1},  {"repeat", 1},  {"picture", 1}, {"expect", 1}, {"log", 1},    {"if", 1},
 };
 
 }  // namespace
@@ -129,7 +129,7 @@ Route Route::parse(const std::string& text, const std::string& file) {
     const std::vector<std::string> w = words(line, file, number);
     if (w.empty()) continue;
     if (w[0] == "section") {
-      if (!blocks.empty()) parseError(file, number, "a section inside a repeat block");
+      if (!blocks.empty()) parseError(file, number, "a section inside a repeat or an if");
       if (w.size() < 3) parseError(file, number, "a section wants a number and a title");
       RouteSection s;
       s.number = w[1];
@@ -161,7 +161,7 @@ Route Route::parse(const std::string& text, const std::string& file) {
       continue;
     }
     if (w[0] == "end") {
-      if (blocks.empty()) parseError(file, number, "'end' without a repeat");
+      if (blocks.empty()) parseError(file, number, "'end' without a repeat or an if");
       blocks.pop_back();
       continue;
     }
@@ -171,6 +171,8 @@ Route Route::parse(const std::string& text, const std::string& file) {
     if (c.args.size() < verb->second) parseError(file, number, "'" + c.verb + "' wants more arguments");
     // Counts are read now, so that a route with a bad one fails before it is played.
     if (c.verb == "wait" || c.verb == "repeat" || c.verb == "face") integer(c, 0);
+    if (c.verb == "repeat" && c.args.size() > 1 && (c.args[1] != "until" || c.args.size() < 3))
+      parseError(file, number, "'repeat' is 'repeat N' or 'repeat N until CONDITION'");
     if (c.verb == "hold") integer(c, 1);
     if (c.verb == "until") {
       if (c.args[c.args.size() - 2] != "within") parseError(file, number, "'until' ends with 'within N'");
@@ -178,9 +180,9 @@ Route Route::parse(const std::string& text, const std::string& file) {
     }
     std::vector<RouteCommand>& into = blocks.empty() ? s.commands : blocks.back()->body;
     into.push_back(std::move(c));
-    if (into.back().verb == "repeat") blocks.push_back(&into.back());
+    if (into.back().verb == "repeat" || into.back().verb == "if") blocks.push_back(&into.back());
   }
-  if (!blocks.empty()) parseError(file, number, "a repeat without its 'end'");
+  if (!blocks.empty()) parseError(file, number, "a repeat or an if without its 'end'");
   return route;
 }
 
@@ -277,6 +279,21 @@ void RoutePlayer::fail(const RouteSection& section, const RouteCommand& c, const
                     " '" + line + "': " + what + " (" + state() + ")";
 }
 
+std::optional<bool> RoutePlayer::conditions(const std::vector<std::string>& a, std::size_t& at, std::string& error) {
+  bool all = true;
+  std::string first;
+  for (;;) {
+    const auto holds = condition(a, at, error);
+    if (!holds) return std::nullopt;
+    if (!*holds && all) first = error;
+    all = all && *holds;
+    if (at >= a.size() || a[at] != "and") break;
+    ++at;
+  }
+  error = all ? std::string() : first;
+  return all;
+}
+
 std::optional<bool> RoutePlayer::condition(const std::vector<std::string>& a, std::size_t& at, std::string& error) {
   auto arg = [&](std::size_t k) -> const std::string& {
     static const std::string none;
@@ -314,12 +331,36 @@ std::optional<bool> RoutePlayer::condition(const std::vector<std::string>& a, st
     }
     at += 2;
     if (kind == "scene") return e.scene != nullptr && e.scene->ID == static_cast<int32_t>(*n);
-    bool live = false;
+    models::Actor* first = nullptr;
     if (auto* t = behavior::Script::getActorType(static_cast<int32_t>(*n))) {
       if (const auto actors = behavior::Script::getActorsOfType(t))
-        for (models::Actor* x : *actors) live = live || (x != nullptr && x->isAlive());
+        for (models::Actor* x : *actors)
+          if (first == nullptr && x != nullptr && x->isAlive()) first = x;
     }
-    return kind == "actor" ? live : !live;
+    if (kind == "actor" && (arg(0) == "x" || arg(0) == "y" || arg(0) == "vx" || arg(0) == "vy" || arg(0) == "dx")) {
+      // actor TYPE x|y|vx|vy|dx OP NUMBER: the first live actor of the type, by its top-left
+      // corner, its velocity, or how far its centre is right of the player's (dx).
+      const std::string axis = arg(0), op = arg(1);
+      const auto limit = number(arg(2));
+      if (!limit || (op != ">=" && op != "<=" && op != ">" && op != "<")) {
+        error = "an actor's position condition is 'actor TYPE x|y|vx|vy|dx >=|<=|>|< NUMBER'";
+        return std::nullopt;
+      }
+      at += 3;
+      if (first == nullptr) return false;
+      models::Actor* p = player(e);
+      if (axis == "dx" && p == nullptr) return false;
+      const double v = axis == "dx"   ? first->getX() + first->getWidth() / 2 - p->getX() - p->getWidth() / 2
+                       : axis == "x"  ? first->getX()
+                       : axis == "y"  ? first->getY()
+                       : axis == "vx" ? first->getXVelocity()
+                                      : first->getYVelocity();
+      if (op == ">=") return v >= *limit;
+      if (op == "<=") return v <= *limit;
+      if (op == ">") return v > *limit;
+      return v < *limit;
+    }
+    return kind == "actor" ? first != nullptr : first == nullptr;
   }
   if (kind == "ground") {
     at += 1;
@@ -337,6 +378,21 @@ std::optional<bool> RoutePlayer::condition(const std::vector<std::string>& a, st
     }
     at += 2;
     return hasItem(driver_.attribute(kItemsList), routeWord(a[at - 1]));
+  }
+  if (kind == "has") {
+    // has NAME ITEM: the list attribute NAME holds the text ITEM.
+    if (arg(2).empty()) {
+      error = "'has' wants a list attribute's name and an entry";
+      return std::nullopt;
+    }
+    const std::string name = routeWord(arg(1)), item = routeWord(arg(2));
+    at += 3;
+    const platform::Value list = driver_.attribute(name);
+    if (!hasItem(list, item)) {
+      error = "\"" + name + "\" is " + show(list) + ", without \"" + item + "\"";
+      return false;
+    }
+    return true;
   }
   if (kind == "attr" || kind == "saved") {
     if (arg(2).empty()) {
@@ -387,7 +443,7 @@ bool RoutePlayer::command(const RouteCommand& c, const RouteSection& section) {
     for (int32_t i = 0;; ++i) {
       std::size_t at = 0;
       error.clear();
-      const auto holds = condition(cond, at, error);
+      const auto holds = conditions(cond, at, error);
       if (!holds) {
         fail(section, c, error);
         return false;
@@ -418,9 +474,32 @@ bool RoutePlayer::command(const RouteCommand& c, const RouteSection& section) {
     setControl(way, false);
     stepOnce();
   } else if (verb == "repeat") {
+    // repeat N [until COND]: the body N times, or fewer when COND holds before a round.
     const int32_t n = integer(c, 0);
-    for (int32_t i = 0; i < n; ++i)
+    const bool until = c.args.size() > 1;
+    const std::vector<std::string> cond(c.args.begin() + (until ? 2 : 1), c.args.end());
+    for (int32_t i = 0; i < n; ++i) {
+      if (until) {
+        std::size_t at = 0;
+        std::string error;
+        const auto holds = conditions(cond, at, error);
+        if (!holds) {
+          fail(section, c, error);
+          return false;
+        }
+        if (*holds) break;
+      }
       if (!run(c.body, section)) return false;
+    }
+  } else if (verb == "if") {
+    std::size_t at = 0;
+    std::string error;
+    const auto holds = conditions(c.args, at, error);
+    if (!holds || at != c.args.size()) {
+      fail(section, c, !holds ? error : "words left over");
+      return false;
+    }
+    if (*holds && !run(c.body, section)) return false;
   } else if (verb == "picture") {
     driver_.picture(routeWord(c.args[0]));
   } else if (verb == "log") {
@@ -430,7 +509,7 @@ bool RoutePlayer::command(const RouteCommand& c, const RouteSection& section) {
   } else if (verb == "expect") {
     std::size_t at = 0;
     std::string error;
-    const auto holds = condition(c.args, at, error);
+    const auto holds = conditions(c.args, at, error);
     if (!holds || !*holds || at != c.args.size()) {
       fail(section, c, !holds ? error : at != c.args.size() ? "words left over" : error.empty() ? "it does not hold" : error);
       return false;

@@ -17,6 +17,8 @@
 //   until x >= 400 within 600          steps until the condition holds; fails after 600
 //   face 745                           taps Left or Right to face the first live actor of a type
 //   repeat 12 ... end                  the commands between, 12 times
+//   repeat 40 until noactor 745 ... end   the same, stopping before a round once the condition holds
+//   if actor 745 vx < -1 ... end       the commands between, when the condition holds now
 //   picture "boss-hit"                 keeps a picture now (the end of a section keeps one too)
 //   expect scene 11                    checks at this point; a failed check names the section
 //   expect item Key1 | expect noitem Key1
@@ -24,8 +26,11 @@
 //
 // Conditions (of until and expect): x / y (the player's top-left corner) with >= <= > <, scene N,
 // ground (the player stands on something), item NAME, attr NAME VALUE, saved NAME VALUE,
+// has NAME ENTRY (the list attribute NAME holds the text ENTRY),
 // player (a live player is in the scene), actor TYPE (a live actor of the type exists),
-// noactor TYPE, not COND.
+// actor TYPE x|y|vx|vy|dx OP N (the first live actor of the type, by its top-left corner, its
+// velocity, or how far its centre is right of the player's), noactor TYPE, not COND,
+// COND and COND (not binds to the one condition after it).
 // Values are true, false, numbers or texts in double quotes.
 #include <cstdint>
 #include <filesystem>
@@ -125,6 +130,8 @@ class RoutePlayer {
  private:
   bool run(const std::vector<RouteCommand>& commands, const RouteSection& section);
   bool command(const RouteCommand& c, const RouteSection& section);
+  // Conditions joined by "and", each one read by condition().
+  std::optional<bool> conditions(const std::vector<std::string>& args, std::size_t& at, std::string& error);
   std::optional<bool> condition(const std::vector<std::string>& args, std::size_t& at, std::string& error);
   void stepOnce();
   void setControl(const std::string& control, bool down);
