@@ -26,7 +26,10 @@ TEST(PlayerScenarios, AFallIntoThePitRespawnsAtTheRoomsRespawnPoint) {
   Actor* faller = s.actor(kPlayer);
   faller->setX(660);
   faller->setY(150);
-  ASSERT_TRUE(s.stepUntil([&] { return s.actor(kPlayer) != nullptr && s.actor(kPlayer) != faller; }, 400))
+  // The room is entered again with a new player (a recycled actor may come back at the same
+  // address, so the new player is told by its time of making, not by the pointer).
+  const auto born = faller->createTime;
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(kPlayer) != nullptr && s.actor(kPlayer)->createTime > born; }, 400))
       << "the room is entered again with a new player";
   Actor* p = s.actor(kPlayer);
   EXPECT_EQ(s.sceneID(), 8);
