@@ -281,6 +281,11 @@ void Engine::begin(int32_t initSceneID) {
 void Engine::resetStatics() {
   if (engine != nullptr) {
     engine->detachHandlers();
+    // The run is over: its sounds stop and its channels let go of them, so that no sound of it
+    // goes on playing, or loops once more, with the resources of the run that follows.
+    for (const auto& channel : engine->channels) {
+      if (channel) channel->stopSound();
+    }
     if (engine->stats && engine->stats->parent()) engine->stats->parent()->removeChild(engine->stats.get());
   }
   engine = nullptr;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every test suite: unit suites, window suites under Xvfb, the fuzz targets briefly, and the
-# unit suites and the end-to-end run again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# unit suites and the program's window runs (the end-to-end run, the whole game played, the
+# short soak) again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -22,12 +23,12 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKETTRIN_FU
 cmake --build build-fuzz -j "$JOBS"
 ctest --test-dir build-fuzz -L '^fuzz$' -j "$JOBS" --output-on-failure
 
-echo "== unit suites and the end-to-end run under AddressSanitizer and UndefinedBehaviorSanitizer"
+echo "== unit suites and the program's window runs under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DKETTRIN_SANITIZE=ON -DKETTRIN_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir build-asan -L '^unit$' -j "$JOBS" --output-on-failure
-# The sanitizer tree's only window suite is the program's end-to-end run; leaks inside the
-# system libraries that SDL loads are suppressed.
+# The sanitizer tree's window suites run the program (the end-to-end run, the playthrough and
+# the soak); leaks inside the system libraries that SDL loads are suppressed.
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" \
   ctest --test-dir build-asan -L '^window$' --output-on-failure

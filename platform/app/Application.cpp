@@ -145,7 +145,7 @@ void Application::runFrameServices() {
   }
 }
 
-bool Application::stepFrame() {
+bool Application::stepFrame(bool draw) {
   assert(onMainThread());
   if (exiting() || !stage_) return false;
   if (window_) {
@@ -157,7 +157,7 @@ bool Application::stepFrame() {
   if (exiting()) return false;
 
   gl::Renderer* renderer = nullptr;
-  if (window_) {
+  if (window_ && draw) {
     window_->makeCurrent();
     renderer = &window_->renderer();
     int w = 0, h = 0;

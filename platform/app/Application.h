@@ -62,10 +62,14 @@ class Application {
   // Ends the loop after the current dispatch.
   void exit(int code);
   bool exiting() const { return exitCode_.has_value(); }
+  // Forgets an asked end, so that frames can be stepped again after exec() returned (tests
+  // that drive the program's frames themselves once its start-up is done).
+  void resume() { exitCode_.reset(); }
 
   // One frame: the whole frame with a window (without the wait), the pump services and
-  // "enterFrame" when headless. Returns false once the loop has been asked to end.
-  bool stepFrame();
+  // "enterFrame" when headless. With `draw` false the window is neither drawn nor swapped.
+  // Returns false once the loop has been asked to end.
+  bool stepFrame(bool draw = true);
 
   // Called once a frame after the system events (sound completions, loader completions,
   // preloading); each runs at most once per frame, in the order added.

@@ -56,6 +56,8 @@ uint32_t sourceOver(uint32_t s, uint32_t d) {
   uint32_t as = s >> 24, ad = d >> 24;
   if (as == 255) return s;
   if (as == 0) return d;
+  // Over a transparent destination the formula below gives the source unchanged.
+  if ((d >> 24) == 0) return s;
   uint64_t A = uint64_t(as) * 255 + uint64_t(ad) * (255 - as);  // alpha · 255²
   if (A == 0) return 0;
   uint32_t out = static_cast<uint32_t>((2 * A + 255) / 510) << 24;
@@ -281,6 +283,26 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
   if (!readable() || !src.readable()) return;
   Span s = clipCopy(srcRect, destPt, src.width_, src.height_, width_, height_);
   if (s.w == 0 || s.h == 0) return;
+  const uint32_t sourceAlpha = src.transparent_ ? 0 : 0xFF000000u;
+  const uint32_t destAlpha = transparent_ ? 0 : 0xFF000000u;
+  // Another bitmap without an alpha bitmap is read in place, row by row.
+  if (&src != this && !alphaBitmap) {
+    const auto& sp = src.pixels();
+    auto& dp = mutablePixels();
+    for (int y = 0; y < s.h; ++y) {
+      const uint32_t* from = sp.data() + static_cast<std::size_t>(s.sy + y) * static_cast<std::size_t>(src.width_) + s.sx;
+      uint32_t* to = dp.data() + static_cast<std::size_t>(s.dy + y) * static_cast<std::size_t>(width_) + s.dx;
+      if (!mergeAlpha && (sourceAlpha | destAlpha) == 0) {
+        std::copy(from, from + s.w, to);
+        continue;
+      }
+      for (int x = 0; x < s.w; ++x) {
+        const uint32_t p = from[x] | sourceAlpha;
+        to[x] = (mergeAlpha ? sourceOver(p, to[x]) : p) | destAlpha;
+      }
+    }
+    return;
+  }
   // The source block is read first, so a source that is this bitmap copies correctly.
   std::vector<uint32_t> block(static_cast<std::size_t>(s.w) * static_cast<std::size_t>(s.h));
   const auto& sp = src.pixels();
@@ -288,11 +310,8 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
     for (int x = 0; x < s.w; ++x) {
       block[static_cast<std::size_t>(y * s.w + x)] =
           sp[static_cast<std::size_t>(s.sy + y) * static_cast<std::size_t>(src.width_) +
-             static_cast<std::size_t>(s.sx + x)];
+             static_cast<std::size_t>(s.sx + x)] | sourceAlpha;
     }
-  }
-  if (!src.transparent_) {
-    for (auto& p : block) p |= 0xFF000000u;
   }
   if (alphaBitmap) {
     // The alpha bitmap's point matches the source rectangle's top-left.
@@ -312,8 +331,7 @@ void BitmapData::copyPixels(const BitmapData& src, const Rectangle& srcRect, con
       uint32_t p = block[static_cast<std::size_t>(y * s.w + x)];
       auto& d = dp[static_cast<std::size_t>(s.dy + y) * static_cast<std::size_t>(width_) +
                    static_cast<std::size_t>(s.dx + x)];
-      d = mergeAlpha ? sourceOver(p, d) : p;
-      if (!transparent_) d |= 0xFF000000u;
+      d = (mergeAlpha ? sourceOver(p, d) : p) | destAlpha;
     }
   }
 }
@@ -638,10 +656,76 @@ void BitmapData::setGpuDrawer(GpuDrawer drawer) { gpuDrawer() = std::move(drawer
 
 namespace {
 
+// A drawing that only scales (by positive factors) and moves, and has no filters, alpha or
+// colour transform, with masks that are upright rectangles: each destination column and row
+// maps to one source column and row and passes the masks or not, found once with the general
+// path's own arithmetic. Smoothing counts only where it cannot blend: unscaled at whole-pixel
+// offsets, where every pixel centre falls on a source pixel centre.
+bool plainScale(const DrawItem& item, const ColorTransform* ct) {
+  const Matrix& m = item.toDest;
+  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return false;
+  if (item.smooth && (m.a != 1 || m.d != 1 || std::floor(m.tx) != m.tx || std::floor(m.ty) != m.ty)) return false;
+  if (ct || item.alpha < 1) return false;
+  if (!std::all_of(item.clips.begin(), item.clips.end(),
+                   [](const Clip& c) { return c.destToLocal.b == 0 && c.destToLocal.c == 0; }))
+    return false;
+  return std::all_of(item.filters.begin(), item.filters.end(), [](const auto& f) { return !f; });
+}
+
+void rasterizeScaled(BitmapData& dest, std::vector<uint32_t>& dp, const DrawItem& item, const std::vector<uint32_t>& src,
+                     const Rectangle* clip, int x0, int y0, int x1, int y1) {
+  const Matrix inv = item.toDest.inverted();
+  const int stride = item.bitmap->width();
+  const int w = static_cast<int>(item.src.width), h = static_cast<int>(item.src.height);
+  const int ox = static_cast<int>(item.src.x), oy = static_cast<int>(item.src.y);
+  // -1 where the pixel centre falls outside the source or a mask.
+  std::vector<int> cols(static_cast<std::size_t>(x1 - x0)), rows(static_cast<std::size_t>(y1 - y0));
+  for (int x = x0; x < x1; ++x) {
+    const Point centre(x + 0.5, y0 + 0.5);
+    const double u = inv.transformPoint(centre).x;
+    bool shown = u >= 0 && u < item.src.width && (!clip || (centre.x >= clip->x && centre.x < clip->x + clip->width));
+    for (const Clip& c : item.clips) {
+      const double l = c.destToLocal.transformPoint(centre).x;
+      shown = shown && l >= c.rect.x && l < c.rect.x + c.rect.width;
+    }
+    cols[static_cast<std::size_t>(x - x0)] = shown ? ox + std::clamp(static_cast<int>(std::floor(u)), 0, w - 1) : -1;
+  }
+  for (int y = y0; y < y1; ++y) {
+    const Point centre(x0 + 0.5, y + 0.5);
+    const double v = inv.transformPoint(centre).y;
+    bool shown = v >= 0 && v < item.src.height && (!clip || (centre.y >= clip->y && centre.y < clip->y + clip->height));
+    for (const Clip& c : item.clips) {
+      const double l = c.destToLocal.transformPoint(centre).y;
+      shown = shown && l >= c.rect.y && l < c.rect.y + c.rect.height;
+    }
+    rows[static_cast<std::size_t>(y - y0)] = shown ? oy + std::clamp(static_cast<int>(std::floor(v)), 0, h - 1) : -1;
+  }
+  const uint32_t sourceAlpha = item.bitmap->transparent() ? 0 : 0xFF000000u;
+  const uint32_t destAlpha = dest.transparent() ? 0 : 0xFF000000u;
+  const int mode = BlendMode::effective(item.blend);
+  for (int y = y0; y < y1; ++y) {
+    const int row = rows[static_cast<std::size_t>(y - y0)];
+    if (row < 0) continue;
+    const uint32_t* from = src.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
+    uint32_t* to = dp.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(dest.width());
+    for (int x = x0; x < x1; ++x) {
+      const int col = cols[static_cast<std::size_t>(x - x0)];
+      if (col < 0) continue;
+      uint32_t p = from[col] | sourceAlpha;
+      // A smooth sample that lands on a pixel centre weighs that pixel alone.
+      if (item.smooth) p = straight(premul(p));
+      to[x] = (mode == BlendMode::NORMAL ? sourceOver(p, to[x]) : blendPixel(p, to[x], mode)) | destAlpha;
+    }
+  }
+}
+
 void rasterize(BitmapData& dest, std::vector<uint32_t>& dp, const DrawItem& item, const ColorTransform* ct,
                const Rectangle* clip) {
-  // The source pixels are copied so that a bitmap may draw into itself.
-  std::vector<uint32_t> src = item.bitmap->pixels();
+  // A bitmap that draws into itself reads a copy of its pixels; any other is read in place.
+  const std::vector<uint32_t>& shown = item.bitmap->pixels();
+  std::vector<uint32_t> copy;
+  if (item.bitmap == &dest) copy = shown;
+  const std::vector<uint32_t>& src = item.bitmap == &dest ? copy : shown;
   if (src.empty()) return;
   int stride = item.bitmap->width();
   bool opaque = !item.bitmap->transparent();
@@ -649,13 +733,19 @@ void rasterize(BitmapData& dest, std::vector<uint32_t>& dp, const DrawItem& item
   area = area.intersection(dest.rect());
   if (clip) area = area.intersection(*clip);
   if (area.isEmpty()) return;
-  Matrix inv = item.toDest.inverted();
   int x0 = static_cast<int>(std::floor(area.x)), y0 = static_cast<int>(std::floor(area.y));
   int x1 = static_cast<int>(std::ceil(area.right())), y1 = static_cast<int>(std::ceil(area.bottom()));
   x0 = std::max(x0, 0);
   y0 = std::max(y0, 0);
   x1 = std::min(x1, dest.width());
   y1 = std::min(y1, dest.height());
+  if (x1 <= x0 || y1 <= y0) return;
+  if (plainScale(item, ct)) {
+    rasterizeScaled(dest, dp, item, src, clip, x0, y0, x1, y1);
+    return;
+  }
+  Matrix inv = item.toDest.inverted();
+  const int mode = BlendMode::effective(item.blend);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       Point centre(x + 0.5, y + 0.5);
@@ -681,7 +771,7 @@ void rasterize(BitmapData& dest, std::vector<uint32_t>& dp, const DrawItem& item
       }
       if (ct) p = ct->apply(p);
       auto& d = dp[static_cast<std::size_t>(y) * static_cast<std::size_t>(dest.width()) + static_cast<std::size_t>(x)];
-      d = blendPixel(p, d, BlendMode::effective(item.blend));
+      d = blendPixel(p, d, mode);
       if (!dest.transparent()) d |= 0xFF000000u;
     }
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/Log.h"
@@ -17,6 +18,11 @@ extern char** environ;
 namespace platform {
 
 namespace {
+
+UrlOpener& replacedOpener() {
+  static UrlOpener opener;
+  return opener;
+}
 
 std::vector<pid_t>& openers() {
   static std::vector<pid_t> pids;
@@ -48,6 +54,7 @@ bool openUrl(const std::string& url) {
     KLOG("Refused to open link: only http and https addresses without spaces, up to 2048 bytes");
     return false;
   }
+  if (replacedOpener()) return replacedOpener()(url);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   for (int fd = 0; fd <= 2; ++fd) {
@@ -65,6 +72,8 @@ bool openUrl(const std::string& url) {
   openers().push_back(pid);
   return true;
 }
+
+void setUrlOpener(UrlOpener opener) { replacedOpener() = std::move(opener); }
 
 int reapLinkOpeners() {
   auto& pids = openers();

@@ -1,5 +1,6 @@
 #pragma once
 // Opening links in the desktop's browser.
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -12,6 +13,12 @@ bool isOpenableUrl(const std::string& url);
 // once; pumpMedia() reaps the child. Refusals and failures are logged, never thrown; the
 // result tells whether the opener was started.
 bool openUrl(const std::string& url);
+
+// Replaces the external opener for the addresses openUrl accepts: the function gets each such
+// address instead of xdg-open and its result is openUrl's. Tests set it to record the links a
+// run opens without starting a browser; an empty function puts xdg-open back.
+using UrlOpener = std::function<bool(const std::string& url)>;
+void setUrlOpener(UrlOpener opener);
 
 // Reaps finished openers (called by pumpMedia). Returns how many are still running.
 int reapLinkOpeners();

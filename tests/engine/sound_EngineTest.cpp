@@ -105,4 +105,22 @@ TEST_F(SoundEngineTest, UnloadingASoundStopsEveryChannelPlayingIt) {
   EXPECT_EQ(channel(2).playSound(clip.get()), nullptr);
 }
 
+TEST_F(SoundEngineTest, TheEndOfARunStopsItsSoundsSoThatNoneLoopsOnIntoTheNext) {
+  channel(1).loopSound(clip.get());
+  channel(2).playSound(clip.get());
+  std::shared_ptr<platform::SoundChannel> looping = channel(1).currentSound;
+  ASSERT_NE(looping, nullptr);
+  Engine::resetStatics();
+  EXPECT_EQ(channel(1).currentSound, nullptr);
+  EXPECT_EQ(channel(2).currentSound, nullptr);
+  EXPECT_FALSE(looping->hasEventListener(platform::SoundChannel::SOUND_COMPLETE))
+      << "the old run's channel no longer answers the end of its sound";
+  // The clip goes with the run; the mixer goes on without calling back into the old channels.
+  clip.reset();
+  for (int i = 0; i < 3; ++i) {
+    mixer->advance(60);
+    mixer->pump();
+  }
+}
+
 }  // namespace

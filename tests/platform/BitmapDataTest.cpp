@@ -289,6 +289,91 @@ TEST(BitmapDataDraw, CpuPathSamplesBitmapsExactly) {
   }
 }
 
+namespace {
+
+// A bitmap of mixed alpha (none, partial, full) and mixed colours.
+std::shared_ptr<BitmapData> pattern(int w, int h, bool transparent, uint32_t seed) {
+  auto b = std::make_shared<BitmapData>(w, h, transparent, 0);
+  const uint32_t alphas[] = {0x00, 0x40, 0x80, 0xFF, 0xFF};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const uint32_t n = seed * 31 + static_cast<uint32_t>(y * w + x) * 2654435761u;
+      b->setPixel32(x, y, alphas[(n >> 7) % 5] << 24 | (n & 0xFFFFFF));
+    }
+  return b;
+}
+
+}  // namespace
+
+// Drawings that only scale and move take their own way through draw(); an identity colour
+// transform sends the same drawing the general way, and both must give the same pixels, for
+// sources and destinations with and without alpha, blend modes, smoothing, clips and off-edge
+// offsets.
+TEST(BitmapDataDraw, ScaledDrawsMatchTheGeneralPath) {
+  const std::vector<Matrix> matrices = {
+      Matrix(1, 0, 0, 1, 0, 0),      Matrix(1, 0, 0, 1, 3, 2),         Matrix(2, 0, 0, 2, 1, 1),
+      Matrix(2.5, 0, 0, 1.5, 0.3, -0.7), Matrix(0.5, 0, 0, 0.75, 0, 0), Matrix(3, 0, 0, 3, -4, -2),
+      Matrix(1, 0, 0, 1, 10, 7),     Matrix(7.25, 0, 0, 0.4, -1.5, 0.5),
+  };
+  const Rectangle clip(2, 1, 6, 5);
+  const ColorTransform identity;
+  int cases = 0;
+  for (bool sourceAlpha : {true, false})
+    for (bool destAlpha : {true, false})
+      for (int blend : {BlendMode::NORMAL, BlendMode::ADD, BlendMode::ERASE})
+        for (const Rectangle* c : {static_cast<const Rectangle*>(nullptr), &clip})
+          for (bool smooth : {false, true})
+            for (const Matrix& m : matrices) {
+              auto src = pattern(5, 3, sourceAlpha, 1);
+              auto fast = pattern(13, 9, destAlpha, 2);
+              auto general = pattern(13, 9, destAlpha, 2);
+              fast->draw(*src, m, nullptr, blend, c, smooth);
+              general->draw(*src, m, &identity, blend, c, smooth);
+              ASSERT_EQ(fast->pixels(), general->pixels())
+                  << "matrix " << m.a << "," << m.d << "," << m.tx << "," << m.ty << " blend " << blend
+                  << " source alpha " << sourceAlpha << " destination alpha " << destAlpha << (c ? " clipped" : "")
+                  << (smooth ? " smooth" : "");
+              ++cases;
+            }
+  EXPECT_EQ(cases, 2 * 2 * 3 * 2 * 2 * 8);
+
+  // Masks: a tilemap's box (text is drawn so, a glyph a tile) and a scroll rectangle, with
+  // tiles moved by whole and by part pixels, scaled, and sticking out of the box.
+  auto sheet = pattern(8, 4, true, 4);
+  auto set = std::make_shared<Tileset>(sheet);
+  const int glyph = set->addRect(Rectangle(1, 0, 4, 4));
+  for (bool smooth : {true, false}) {
+    Sprite root;
+    Tilemap map(9, 6, set, smooth);
+    map.addTile(glyph, 0, 0);
+    map.addTile(glyph, 3, 1);
+    map.addTile(glyph, 6.5, 2.25);
+    map.addTile(glyph, 7, 3, 1.5, 0.75);
+    map.setX(2);
+    map.setY(1);
+    Sprite scrolled;
+    Bitmap part(sheet);
+    scrolled.addChild(&part);
+    scrolled.setScrollRect(Rectangle(1, 1, 3, 2));
+    scrolled.setX(5);
+    scrolled.setY(6);
+    root.addChild(&map);
+    root.addChild(&scrolled);
+    auto fast = pattern(13, 9, true, 5);
+    auto general = pattern(13, 9, true, 5);
+    fast->draw(root, Matrix(1, 0, 0, 1, 1, 0));
+    general->draw(root, Matrix(1, 0, 0, 1, 1, 0), &identity);
+    EXPECT_EQ(fast->pixels(), general->pixels()) << (smooth ? "smooth" : "nearest");
+  }
+
+  // A bitmap drawn scaled into itself reads its pixels as they were before the drawing.
+  auto fast = pattern(8, 8, true, 3);
+  auto general = pattern(8, 8, true, 3);
+  fast->draw(*fast, Matrix(2, 0, 0, 2, 1, 0));
+  general->draw(*general, Matrix(2, 0, 0, 2, 1, 0), &identity);
+  EXPECT_EQ(fast->pixels(), general->pixels());
+}
+
 TEST(BitmapDataDraw, SubtreesOfBitmapsAndTilemaps) {
   auto red = std::make_shared<BitmapData>(2, 2, true, 0xFFFF0000);
   Sprite root;

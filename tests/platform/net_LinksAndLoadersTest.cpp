@@ -50,6 +50,27 @@ TEST(LinksTest, OnlyHttpAndHttpsAddressesWithoutSpacesOrControlsAreOpened) {
   }
 }
 
+TEST(LinksTest, AReplacedOpenerGetsOnlyAcceptedAddressesAndNoProcessStarts) {
+  // A PATH without xdg-open: an opener started by mistake would fail and return false.
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", tempDir("links-none").c_str(), 1);
+  std::vector<std::string> opened;
+  bool answer = true;
+  setUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return answer;
+  });
+  EXPECT_TRUE(openUrl("https://example.org/a"));
+  EXPECT_FALSE(openUrl("file:///etc/passwd"));
+  answer = false;
+  EXPECT_FALSE(openUrl("HTTP://example.org/b")) << "the opener's result is the call's";
+  EXPECT_EQ(reapLinkOpeners(), 0);
+  setUrlOpener(nullptr);
+  EXPECT_FALSE(openUrl("https://example.org/c")) << "xdg-open is back, and not on this PATH";
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/a", "HTTP://example.org/b"}));
+}
+
 TEST(LinksTest, TheOpenerGetsTheAddressAsOneArgumentWithoutAShell) {
   fs::path dir = tempDir("links");
   fs::path out = dir / "args.txt";

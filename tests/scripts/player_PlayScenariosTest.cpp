@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/models/Actor.h"
@@ -26,8 +27,10 @@ TEST(PlayerScenarios, AFallIntoThePitRespawnsAtTheRoomsRespawnPoint) {
   Actor* faller = s.actor(kPlayer);
   faller->setX(660);
   faller->setY(150);
-  ASSERT_TRUE(s.stepUntil([&] { return s.actor(kPlayer) != nullptr && s.actor(kPlayer) != faller; }, 400))
-      << "the room is entered again with a new player";
+  // The room is entered again with a player at the respawn point, far from the pit (the new
+  // player may be the recycled old one, at the same address: it is told by where it stands).
+  const auto atRespawn = [&] { return s.actor(kPlayer) != nullptr && std::abs(s.actor(kPlayer)->getX() - respawnX) < 2; };
+  ASSERT_TRUE(s.stepUntil(atRespawn, 400)) << "the room is entered again with a new player";
   Actor* p = s.actor(kPlayer);
   EXPECT_EQ(s.sceneID(), 8);
   EXPECT_NEAR(p->getX(), respawnX, 2);

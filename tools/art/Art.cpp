@@ -125,6 +125,12 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
   const double pulse = frames > 1 ? 1.0 + 0.18 * std::sin(2 * kPi * frame / frames) : 1.0;
   const std::uint32_t c = withAlpha(shade(color, pulse), alpha);
   if (kind == "blank") return;
+  // A button may leave a margin on its left, where a menu's cursor stands beside it.
+  if (kind == "button") {
+    const int inset = std::clamp(intOf(look, "inset", 0), 0, std::max(0, w - 8));
+    ox += inset;
+    w -= inset;
+  }
   if (kind == "figure") {
     drawFigure(im, ox, w, h, look, frame, frames);
     return;

@@ -33,6 +33,10 @@ inline int startProgramUntilEngine() {
 
 inline void endProgramRun() {
   platform::log::setSink(nullptr);
+  // What a game reload resets (the input's state among it), then what only a new process has.
+  for (const ApplicationMain::ResetStep& step : ApplicationMain::resetWalk()) {
+    if (step.reset) step.reset();
+  }
   Engine::resetStatics();
   ApplicationMain::shutdown();
   Universal::createEngine = {};

@@ -36,6 +36,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/media/SoundChannel.h"
+#include "platform/net/Links.h"
 #include "platform/runtime/Log.h"
 #include "platform/system/Clock.h"
 #include "support/HeadlessRoot.h"
@@ -118,6 +119,10 @@ Scenario::Scenario(Start start) : host_(std::make_unique<Host>()) {
   platform::setTimeSource([this] { return now_; });
   platform::log::setEnabled(true);
   platform::log::setSink([this](const std::string& line, bool) { log_.push_back(line); });
+  platform::setUrlOpener([this](const std::string& url) {
+    links_.push_back(url);
+    return true;
+  });
 
   // Saves go to a folder of this test process, never the user's.
   const fs::path dataHome = testTmp() / ("scenario-data-" + std::to_string(::getpid()));
@@ -173,6 +178,7 @@ Scenario::~Scenario() {
   Config::clear();
   platform::Assets::setRoot("");
   platform::log::setSink(nullptr);
+  platform::setUrlOpener(nullptr);
   platform::setTimeSource(nullptr);
 }
 

@@ -137,6 +137,8 @@ class Scenario {
   bool played(int32_t soundID) const;
   const std::vector<std::string>& log() const { return log_; }
   bool logged(const std::string& part) const;
+  // The links the game asked the browser to open, in order; no browser is started.
+  const std::vector<std::string>& linksOpened() const { return links_; }
 
  private:
   void frame(int32_t ms);
@@ -151,6 +153,7 @@ class Scenario {
   std::vector<std::string> log_;
   std::vector<SoundPlayed> sounds_;
   std::vector<SceneEntered> scenes_;
+  std::vector<std::string> links_;
   // The platform sound each engine channel held at the last look, kept alive so that a sound
   // started later is never mistaken for it at a reused address.
   std::vector<std::shared_ptr<const void>> lastPlayed_;

@@ -1,0 +1,208 @@
+// Frame rates of every scene of the game in the real program: its own start-up up to the engine
+// (vsync off), then each scene is entered, the player queued at its entry point as the game's
+// doors and new games bring it (menus and screens as they are), warmed up, and a run of whole
+// frames of the application is timed (events, services, engine steps at 10 ms fixed, drawing,
+// swap). Prints one line a scene: its ID, name, live actors, mean frames per second, the
+// longest frame and the main thread's CPU time per frame. Run it under Xvfb with Mesa's software renderer (bench/scenes.sh).
+//
+//   bench_render_scenes [--seconds 2] [--warmup 0.5] [--scenes 8,9,27] [--fps 65]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/ApplicationMain.h"
+#include "engine/Engine.h"
+#include "engine/behavior/Script.h"
+#include "engine/models/Actor.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/Scene.h"
+#include "platform/app/Application.h"
+#include "platform/runtime/Log.h"
+
+using kettrin::Engine;
+
+namespace {
+
+struct Options {
+  double seconds = 2.0;
+  double warmup = 0.5;
+  double target = 65;
+  std::vector<int32_t> scenes;  // empty: all
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string key = argv[i];
+    const char* value = argv[i + 1];
+    if (key == "--seconds") {
+      o.seconds = std::atof(value);
+    } else if (key == "--warmup") {
+      o.warmup = std::atof(value);
+    } else if (key == "--fps") {
+      o.target = std::atof(value);
+    } else if (key == "--scenes") {
+      std::stringstream list(value);
+      for (std::string item; std::getline(list, item, ',');) o.scenes.push_back(std::atoi(item.c_str()));
+    } else {
+      std::fprintf(stderr, "render_scenes: unknown option %s\n", key.c_str());
+      std::exit(2);
+    }
+  }
+  return o;
+}
+
+// Where the game brings the player into each play scene: a new game falls into 8 from above,
+// the boss arena gets its cutscene player, most rooms are entered by a door at their left end.
+struct Entry {
+  int32_t type;
+  double x, y;
+};
+
+std::optional<Entry> playerEntry(int32_t scene) {
+  static const std::vector<int32_t> play = {0,  2,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21,
+                                            22, 23, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 36, 37, 38};
+  if (std::find(play.begin(), play.end(), scene) == play.end()) return std::nullopt;
+  static const std::map<int32_t, Entry> special = {
+      {8, {480, 192, -96}}, {2, {480, 64, 160}}, {27, {737, 320, 224}}, {35, {480, 224, 192}}, {38, {480, 96, 160}},
+  };
+  if (auto it = special.find(scene); it != special.end()) return it->second;
+  return Entry{480, 64, 224};
+}
+
+// The main thread's own CPU time: it holds the engine, the scripts and the drawing calls, and is
+// steadier than the frame rate on a shared machine.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double nowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Figures {
+  int32_t scene = 0;
+  std::string name;
+  size_t actors = 0;
+  int frames = 0;
+  double fps = 0;
+  double worstMs = 0;
+  double cpuMs = 0;  // main-thread CPU time per frame
+  int32_t endScene = 0;  // a screen that moves on by itself ends elsewhere
+  bool playerLost = false;  // a player was queued but none is live at the end
+};
+
+size_t liveActors(const Engine& e) {
+  size_t n = 0;
+  if (e.allActors)
+    for (const auto& [id, a] : *e.allActors)
+      if (a != nullptr && a->isAlive()) ++n;
+  return n;
+}
+
+Figures measure(platform::Application& app, Engine& engine, int32_t id, const std::string& name, const Options& o) {
+  engine.cleanup();
+  if (const std::optional<Entry> entry = playerEntry(id))
+    kettrin::behavior::Script::createActorInNextScene(kettrin::behavior::Script::getActorType(entry->type), entry->x,
+                                                      entry->y, 1);
+  engine.loadScene(id);
+  const std::optional<Entry> entry = playerEntry(id);
+
+  Figures f;
+  f.scene = id;
+  f.name = name;
+  for (double start = nowMs(); nowMs() - start < o.warmup * 1000;) app.stepFrame();
+  const double start = nowMs();
+  const double cpuStart = threadCpuMs();
+  double last = start;
+  while (last - start < o.seconds * 1000) {
+    app.stepFrame();
+    const double t = nowMs();
+    f.worstMs = std::max(f.worstMs, t - last);
+    last = t;
+    ++f.frames;
+  }
+  f.fps = f.frames * 1000.0 / (last - start);
+  f.cpuMs = (threadCpuMs() - cpuStart) / f.frames;
+  f.actors = liveActors(engine);
+  f.endScene = engine.scene != nullptr ? engine.scene->getID() : -1;
+  if (entry) {
+    auto players = kettrin::behavior::Script::getActorsOfType(kettrin::behavior::Script::getActorType(entry->type));
+    f.playerLost = std::none_of(players->begin(), players->end(), [](auto* a) { return a != nullptr && a->isAlive(); });
+  }
+  return f;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse(argc, argv);
+  std::vector<Figures> table;
+  int status = 0;
+  bool running = false;
+  int frames = 0;
+
+  // The program's own application and window, with vsync off; once the engine exists, the
+  // benchmark runs inside that frame's services, each timed frame a whole frame of its own.
+  ApplicationMain::makeApplication = [&] {
+    auto app = std::make_unique<platform::Application>();
+    platform::WindowAttributes attributes = ApplicationMain::windowAttributes();
+    attributes.context.vsync = false;
+    app->createWindow(attributes);
+    platform::Application* raw = app.get();
+    // The application calls a copy of each service: the state lives out here.
+    app->addFrameService([&, raw] {
+      if (running) return;
+      if (Engine::engine == nullptr) {
+        if (++frames > 600) {
+          std::fprintf(stderr, "render_scenes: no engine within 600 frames\n");
+          status = 1;
+          raw->exit(1);
+        }
+        return;
+      }
+      running = true;
+      Engine& engine = *Engine::engine;
+      auto* model = kettrin::models::GameModel::get();
+      if (!model->scenes) model->loadScenes();
+      for (const auto& [id, scene] : *model->scenes) {
+        if (!options.scenes.empty() &&
+            std::find(options.scenes.begin(), options.scenes.end(), id) == options.scenes.end())
+          continue;
+        table.push_back(measure(*raw, engine, id, scene->name, options));
+        const Figures& f = table.back();
+        std::string note;
+        if (f.endScene != f.scene) note += "  (ended in " + std::to_string(f.endScene) + ")";
+        if (f.playerLost) note += "  (no live player)";
+        std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f%s\n", f.scene, f.name.c_str(), f.actors, f.fps, f.worstMs,
+                    f.cpuMs, note.c_str());
+        std::fflush(stdout);
+      }
+      raw->exit(0);
+    });
+    return app;
+  };
+
+  std::printf("scene  %-24s %6s %8s %9s %7s\n", "name", "actors", "fps", "worst ms", "cpu ms");
+  const int code = ApplicationMain::processEntry(&ApplicationMain::main);
+  if (code != 0 && status == 0) status = code;
+
+  int below = 0;
+  for (const Figures& f : table)
+    if (f.fps < options.target) ++below;
+  std::printf("%zu scenes, %d below %.0f fps\n", table.size(), below, options.target);
+  // The program ends as the game does: its engines go before the application and its stage.
+  return status;
+}

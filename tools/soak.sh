@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The long soak: the program under random input for 100,000 steps (or STEPS), built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, under Xvfb with Mesa's software renderer.
+# `make test` runs a short form of the same test.
+#
+#   tools/soak.sh [STEPS] [SEED]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+STEPS=${1:-100000}
+SEED=${2:-7}
+JOBS=${JOBS:-$(nproc)}
+export CCACHE_BASEDIR=$PWD
+export CCACHE_NOHASHDIR=true
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DKETTRIN_SANITIZE=ON -DKETTRIN_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$JOBS"
+export BRELLOW_TEST_TMP=$PWD/build-asan/test-tmp BRELLOW_ASSET_ROOT=$PWD/build-asan/assets SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp
+export LIBGL_ALWAYS_SOFTWARE=1 SOAK_STEPS=$STEPS SOAK_SEED=$SEED
+mkdir -p "$BRELLOW_TEST_TMP"
+xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" build-asan/tests/game_tests --gtest_filter='Soak.*'
