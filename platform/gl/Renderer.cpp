@@ -471,7 +471,7 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
   texture->version = bitmap.version();
   texture->uploaded = true;
   ++uploads_;
-  // From its third upload on, a bitmap counts as redrawn often.
+  // From its second upload on, a bitmap counts as redrawn often.
   if (++texture->uploads >= kKeepShownAfter) {
     texture->shown = pixels;
     texture->shownWidth = bitmap.width();
