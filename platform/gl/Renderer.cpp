@@ -49,6 +49,11 @@ class Texture : public GpuImage {
   bool usableBy(const void* owner) const { return owner_ == owner && !alive_.expired(); }
   uint64_t version = 0;
   bool uploaded = false;
+  // A bitmap redrawn again and again (a menu drawn anew each frame) keeps the pixels of its last
+  // upload, so that a redrawing that changed nothing is not uploaded again.
+  int uploads = 0;
+  std::vector<uint32_t> shown;
+  int shownWidth = 0;
 
  private:
   GLuint id_ = 0;
@@ -451,6 +456,10 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     return 0;
   }
   const std::vector<uint32_t>& pixels = bitmap.pixels();
+  if (texture->uploaded && texture->shownWidth == bitmap.width() && texture->shown == pixels) {
+    texture->version = bitmap.version();
+    return texture->id();
+  }
   std::vector<uint32_t> premultiplied(pixels.size());
   std::transform(pixels.begin(), pixels.end(), premultiplied.begin(), premultiply);
   batch_.flush();  // a pending run may still sample the old content
@@ -461,6 +470,12 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
                GL_UNSIGNED_INT_8_8_8_8_REV, premultiplied.data());
   texture->version = bitmap.version();
   texture->uploaded = true;
+  ++uploads_;
+  // From its second upload on, a bitmap counts as redrawn often.
+  if (++texture->uploads >= kKeepShownAfter) {
+    texture->shown = pixels;
+    texture->shownWidth = bitmap.width();
+  }
   batch_.invalidateState();
   return texture->id();
 }

@@ -89,6 +89,8 @@ class Renderer {
   void invalidateState() { batch_.invalidateState(); }
   void flush() { batch_.flush(); }
   int drawCalls() const { return batch_.drawCalls(); }
+  // Bitmap pixels uploaded to textures since the renderer was made.
+  int uploads() const { return uploads_; }
 
   // The texture of a bitmap, uploaded when its pixels changed; 0 when it has none.
   GLuint textureOf(const BitmapData& bitmap);
@@ -133,6 +135,9 @@ class Renderer {
   RenderTexture* target_ = nullptr;
   int backWidth_ = 1, backHeight_ = 1;
   std::vector<GLuint> frameTextures_;  // freed once the pass is flushed
+  int uploads_ = 0;
+  // Uploads of one bitmap after which its pixels are kept to compare with its next change.
+  static constexpr int kKeepShownAfter = 2;
   std::shared_ptr<bool> alive_;
   bool forceSmooth_ = false;
 

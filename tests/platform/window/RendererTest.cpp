@@ -151,6 +151,30 @@ TEST_F(Renderer, BitmapChangesReachTheScreen) {
   expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFF00FF00}});
 }
 
+TEST_F(Renderer, ABitmapRedrawnOftenIsUploadedOnlyWhenItsPixelsChange) {
+  auto data = std::make_shared<BitmapData>(4, 4, true, 0xFFFF0000);
+  Bitmap bitmap(data);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  expectPixels(draw({&bitmap}), {{1, 1, 0xFFFF0000}});
+  // Redrawn with new pixels each time: every drawing is uploaded.
+  const uint32_t colours[] = {0xFF00FF00, 0xFF0000FF, 0xFFFFFF00};
+  for (uint32_t c : colours) {
+    const int before = renderer.uploads();
+    data->fillRect(platform::Rectangle(0, 0, 4, 4), c);
+    expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, c}});
+    EXPECT_EQ(renderer.uploads(), before + 1);
+  }
+  // Redrawn with the same pixels: shown as before, not uploaded again.
+  const int before = renderer.uploads();
+  data->fillRect(platform::Rectangle(0, 0, 4, 4), 0xFFFFFF00);
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFFFFFF00}});
+  EXPECT_EQ(renderer.uploads(), before);
+  // One pixel changed: uploaded, and shown.
+  data->setPixel32(3, 3, 0xFF00FFFF);
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{3, 3, 0xFF00FFFF}, {1, 1, 0xFFFFFF00}});
+  EXPECT_EQ(renderer.uploads(), before + 1);
+}
+
 TEST_F(Renderer, FillsFollowTheEvenOddRule) {
   Shape overlap, concave;
   // Two rectangles in one fill: where they overlap is a hole.
