@@ -86,6 +86,9 @@ TEST(Route, PlaysControlsAndWaitsAndNamesTheSectionAndLineOfAFailure) {
   EXPECT_NE(late.failure.find("within 20 steps"), std::string::npos) << late.failure;
   EXPECT_NE(late.failure.find("scene 8"), std::string::npos) << late.failure;
 
+  RouteResult held = playText("section 9 \"item\"\nstart scene 8 player 192 200\nstart item Key1\n"
+                              "expect item Key1\nexpect noitem Key2\n");
+  EXPECT_TRUE(held.ok) << held.failure;
   RouteResult missing = playText("section 9 \"item\"\nstart scene 8 player 192 200\nexpect item Key1\n");
   EXPECT_FALSE(missing.ok);
   EXPECT_NE(missing.failure.find("expect item Key1"), std::string::npos) << missing.failure;

@@ -371,13 +371,13 @@ std::optional<bool> RoutePlayer::condition(const std::vector<std::string>& a, st
     at += 1;
     return player(e) != nullptr;
   }
-  if (kind == "item") {
+  if (kind == "item" || kind == "noitem") {
     if (arg(1).empty()) {
-      error = "'item' wants a name";
+      error = "'" + kind + "' wants a name";
       return std::nullopt;
     }
     at += 2;
-    return hasItem(driver_.attribute(kItemsList), routeWord(a[at - 1]));
+    return hasItem(driver_.attribute(kItemsList), routeWord(a[at - 1])) == (kind == "item");
   }
   if (kind == "has") {
     // has NAME ITEM: the list attribute NAME holds the text ITEM.
