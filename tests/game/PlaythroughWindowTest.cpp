@@ -35,7 +35,7 @@ TEST(Playthrough, TheWholeGameFromAFreshStartToTheCreditsAndTheTitleAgain) {
 
   RouteResult result;
   {
-    ProgramDriver driver({.pictures = artefacts, .drawEvery = 8, .dataHome = dataHome});
+    ProgramDriver driver({.pictures = artefacts, .drawEvery = 8, .dataHome = dataHome, .save = {}});
     RoutePlayer player(driver);
     result = player.play(route, 0, to);
   }

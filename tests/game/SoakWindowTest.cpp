@@ -234,7 +234,7 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
     const int statue = static_cast<int>(seed % 6) + 1;
     // SOAK_DRAW_EVERY=<n> draws every n-th frame (a large n soaks the game without drawing it).
     const int drawEvery = static_cast<int>(envNumber("SOAK_DRAW_EVERY", 8));
-    ProgramDriver driver({.drawEvery = drawEvery, .dataHome = root / "data", .save = saveAtStatue(statue)});
+    ProgramDriver driver({.pictures = {}, .drawEvery = drawEvery, .dataHome = root / "data", .save = saveAtStatue(statue)});
     RandomPlayer player(driver, seed);
     int32_t scene = -1;
     for (int64_t i = 0; i < steps; ++i) {
