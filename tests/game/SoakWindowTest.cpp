@@ -77,14 +77,7 @@ class RandomPlayer {
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
-  static std::vector<Actor*> live(int32_t typeID) {
-    std::vector<Actor*> out;
-    auto* type = kettrin::behavior::Script::getActorType(typeID);
-    if (const auto actors = type != nullptr ? kettrin::behavior::Script::getActorsOfType(type) : nullptr)
-      for (Actor* a : *actors)
-        if (a != nullptr && a->isAlive()) out.push_back(a);
-    return out;
-  }
+  static std::vector<Actor*> live(int32_t typeID) { return RoutePlayer::live(typeID); }
   static bool overlaps(Actor* a, Actor* b) {
     return a->getX() < b->getX() + b->getWidth() && b->getX() < a->getX() + a->getWidth() &&
            a->getY() < b->getY() + b->getHeight() && b->getY() < a->getY() + a->getHeight();
@@ -263,7 +256,9 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
               static_cast<long long>(std::min(kSettle, steps / 2)), settled / 1048576.0, peak / 1048576.0);
   // The run went through the start-up, the title and play: more than the start-up's scenes.
   EXPECT_GE(entered.size(), 5u) << "scenes entered:" << visited;
-  if (steps > kSettle) EXPECT_LE(peak, settled + kGrowthBound) << "the heap grew after the run settled";
+  if (steps > kSettle) {
+    EXPECT_LE(peak, settled + kGrowthBound) << "the heap grew after the run settled";
+  }
   std::error_code ec;
   fs::remove_all(root, ec);
 }

@@ -209,15 +209,23 @@ std::size_t Route::find(const std::string& number) const {
   throw std::runtime_error("the route has no section " + number);
 }
 
-models::Actor* RoutePlayer::player(Engine&) {
-  for (int32_t type : kPlayerForms) {
-    auto* t = behavior::Script::getActorType(type);
-    if (t == nullptr) continue;
-    const auto actors = behavior::Script::getActorsOfType(t);
-    if (!actors) continue;
+std::vector<models::Actor*> RoutePlayer::live(int32_t typeID) {
+  std::vector<models::Actor*> out;
+  auto* type = behavior::Script::getActorType(typeID);
+  if (const auto actors = type != nullptr ? behavior::Script::getActorsOfType(type) : nullptr)
     for (models::Actor* a : *actors)
-      if (a != nullptr && a->isAlive()) return a;
-  }
+      if (a != nullptr && a->isAlive()) out.push_back(a);
+  return out;
+}
+
+models::Actor* RoutePlayer::firstLive(int32_t typeID) {
+  const std::vector<models::Actor*> all = live(typeID);
+  return all.empty() ? nullptr : all.front();
+}
+
+models::Actor* RoutePlayer::player(Engine&) {
+  for (int32_t type : kPlayerForms)
+    if (models::Actor* a = firstLive(type)) return a;
   return nullptr;
 }
 
@@ -331,12 +339,7 @@ std::optional<bool> RoutePlayer::condition(const std::vector<std::string>& a, st
     }
     at += 2;
     if (kind == "scene") return e.scene != nullptr && e.scene->ID == static_cast<int32_t>(*n);
-    models::Actor* first = nullptr;
-    if (auto* t = behavior::Script::getActorType(static_cast<int32_t>(*n))) {
-      if (const auto actors = behavior::Script::getActorsOfType(t))
-        for (models::Actor* x : *actors)
-          if (first == nullptr && x != nullptr && x->isAlive()) first = x;
-    }
+    models::Actor* first = firstLive(static_cast<int32_t>(*n));
     if (kind == "actor" && (arg(0) == "x" || arg(0) == "y" || arg(0) == "vx" || arg(0) == "vy" || arg(0) == "dx")) {
       // actor TYPE x|y|vx|vy|dx OP NUMBER: the first live actor of the type, by its top-left
       // corner, its velocity, or how far its centre is right of the player's (dx).
@@ -458,12 +461,7 @@ bool RoutePlayer::command(const RouteCommand& c, const RouteSection& section) {
   } else if (verb == "face") {
     const int32_t type = integer(c, 0);
     models::Actor* p = player(driver_.engine());
-    models::Actor* target = nullptr;
-    if (auto* t = behavior::Script::getActorType(type)) {
-      if (const auto actors = behavior::Script::getActorsOfType(t))
-        for (models::Actor* x : *actors)
-          if (x != nullptr && x->isAlive() && target == nullptr) target = x;
-    }
+    models::Actor* target = firstLive(type);
     if (p == nullptr || target == nullptr) {
       fail(section, c, p == nullptr ? "no player to turn" : "no live actor of type " + std::to_string(type));
       return false;

@@ -126,6 +126,9 @@ class RoutePlayer {
 
   // The live player (the walking player or one of its hurt, dying or scripted forms), or null.
   static models::Actor* player(Engine& engine);
+  // The live actors of a type (not dead, dying or recycled), in the engine's order; the first.
+  static std::vector<models::Actor*> live(int32_t typeID);
+  static models::Actor* firstLive(int32_t typeID);
 
  private:
   bool run(const std::vector<RouteCommand>& commands, const RouteSection& section);
