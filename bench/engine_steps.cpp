@@ -11,11 +11,14 @@
 //    and the frame's script drawing), naming the section and the step number; a frame that
 //    enters a scene is counted apart as the scene's load. Every step over the budget is listed.
 //
-//   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27]
+//   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27] [--trace]
+//
+// --trace prints the call stack of every allocation in a counted step (with the scenes chosen).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <execinfo.h>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -47,6 +50,7 @@ struct Options {
   double budgetMs = 1.0;
   bool route = true;
   bool steady = true;
+  bool trace = false;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -54,7 +58,9 @@ Options parse(int argc, char** argv) {
   Options o;
   for (int i = 1; i < argc; ++i) {
     const std::string key = argv[i];
-    if (key == "--no-route") {
+    if (key == "--trace") {
+      o.trace = true;
+    } else if (key == "--no-route") {
       o.route = false;
     } else if (key == "--no-steady") {
       o.steady = false;
@@ -83,21 +89,40 @@ int32_t sceneOf(Engine& e) { return e.scene != nullptr ? e.scene->getID() : -1; 
 
 struct Count {
   int64_t max = -1;  // -1: not measured
-  int64_t total = 0;
-  int steps = 0;
+  std::vector<int64_t> perStep;
   void add(int64_t n) {
     max = std::max(max, n);
-    total += n;
-    ++steps;
+    perStep.push_back(n);
+  }
+  int64_t median() const {
+    std::vector<int64_t> sorted = perStep;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  }
+  int withAllocations() const {
+    return static_cast<int>(std::count_if(perStep.begin(), perStep.end(), [](int64_t n) { return n > 0; }));
   }
 };
+
+bool gTrace = false;
+
+void printStack(std::size_t size) {
+  bench::gOnAllocation = nullptr;  // backtrace may allocate
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
+  backtrace_symbols_fd(frames + 1, n - 1, 2);
+  bench::gOnAllocation = printStack;
+}
 
 // `n` fixed steps as the frame loop runs them, each counted.
 void countSteps(Engine& e, int n, Count& c) {
   for (int i = 0; i < n; ++i) {
     const int64_t before = bench::allocationCount();
+    if (gTrace) bench::gOnAllocation = printStack;
     e.update(Engine::STEP_SIZE);
     kettrin::Input::update();
+    bench::gOnAllocation = nullptr;
     c.add(bench::allocationCount() - before);
   }
 }
@@ -150,10 +175,14 @@ Steady steadyOf(int32_t id, const std::string& name) {
   return r;
 }
 
+// "median max k/n": allocations in the median step, the most in one step, and how many of the
+// counted steps allocated at all (a step with an event: a sound started, an actor made, a new
+// contact, an animation switched).
 std::string cell(const Count& c) {
   if (c.max < 0) return "-";
-  char text[32];
-  std::snprintf(text, sizeof text, "%lld", static_cast<long long>(c.max));
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld %lld %d/%zu", static_cast<long long>(c.median()),
+                static_cast<long long>(c.max), c.withAllocations(), c.perStep.size());
   return text;
 }
 
@@ -209,6 +238,7 @@ std::string sectionAt(const RouteResult& r, int64_t step) {
 
 int main(int argc, char** argv) {
   const Options o = parse(argc, argv);
+  gTrace = o.trace;
   std::vector<std::pair<int32_t, std::string>> scenes;
   {
     Scenario s({});
@@ -219,19 +249,20 @@ int main(int argc, char** argv) {
   std::map<int32_t, std::string> names(scenes.begin(), scenes.end());
 
   if (o.steady) {
-    std::printf("Heap allocations per steady step (the most in one step; frame: whole headless frames)\n");
-    std::printf("scene  %-24s %6s %6s %6s %6s\n", "name", "stand", "walk", "jump", "frame");
+    std::printf("Heap allocations per step: median, most, steps that allocated / steps counted\n");
+    std::printf("(frame: whole headless frames of the player standing)\n");
+    std::printf("scene  %-24s %-16s %-16s %-16s %-16s\n", "name", "stand", "walk", "jump", "frame");
     int64_t worst = 0;
     for (const auto& [id, name] : scenes) {
       const Steady r = steadyOf(id, name);
-      worst = std::max({worst, r.stand.max, r.walk.max, r.jump.max});
+      worst = std::max({worst, r.stand.median(), r.walk.median(), r.jump.median()});
       std::string note;
       if (r.endScene != id) note = "  (ended in " + std::to_string(r.endScene) + ")";
-      std::printf("%5d  %-24s %6s %6s %6s %6s%s\n", id, name.c_str(), cell(r.stand).c_str(), cell(r.walk).c_str(),
+      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s%s\n", id, name.c_str(), cell(r.stand).c_str(), cell(r.walk).c_str(),
                   cell(r.jump).c_str(), cell(r.frame).c_str(), note.c_str());
       std::fflush(stdout);
     }
-    std::printf("the most allocations in one steady step: %lld\n\n", static_cast<long long>(worst));
+    std::printf("the most allocations in a median step: %lld\n\n", static_cast<long long>(worst));
   }
 
   if (o.route) {
