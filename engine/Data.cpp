@@ -172,6 +172,21 @@ void Data::loadAllResourcesOfType(const MbsType* type) {
   }
 }
 
+std::vector<std::pair<int32_t, bool>> Data::soundRecords() {
+  std::vector<std::pair<int32_t, bool>> out;
+  auto list = resourceListMbs->getRoot().as<MbsDynamicList>();
+  if (!list) return out;
+  MbsMusic view(resourceListMbs);
+  for (int32_t i = 0, n = list->length(); i < n; ++i) {
+    const int32_t pos = list->elementAddress;
+    list->elementAddress = mbsAddress(pos, list->elementSize);
+    if (resourceListMbs->readTypecode(pos) != MbsMusic::descriptor()) continue;
+    view.setAddress(resourceListMbs->readInt(mbsAddress(pos, MbsTypes::INTEGER->getSize())));
+    out.emplace_back(view.getId(), view.getStream());
+  }
+  return out;
+}
+
 Data::BehaviorPtr Data::loadBehaviorFromMbs(int32_t id) {
   auto it = behaviorLookup.find(id);
   if (it == behaviorLookup.end()) return nullptr;

@@ -82,6 +82,9 @@ class Data {
   BehaviorPtr loadBehaviorFromMbs(int32_t id);
 
   std::vector<models::actor::ActorType*> getAllActorTypes();
+  // The IDs of the game's sounds and whether each is streamed, read from their records without
+  // building them.
+  std::vector<std::pair<int32_t, bool>> soundRecords();
 
   void loadAtlas(int32_t atlasID);
   void unloadAtlas(int32_t atlasID);

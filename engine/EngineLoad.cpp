@@ -20,6 +20,7 @@
 #include "engine/models/GroupDef.h"
 #include "engine/models/Region.h"
 #include "engine/models/Scene.h"
+#include "engine/models/Sound.h"
 #include "engine/models/Terrain.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/ActorInstance.h"
@@ -40,6 +41,7 @@
 #include "physics/dynamics/joints/KpDistanceJointDef.h"
 #include "physics/dynamics/joints/KpLineJoint.h"
 #include "physics/dynamics/joints/KpRevoluteJoint.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Log.h"
@@ -102,6 +104,17 @@ void Engine::makeSceneTables() {
   fullscreenListeners = PlainListeners::create();
   screenSizeListeners = PlainListeners::create();
   gameScaleListeners = PlainListeners::create();
+}
+
+void Engine::prepareSounds() {
+  if (soundRecords_.empty()) soundRecords_ = Data::get()->soundRecords();
+  for (const auto& [id, streamed] : soundRecords_) {
+    if (streamed) {
+      platform::Assets::prepareStream(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
+    } else {
+      platform::Assets::prepareSound(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
+    }
+  }
 }
 
 void Engine::loadScene(int32_t sceneID) {
@@ -168,6 +181,10 @@ void Engine::loadScene(int32_t sceneID) {
       }
     }
   }
+  // The sound files are decoded, and the streamed ones opened and started, before any script of
+  // the scene runs: a first play inside a step then neither decodes nor opens a file. The sound
+  // resources are built on first use as before.
+  prepareSounds();
   // 5.
   atlasesToLoad = make<IntSet>();
   atlasesToUnload = make<IntSet>();

@@ -34,6 +34,12 @@ class Assets {
   // An Ogg Vorbis file streamed while it plays; null when missing, or when
   // unreadable (logged).
   static std::shared_ptr<Sound> getStreamedSound(const std::string& name);
+  // Decodes a sound now: later getSound calls of that name give new sounds over these samples
+  // without decoding again (until clearCache). False when missing or undecodable.
+  static bool prepareSound(const std::string& name);
+  // Opens a streamed sound's file and decodes its start now, for its next play from the start
+  // (the mixer's prepareStream).
+  static void prepareStream(const std::string& name);
   // Forgets cached bitmaps and preloaded bytes.
   static void clearCache();
 
@@ -57,6 +63,9 @@ class Assets {
 
   // Resolves a name to a path inside the root, or nothing when the name is refused.
   static std::optional<std::string> resolve(const std::string& name);
+
+ private:
+  static void forgetPreparedSounds();
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -76,6 +77,12 @@ struct Mixer::Impl {
   bool refusedLogged = false;
   // Channels started at or past the end: they complete in the next pump.
   std::vector<std::shared_ptr<SoundChannel>> endedAtStart;
+  // Streams opened and started ahead by prepareStream, by path (main thread only).
+  struct PreparedStream {
+    std::shared_ptr<media::MixerStream> stream;
+    int64_t frames = 0;
+  };
+  std::map<std::string, std::vector<PreparedStream>> preparedStreams;
 
   // Null device.
   std::vector<float> scratch = std::vector<float>(static_cast<size_t>(BUFFER_FRAMES) * 2);
@@ -319,14 +326,21 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   slot.channel = channel;
   int64_t passFrames = sound->frames() - startFrame;
   if (sound->isStreamed()) {
-    std::string error;
-    auto decoder = media::VorbisStream::openFile(sound->path(), &error);
-    if (!decoder) {
-      KLOG("Cannot stream " + sound->path() + ": " + error);
-      return nullptr;
+    auto ready = impl_->preparedStreams.find(sound->path());
+    if (ready != impl_->preparedStreams.end() && !ready->second.empty() && startFrame == 0 && loops == 0 &&
+        ready->second.back().frames == passFrames) {
+      slot.stream = std::move(ready->second.back().stream);
+      ready->second.pop_back();
+    } else {
+      std::string error;
+      auto decoder = media::VorbisStream::openFile(sound->path(), &error);
+      if (!decoder) {
+        KLOG("Cannot stream " + sound->path() + ": " + error);
+        return nullptr;
+      }
+      slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
+      slot.stream->fill(STREAM_PREFILL);
     }
-    slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
-    slot.stream->fill(STREAM_PREFILL);
   } else {
     slot.pcm = sound->pcm();
   }
@@ -353,6 +367,28 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   if (slot.stream && !impl_->nullDevice) impl_->addStream(slot.stream);
   impl_->slots[free] = std::move(slot);
   return channel;
+}
+
+void Mixer::prepareStream(const std::string& path) {
+  // Two: a play is often started again at once where it started (the game's music starters
+  // set the position right after starting the music).
+  constexpr std::size_t kReady = 2;
+  std::vector<Impl::PreparedStream>& ready = impl_->preparedStreams[path];
+  while (ready.size() < kReady) {
+    std::string error;
+    auto decoder = media::VorbisStream::openFile(path, &error);
+    if (!decoder) return;
+    const int64_t frames = decoder->frames();
+    // As start() makes a play from the start without repeats.
+    auto stream = std::make_shared<media::MixerStream>(std::move(decoder), 0, frames, 1);
+    stream->fill(STREAM_PREFILL);
+    ready.push_back({std::move(stream), frames});
+  }
+}
+
+int64_t Mixer::preparedStreamFrames(const std::string& path) const {
+  auto it = impl_->preparedStreams.find(path);
+  return it == impl_->preparedStreams.end() || it->second.empty() ? -1 : it->second.back().frames;
 }
 
 void Mixer::stopChannel(SoundChannel& channel) {
