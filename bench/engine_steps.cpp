@@ -21,6 +21,7 @@
 #include <execinfo.h>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -28,9 +29,11 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/SceneEntries.h"
+#include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/Resource.h"
 #include "engine/models/Scene.h"
 #include "tests/support/playthrough/Route.h"
 #include "tests/support/playthrough/ScenarioDriver.h"
@@ -130,7 +133,9 @@ void countSteps(Engine& e, int n, Count& c) {
 void countFrames(Scenario& s, int n, Count& c) {
   for (int i = 0; i < n; ++i) {
     const int64_t before = bench::allocationCount();
+    if (gTrace) bench::gOnAllocation = printStack;
     s.step();
+    bench::gOnAllocation = nullptr;
     c.add(bench::allocationCount() - before);
   }
 }
@@ -191,6 +196,7 @@ std::string cell(const Count& c) {
 struct StepTime {
   double cpuMs = 0;
   int64_t step = -1;
+  std::string what;  // what the step first used or started, for the steps over the budget
 };
 
 struct SceneTimes {
@@ -208,12 +214,15 @@ class TimedDriver : public ScenarioDriver {
     Engine& e = engine();
     // Every load makes the scene's tables anew, a reload of the same scene too.
     const void* before = e.regions.get();
+    const std::size_t sounds = scenario().sounds().size();
+    const std::size_t built = resourcesBuilt();
     const double t0 = threadCpuMs();
     ScenarioDriver::step();
     const double ms = threadCpuMs() - t0;
     const int32_t id = sceneOf(e);
     SceneTimes& t = scenes[id];
-    const StepTime now{ms, steps()};
+    StepTime now{ms, steps(), {}};
+    if (ms > budgetMs) now.what = happened(sounds, built);
     if (e.regions.get() != before) {
       if (ms > t.load.cpuMs) t.load = now;
       return;
@@ -225,6 +234,29 @@ class TimedDriver : public ScenarioDriver {
   }
   double budgetMs = 1.0;
   std::map<int32_t, SceneTimes> scenes;
+
+ private:
+  static std::size_t resourcesBuilt() {
+    kettrin::Data* data = kettrin::Data::get();
+    return data != nullptr && data->resources ? data->resources->map.size() : 0;
+  }
+  // The resources built and the sounds started since the counts given.
+  std::string happened(std::size_t sounds, std::size_t built) {
+    std::string what;
+    const auto& played = scenario().sounds();
+    for (std::size_t i = sounds; i < played.size(); ++i) what += " sound " + std::to_string(played[i].soundID);
+    if (resourcesBuilt() != built) {
+      for (const auto& [key, resource] : kettrin::Data::get()->resources->map) {
+        if (known_.count(key) || resource == nullptr) continue;
+        what += " built " + resource->sID;
+      }
+    }
+    for (const auto& [key, resource] : kettrin::Data::get()->resources->map) known_.insert(key);
+    return what;
+  }
+  std::set<int32_t> known_;
+
+ public:
   std::vector<std::pair<int32_t, StepTime>> over;
 };
 
@@ -285,8 +317,8 @@ int main(int argc, char** argv) {
     }
     std::printf("%zu steps over %.1f ms; the longest step %.3f ms\n", driver.over.size(), o.budgetMs, longest);
     for (const auto& [id, t] : driver.over)
-      std::printf("  scene %d step %lld (section %s): %.3f ms\n", id, static_cast<long long>(t.step),
-                  sectionAt(result, t.step).c_str(), t.cpuMs);
+      std::printf("  scene %d step %lld (section %s): %.3f ms%s\n", id, static_cast<long long>(t.step),
+                  sectionAt(result, t.step).c_str(), t.cpuMs, t.what.c_str());
   }
   return 0;
 }
