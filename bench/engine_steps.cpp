@@ -12,13 +12,17 @@
 //    enters a scene is counted apart as the scene's load. Every step over the budget is listed.
 //
 //   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27] [--trace]
+//                      [--profile-step N]
 //
 // --trace prints the call stack of every allocation in a counted step (with the scenes chosen).
+// --profile-step N collects only route step N under callgrind
+// (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <execinfo.h>
+#include <valgrind/callgrind.h>
 #include <map>
 #include <optional>
 #include <set>
@@ -54,6 +58,7 @@ struct Options {
   bool route = true;
   bool steady = true;
   bool trace = false;
+  int64_t profileStep = -1;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -67,6 +72,8 @@ Options parse(int argc, char** argv) {
       o.route = false;
     } else if (key == "--no-steady") {
       o.steady = false;
+    } else if (key == "--profile-step" && i + 1 < argc) {
+      o.profileStep = std::atoll(argv[++i]);
     } else if (key == "--budget" && i + 1 < argc) {
       o.budgetMs = std::atof(argv[++i]);
     } else if (key == "--scenes" && i + 1 < argc) {
@@ -216,9 +223,12 @@ class TimedDriver : public ScenarioDriver {
     const void* before = e.regions.get();
     const std::size_t sounds = scenario().sounds().size();
     const std::size_t built = resourcesBuilt();
+    const bool profiled = steps() + 1 == profileStep;
+    if (profiled) CALLGRIND_TOGGLE_COLLECT;
     const double t0 = threadCpuMs();
     ScenarioDriver::step();
     const double ms = threadCpuMs() - t0;
+    if (profiled) CALLGRIND_TOGGLE_COLLECT;
     const int32_t id = sceneOf(e);
     SceneTimes& t = scenes[id];
     StepTime now{ms, steps(), {}};
@@ -233,6 +243,7 @@ class TimedDriver : public ScenarioDriver {
     if (ms > budgetMs) over.emplace_back(id, now);
   }
   double budgetMs = 1.0;
+  int64_t profileStep = -1;
   std::map<int32_t, SceneTimes> scenes;
 
  private:
@@ -301,6 +312,7 @@ int main(int argc, char** argv) {
     const Route route = Route::load(BRELLOW_ROUTE_DIR);
     TimedDriver driver(route.sections.front(), true);
     driver.budgetMs = o.budgetMs;
+    driver.profileStep = o.profileStep;
     RoutePlayer player(driver);
     const RouteResult result = player.play(route, 0, route.sections.size());
     if (!result.ok) std::printf("the route failed: %s\n", result.failure.c_str());

@@ -49,6 +49,7 @@ struct Voice {
   media::MixerStream* stream = nullptr;
   int64_t startFrame = 0;
   int64_t passFrames = 0;
+  int64_t streamOffset = 0;  // frames between the stream's own start and this voice's start
   int64_t mixed = 0;  // frames of the current pass
   int loopsLeft = 0;
   float gainL = 1;
@@ -60,6 +61,8 @@ struct Slot {
   std::shared_ptr<SoundChannel> channel;
   std::shared_ptr<const PcmData> pcm;
   std::shared_ptr<media::MixerStream> stream;
+  int64_t streamStart = 0;  // the frame the stream decodes from
+  bool singlePass = false;  // played once: it may be parked when stopped
 };
 
 struct Mixer::Impl {
@@ -83,6 +86,16 @@ struct Mixer::Impl {
     int64_t frames = 0;
   };
   std::map<std::string, std::vector<PreparedStream>> preparedStreams;
+  // A stream played once and stopped (a pause), kept with the frame it stopped at for a play
+  // of its file that starts there (the resume), which goes on with it without opening or
+  // seeking the file. One per file; main thread only.
+  struct ParkedStream {
+    std::shared_ptr<media::MixerStream> stream;
+    int64_t streamStart = 0;
+    int64_t frame = 0;
+    int64_t frames = 0;
+  };
+  std::map<std::string, ParkedStream> parkedStreams;
 
   // Null device.
   std::vector<float> scratch = std::vector<float>(static_cast<size_t>(BUFFER_FRAMES) * 2);
@@ -120,7 +133,8 @@ struct Mixer::Impl {
   void addStream(const std::shared_ptr<media::MixerStream>& s) {
     {
       std::lock_guard<std::mutex> l(decoderLock);
-      streams.push_back(s);
+      // A parked stream played again may still be in the list.
+      if (std::find(streams.begin(), streams.end(), s) == streams.end()) streams.push_back(s);
     }
     startDecoder();
     decoderWake.notify_one();
@@ -231,7 +245,7 @@ void Mixer::mix(float* out, int frames) {
       // What the stream has ready, then its pass length: frames past a pass that ended short
       // are only taken once that end is known.
       const int64_t ready = v.stream ? v.stream->available() : 0;
-      if (v.stream) v.passFrames = std::min(v.passFrames, v.stream->passFrames());
+      if (v.stream) v.passFrames = std::min(v.passFrames, v.stream->passFrames() - v.streamOffset);
       int64_t left = v.passFrames - v.mixed;
       if (left <= 0) {
         // An empty pass repeats nothing.
@@ -325,10 +339,20 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   Slot slot;
   slot.channel = channel;
   int64_t passFrames = sound->frames() - startFrame;
+  int64_t streamOffset = 0;
   if (sound->isStreamed()) {
+    slot.singlePass = loops == 0;
+    slot.streamStart = startFrame;
+    auto parked = impl_->parkedStreams.find(sound->path());
     auto ready = impl_->preparedStreams.find(sound->path());
-    if (ready != impl_->preparedStreams.end() && !ready->second.empty() && startFrame == 0 && loops == 0 &&
-        ready->second.back().frames == passFrames) {
+    if (parked != impl_->parkedStreams.end() && loops == 0 && parked->second.frame == startFrame &&
+        parked->second.frames == sound->frames()) {
+      slot.stream = std::move(parked->second.stream);
+      slot.streamStart = parked->second.streamStart;
+      streamOffset = startFrame - slot.streamStart;
+      impl_->parkedStreams.erase(parked);
+    } else if (ready != impl_->preparedStreams.end() && !ready->second.empty() && startFrame == 0 && loops == 0 &&
+               ready->second.back().frames == passFrames) {
       slot.stream = std::move(ready->second.back().stream);
       ready->second.pop_back();
     } else {
@@ -356,6 +380,7 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
     v.stream = slot.stream.get();
     v.startFrame = startFrame;
     v.passFrames = passFrames;
+    v.streamOffset = streamOffset;
     v.loopsLeft = loops;
     v.gainL = static_cast<float>(transform.leftGain());
     v.gainR = static_cast<float>(transform.rightGain());
@@ -396,11 +421,13 @@ void Mixer::stopChannel(SoundChannel& channel) {
   int v = channel.voice_;
   if (v < 0) return;
   Slot old;
+  int64_t stoppedAt = -1;  // the frame a stream played once stopped at
   {
     std::lock_guard<std::mutex> l(impl_->lock);
     Voice& voice = impl_->voices[v];
     if (voice.active && voice.generation == channel.generation_) {
       channel.finalPosition_ = impl_->positionOf(voice, channel.startMs_);
+      if (!voice.finished && voice.mixed < voice.passFrames) stoppedAt = voice.startFrame + voice.mixed;
       impl_->release(voice);
       old = std::move(impl_->slots[v]);
       impl_->slots[v] = Slot();
@@ -408,6 +435,15 @@ void Mixer::stopChannel(SoundChannel& channel) {
   }
   channel.voice_ = -1;
   channel.ended_ = true;
+  // Parked only when a play from the stopped position starts at that very frame.
+  const std::shared_ptr<Sound> sound = channel.sound_.lock();
+  if (old.stream && old.singlePass && stoppedAt >= 0 && sound &&
+      static_cast<int64_t>(std::floor(channel.finalPosition_ * RATE / 1000.0)) == stoppedAt) {
+    Impl::ParkedStream& parked = impl_->parkedStreams[sound->path()];
+    if (parked.stream) parked.stream->cancelled = true;
+    old.stream->cancelled = false;
+    parked = {old.stream, old.streamStart, stoppedAt, sound->frames()};
+  }
   // `old` goes here, outside the lock: it may hold the last reference to the channel.
 }
 

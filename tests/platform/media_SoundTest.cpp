@@ -261,6 +261,36 @@ TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
   Assets::setRoot("");
 }
 
+TEST_F(SoundTest, AStreamStoppedAndPlayedAgainFromWhereItStoppedGoesOnWithoutTheFile) {
+  audio::AudioClip tone = audio::sineTone(44100, 2, 523, 400, 0.4);
+  for (int64_t i = 0; i < tone.frames(); ++i) tone.samples[2 * i + 1] *= 0.5f;
+  const auto bytes = audio::encodeOgg(tone);
+  const std::string path = writeTemp("paused.ogg", bytes);
+  auto whole = Sound::decode(bytes);
+  ASSERT_NE(whole, nullptr);
+  auto streamed = Sound::stream(path);
+  ASSERT_NE(streamed, nullptr);
+
+  // A pause as the engine's channels make it: stopped at a position, played again from it.
+  auto a = streamed->play(20);
+  mixFrames(Mixer::BUFFER_FRAMES * 5);
+  const double at = a->position();
+  a->stop();
+  fs::remove(path);
+  auto b = streamed->play(at);
+  ASSERT_NE(b, nullptr) << "the stopped stream goes on: the file is not opened again";
+  const int frames = static_cast<int>(whole->frames() - static_cast<int64_t>(std::floor(at * 48)));
+  const std::vector<float> got = mixFrames(frames);
+  b->stop();
+  auto c = whole->play(at);
+  const std::vector<float> expected = mixFrames(frames);
+  c->stop();
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-4) << "sample " << i;
+  EXPECT_EQ(Mixer::get().underruns(), 0u);
+  // Only a play from that very position takes it: elsewhere, the file is needed again.
+  EXPECT_EQ(streamed->play(0), nullptr);
+}
+
 TEST_F(SoundTest, ChainedLinksAreEachConvertedFromTheirOwnRateAndChannelsWholeAndStreamed) {
   struct Link {
     int rate, channels;
