@@ -481,9 +481,9 @@ class Engine : public platform::Object {
   std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
-  // The game's sounds (ID, streamed), read once for prepareSounds.
+  // The game's sounds (ID, streamed), read once for prepareResources.
   std::vector<std::pair<int32_t, bool>> soundRecords_;
-  void prepareSounds();
+  void prepareResources();
 
   void makeSceneTables();
   void dropSceneTables();

@@ -68,8 +68,9 @@ std::string Assets::root() {
 
 void Assets::setRoot(const std::string& folder) {
   state().rootOverride = folder;
-  // Sounds prepared by name belong to the folder they were read from.
+  // Sounds and pictures prepared by name belong to the folder they were read from.
   forgetPreparedSounds();
+  forgetPreparedPictures();
 }
 
 std::optional<std::string> Assets::resolve(const std::string& name) {
@@ -142,6 +143,7 @@ void Assets::clearCache() {
   state().bitmaps.clear();
   state().bytes.clear();
   forgetPreparedSounds();
+  forgetPreparedPictures();
 }
 
 void Assets::cacheBytes(const std::string& name, std::vector<uint8_t> bytes) {

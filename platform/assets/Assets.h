@@ -40,6 +40,12 @@ class Assets {
   // Opens a streamed sound's file and decodes its start now, for its next play from the start
   // (the mixer's prepareStream).
   static void prepareStream(const std::string& name);
+  // Queues a picture to be decoded on a worker thread of the asset library; a name already
+  // queued or decoded is left as it is.
+  static void preparePicture(const std::string& name);
+  // The picture decoded ahead under that name, handed out once; null when it is not ready (the
+  // caller decodes it then, and the worker leaves it).
+  static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);
   // Forgets cached bitmaps and preloaded bytes.
   static void clearCache();
 
@@ -66,6 +72,7 @@ class Assets {
 
  private:
   static void forgetPreparedSounds();
+  static void forgetPreparedPictures();
 };
 
 }  // namespace platform
