@@ -1,6 +1,6 @@
 // The engine's steps in every scene of the stand-in world, headless, with the game's scripts:
 //
-// 1. Heap allocations per steady step: each scene is entered as the game brings the player
+// 1. Heap allocations of the main thread per steady step: each scene is entered as the game brings the player
 //    into it (menus and screens as they are), left to settle, and its fixed steps are counted
 //    with the player standing, walking right and left, and jumping (a jump is made once before
 //    the counted one, so that what a first jump prepares is not counted); menus idle. A step
@@ -28,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -115,8 +116,10 @@ struct Count {
 };
 
 bool gTrace = false;
+std::thread::id gMainThread;
 
 void printStack(std::size_t size) {
+  if (std::this_thread::get_id() != gMainThread) return;
   bench::gOnAllocation = nullptr;  // backtrace may allocate
   void* frames[24];
   const int n = backtrace(frames, 24);
@@ -128,22 +131,22 @@ void printStack(std::size_t size) {
 // `n` fixed steps as the frame loop runs them, each counted.
 void countSteps(Engine& e, int n, Count& c) {
   for (int i = 0; i < n; ++i) {
-    const int64_t before = bench::allocationCount();
+    const int64_t before = bench::threadAllocationCount();
     if (gTrace) bench::gOnAllocation = printStack;
     e.update(Engine::STEP_SIZE);
     kettrin::Input::update();
     bench::gOnAllocation = nullptr;
-    c.add(bench::allocationCount() - before);
+    c.add(bench::threadAllocationCount() - before);
   }
 }
 
 void countFrames(Scenario& s, int n, Count& c) {
   for (int i = 0; i < n; ++i) {
-    const int64_t before = bench::allocationCount();
+    const int64_t before = bench::threadAllocationCount();
     if (gTrace) bench::gOnAllocation = printStack;
     s.step();
     bench::gOnAllocation = nullptr;
-    c.add(bench::allocationCount() - before);
+    c.add(bench::threadAllocationCount() - before);
   }
 }
 
@@ -282,6 +285,7 @@ std::string sectionAt(const RouteResult& r, int64_t step) {
 int main(int argc, char** argv) {
   const Options o = parse(argc, argv);
   gTrace = o.trace;
+  gMainThread = std::this_thread::get_id();
   std::vector<std::pair<int32_t, std::string>> scenes;
   {
     Scenario s({});
@@ -292,7 +296,7 @@ int main(int argc, char** argv) {
   std::map<int32_t, std::string> names(scenes.begin(), scenes.end());
 
   if (o.steady) {
-    std::printf("Heap allocations per step: median, most, steps that allocated / steps counted\n");
+    std::printf("Heap allocations of the main thread per step: median, most, steps that allocated / steps counted\n");
     std::printf("(frame: whole headless frames of the player standing)\n");
     std::printf("scene  %-24s %-16s %-16s %-16s %-16s\n", "name", "stand", "walk", "jump", "frame");
     int64_t worst = 0;
