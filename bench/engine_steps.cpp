@@ -9,7 +9,10 @@
 // 2. The longest step of every scene over the playthrough's route, replayed headless from a
 //    fresh start to the credits: the main thread's CPU time of each headless frame (one step
 //    and the frame's script drawing), naming the section and the step number; a frame that
-//    enters a scene is counted apart as the scene's load. Every step over the budget is listed.
+//    enters a scene is counted apart as the scene's load (and the pictures the asset library
+//    decodes ahead on its worker are waited for after it, as a running game's frames leave it
+//    the time). Every step over the budget is listed, with the sounds it started and the
+//    resources it built.
 //
 //   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27] [--trace]
 //                      [--profile-step N]
@@ -39,6 +42,7 @@
 #include "engine/Input.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Resource.h"
+#include "platform/assets/Assets.h"
 #include "engine/models/Scene.h"
 #include "tests/support/playthrough/Route.h"
 #include "tests/support/playthrough/ScenarioDriver.h"
@@ -238,6 +242,9 @@ class TimedDriver : public ScenarioDriver {
     if (ms > budgetMs) now.what = happened(sounds, built);
     if (e.regions.get() != before) {
       if (ms > t.load.cpuMs) t.load = now;
+      // The frames of a running game leave the asset library's worker its time; here frames
+      // follow each other at once, so the pictures it prepares are waited for after a load.
+      platform::Assets::waitForPreparedPictures();
       return;
     }
     ++t.steps;
@@ -317,6 +324,7 @@ int main(int argc, char** argv) {
     TimedDriver driver(route.sections.front(), true);
     driver.budgetMs = o.budgetMs;
     driver.profileStep = o.profileStep;
+    platform::Assets::waitForPreparedPictures();  // the first scene's load
     RoutePlayer player(driver);
     const RouteResult result = player.play(route, 0, route.sections.size());
     if (!result.ok) std::printf("the route failed: %s\n", result.failure.c_str());

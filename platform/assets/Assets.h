@@ -46,6 +46,9 @@ class Assets {
   // The picture decoded ahead under that name, handed out once; null when it is not ready (the
   // caller decodes it then, and the worker leaves it).
   static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);
+  // Waits until the worker has decoded every picture queued (benchmarks that run frames back
+  // to back give it the time a running game leaves between frames).
+  static void waitForPreparedPictures();
   // Forgets cached bitmaps and preloaded bytes.
   static void clearCache();
 

@@ -47,11 +47,17 @@ class PreparedPictures {
     if (it == ready_.end()) {
       // Not decoded yet: the caller decodes it, the worker leaves it.
       std::erase_if(queue_, [&](const Job& j) { return j.name == name; });
+      if (queue_.empty() && !busy_) idle_.notify_all();
       return nullptr;
     }
     std::shared_ptr<BitmapData> picture = std::move(it->second);
     ready_.erase(it);
     return picture;
+  }
+
+  void waitIdle() {
+    std::unique_lock<std::mutex> l(lock_);
+    idle_.wait(l, [this] { return queue_.empty() && !busy_; });
   }
 
   void forget() {
@@ -60,6 +66,7 @@ class PreparedPictures {
     queue_.clear();
     ready_.clear();
     known_.clear();
+    if (!busy_) idle_.notify_all();
   }
 
  private:
@@ -77,6 +84,7 @@ class PreparedPictures {
       if (stopping_) return;
       Job job = std::move(queue_.front());
       queue_.pop_front();
+      busy_ = true;
       l.unlock();
       std::vector<uint8_t> bytes;
       if (job.bytes) {
@@ -90,11 +98,15 @@ class PreparedPictures {
       std::shared_ptr<BitmapData> picture = bytes.empty() ? nullptr : BitmapData::decode(bytes, job.name, &why);
       l.lock();
       if (picture && job.generation == generation_) ready_[job.name] = std::move(picture);
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
     }
   }
 
   std::mutex lock_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  bool busy_ = false;
   std::deque<Job> queue_;
   std::map<std::string, std::shared_ptr<BitmapData>> ready_;
   std::set<std::string> known_;
@@ -119,6 +131,8 @@ void Assets::preparePicture(const std::string& name) {
 }
 
 std::shared_ptr<BitmapData> Assets::takePreparedPicture(const std::string& name) { return preparedPictures().take(name); }
+
+void Assets::waitForPreparedPictures() { preparedPictures().waitIdle(); }
 
 void Assets::forgetPreparedPictures() { preparedPictures().forget(); }
 

@@ -2,12 +2,10 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/assets/AssetLibrary.h"
@@ -112,8 +110,7 @@ TEST_F(AssetRoot, PicturesPreparedAheadAreHandedOutOnceWithTheSamePixels) {
   // Decoded on the worker: taken once, then gone; a file that is no picture is never ready.
   Assets::preparePicture("assets/data/img.png");
   Assets::preparePicture("assets/data/a.txt");
-  // A take before the worker is done leaves the picture to the caller: give it the time.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Assets::waitForPreparedPictures();
   std::shared_ptr<BitmapData> taken = Assets::takePreparedPicture("assets/data/img.png");
   ASSERT_NE(taken, nullptr);
   EXPECT_EQ(taken->width(), 2);
@@ -126,7 +123,7 @@ TEST_F(AssetRoot, PicturesPreparedAheadAreHandedOutOnceWithTheSamePixels) {
   fs::copy_file(root_ / "data" / "img.png", root_ / "data" / "img2.png");
   Assets::preparePicture("assets/data/img2.png");
   Assets::setRoot(base_.string());
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  Assets::waitForPreparedPictures();
   Assets::setRoot(root_.string());
   EXPECT_EQ(Assets::takePreparedPicture("assets/data/img2.png"), nullptr);
 }
