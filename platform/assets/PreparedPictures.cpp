@@ -14,6 +14,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/bitmap/PngReader.h"
 
 namespace platform {
 
@@ -93,9 +94,11 @@ class PreparedPictures {
         std::ifstream in(job.path, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       }
-      // A picture that cannot be decoded is left to the main thread, which logs it.
+      // Only PNG files, which the decoder reads without SDL; anything else, and a picture that
+      // cannot be decoded, is left to the main thread, which logs it.
       std::string why;
-      std::shared_ptr<BitmapData> picture = bytes.empty() ? nullptr : BitmapData::decode(bytes, job.name, &why);
+      std::shared_ptr<BitmapData> picture =
+          png::isPng(bytes.data(), bytes.size()) ? BitmapData::decode(bytes, job.name, &why) : nullptr;
       l.lock();
       if (picture && job.generation == generation_) ready_[job.name] = std::move(picture);
       busy_ = false;
