@@ -61,10 +61,6 @@ void drawFigure(Image& im, int ox, int w, int h, const Json& look, int frame, in
     im.line(X(26), Y(52), X(34), Y(44), 4 * sx, pale);
     im.fillCircle(X(52), Y(56), 8 * sx, shade(accent, 0.85));
     im.line(X(52), Y(53), X(57), Y(53), 1.5 * sx, kInk);
-    im.fillRect(static_cast<int>(std::min(X(40), X(48))), static_cast<int>(Y(38)), static_cast<int>(8 * sx), static_cast<int>(2 * sy) + 1,
-                0xFFE0E0E0);
-    im.fillRect(static_cast<int>(std::min(X(44), X(46))) , static_cast<int>(Y(34)), static_cast<int>(2 * sx) + 1, static_cast<int>(10 * sy),
-                0xFFE0E0E0);
     return;
   }
   double bob = 0;
@@ -154,6 +150,7 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
       const int bx = ox + b["box"][0].get<int>(), by = b["box"][1].get<int>(), bw = b["box"][2].get<int>(), bh = b["box"][3].get<int>();
       im.fillRect(bx, by, bw, bh, c);
       im.frameRect(bx, by, bw, bh, std::max(1, std::min(bw, bh) / 12), withAlpha(accent, alpha));
+      im.markBox(bx, by, bw, bh);
       im.textCentred(textOf(b, "label"), bx, by, bw, bh, intOf(look, "labelSize", 14), colorOf(look, "ink", 0xFFFFFFFF));
     }
   if (kind == "blank" && !look.contains("rooms") && !look.contains("texts")) return;
@@ -202,6 +199,7 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
     }
     const int border = std::max(1, intOf(look, "border", std::min(w, h) / 12));
     im.frameRect(ox, oy, w, h, border, withAlpha(accent, alpha));
+    im.markBox(ox, oy, w, h, kind == "panel" ? border : 0);
     if (kind == "block") {
       im.line(ox + border, border, ox + w - border, h - border, std::max(1.0, w / 16.0), withAlpha(accent, alpha));
       im.line(ox + w - border, border, ox + border, h - border, std::max(1.0, w / 16.0), withAlpha(accent, alpha));

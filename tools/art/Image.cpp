@@ -180,7 +180,7 @@ thread_local bool gInk = true;
 void Image::setInk(bool on) { gInk = on; }
 bool Image::ink() { return gInk; }
 
-void Image::mark(const std::string& s, int x, int y, int w, int h, std::uint32_t argb) { marks_.push_back({s, x, y, w, h, argb}); }
+void Image::mark(const std::string& s, int x, int y, int w, int h, std::uint32_t argb) { marks_.push_back({s, x, y, w, h, argb, h, h}); }
 
 int Image::text(const std::string& s, int x, int y, int size, std::uint32_t c, bool bold) {
   FT_Face f = labelFace(bold, size);
@@ -202,16 +202,19 @@ int Image::text(const std::string& s, int x, int y, int size, std::uint32_t c, b
       }
     pen += static_cast<int>(f->glyph->advance.x >> 6);
   }
-  if (x1 >= x0) marks_.push_back({s, x0, y0, x1 - x0 + 1, y1 - y0 + 1, c});
+  if (x1 >= x0) marks_.push_back({s, x0, y0, x1 - x0 + 1, y1 - y0 + 1, c, size, size});
   return pen - x;
 }
 
 void Image::textCentred(const std::string& s, int x, int y, int w, int h, int size, std::uint32_t c, bool bold) {
+  const int wanted = size;
+  const std::size_t before = marks_.size();
   while (size > 6 && (textWidth(s, size, bold) > w - 2 || size > h)) --size;
   const int tw = textWidth(s, size, bold);
   FT_Face f = labelFace(bold, size);
   const int th = f ? static_cast<int>((f->size->metrics.ascender - f->size->metrics.descender) >> 6) : size;
   text(s, x + (w - tw) / 2, y + (h - th) / 2, size, c, bold);
+  if (marks_.size() > before) marks_.back().wanted = wanted;
 }
 
 std::vector<std::uint8_t> Image::png() const {

@@ -13,6 +13,13 @@ struct TextMark {
   std::string text;
   int x = 0, y = 0, w = 0, h = 0;
   std::uint32_t color = 0;
+  int size = 0, wanted = 0;  // the size drawn and the size asked for (smaller when shrunk to fit)
+};
+
+// A drawn box (a button's face) or a panel (a frame whose border band nothing may cross).
+struct BoxMark {
+  int x = 0, y = 0, w = 0, h = 0;
+  int border = 0;  // panels: the width of the border band; 0 for boxes
 };
 
 class Image {
@@ -44,6 +51,9 @@ class Image {
   void mark(const std::string& s, int x, int y, int w, int h, std::uint32_t argb);
   // Every text and mark drawn on this image, in drawing order.
   const std::vector<TextMark>& marks() const { return marks_; }
+  // Records a button's face or a panel drawn on this image.
+  void markBox(int x, int y, int w, int h, int border = 0) { boxes_.push_back({x, y, w, h, border}); }
+  const std::vector<BoxMark>& boxes() const { return boxes_; }
   // While off (on this thread), texts and marks are recorded but not drawn: the picture shows
   // what lies under them.
   static void setInk(bool on);
@@ -56,6 +66,7 @@ class Image {
   int w_, h_;
   std::vector<std::uint32_t> px_;
   std::vector<TextMark> marks_;
+  std::vector<BoxMark> boxes_;
 };
 
 // Colour helpers on 0xAARRGGBB.
