@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "tools/art/Art.h"
@@ -147,7 +148,6 @@ int number(const std::string& s) { return static_cast<int>(std::lround(std::atof
 // What the controls menu draws from its settings when it starts open: its windows and texts.
 void addControlsMenu(const Source& s, const Json& v, Piece& piece) {
   Variant out;
-  out.animation = "";
   auto text = [&](const char* key) { return v.contains(key) && v[key].is_string() ? v[key].get<std::string>() : std::string(); };
   if (v.contains("Menu Windows") && v["Menu Windows"].is_array())
     for (const Json& w : v["Menu Windows"]) {
@@ -174,8 +174,9 @@ void addControlsMenu(const Source& s, const Json& v, Piece& piece) {
       if (f.size() < 6 || f[0] != "Text") continue;
       const FontDef* font = fontNamed(s, f[5]);
       if (!font) continue;
+      // Placed by the text's drawn width from its pen start at 0.
       Label l = measured(f[1], 0, number(f[3]), *font);
-      const int width = l.r.w + (l.r.x - 0);
+      const int width = l.r.x + l.r.w;
       const int x = number(f[2]) - (f[4] == "Center" ? width / 2 : f[4] == "Right" ? width : 0);
       l.r.x += x;
       out.labels.push_back(l);
@@ -247,8 +248,11 @@ class LayoutChecker {
       return true;
     };
     if (e.contains("scene")) {
-      const SceneDef* scene = s_.scene(e["scene"].get<int>());
-      if (!scene) return false;
+      const SceneDef* scene = e["scene"].is_number_integer() ? s_.scene(e["scene"].get<int>()) : nullptr;
+      if (!scene) {
+        errors_.push_back({"checks.json", "menuScreens", "names the scene " + e["scene"].dump() + ", which does not exist"});
+        return false;
+      }
       sc.file = scene->origin.file;
       sc.name = "scene " + std::to_string(scene->id) + " " + quoted(scene->name);
       sc.width = scene->width;
