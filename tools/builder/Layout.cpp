@@ -206,12 +206,15 @@ class LayoutChecker {
   std::vector<SourceError> run() {
     const Json* screens = s_.checks.contains("menuScreens") ? &s_.checks["menuScreens"] : nullptr;
     if (!screens || !screens->is_array()) return {};
-    Image::setInk(false);
+    // Pictures drawn without their texts show what lies under them; the texts are still measured.
+    struct NoInk {
+      NoInk() { Image::setInk(false); }
+      ~NoInk() { Image::setInk(true); }
+    } noInk;
     for (const Json& entry : *screens) {
       Screen screen;
       if (build(entry, screen)) check(screen);
     }
-    Image::setInk(true);
     return std::move(errors_);
   }
 
