@@ -13,7 +13,10 @@ class BehaviorLog {
  public:
   BehaviorLog() {
     platform::log::setEnabled(true);
-    platform::log::setSink([this](const std::string& line, bool) { lines.push_back(line); });
+    platform::log::setSink([this](const std::string& line, bool error) {
+      lines.push_back(line);
+      if (error) errorLines.push_back(line);
+    });
   }
   ~BehaviorLog() { platform::log::setSink({}); }
   BehaviorLog(const BehaviorLog&) = delete;
@@ -29,9 +32,23 @@ class BehaviorLog {
     std::vector<std::string> all = messages();
     return std::find(all.begin(), all.end(), message) != all.end();
   }
-  void clear() { lines.clear(); }
+  // The message parts of the lines written to the error stream, in order.
+  std::vector<std::string> errors() const {
+    std::vector<std::string> out;
+    for (const std::string& line : errorLines) out.push_back(messageOf(line));
+    return out;
+  }
+  bool hasError(const std::string& message) const {
+    std::vector<std::string> all = errors();
+    return std::find(all.begin(), all.end(), message) != all.end();
+  }
+  void clear() {
+    lines.clear();
+    errorLines.clear();
+  }
 
   std::vector<std::string> lines;
+  std::vector<std::string> errorLines;
 
  private:
   // The log writes "<origin>: <message>"; the origin holds a function signature, which may
