@@ -158,6 +158,8 @@ bool VorbisStream::init(std::string* error) {
 
 std::vector<int64_t> VorbisStream::countLinkFrames() {
   OggVorbis_File& vf = vf_->file;
+  // The links' places are known only when the decoder could seek through the source.
+  if (!vf.seekable || !vf.offsets || !vf.serialnos || vf.links != static_cast<int>(links_.size())) return {};
   const long saved = tellCb(src_.get());
   if (saved < 0 || seekCb(src_.get(), 0, SEEK_SET) != 0) return {};
   std::vector<int64_t> held(links_.size(), 0);
