@@ -47,8 +47,22 @@ class FontTest : public ::testing::Test {
     Font::resetStatics();
     kettrin::models::GameModel::resetStatics();
     kettrin::Data::resetStatics();
+    platform::log::setSink({});
+  }
+  // From here on, the lines written to the error stream go into `errors`.
+  void captureErrors() {
+    platform::log::setSink([this](const std::string& line, bool error) {
+      if (error) errors.push_back(line);
+    });
+  }
+  // The text with its first `from` replaced by `to`.
+  static std::string edited(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
   }
   kettrin::testing::FixtureGame game;
+  std::vector<std::string> errors;
 };
 
 }  // namespace
@@ -116,22 +130,14 @@ TEST_F(FontTest, MissingFilesKeepTheDefaultFontAndAreReported) {
 }
 
 TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaultFont) {
-  std::vector<std::string> lines;
-  platform::log::setSink([&lines](const std::string& line, bool error) {
-    if (error) lines.push_back(line);
-  });
+  captureErrors();
   Font def(-1, 999, "", true);
   def.loadGraphics();
   ASSERT_TRUE(Font::defaultFont);
   // One glyph, 4 x 6 at (2, 1) on an 8 x 8 page: a glyph that cannot be drawn leaves nothing.
   const std::vector<testsupport::BmChar> chars = {{65, 2, 1, 4, 6, 0, 0, 5}};
   const std::string good = testsupport::bmFontXml(chars, 8, true);
-  auto edit = [&good](const std::string& from, const std::string& to) {
-    std::string s = good;
-    const size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? s : s.replace(at, from.size(), to);
-  };
+  auto edit = [&good](const std::string& from, const std::string& to) { return edited(good, from, to); };
   struct Case {
     std::string what, xml, reason;
     bool page = true;
@@ -166,17 +172,17 @@ TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaul
     game.writeAsset(base + ".fnt", bytes(k.xml));
     if (k.page) game.writeAsset(base + ".png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
     if (k.what == "a page picture that is no picture") game.writeAsset(base + ".png", bytes("not a picture"));
-    lines.clear();
+    errors.clear();
     Font font(id, 999, "Refused", false);
     font.loadGraphics();
     EXPECT_EQ(font.font, Font::defaultFont);
     EXPECT_EQ(font.fontScale, 2);
     bool named = false;
-    for (const auto& l : lines) named = named || (l.find(base) != std::string::npos && l.find(k.reason) != std::string::npos);
-    EXPECT_TRUE(named) << (lines.empty() ? std::string("no log line") : lines.back());
+    for (const auto& l : errors) named = named || (l.find(base) != std::string::npos && l.find(k.reason) != std::string::npos);
+    EXPECT_TRUE(named) << (errors.empty() ? std::string("no log line") : errors.back());
     // The font as a whole is refused with its file named.
     bool refused = false;
-    for (const auto& l : lines) refused = refused || l.find(base + ".fnt is refused") != std::string::npos;
+    for (const auto& l : errors) refused = refused || l.find(base + ".fnt is refused") != std::string::npos;
     EXPECT_TRUE(refused || !k.page);
   }
 
@@ -185,33 +191,24 @@ TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaul
   for (const std::string& xml : {good, edit("chnl=\"15\"", "chnl=\"0\"")}) {
     game.writeAsset("graphics/2x/font-50.fnt", bytes(xml));
     game.writeAsset("graphics/2x/font-50.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
-    lines.clear();
+    errors.clear();
     Font font(50, 999, "Fine", false);
     font.loadGraphics();
     ASSERT_TRUE(font.font);
     EXPECT_NE(font.font, Font::defaultFont);
     EXPECT_EQ(font.font->getTextWidth("A"), 5);
-    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_TRUE(errors.empty()) << errors.front();
   }
-  platform::log::setSink({});
 }
 
 TEST_F(FontTest, AFontWithOneBadGlyphOrAFieldOutOfRangeKeepsTheRestWithOneLineEach) {
-  std::vector<std::string> lines;
-  platform::log::setSink([&lines](const std::string& line, bool error) {
-    if (error) lines.push_back(line);
-  });
+  captureErrors();
   Font def(-1, 999, "", true);
   def.loadGraphics();
   // "A" 4 x 6 at (2, 1) and "B" 3 x 5 at (0, 0) on an 8 x 8 page.
   const std::vector<testsupport::BmChar> chars = {{65, 2, 1, 4, 6, 0, 0, 5}, {66, 0, 0, 3, 5, 0, 0, 4}};
   const std::string good = testsupport::bmFontXml(chars, 8, true);
-  auto edit = [&good](const std::string& from, const std::string& to) {
-    std::string s = good;
-    const size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? s : s.replace(at, from.size(), to);
-  };
+  auto edit = [&good](const std::string& from, const std::string& to) { return edited(good, from, to); };
   struct Case {
     std::string what, xml, line;
     // The width of "A" and of "B" afterwards (0: the glyph is left out), and the line height.
@@ -244,7 +241,7 @@ TEST_F(FontTest, AFontWithOneBadGlyphOrAFieldOutOfRangeKeepsTheRestWithOneLineEa
     const std::string base = "graphics/2x/font-" + std::to_string(id);
     game.writeAsset(base + ".fnt", bytes(k.xml));
     game.writeAsset(base + ".png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
-    lines.clear();
+    errors.clear();
     Font font(id, 999, "Mended", false);
     font.loadGraphics();
     ASSERT_TRUE(font.font);
@@ -254,8 +251,8 @@ TEST_F(FontTest, AFontWithOneBadGlyphOrAFieldOutOfRangeKeepsTheRestWithOneLineEa
     EXPECT_EQ(font.font->getTextWidth("B"), k.widthB);
     EXPECT_EQ(font.font->lineSpacing, k.lineHeight);
     // One line, naming the file, the character and the field.
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(base + ".fnt: " + k.line), std::string::npos) << lines[0];
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(base + ".fnt: " + k.line), std::string::npos) << errors[0];
   }
 
   // Every glyph bad: one line for each, then the font is refused whole.
@@ -263,14 +260,14 @@ TEST_F(FontTest, AFontWithOneBadGlyphOrAFieldOutOfRangeKeepsTheRestWithOneLineEa
   bad.replace(bad.find("id=\"66\""), 7, "id=\"-1\"");
   game.writeAsset("graphics/2x/font-90.fnt", bytes(bad));
   game.writeAsset("graphics/2x/font-90.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
-  lines.clear();
+  errors.clear();
   Font none(90, 999, "Nothing left", false);
   none.loadGraphics();
   EXPECT_EQ(none.font, Font::defaultFont);
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_NE(lines[0].find("font-90.fnt: character 1114112 is skipped"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[1].find("font-90.fnt: character -1 is skipped"), std::string::npos) << lines[1];
-  EXPECT_NE(lines[2].find("font-90.fnt is refused: no character is left to draw"), std::string::npos) << lines[2];
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("font-90.fnt: character 1114112 is skipped"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("font-90.fnt: character -1 is skipped"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[2].find("font-90.fnt is refused: no character is left to draw"), std::string::npos) << errors[2];
 
   // Many bad glyphs beside good ones: a bounded number of lines, the good glyphs kept.
   std::string many = good;
@@ -279,15 +276,14 @@ TEST_F(FontTest, AFontWithOneBadGlyphOrAFieldOutOfRangeKeepsTheRestWithOneLineEa
   many.replace(many.find("</chars>"), 8, junk + "</chars>");
   game.writeAsset("graphics/2x/font-91.fnt", bytes(many));
   game.writeAsset("graphics/2x/font-91.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
-  lines.clear();
+  errors.clear();
   Font most(91, 999, "Most kept", false);
   most.loadGraphics();
   ASSERT_TRUE(most.font);
   EXPECT_NE(most.font, Font::defaultFont);
   EXPECT_EQ(most.font->getTextWidth("AB"), 9);
-  ASSERT_EQ(lines.size(), 17u);
-  EXPECT_NE(lines.back().find("font-91.fnt: 24 more characters or fields mended"), std::string::npos) << lines.back();
-  platform::log::setSink({});
+  ASSERT_EQ(errors.size(), 17u);
+  EXPECT_NE(errors.back().find("font-91.fnt: 24 more characters or fields mended"), std::string::npos) << errors.back();
 }
 
 TEST_F(FontTest, BitmapFontDescriptionsHaveAnLspace) {

@@ -90,6 +90,17 @@ std::vector<uint8_t> withoutPage(std::vector<uint8_t> b, int index) {
   return b;
 }
 
+// A 48 kHz mono 440 Hz tone of `ms` milliseconds with noise from `seed`: it takes several Ogg
+// pages.
+audio::AudioClip noisyTone(double ms, uint32_t seed) {
+  audio::AudioClip tone = audio::sineTone(48000, 1, 440, ms, 0.4);
+  for (float& v : tone.samples) {
+    seed = seed * 1664525u + 1013904223u;
+    v += static_cast<float>(seed >> 8) / 16777216.0f * 0.4f - 0.2f;
+  }
+  return tone;
+}
+
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -254,12 +265,7 @@ TEST_F(SoundTest, ChainedLinksAreEachConvertedFromTheirOwnRateAndChannelsWholeAn
 
 TEST_F(SoundTest, DataThatEndsBeforeTheClaimedLengthStopsThereWholeAndStreamed) {
   // A tone with noise, which takes several pages.
-  audio::AudioClip tone = audio::sineTone(48000, 1, 440, 2000, 0.4);
-  uint32_t seed = 1;
-  for (float& v : tone.samples) {
-    seed = seed * 1664525u + 1013904223u;
-    v += static_cast<float>(seed >> 8) / 16777216.0f * 0.4f - 0.2f;
-  }
+  const audio::AudioClip tone = noisyTone(2000, 1);
   const auto good = audio::encodeOgg(tone);
   ASSERT_GE(oggPages(good).size(), 6u);
   struct Case {
@@ -300,12 +306,7 @@ TEST_F(SoundTest, DataThatEndsBeforeTheClaimedLengthStopsThereWholeAndStreamed) 
 TEST_F(SoundTest, AStreamWhoseLastPageClaimsALengthItLacksIsAsLongAsItsData) {
   // Two seconds of music (a tone with noise, which takes several pages) whose last page claims
   // 2^26 or 2^40 frames.
-  audio::AudioClip tone = audio::sineTone(48000, 1, 440, 2000, 0.4);
-  uint32_t seed = 7;
-  for (float& v : tone.samples) {
-    seed = seed * 1664525u + 1013904223u;
-    v += static_cast<float>(seed >> 8) / 16777216.0f * 0.4f - 0.2f;
-  }
+  const audio::AudioClip tone = noisyTone(2000, 7);
   const auto good = audio::encodeOgg(tone);
   ASSERT_GE(oggPages(good).size(), 6u);
   for (int power : {26, 40}) {

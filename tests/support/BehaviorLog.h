@@ -23,25 +23,11 @@ class BehaviorLog {
   BehaviorLog& operator=(const BehaviorLog&) = delete;
 
   // The message parts, in order.
-  std::vector<std::string> messages() const {
-    std::vector<std::string> out;
-    for (const std::string& line : lines) out.push_back(messageOf(line));
-    return out;
-  }
-  bool has(const std::string& message) const {
-    std::vector<std::string> all = messages();
-    return std::find(all.begin(), all.end(), message) != all.end();
-  }
+  std::vector<std::string> messages() const { return messagesOf(lines); }
+  bool has(const std::string& message) const { return contains(messages(), message); }
   // The message parts of the lines written to the error stream, in order.
-  std::vector<std::string> errors() const {
-    std::vector<std::string> out;
-    for (const std::string& line : errorLines) out.push_back(messageOf(line));
-    return out;
-  }
-  bool hasError(const std::string& message) const {
-    std::vector<std::string> all = errors();
-    return std::find(all.begin(), all.end(), message) != all.end();
-  }
+  std::vector<std::string> errors() const { return messagesOf(errorLines); }
+  bool hasError(const std::string& message) const { return contains(errors(), message); }
   void clear() {
     lines.clear();
     errorLines.clear();
@@ -51,6 +37,14 @@ class BehaviorLog {
   std::vector<std::string> errorLines;
 
  private:
+  static std::vector<std::string> messagesOf(const std::vector<std::string>& of) {
+    std::vector<std::string> out;
+    for (const std::string& line : of) out.push_back(messageOf(line));
+    return out;
+  }
+  static bool contains(const std::vector<std::string>& all, const std::string& message) {
+    return std::find(all.begin(), all.end(), message) != all.end();
+  }
   // The log writes "<origin>: <message>"; the origin holds a function signature, which may
   // itself contain ": " only inside parentheses, so the message starts after the first ": "
   // outside them.
