@@ -121,7 +121,7 @@ std::vector<std::string> AngelCodeFile::mend(int32_t pageWidth, int32_t pageHeig
       skip = "its chnl " + std::to_string(c.chnl) + " packs it into some colour channels only";
     } else if (c.width < 0 || c.height < 0) {
       skip = std::string("its ") + (c.width < 0 ? "width" : "height") + " is negative";
-    } else if (empty && (pageWidth < 1 || pageHeight < 1)) {
+    } else if (pageWidth < 1 || pageHeight < 1) {
       skip = "its page is empty";
     } else if (!empty && (c.x >= pageWidth || c.y >= pageHeight || int64_t{c.x} + c.width <= 0 ||
                           int64_t{c.y} + c.height <= 0)) {
