@@ -689,7 +689,8 @@ void Input::loadJoystickConfig(const std::string& name) {
         if (!isInputId(id)) {
           why = "it is no gamepad input";
         } else if (!c) {
-          why = controlName.isText() ? "the game has no control \"" + controlName.text() + "\"" : "its control is no name";
+          why = controlName.isText() ? "the game has no control \"" + controlName.text() + "\""
+                                     : "its control is no name";
         }
         if (!why.empty()) {
           if (++skipped <= kMaxSkipLines) KLOG_ERROR(save + "skipped the gamepad binding \"" + id + "\": " + why);
@@ -710,7 +711,8 @@ void Input::loadJoystickConfig(const std::string& name) {
       if (v >= 0 && v < 1) {
         _joySensitivity = v;
       } else {
-        KLOG_ERROR(save + "its _joySensitivity " + sens->toString() + " is out of range; the default dead zone is used");
+        KLOG_ERROR(save + "its _joySensitivity " + sens->toString() +
+                   " is out of range; the default dead zone is used");
       }
     } else if (sens && !sens->isNull()) {
       KLOG_ERROR(save + "its _joySensitivity is no number; the default dead zone is used");

@@ -50,7 +50,8 @@ std::shared_ptr<BitmapFont> readBitmapFont(const std::string& base, bool cacheIm
     // A record that cannot be drawn is left out, a field out of range held to it: the rest of
     // the font is kept.
     const std::vector<std::string> notes = file.mend(image->width(), image->height());
-    for (std::size_t i = 0; i < notes.size() && i < MAX_NOTES; ++i) KLOG_ERROR("Font description " + base + ".fnt: " + notes[i]);
+    for (std::size_t i = 0; i < notes.size() && i < MAX_NOTES; ++i)
+      KLOG_ERROR("Font description " + base + ".fnt: " + notes[i]);
     if (notes.size() > MAX_NOTES)
       KLOG_ERROR("Font description " + base + ".fnt: " + std::to_string(notes.size() - MAX_NOTES) +
                  " more characters or fields mended");

@@ -41,7 +41,8 @@ std::string unusableKeys(const Value& keyList) {
   if (keys.size() > kMaxKeysPerControl) return "holds " + std::to_string(keys.size()) + " entries";
   for (const Value& key : keys) {
     const double code = key.isNumber() ? key.number() : 0;
-    if (!(code >= 1 && code <= kMaxKeyCode) || code != std::floor(code)) return "holds " + text::of(key) + ", no key code";
+    if (!(code >= 1 && code <= kMaxKeyCode) || code != std::floor(code))
+      return "holds " + text::of(key) + ", no key code";
   }
   return {};
 }

@@ -589,7 +589,8 @@ TEST_F(SavedBindings, JunkInASavedConfigurationIsReportedByFileAndTheRestLoads) 
   EXPECT_TRUE(Input::_joyControlMap.empty());
   EXPECT_EQ(log.errors(), (std::vector<std::string>{
                               "Save \"_jc-junk2\": its _joyControlMap is no map; no gamepad binding is loaded",
-                              "Save \"_jc-junk2\": its _joySensitivity 4 is out of range; the default dead zone is used",
+                              "Save \"_jc-junk2\": its _joySensitivity 4 is out of range; the default dead zone is "
+                              "used",
                           }));
   log.clear();
   auto many = std::make_shared<platform::ValueMap>();

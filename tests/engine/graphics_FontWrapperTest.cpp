@@ -178,7 +178,8 @@ TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaul
     EXPECT_EQ(font.font, Font::defaultFont);
     EXPECT_EQ(font.fontScale, 2);
     bool named = false;
-    for (const auto& l : errors) named = named || (l.find(base) != std::string::npos && l.find(k.reason) != std::string::npos);
+    for (const auto& l : errors)
+      named = named || (l.find(base) != std::string::npos && l.find(k.reason) != std::string::npos);
     EXPECT_TRUE(named) << (errors.empty() ? std::string("no log line") : errors.back());
     // The font as a whole is refused with its file named.
     bool refused = false;
@@ -272,7 +273,8 @@ TEST_F(FontTest, AFontWithOneBadGlyphOrAFieldOutOfRangeKeepsTheRestWithOneLineEa
   // Many bad glyphs beside good ones: a bounded number of lines, the good glyphs kept.
   std::string many = good;
   std::string junk;
-  for (int j = 0; j < 40; ++j) junk += "<char id=\"" + std::to_string(0x110000 + j) + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
+  for (int j = 0; j < 40; ++j)
+    junk += "<char id=\"" + std::to_string(0x110000 + j) + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
   many.replace(many.find("</chars>"), 8, junk + "</chars>");
   game.writeAsset("graphics/2x/font-91.fnt", bytes(many));
   game.writeAsset("graphics/2x/font-91.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());

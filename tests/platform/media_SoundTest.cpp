@@ -355,7 +355,8 @@ TEST_F(SoundTest, AStreamWhoseLastPageClaimsALengthItLacksIsAsLongAsItsData) {
     const int rest = static_cast<int>(whole->frames() - 1500 * 48);
     std::vector<float> got = mixFrames(rest + 480);
     const auto& pcm = whole->pcm()->samples;
-    for (int i = 0; i < 2 * rest; ++i) ASSERT_NEAR(got[static_cast<size_t>(i)], pcm[static_cast<size_t>(1500 * 96 + i)], 1e-4) << i;
+    for (int i = 0; i < 2 * rest; ++i)
+      ASSERT_NEAR(got[static_cast<size_t>(i)], pcm[static_cast<size_t>(1500 * 96 + i)], 1e-4) << i;
     for (size_t i = static_cast<size_t>(2 * rest); i < got.size(); ++i) ASSERT_EQ(got[i], 0.0f) << "past the end " << i;
     Mixer::get().pump();
     EXPECT_EQ(Mixer::get().activeVoices(), 0);

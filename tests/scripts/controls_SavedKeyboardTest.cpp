@@ -83,8 +83,8 @@ TEST(SavedKeyboard, EntriesThatAreNoKeyListsAreSkippedByControlAndEveryControlSt
       {"Right", "holds 39.5, no key code"}, {"Shoot", "holds 99999, no key code"}, {"Enter", "holds 1000000 entries"}};
   ASSERT_EQ(errors.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    const std::string want =
-        "Save \"mySave\": the KeyboardConfig entry of " + expected[i].first + " " + expected[i].second + "; it keeps its key";
+    const std::string want = "Save \"mySave\": the KeyboardConfig entry of " + expected[i].first + " " +
+                             expected[i].second + "; it keeps its key";
     EXPECT_NE(errors[i].find(want), std::string::npos) << errors[i];
   }
   // The configuration holds what is bound: the defaults where the save was skipped.
