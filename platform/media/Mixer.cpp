@@ -322,7 +322,7 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
     std::string error;
     auto decoder = media::VorbisStream::openFile(sound->path(), &error);
     if (!decoder) {
-      KLOG("Cannot stream " + sound->path() + ": " + error);
+      KLOG_ERROR("Cannot stream " + sound->path() + ": " + error);
       return nullptr;
     }
     slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);

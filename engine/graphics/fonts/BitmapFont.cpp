@@ -63,10 +63,13 @@ void BitmapFont::setGlyph(int32_t code, platform::Rectangle& rect, int32_t glyph
 }
 
 BitmapFont& BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> image, const platform::XmlElement& root) {
+  return loadAngelCode(std::move(image), AngelCodeFile::read(root));
+}
+
+BitmapFont& BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> image, const AngelCodeFile& file) {
   reset();
   if (!image) return *this;
   _tileset = std::make_shared<platform::Tileset>(image);
-  const AngelCodeFile file = AngelCodeFile::read(root);
   if (file.lineHeight) lineSpacing = *file.lineHeight;
   int32_t n = 0;
   for (const AngelCodeChar& c : file.chars) {

@@ -118,7 +118,10 @@ struct Scenario::Host {
 Scenario::Scenario(Start start) : host_(std::make_unique<Host>()) {
   platform::setTimeSource([this] { return now_; });
   platform::log::setEnabled(true);
-  platform::log::setSink([this](const std::string& line, bool) { log_.push_back(line); });
+  platform::log::setSink([this](const std::string& line, bool error) {
+    log_.push_back(line);
+    if (error) errors_.push_back(line);
+  });
   platform::setUrlOpener([this](const std::string& url) {
     links_.push_back(url);
     return true;

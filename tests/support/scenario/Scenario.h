@@ -137,6 +137,8 @@ class Scenario {
   bool played(int32_t soundID) const;
   const std::vector<std::string>& log() const { return log_; }
   bool logged(const std::string& part) const;
+  // The lines written to the error stream (which release builds do not silence), in order.
+  const std::vector<std::string>& errors() const { return errors_; }
   // The links the game asked the browser to open, in order; no browser is started.
   const std::vector<std::string>& linksOpened() const { return links_; }
 
@@ -151,6 +153,7 @@ class Scenario {
   int32_t now_ = 1000;
   std::multimap<int32_t, std::function<void()>> actions_;
   std::vector<std::string> log_;
+  std::vector<std::string> errors_;
   std::vector<SoundPlayed> sounds_;
   std::vector<SceneEntered> scenes_;
   std::vector<std::string> links_;
