@@ -1,9 +1,13 @@
 // The first room's pit, twice: a new player drops into scene 8, walks over the step into the
 // pit (x 640-736), is brought back at the landing point recorded by region 0's "Save", and
 // does it again. Every time the player comes back where it first landed, stands, and the room
-// stays as it is while nobody presses anything.
+// stays as it is while nobody presses anything. The player comes back in the air, so a jump
+// pressed as it reappears follows the jump's rules for a press in the air: held from more
+// than 150 ms before the landing it is forgotten, and a jump held through the respawn waits
+// for a release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Engine.h"
@@ -104,6 +108,70 @@ TEST(PitRespawn, TwoFallsIntoThePitBringThePlayerBackAtTheLandingPointBothTimes)
   EXPECT_NEAR(p->getY(), 224, 1) << "on the floor";
   EXPECT_EQ(r.entriesOf8(), 3);
   EXPECT_EQ(r.watch.fault(), "");
+}
+
+int pitJumps(const Scenario& s) {
+  return static_cast<int>(std::count_if(s.sounds().begin(), s.sounds().end(), [](const auto& x) { return x.soundID == 261; }));
+}
+
+// After one fall into the pit: steps until the new player is made, which is then returned.
+Actor* pitRespawned(WatchedRoom& r, Actor* p) {
+  intoThePit(r, p);
+  const int entries = r.entriesOf8();
+  EXPECT_TRUE(r.stepUntil([&] { return r.entriesOf8() > entries; }, 300));
+  return r.s.actor(480);
+}
+
+TEST(PitRespawn, AJumpPressedAsThePlayerReappearsCountsOnlyWithin150MsOfItsLanding) {
+  // Where the respawned player lands, counted from its appearance.
+  int landing = 0;
+  {
+    WatchedRoom r;
+    Actor* p = pitRespawned(r, r.s.actor(480));
+    ASSERT_NE(p, nullptr);
+    const int made = r.s.steps();
+    ASSERT_TRUE(r.stepUntil([&] { return pitOnGround(p); }, 200));
+    landing = r.s.steps() - made;
+  }
+  ASSERT_GT(landing, 25) << "it comes back in the air";
+  struct Case {
+    int pressAt;  // steps after the player reappeared; the control is held 30 steps
+    bool jumps;
+  };
+  for (Case c : {Case{0, false}, Case{landing - 20, false}, Case{landing - 10, true}, Case{landing + 5, true}}) {
+    SCOPED_TRACE(c.pressAt);
+    WatchedRoom r;
+    Actor* p = pitRespawned(r, r.s.actor(480));
+    ASSERT_NE(p, nullptr);
+    const int before = pitJumps(r.s);
+    r.step(c.pressAt);
+    r.s.press("Jump");
+    r.step(30);
+    r.s.release("Jump");
+    r.step(5);
+    EXPECT_EQ(pitJumps(r.s) - before, c.jumps ? 1 : 0);
+  }
+}
+
+TEST(PitRespawn, AJumpHeldThroughTheRespawnWaitsForItsRelease) {
+  WatchedRoom r;
+  Actor* p = r.s.actor(480);
+  intoThePit(r, p);
+  r.s.press("Jump");
+  const int before = pitJumps(r.s);
+  const int entries = r.entriesOf8();
+  ASSERT_TRUE(r.stepUntil([&] { return r.entriesOf8() > entries; }, 300));
+  p = r.s.actor(480);
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(r.stepUntil([&] { return pitOnGround(p); }, 200));
+  r.step(30);
+  EXPECT_EQ(pitJumps(r.s), before) << "held since before the new player was made";
+  r.s.release("Jump");
+  r.step(2);
+  r.s.press("Jump");
+  r.step();
+  EXPECT_EQ(pitJumps(r.s), before + 1);
+  EXPECT_DOUBLE_EQ(p->getYVelocity(), -35);
 }
 
 }  // namespace
