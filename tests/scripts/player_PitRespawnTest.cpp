@@ -4,7 +4,7 @@
 // stays as it is while nobody presses anything. The player comes back in the air, so a jump
 // pressed as it reappears follows the jump's rules for a press in the air: held from more
 // than 150 ms before the landing it is forgotten, and a jump held through the respawn waits
-// for a release.
+// for a release. Scene 0's "Save" at its start likewise records the player just arrived.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +172,14 @@ TEST(PitRespawn, AJumpHeldThroughTheRespawnWaitsForItsRelease) {
   r.step();
   EXPECT_EQ(pitJumps(r.s), before + 1);
   EXPECT_DOUBLE_EQ(p->getYVelocity(), -35);
+}
+
+// Scene 0 stores the respawn point as it starts: the arriving player, made before the scene's
+// scripts start, is what it records, not the place the player last had in the room before.
+TEST(ArrivalSave, TheStartOfScene0RecordsTheArrivingPlayer) {
+  Scenario s({.scene = 0, .attributes = {{"Player X", Value(1000)}, {"Player Y", Value(50)}}, .player = {{128, 192}}});
+  EXPECT_EQ(platform::asNumber(s.attribute("Respawn X")), 128);
+  EXPECT_EQ(platform::asNumber(s.attribute("Respawn Y")), 192);
 }
 
 }  // namespace
