@@ -88,8 +88,11 @@ void drawFigure(Image& im, int ox, int w, int h, const Json& look, int frame, in
     im.line(X(28), Y(hipY), X(22), Y(footY), 5 * sx, kInk);
     im.line(X(36), Y(hipY), X(42), Y(footY), 5 * sx, kInk);
   } else {
-    im.line(X(29), Y(hipY), X(29 + stride), Y(footY), 5 * sx, kInk);
-    im.line(X(35), Y(hipY), X(35 - stride), Y(footY), 5 * sx, kInk);
+    // Standing, the feet are set apart to the edges of the figure's collision box (x 20 to
+    // 44), so that the picture stands where the box does.
+    const double splay = stride == 0 ? 8 : 0;
+    im.line(X(29), Y(hipY), X(29 - splay + stride), Y(footY), 5 * sx, kInk);
+    im.line(X(35), Y(hipY), X(35 + splay - stride), Y(footY), 5 * sx, kInk);
   }
   // body
   const double lean = pose == "push" ? 4 : 0;
