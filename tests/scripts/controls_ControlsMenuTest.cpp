@@ -247,6 +247,92 @@ TEST(ControlsMenu, ClosingTwiceNeverTearsDownTheMenuOpenedAfterwards) {
   EXPECT_FALSE(menu->_StoppedMenu);
 }
 
+// A hide or show from another menu during the opening or the closing fade changes the fade,
+// never its end: the opening still takes the stop away, the closing still tears down.
+TEST(ControlsMenu, AHideOrShowDuringAFadeLeavesTheFadesEndInPlace) {
+  forgetSavedGamepad();
+  Scenario s({.scene = 4});
+  startUp(s);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  menu->_SwitchScenetoClose = false;
+  const int fadeSteps = static_cast<int>(menu->_FadeTime * 100);
+  struct Case {
+    const char* what;
+    void (SetControls::*start)();
+    void (SetControls::*during)();
+  };
+  const Case cases[] = {
+      {"hide while opening", &SetControls::_customEvent_CallControls, &SetControls::_customEvent_HideMenu},
+      {"show while opening", &SetControls::_customEvent_CallControls, &SetControls::_customEvent_ShowMenu},
+      {"hide while closing by back", &SetControls::_customEvent_CloseControls, &SetControls::_customEvent_HideMenu},
+      {"show while closing", &SetControls::_customEvent_CloseMenu, &SetControls::_customEvent_ShowMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool opening = c.start == &SetControls::_customEvent_CallControls;
+    // Closed before an opening, open and taking input before a closing.
+    if (opening && menu->_MenuOpen) {
+      menu->_customEvent_CloseMenu();
+      ASSERT_TRUE(s.stepUntil([&] { return !menu->_MenuOpen; }, fadeSteps + 5));
+    }
+    if (!opening && !menu->_MenuOpen) {
+      menu->_customEvent_CallControls();
+      ASSERT_TRUE(s.stepUntil([&] { return !menu->_StoppedMenu; }, fadeSteps + 5));
+    }
+    menu->_Hide = false;
+    (menu->*c.start)();
+    s.step(fadeSteps / 2);
+    (menu->*c.during)();
+    s.step(fadeSteps + 5);
+    if (opening) {
+      EXPECT_TRUE(menu->_MenuOpen);
+      EXPECT_FALSE(menu->_StoppedMenu) << "the opening's end restarted the menu";
+      if (c.during == &SetControls::_customEvent_HideMenu) EXPECT_TRUE(menu->_Hide) << "and the hide's end hid it";
+    } else {
+      EXPECT_FALSE(menu->_MenuOpen) << "the closing's end tore the menu down";
+    }
+  }
+}
+
+// Only the game's start applies the saved remaps: a later SetupControls, in the menu's scene
+// or once more in the start-up scene, removes no binding and applies no keyboard key.
+TEST(ControlsMenu, ALaterSetupControlsLeavesTheRunningGamesBindingsAlone) {
+  constexpr int32_t kH = 72, kK = 75, kLeft = 37;
+  const auto savedKeys = [] {
+    Value config = Value::newList();
+    for (const int32_t code : {38, 40, 37, 39, 67, static_cast<int>(kZ), 13}) config.list()->push_back(Value::list({Value(code)}));
+    return config;
+  };
+  const auto laterSetup = [&](Scenario& s) {
+    Input::unmapKeyboardFromControl("Jump");
+    Input::mapKey(kH, "Jump");  // a remap not saved yet
+    Input::mapKey(kK, "Left");  // a second key
+    Script::shoutToScene(std::string(scripts::game::msg::CUSTOM_EVENT) + scripts::game::msg::SETUP_CONTROLS);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kH}) << "the remap stays";
+    EXPECT_EQ(keysOf("Left"), (std::vector<int32_t>{kLeft, kK})) << "no key removed";
+    s.step();
+  };
+  {
+    SCOPED_TRACE("in the menu's scene");
+    forgetSavedGamepad();
+    Scenario s({.scene = 4, .save = {{{"KeyboardConfig", savedKeys()}}}});
+    startUp(s);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ}) << "the saved remap applied at the start";
+    ASSERT_NE(openMenu(s), nullptr);
+    laterSetup(s);
+  }
+  {
+    SCOPED_TRACE("once more in the start-up scene");
+    forgetSavedGamepad();
+    Scenario s({.scene = 4, .save = {{{"KeyboardConfig", savedKeys()}}}});
+    s.step(20);
+    ASSERT_EQ(s.sceneID(), 4);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ});
+    laterSetup(s);
+  }
+}
+
 TEST(ControlsMenu, BindingsEventsKeepWhatTheyCannotRestore) {
   forgetSavedGamepad();
   Scenario s({.scene = 4});
