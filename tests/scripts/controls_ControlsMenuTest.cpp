@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/Key.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/models/Font.h"
 #include "engine/behavior/Script.h"
 #include "platform/LocalStore.h"
+#include "platform/app/KeyCodes.h"
 #include "platform/input/Gamepads.h"
 #include "scripts/GameState.h"
+#include "scripts/controls/FontbyName.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
 
@@ -175,6 +180,66 @@ TEST(ControlsMenu, ARemappedKeyWorksInPlayAtOnceAndAfterARestart) {
   // The stand-in world's menu finds every font, image and control it names.
   for (const char* fault : {"Set Controls:", "doesn't exist", "Resize Scene Menu Window", "No control named"}) {
     EXPECT_FALSE(again.logged(fault)) << fault;
+  }
+}
+
+// Keys that German and French layouts deliver, bound in the menu: each works in play, shows
+// its name in the menu's font, and holds after the game is started again.
+TEST(ControlsMenu, KeysOfGermanAndFrenchLayoutsAreBoundShownAndKeptOverARestart) {
+  struct LayoutKey {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    int row;
+    const char* control;
+    const char* name;
+  };
+  const LayoutKey keys[] = {
+      {"German o umlaut", 0xF6, SDL_SCANCODE_SEMICOLON, kAttackRow, "Shoot", "\u00D6"},
+      {"French dollar", SDLK_DOLLAR, SDL_SCANCODE_RIGHTBRACKET, kJumpRow, "Jump", "$"},
+      {"French u grave", 0xF9, SDL_SCANCODE_APOSTROPHE, 2, "Left", "\u00D9"},
+      {"French semicolon", SDLK_SEMICOLON, SDL_SCANCODE_COMMA, 3, "Right", "SEMICOLON"},
+  };
+  const auto codeOf = [](const LayoutKey& k) { return platform::KeyCodes::fromSdl(k.sym, k.scancode); };
+  forgetSavedGamepad();
+  std::optional<platform::ValueMap> saved;
+  {
+    Scenario s({.scene = 4});
+    startUp(s);
+    SetControls* menu = openMenu(s);
+    ASSERT_NE(menu, nullptr);
+    kettrin::models::Font* font = scripts::controls::FontbyName::_customBlock_FontbyName("MenuFont");
+    ASSERT_TRUE(font != nullptr && font->font != nullptr);
+    for (const LayoutKey& k : keys) {
+      SCOPED_TRACE(k.what);
+      // The cursor stays where the last rebinding left it.
+      chooseOption(s, 0);
+      for (int i = 0; i < 7 && menu->_CurrentControl != k.row; ++i) s.tap("Down");
+      s.tap("Enter");
+      tapKey(s, codeOf(k));
+      EXPECT_EQ(keysOf(k.control), std::vector<int32_t>{codeOf(k)});
+      EXPECT_EQ(firstKeyAt(s.attribute("KeyboardConfig"), static_cast<std::size_t>(k.row)), codeOf(k));
+      const std::string name = kettrin::Key::nameOfKey(codeOf(k)).value_or("");
+      EXPECT_EQ(name, k.name);
+      EXPECT_GT(font->font->getTextWidth(name), 0) << "the menu's font draws the name";
+      s.tap("Esc");
+    }
+    s.tap("Esc");
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
+    Script::saveGame(scripts::game::SAVE_NAME);
+    saved = s.saved();
+  }
+  ASSERT_TRUE(saved.has_value());
+  Scenario again({.scene = 4, .save = asStart(*saved)});
+  startUp(again);
+  for (const LayoutKey& k : keys) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(keysOf(k.control), std::vector<int32_t>{codeOf(k)}) << "kept over the restart";
+    again.pressKey(codeOf(k));
+    again.step();
+    EXPECT_TRUE(Script::isKeyDown(k.control));
+    again.releaseKey(codeOf(k));
+    again.step();
   }
 }
 
