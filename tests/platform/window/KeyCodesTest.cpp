@@ -4,6 +4,7 @@
 
 #include "platform/app/EventPump.h"
 #include "platform/app/KeyCodes.h"
+#include "platform/app/KeyTimes.h"
 
 namespace {
 
@@ -77,6 +78,25 @@ TEST(KeyCodes, LayoutsNonLatinLettersAndOtherKeys) {
   for (const Row& row : rows) {
     EXPECT_EQ(KeyCodes::fromSdl(row.sym, row.scancode), row.code) << "keycode " << row.sym;
   }
+}
+
+// The X server's time of a key, on the platform clock: how long ago it was on the monotonic
+// clock, wrapped at 32 bits; now when it is not within the last second.
+TEST(KeyTimes, ServerTimesBecomeThePlatformClocksTimes) {
+  struct Case {
+    uint32_t server;
+    uint64_t monotonic;
+    int32_t now, arrival;
+  };
+  const Case cases[] = {
+      {1000, 1050, 5000, 4950},
+      {4294967276u, (uint64_t{1} << 32) + 10, 5000, 4970},  // across the wrap
+      {1000, 1000, 5000, 5000},
+      {1000, 2001, 5000, 5000},                             // more than a second ago
+      {1100, 1050, 5000, 5000},                             // later than now
+      {1000, 1050, 20, 20},                                 // before the clock began
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::KeyTimes::arrival(c.server, c.monotonic, c.now), c.arrival) << c.server;
 }
 
 TEST(KeyCodes, Locations) {
