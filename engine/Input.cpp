@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "engine/Config.h"
 #include "engine/Key.h"
@@ -305,13 +304,12 @@ void Input::onKeyUp(const platform::KeyboardEvent& event) {
 }
 
 void Input::deliverKeys(double until) {
-  std::size_t n = 0;
-  while (n < _pendingKeys.size() && _pendingKeys[n].second.time <= until) ++n;
-  // Taken off the queue first: a listener may press or release further keys.
-  std::vector<std::pair<bool, platform::KeyboardEvent>> due(std::make_move_iterator(_pendingKeys.begin()),
-                                                            std::make_move_iterator(_pendingKeys.begin() + n));
-  _pendingKeys.erase(_pendingKeys.begin(), _pendingKeys.begin() + n);
-  for (const auto& [down, e] : due) down ? onKeyDown(e) : onKeyUp(e);
+  while (!_pendingKeys.empty() && _pendingKeys.front().second.time <= until) {
+    // Off the queue before its listeners run: one of them may end the walk with an error.
+    const auto [down, event] = std::move(_pendingKeys.front());
+    _pendingKeys.erase(_pendingKeys.begin());
+    down ? onKeyDown(event) : onKeyUp(event);
+  }
 }
 
 namespace {
