@@ -37,8 +37,9 @@ int32_t KeyTimes::arrival(uint32_t serverTime, uint64_t monotonicMs, int32_t now
 }
 
 uint64_t KeyTimes::monotonicMs() {
-  return static_cast<uint64_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+  using std::chrono::milliseconds;
+  const auto since = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<milliseconds>(since).count());
 }
 
 }  // namespace platform

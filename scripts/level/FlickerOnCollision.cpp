@@ -45,8 +45,9 @@ class FlickerOnCollision : public kettrin::behavior::ActorScript {
     const double duration = _Fade ? half : 0;
     actor->fadeTo(_FlickerOpacity / 100, duration, linear);
     kettrin::models::Actor* self = actor;
-    runLater(half * 1000, [self, duration, linear](kettrin::behavior::TimedTask&) { self->fadeTo(1, duration, linear); },
-             actor);
+    runLater(
+        half * 1000, [self, duration, linear](kettrin::behavior::TimedTask&) { self->fadeTo(1, duration, linear); },
+        actor);
   }
 };
 

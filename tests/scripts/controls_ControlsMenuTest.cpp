@@ -366,7 +366,9 @@ TEST(ControlsMenu, ALaterSetupControlsLeavesTheRunningGamesBindingsAlone) {
   constexpr int32_t kH = 72, kK = 75, kLeft = 37;
   const auto savedKeys = [] {
     Value config = Value::newList();
-    for (const int32_t code : {38, 40, 37, 39, 67, static_cast<int>(kZ), 13}) config.list()->push_back(Value::list({Value(code)}));
+    for (const int32_t code : {38, 40, 37, 39, 67, static_cast<int>(kZ), 13}) {
+      config.list()->push_back(Value::list({Value(code)}));
+    }
     return config;
   };
   const auto laterSetup = [&](Scenario& s) {

@@ -102,13 +102,15 @@ TEST(ResizeSceneMenuWindow, PiecesAreAThirdOfTheExactLogicalSizeRoundedHalfUp) {
     double scale;
     int pw, ph;
   };
-  const Case cases[] = {{99, 96, 2, 17, 16}, {45, 51, 2, 8, 9}, {97, 100, 2, 16, 17}, {50, 49, 1, 17, 16}, {48, 48, 1, 16, 16},
-                        {98, 98, 2, 16, 16}};
+  const Case cases[] = {{99, 96, 2, 17, 16}, {45, 51, 2, 8, 9},   {97, 100, 2, 16, 17},
+                        {50, 49, 1, 17, 16}, {48, 48, 1, 16, 16}, {98, 98, 2, 16, 16}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.widthPx) + " x " + std::to_string(c.heightPx) + " at scale " + std::to_string(c.scale));
+    SCOPED_TRACE(std::to_string(c.widthPx) + " x " + std::to_string(c.heightPx) + " at scale " +
+                 std::to_string(c.scale));
     kettrin::Engine::SCALE = c.scale;
     ResizeSceneMenuWindow block(std::span<const Value>{});
-    Script::Picture out = block.resize(std::make_shared<platform::BitmapData>(c.widthPx, c.heightPx, true, 0xFFCC0000), 60, 50);
+    auto image = std::make_shared<platform::BitmapData>(c.widthPx, c.heightPx, true, 0xFFCC0000);
+    Script::Picture out = block.resize(image, 60, 50);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(block._PieceWidth, c.pw);
     EXPECT_EQ(block._PieceHeight, c.ph);

@@ -34,7 +34,8 @@ SetControls* controlsMenu(Scenario& s) {
   s.step(60);
   EXPECT_TRUE(s.stepUntil([] { return !Script::isTransitioning(); }, 300));
   Script::switchScene(game::scene::BACK_TO_TITLE_MENU);
-  EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::BACK_TO_TITLE_MENU && !Script::isTransitioning(); }, 200));
+  EXPECT_TRUE(s.stepUntil(
+      [&] { return s.sceneID() == game::scene::BACK_TO_TITLE_MENU && !Script::isTransitioning(); }, 200));
   Script::switchScene(40);
   SetControls* menu = nullptr;
   EXPECT_TRUE(s.stepUntil(

@@ -96,7 +96,9 @@ TEST(KeyTimes, ServerTimesBecomeThePlatformClocksTimes) {
       {1100, 1050, 5000, 5000},                             // later than now
       {1000, 1050, 20, 20},                                 // before the clock began
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::KeyTimes::arrival(c.server, c.monotonic, c.now), c.arrival) << c.server;
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::KeyTimes::arrival(c.server, c.monotonic, c.now), c.arrival) << c.server;
+  }
 }
 
 TEST(KeyCodes, Locations) {
