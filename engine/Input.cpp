@@ -38,6 +38,7 @@ std::map<int32_t, std::vector<int32_t>> Input::_joyAxisState;
 std::map<int32_t, std::vector<double>> Input::_joyAxisPressure;
 std::map<int32_t, std::vector<bool>> Input::_joyButtonState;
 std::vector<bool> Input::_key;
+std::vector<std::pair<bool, platform::KeyboardEvent>> Input::_pendingKeys;
 std::vector<std::shared_ptr<Control>> Input::_controlsToReset;
 platform::OrderedMap<std::shared_ptr<Control>> Input::_controlMap;
 std::map<int32_t, std::shared_ptr<Control>> Input::_keyControlMap;
@@ -324,6 +325,15 @@ void Input::onKeyUp(const platform::KeyboardEvent& event) {
   if (host) platform::invokeListeners2(host->anyKeyReleasedListeners(), event);
 }
 
+void Input::deliverKeys(double until) {
+  while (!_pendingKeys.empty() && _pendingKeys.front().second.time <= until) {
+    // Off the queue before its listeners run: one of them may end the walk with an error.
+    const auto [down, event] = std::move(_pendingKeys.front());
+    _pendingKeys.erase(_pendingKeys.begin());
+    down ? onKeyDown(event) : onKeyUp(event);
+  }
+}
+
 namespace {
 
 // A button's held flag and its one-step pressed / released flags.
@@ -401,8 +411,21 @@ void Input::enable() {
     stage->addEventListener(type, l, 2);
     attached.stageListeners.emplace_back(type, l);
   };
-  addKey(platform::KeyboardEvent::KEY_DOWN, &Input::onKeyDown);
-  addKey(platform::KeyboardEvent::KEY_UP, &Input::onKeyUp);
+  // The keyboard's events wait for their engine step when the host steps them.
+  addKey(platform::KeyboardEvent::KEY_DOWN, [](const platform::KeyboardEvent& e) {
+    if (host && host->stepsKeys()) {
+      _pendingKeys.emplace_back(true, e);
+    } else {
+      onKeyDown(e);
+    }
+  });
+  addKey(platform::KeyboardEvent::KEY_UP, [](const platform::KeyboardEvent& e) {
+    if (host && host->stepsKeys()) {
+      _pendingKeys.emplace_back(false, e);
+    } else {
+      onKeyUp(e);
+    }
+  });
   addMouse(platform::MouseEvent::MOUSE_DOWN, &Input::onMouseDown);
   addMouse(platform::MouseEvent::MOUSE_UP, &Input::onMouseUp);
   addMouse(platform::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel);
@@ -512,6 +535,7 @@ void Input::resetStatics() {
   _joyAxisPressure.clear();
   _joyButtonState.clear();
   _key.clear();
+  _pendingKeys.clear();
   _controlsToReset.clear();
   _controlMap.clear();
   _keyControlMap.clear();

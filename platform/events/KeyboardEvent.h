@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/events/Event.h"
 
 namespace platform {
@@ -19,6 +21,9 @@ class KeyboardEvent : public Event {
   bool shiftKey = false;
   bool ctrlKey = false;
   bool altKey = false;
+  // When the key went down or up, in ms of the platform clock (getTimer): the platform
+  // delivers its events once a frame, after they came.
+  int32_t time = 0;
 };
 
 }  // namespace platform

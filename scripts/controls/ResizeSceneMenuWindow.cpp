@@ -37,11 +37,12 @@ Script::Picture ResizeSceneMenuWindow::resize(const Script::Picture& image, doub
   using resize_window::stretched;
   _ImagePieces = platform::Value::newList().list();
   const double scale = kettrin::Engine::SCALE > 0 ? kettrin::Engine::SCALE : 1;
-  // The image's size in whole logical pixels; the pieces are a third of it, rounded half up.
+  // The image's size in whole logical pixels; the pieces are a third of its exact logical
+  // size, rounded half up.
   const int32_t lw = image ? toInt(std::floor(image->width() / scale)) : 0;
   const int32_t lh = image ? toInt(std::floor(image->height() / scale)) : 0;
-  const int32_t pw = toInt(std::floor(lw / 3.0 + 0.5));
-  const int32_t ph = toInt(std::floor(lh / 3.0 + 0.5));
+  const int32_t pw = image ? toInt(std::floor(image->width() / scale / 3 + 0.5)) : 0;
+  const int32_t ph = image ? toInt(std::floor(image->height() / scale / 3 + 0.5)) : 0;
   // Where a third rounds up, the last column (row) is cut at the image's edge instead of
   // reaching past it, so no part of a piece lies outside the image.
   const int32_t cols[3] = {pw, std::min(pw, lw - pw), std::min(pw, lw - 2 * pw)};

@@ -148,9 +148,13 @@ void SetControls::_customEvent_SetupControls() {
     padDefaults->push_back(Value(text::field(entry, "/", 1)));
   }
 
-  // A restarted game keeps the player's remaps: the keyboard configuration of the save (which
-  // the save's loading leaves out, the attribute being no part of the game's data) and the
-  // saved gamepad bindings replace the shipped ones, after those were recorded as defaults.
+  // A restarted game keeps the player's remaps: at the game's start (the start-up scene's one
+  // shout) the keyboard configuration of the save (which the save's loading leaves out, the
+  // attribute being no part of the game's data) and the saved gamepad bindings replace the
+  // shipped ones, after those were recorded as defaults. Any later run leaves the running
+  // game's bindings alone.
+  if (savedControlsApplied_ || getCurrentScene() != game::scene::STARTUP) return;
+  savedControlsApplied_ = true;
   applySavedKeyboard();
   if (gamepadSaved()) Input::loadJoystickConfig(gamepadSaveName());
 }

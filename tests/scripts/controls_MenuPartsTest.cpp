@@ -94,6 +94,33 @@ TEST(ResizeSceneMenuWindow, StretchesTheEdgesAndCentreAndKeepsTheCorners) {
     for (int x = 0; x < 48; x += 5) EXPECT_EQ(same->getPixel32(x, y), kPieceColours[(y / 16) * 3 + x / 16]);
 }
 
+// A piece is a third of the image's logical size, rounded half up from the exact third: the
+// image's width in pixels over the scale is not made whole first.
+TEST(ResizeSceneMenuWindow, PiecesAreAThirdOfTheExactLogicalSizeRoundedHalfUp) {
+  struct Case {
+    int widthPx, heightPx;
+    double scale;
+    int pw, ph;
+  };
+  const Case cases[] = {{99, 96, 2, 17, 16}, {45, 51, 2, 8, 9},   {97, 100, 2, 16, 17},
+                        {50, 49, 1, 17, 16}, {48, 48, 1, 16, 16}, {98, 98, 2, 16, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.widthPx) + " x " + std::to_string(c.heightPx) + " at scale " +
+                 std::to_string(c.scale));
+    kettrin::Engine::SCALE = c.scale;
+    ResizeSceneMenuWindow block(std::span<const Value>{});
+    auto image = std::make_shared<platform::BitmapData>(c.widthPx, c.heightPx, true, 0xFFCC0000);
+    Script::Picture out = block.resize(image, 60, 50);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(block._PieceWidth, c.pw);
+    EXPECT_EQ(block._PieceHeight, c.ph);
+    // The pieces stay inside the image: the whole window is the image's colour.
+    for (int y = 0; y < out->height(); ++y)
+      for (int x = 0; x < out->width(); ++x) ASSERT_EQ(out->getPixel32(x, y), 0xFFCC0000u) << x << "," << y;
+  }
+  kettrin::Engine::SCALE = 1;
+}
+
 TEST(ResizeSceneMenuWindow, CutsTheLastPiecesAtTheImageEdgeAndRefusesTinyImages) {
   kettrin::Engine::SCALE = 1;
   LogLines log;
