@@ -26,9 +26,8 @@ int32_t firstKey(const Value& keyList) {
   return text::whole(text::num(keyList.list()->front()));
 }
 
-// The key codes the platform gives: classic codes, and 10000 + an SDL scancode (fewer than 512)
-// for other keys.
-constexpr int32_t kMaxKeyCode = platform::KeyCodes::kUnmappedBase + 511;
+// The key codes the engine takes: classic codes and the platform's own codes of other keys.
+constexpr int32_t kMaxKeyCode = platform::KeyCodes::kLastCode;
 // Far more keys than any control is bound to.
 constexpr std::size_t kMaxKeysPerControl = 16;
 
