@@ -3,10 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/Reflected.h"
+
 namespace kettrin::models::actor {
 
-class CollisionPoint {
- public:
+// A script value kept alive by the values that hold it; a held point is not handed out again.
+class CollisionPoint : public platform::Reflected {
+  KETTRIN_REFLECTED(CollisionPoint)
+  std::string toText() const override { return "[object CollisionPoint]"; }
   double x = 0;
   double y = 0;
   double normalX = 0;
