@@ -6,6 +6,7 @@
 //   bool            "bool"     a Bool as it is, a number true when non-zero, a text when "true"
 //   std::string     "text"     a text as it is, null "", anything else its text form
 //   optional<text>  "text"     as above, but null stays absent (distinct from "")
+//   optional<int>   "int"      as int32_t, but null stays absent
 //   ListPtr, MapPtr, FunctionPtr   the shared container or function; another kind gives null
 //   Ref<T>, T*      "object"   the object when it is a T, else null
 //   shared_ptr<T>   "object"   the same, for objects owned by shared pointers: a value that keeps
@@ -80,6 +81,16 @@ struct ValueConvert<std::optional<std::string>> {
     return v.isText() ? v.text() : v.toString();
   }
   static Value to(const std::optional<std::string>& s) { return s ? Value(*s) : Value(); }
+};
+
+template <>
+struct ValueConvert<std::optional<int32_t>> {
+  static constexpr const char* kind = "int";
+  static std::optional<int32_t> from(const Value& v) {
+    if (v.isNull()) return std::nullopt;
+    return ValueConvert<int32_t>::from(v);
+  }
+  static Value to(const std::optional<int32_t>& i) { return i ? Value(*i) : Value(); }
 };
 
 template <>
