@@ -3,9 +3,11 @@
 // that a callback registered by name receives.
 //
 // A vector, rectangle or point value is a box: it either holds a copy of its own (a result the
-// caller may keep and change) or reads and writes a variable that lives for the whole run (the
-// Script statics dummyVec, dummyRect and dummyPoint, each with one box, so the same variable
-// always gives the same value). Boxes are kept alive by the values that hold them.
+// caller may keep and change) or reads and writes a variable: one that lives for the whole run
+// (the Script statics dummyVec, dummyRect and dummyPoint, each with one box, so the same
+// variable always gives the same value), or a member of an engine object, which the box reads
+// only while that object is there (afterwards it reads as zero). Boxes are kept alive by the
+// values that hold them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,13 +25,17 @@ class ValueBox : public platform::Reflected {
  public:
   explicit ValueBox(const T& copy) : own_(copy) {}
   explicit ValueBox(T* variable) : target_(variable) {}
+  ValueBox(T* member, platform::ObjectHandle owner) : target_(member), owner_(owner), hasOwner_(true) {}
 
-  T& get() { return target_ ? *target_ : own_; }
-  const T& get() const { return target_ ? *target_ : own_; }
+  T& get() { return reads() ? *target_ : own_; }
+  const T& get() const { return reads() ? *target_ : own_; }
 
  private:
+  bool reads() const { return target_ && (!hasOwner_ || owner_.alive()); }
   T own_{};
   T* target_ = nullptr;
+  platform::ObjectHandle owner_;
+  bool hasOwner_ = false;
 };
 
 class VectorValue : public ValueBox<physics::KpVec2> {

@@ -161,7 +161,7 @@ KETTRIN_REGISTER(Collision, "com.kettrin.models.actor.Collision", ::platform::No
       [](const Collision& r) {
         platform::Value out = platform::Value::newList();
         if (r.points) {
-          for (const CollisionPointPtr& p : *r.points) out.list()->push_back(platform::Value(p));
+          for (const CollisionPointPtr& p : *r.points) out.list()->push_back(p->valueOf());
         }
         return out;
       },

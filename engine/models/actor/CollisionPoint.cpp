@@ -5,18 +5,19 @@ namespace kettrin::models::actor {
 std::vector<std::shared_ptr<CollisionPoint>> CollisionPoint::freedCollisionPoints;
 
 std::shared_ptr<CollisionPoint> CollisionPoint::get(double x, double y, double normalX, double normalY) {
-  // A spare point that a script value still holds is dropped from the pool, never reused.
-  while (!freedCollisionPoints.empty()) {
-    auto p = std::move(freedCollisionPoints.back());
-    freedCollisionPoints.pop_back();
-    if (p.use_count() != 1) continue;
-    p->x = x;
-    p->y = y;
-    p->normalX = normalX;
-    p->normalY = normalY;
-    return p;
+  if (freedCollisionPoints.empty()) return std::make_shared<CollisionPoint>(x, y, normalX, normalY);
+  auto p = std::move(freedCollisionPoints.back());
+  freedCollisionPoints.pop_back();
+  // Script values taken of the point before read as gone now that it is another point.
+  if (p->givenAsValue) {
+    p->renewHandle();
+    p->givenAsValue = false;
   }
-  return std::make_shared<CollisionPoint>(x, y, normalX, normalY);
+  p->x = x;
+  p->y = y;
+  p->normalX = normalX;
+  p->normalY = normalY;
+  return p;
 }
 
 void CollisionPoint::free(std::shared_ptr<CollisionPoint> point) {
@@ -24,6 +25,11 @@ void CollisionPoint::free(std::shared_ptr<CollisionPoint> point) {
 }
 
 void CollisionPoint::resetStatics() { freedCollisionPoints.clear(); }
+
+platform::Value CollisionPoint::valueOf() {
+  givenAsValue = true;
+  return platform::Value(this);
+}
 
 KETTRIN_REGISTER(CollisionPoint, "com.kettrin.models.actor.CollisionPoint", ::platform::NoBase) {
   c.field("x", &CollisionPoint::x);

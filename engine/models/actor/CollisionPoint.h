@@ -7,7 +7,7 @@
 
 namespace kettrin::models::actor {
 
-// A script value kept alive by the values that hold it; a held point is not handed out again.
+// A script value by handle: once the pool hands the point out again, older values read as gone.
 class CollisionPoint : public platform::Reflected {
   KETTRIN_REFLECTED(CollisionPoint)
   std::string toText() const override { return "[object CollisionPoint]"; }
@@ -15,6 +15,8 @@ class CollisionPoint : public platform::Reflected {
   double y = 0;
   double normalX = 0;
   double normalY = 0;
+  // Set when a script value of the point was made (valueOf); the pool then renews its handle.
+  bool givenAsValue = false;
 
   CollisionPoint(double x, double y, double normalX, double normalY)
       : x(x), y(y), normalX(normalX), normalY(normalY) {}
@@ -26,6 +28,8 @@ class CollisionPoint : public platform::Reflected {
   static std::shared_ptr<CollisionPoint> get(double x, double y, double normalX, double normalY);
   static void free(std::shared_ptr<CollisionPoint> point);
   static void resetStatics();
+  // The point as a script value.
+  platform::Value valueOf();
 };
 
 using CollisionPointPtr = std::shared_ptr<CollisionPoint>;
