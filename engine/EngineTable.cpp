@@ -5,6 +5,7 @@
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Scene.h"
+#include "engine/models/actor/Group.h"
 #include "engine/models/scene/Layer.h"
 #include "engine/models/scene/layers/RegularLayer.h"
 
@@ -29,6 +30,18 @@ bool showError(std::span<const Value> args, std::size_t i) {
 KETTRIN_REGISTER(Engine, "com.kettrin.Engine", ::platform::NoBase) {
   c.property("scene", [](const Engine& e) { return Value(e.scene); }, [](Engine& e, const Value& v) { e.scene = v.as<models::Scene>(); }, "object");
   c.field("sceneToEnter", &Engine::sceneToEnter);
+  c.field("physicalWidth", &Engine::physicalWidth);
+  c.field("physicalHeight", &Engine::physicalHeight);
+  c.property(
+      "reverseGroups",
+      [](const Engine& e) {
+        Value out = Value::newMap();
+        if (e.reverseGroups) {
+          for (const auto& [name, group] : *e.reverseGroups) out.map()->set(name, Value(group));
+        }
+        return out;
+      },
+      [](Engine&, const Value&) {}, "map");
   c.property(
       "leave", [](const Engine& e) { return Value(e.leave); },
       [](Engine& e, const Value& v) { e.leave = platform::ValueConvert<std::shared_ptr<Transition>>::from(v); }, "object");

@@ -12,6 +12,11 @@
 
 #include "engine/behavior/Script.h"
 #include "engine/behavior/SceneScript.h"
+#include "engine/behavior/ValueForms.h"
+#include "engine/graphics/BitmapAnimation.h"
+#include "engine/graphics/BitmapWrapper.h"
+#include "engine/models/collision/CollisionInfo.h"
+#include "platform/display/Bitmap.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Scene.h"
@@ -134,17 +139,29 @@ struct ClassMembers {
   const char* members;
 };
 const ClassMembers kClasses[] = {
-    {"com.kettrin.Engine", "enterScene switchScene isTransitioning getLayerById getLayerByName getLayerByOrder scene"},
-    {"com.kettrin.graphics.AbstractAnimation", "update getCurrentFrame getNumFrames setFrame isFinished reset"},
-    {"com.kettrin.graphics.BitmapAnimation", "frameIndex timer finished durations numFrames set_filter framesUpdated"},
+    {"com.kettrin.Engine", "enterScene switchScene isTransitioning getLayerById getLayerByName getLayerByOrder scene "
+                           "physicalWidth physicalHeight reverseGroups"},
+    {"com.kettrin.graphics.AbstractAnimation",
+     "update getCurrentFrame getNumFrames setFrame isFinished reset getCurrentImage"},
+    {"com.kettrin.graphics.BitmapAnimation",
+     "frameIndex timer finished durations numFrames frames filter filteredFrames set_filter framesUpdated updateBitmap"},
     {"com.kettrin.graphics.G", "x y scaleX scaleY alpha strokeSize fillColor strokeColor font drawActor drawString "
                               "drawLine fillPixel drawRect fillRect drawRoundRect fillRoundRect drawCircle fillCircle "
                               "beginFillPolygon beginDrawPolygon addPointToPolygon endDrawingPolygon translate "
-                              "translateToScreen moveTo setFont resetFont"},
-    {"com.kettrin.graphics.fonts.BitmapFont", "lineSpacing getFontHeight containsCharacter getTextWidth dispose"},
+                              "translateToScreen moveTo setFont resetFont translateToActor getCacheKey drawImage "
+                              "actor rect rect2 point point2"},
+    {"com.kettrin.graphics.fonts.BitmapFont", "lineSpacing getFontHeight containsCharacter getTextWidth dispose "
+                                              "render renderToImg loadAngelCode loadPixelizer setGlyph"},
     {"com.kettrin.graphics.fonts.Label", "font"},
-    {"com.kettrin.graphics.BitmapWrapper", "imgX imgY smoothing tweenProps setOrigin updatePosition updateScale"},
+    {"com.kettrin.graphics.BitmapWrapper",
+     "img imgX imgY smoothing tweenProps set_smoothing get_tweenProps setOrigin updatePosition updateScale"},
     {"com.kettrin.graphics.BitmapTweenProperties", ""},
+    {"com.kettrin.graphics.EngineScaleUpdateListener", ""},
+    {"com.kettrin.models.Actor", "die addRectangularShape addCircularShape addVertex addPolygonalShape createFixture "
+                                 "getLastCreatedFixture shape get_shape set_shape setLocation"},
+    {"com.kettrin.models.collision.Mask", "projectMask"},
+    {"com.kettrin.models.collision.CollisionInfo", "min max"},
+    {"com.kettrin.models.scene.ScrollingBitmap", "start stop running"},
     {"com.kettrin.graphics.transitions.Transition", "duration active complete"},
     {"com.kettrin.models.Scene", "ID name sceneWidth sceneHeight tileWidth tileHeight"},
     {"com.kettrin.models.scene.layers.RegularLayer", "ID layerName order scrollFactorX scrollFactorY opacity"},
@@ -201,6 +218,9 @@ TEST(ByNameTable, EveryNameOfTheInterfaceIsFound) {
     if (!kExpectedMisses.count(name)) unexpected.push_back(name);
   }
   EXPECT_TRUE(unexpected.empty()) << ::testing::PrintToString(unexpected);
+  // Statics of the classes above.
+  EXPECT_NE(platform::ClassRegistry::find("com.kettrin.graphics.fonts.Label")->findStaticMethod("tint"), nullptr);
+  EXPECT_NE(platform::ClassRegistry::find("com.kettrin.graphics.fonts.BitmapFont")->findStaticMethod("fetch"), nullptr);
   // The constants stay out of reach.
   for (const char* constant : {"FRONT", "MIDDLE", "BACK", "CHANNELS", "BASE_64_ENCODINGS", "BASE_64_PADDING"}) {
     EXPECT_EQ(script.findStaticField(constant), nullptr) << constant;
@@ -531,6 +551,74 @@ TEST_F(ByName, AKeyListenerByNameReadsTheEventWhichIsGoneAfterwards) {
   }
   EXPECT_EQ(code, 65);
   EXPECT_TRUE(held.isNull());
+}
+
+TEST_F(ByName, AnActorsAnimationTakesTheFiltersItIsGivenByName) {
+  auto* hero = dynamic_cast<models::actor::ActorType*>(Data::get()->resources->get(Ids::HERO_TYPE).get());
+  Value a = call("createActor", {Value(hero), Value(10.0), Value(10.0), Value(0)});
+  auto* actor = a.as<models::Actor>();
+  ASSERT_NE(actor, nullptr);
+  ASSERT_NE(actor->currAnimation, nullptr);
+  Value player(actor->currAnimation);
+
+  Value negative = call("createNegativeFilter");
+  Value list = Value::list({negative});
+  player.as<platform::Reflected>()->callMember("set_filter", std::vector<Value>{list});
+  Value now = field(player, "filter");
+  ASSERT_TRUE(now.list() && now.list()->size() == 1u);
+  EXPECT_TRUE(Script::sameAs(now.list()->front(), negative));
+  ASSERT_TRUE(field(player, "frames").list());
+  // The image shown is the filtered copy of the current frame, and so what getImageForActor gives.
+  Value shown = *player.as<platform::Reflected>()->callMember("getCurrentImage", {});
+  EXPECT_TRUE(Script::sameAs(shown, field(player, "frames").list()->at(actor->currAnimation->getCurrentFrame())));
+  // Null by name takes the filters away.
+  player.as<platform::Reflected>()->setField("filter", Value());
+  EXPECT_TRUE(field(player, "filter").isNull());
+
+  // The actor's own operations by name.
+  EXPECT_EQ(field(a, "x").number(), actor->getX());
+  a.as<platform::Reflected>()->callMember("setLocation", std::vector<Value>{Value(30.0), Value(40.0)});
+  EXPECT_EQ(actor->getX(), 30);
+  EXPECT_EQ(actor->getY(), 40);
+  a.as<platform::Reflected>()->callMember("die", {});
+  EXPECT_TRUE(actor->isDying() || !actor->isAlive());
+}
+
+TEST_F(ByName, AnImageWrapperIsMadeByClassNameWithAPicture) {
+  Value picture = call("newImage", {Value(3), Value(2)});
+  const Value args[] = {picture};
+  std::shared_ptr<platform::Reflected> made = platform::ClassRegistry::create("com.kettrin.graphics.BitmapWrapper", args);
+  ASSERT_NE(made, nullptr);
+  Value wrapper(made);
+  EXPECT_TRUE(Script::sameAs(field(wrapper, "img"), picture));
+  made->setField("smoothing", Value(true));
+  EXPECT_TRUE(field(wrapper, "smoothing").boolValue());
+  EXPECT_TRUE(field(wrapper, "tweenProps").isObject());
+  call("attachImageToHUD", {wrapper, Value(5), Value(6)});
+  EXPECT_NE(made->getField("imgX").number(), 0);
+  call("removeImage", {wrapper});
+}
+
+TEST_F(ByName, MaskProjectionByNameWritesItsRange) {
+  auto info = platform::ClassRegistry::create("com.kettrin.models.collision.CollisionInfo", {});
+  auto mask = platform::ClassRegistry::create("com.kettrin.models.collision.Mask", {});
+  ASSERT_NE(info, nullptr);
+  ASSERT_NE(mask, nullptr);
+  const Value args[] = {behavior::PointValue::of(platform::Point(1, 0)), Value(info.get())};
+  // Without a parent nothing is projected.
+  info->setField("min", Value(5.0));
+  mask->callMember("projectMask", args);
+  EXPECT_EQ(info->getField("min").number(), 5);
+
+  auto* hero = dynamic_cast<models::actor::ActorType*>(Data::get()->resources->get(Ids::HERO_TYPE).get());
+  Value a = call("createActor", {Value(hero), Value(10.0), Value(10.0), Value(0)});
+  auto* actor = a.as<models::Actor>();
+  mask->setField("parent", a);
+  mask->callMember("projectMask", args);
+  // Along the x axis the corners project to -ox and W - ox.
+  EXPECT_EQ(info->getField("min").number(), std::min(-actor->currOffset.x, actor->cacheWidth - actor->currOffset.x));
+  EXPECT_EQ(info->getField("max").number(), std::max(-actor->currOffset.x, actor->cacheWidth - actor->currOffset.x));
+  EXPECT_EQ(behavior::PointValue::of(platform::Point(1.5, -2)).toString(), "(x=1.5, y=-2)");
 }
 
 }  // namespace
