@@ -31,6 +31,7 @@
 #include "engine/utils/LazyIntMap.h"
 #include "engine/utils/motion/TweenManager.h"
 #include "engine_Support.h"
+#include "physics/dynamics/KpFixture.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -533,6 +534,71 @@ TEST_F(ByName, ACollisionListenerByNameReadsTheOtherActorAndThePoints) {
   EXPECT_TRUE(fromRight.boolValue());
   EXPECT_EQ(pointX.number(), 25);
   EXPECT_EQ(normalY.number(), -1);
+
+  // A point value held past the call reads as gone once the pool hands the point out again.
+  Value held = field(Value(record), "points").list()->front();
+  ASSERT_FALSE(held.isNull());
+  models::actor::CollisionPoint::free(record->points->front());
+  record->points->clear();
+  auto reused = models::actor::CollisionPoint::get(1, 1, 0, 0);
+  EXPECT_TRUE(held.isNull());
+}
+
+TEST_F(ByName, AScriptsOwnStateAndRegistrationsReadByName) {
+  auto script = sceneScript();
+  auto* s = dynamic_cast<Script*>(script.get());
+  ASSERT_NE(s, nullptr);
+  // Property-change lists: one under each name of a two-name registration, and the pair.
+  Value fn = Value::function([](std::span<const Value>) { return Value(); });
+  script->callMember("addPropertyChangeListener", std::vector<Value>{Value("speed"), Value("jump"), fn});
+  Value lists = script->getField("propertyChangeListeners");
+  ASSERT_TRUE(lists.map());
+  ASSERT_TRUE(lists.map()->contains("speed"));
+  ASSERT_TRUE(lists.map()->contains("jump"));
+  EXPECT_EQ(field(*lists.map()->find("speed"), "length").intValue(), 1);
+  Value pairs = script->getField("equalityPairs");
+  ASSERT_TRUE(pairs.list() && pairs.list()->size() == 1u);
+  EXPECT_EQ(pairs.list()->front().list()->size(), 2u);
+  // A number tween appears under its member's name.
+  s->checkProperties = false;
+  script->callMember("tweenNumber", std::vector<Value>{Value("checkProperties"), Value(1.0), Value(0.0)});
+  Value tweens = script->getField("attributeTweens");
+  ASSERT_TRUE(tweens.map() && tweens.map()->contains("checkProperties"));
+  EXPECT_TRUE(tweens.map()->find("checkProperties")->isObject());
+
+  // The outside-service registrations are recorded and never called here.
+  const std::size_t before = e->nativeListeners->size();
+  bool called = false;
+  Value never = Value::function([&called](std::span<const Value>) {
+    called = true;
+    return Value();
+  });
+  script->callMember("addMobileAdListener", std::vector<Value>{Value(1), never});
+  EXPECT_EQ(e->nativeListeners->size(), before + 1);
+  f.frame(20);
+  EXPECT_FALSE(called);
+}
+
+TEST_F(ByName, InternalGetGroupByNameTakesTheShapeAndTheRecord) {
+  auto* hero = dynamic_cast<models::actor::ActorType*>(Data::get()->resources->get(Ids::HERO_TYPE).get());
+  Value a = call("createActor", {Value(hero), Value(10.0), Value(10.0), Value(0)});
+  auto* actor = a.as<models::Actor>();
+  ASSERT_NE(actor, nullptr);
+  auto script = sceneScript();
+  // A null shape: the warning, and the actor's own group.
+  Value group = *script->callMember("internalGetGroup", std::vector<Value>{a, Value(), Value()});
+  EXPECT_TRUE(f.logged("internalGetGroup - Warning - null shape passed in"));
+  EXPECT_EQ(group.as<models::actor::Group>(), actor->getGroup());
+  // The actor's own fixture, fetched by name, gives the group of its group ID.
+  Value fixture = *a.as<platform::Reflected>()->callMember("getLastCreatedFixture", {});
+  ASSERT_FALSE(fixture.isNull());
+  auto record = models::actor::Collision::get();
+  record->actorA = actor;
+  Value byFixture = *script->callMember("internalGetGroup", std::vector<Value>{a, fixture, Value(record)});
+  // The fixture's own group, or for -1000 that of the actor its body carries.
+  const int32_t id = fixture.as<physics::KpFixture>()->groupID;
+  EXPECT_EQ(byFixture.as<models::actor::Group>(), id == -1000 ? actor->getGroup() : e->getGroup(id, nullptr));
+  EXPECT_FALSE(byFixture.isNull());
 }
 
 TEST_F(ByName, AKeyListenerByNameReadsTheEventWhichIsGoneAfterwards) {
