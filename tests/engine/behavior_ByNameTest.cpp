@@ -163,6 +163,9 @@ const ClassMembers kClasses[] = {
     {"com.kettrin.models.collision.Mask", "projectMask"},
     {"com.kettrin.models.collision.CollisionInfo", "min max"},
     {"com.kettrin.models.scene.ScrollingBitmap", "start stop running"},
+    {"com.kettrin.utils.LazyIntMap", "map initializer get set exists remove keys iterator"},
+    {"com.kettrin.utils.LazyStringMap", "map initializer get set exists remove keys iterator"},
+    {"com.kettrin.utils.PolyDecompBayazit", "points decompose combineClosePoints combineColinearPoints makeCCW isReflex"},
     {"com.kettrin.graphics.transitions.Transition", "duration active complete"},
     {"com.kettrin.models.Scene", "ID name sceneWidth sceneHeight tileWidth tileHeight"},
     {"com.kettrin.models.scene.layers.RegularLayer", "ID layerName order scrollFactorX scrollFactorY opacity"},
@@ -222,6 +225,13 @@ TEST(ByNameTable, EveryNameOfTheInterfaceIsFound) {
   // Statics of the classes above.
   EXPECT_NE(platform::ClassRegistry::find("com.kettrin.graphics.fonts.Label")->findStaticMethod("tint"), nullptr);
   EXPECT_NE(platform::ClassRegistry::find("com.kettrin.graphics.fonts.BitmapFont")->findStaticMethod("fetch"), nullptr);
+  const platform::ClassInfo* deficiency = platform::ClassRegistry::find("com.kettrin.utils.ColorDeficiencyTypes");
+  ASSERT_NE(deficiency, nullptr);
+  for (const std::string& member : words("Protanopia Protanomaly Deuteranopia Deuteranomaly Tritanopia Tritanomaly "
+                                         "Achromatopsia Achromatomaly")) {
+    EXPECT_NE(deficiency->findStaticField(member), nullptr) << member;
+  }
+  EXPECT_EQ(deficiency->getStatic("getIndex").call(std::vector<Value>{deficiency->getStatic("Tritanopia")}).intValue(), 4);
   // The constants stay out of reach.
   for (const char* constant : {"FRONT", "MIDDLE", "BACK", "CHANNELS", "BASE_64_ENCODINGS", "BASE_64_PADDING"}) {
     EXPECT_EQ(script.findStaticField(constant), nullptr) << constant;
@@ -599,6 +609,25 @@ TEST_F(ByName, InternalGetGroupByNameTakesTheShapeAndTheRecord) {
   const int32_t id = fixture.as<physics::KpFixture>()->groupID;
   EXPECT_EQ(byFixture.as<models::actor::Group>(), id == -1000 ? actor->getGroup() : e->getGroup(id, nullptr));
   EXPECT_FALSE(byFixture.isNull());
+}
+
+TEST_F(ByName, TheRegistrysLazyMapsAnswerByName) {
+  Value resources(Data::get()->resources.get());
+  auto* byName = resources.as<platform::Reflected>();
+  ASSERT_NE(byName, nullptr);
+  const Value key[] = {Value(Ids::HERO_TYPE)};
+  Value hero = *byName->callMember("get", key);
+  EXPECT_EQ(hero.as<models::actor::ActorType>(), Data::get()->resources->get(Ids::HERO_TYPE).get());
+  EXPECT_TRUE(byName->callMember("exists", key)->boolValue());
+  Value keys = *byName->callMember("keys", {});
+  ASSERT_TRUE(keys.list());
+  EXPECT_NE(std::find_if(keys.list()->begin(), keys.list()->end(), [](const Value& k) { return k == Value(Ids::HERO_TYPE); }),
+            keys.list()->end());
+  EXPECT_TRUE(byName->callMember("remove", key)->boolValue());
+  EXPECT_FALSE(byName->callMember("exists", key)->boolValue());
+  // Built again on the next get, by the registry's initializer.
+  EXPECT_FALSE(byName->callMember("get", key)->isNull());
+  EXPECT_TRUE(Value(Data::get()->resourceMap.get()).as<platform::Reflected>()->getField("map").isMap());
 }
 
 TEST_F(ByName, AKeyListenerByNameReadsTheEventWhichIsGoneAfterwards) {
