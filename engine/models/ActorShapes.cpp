@@ -12,6 +12,7 @@
 #include "physics/dynamics/KpBodyDef.h"
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/KpFixtureDef.h"
+#include "platform/runtime/Log.h"
 
 namespace kettrin::models {
 
@@ -119,6 +120,16 @@ std::shared_ptr<collision::Mask> shapeOf(const platform::Value& v) {
   return platform::ValueConvert<std::shared_ptr<collision::Mask>>::from(v);
 }
 
+// Runs a shape operation given by name; a shape that the physics engine refuses is logged.
+template <class F>
+void refused(F&& add) {
+  try {
+    add();
+  } catch (const std::runtime_error& e) {
+    KLOG_ERROR(std::string("Shape not added: ") + e.what());
+  }
+}
+
 const platform::Value& argAt(std::span<const platform::Value> args, std::size_t i) {
   static const platform::Value none;
   return i < args.size() ? args[i] : none;
@@ -137,7 +148,14 @@ KETTRIN_REGISTER(Actor, "com.kettrin.models.Actor", ::platform::NoBase) {
       "y", [](const Actor& a) { return Value(a.getY()); }, [](Actor& a, const Value& v) { a.setY(platform::asNumber(v)); },
       "float");
   c.method("die", &Actor::die);
-  c.method("addRectangularShape", &Actor::addRectangularShape);
+  // Shapes the physics engine refuses (no area, too few vertices) are logged and not added.
+  c.method("addRectangularShape", [](Actor& a, std::span<const Value> args) {
+    refused([&] {
+      a.addRectangularShape(platform::asNumber(argAt(args, 0)), platform::asNumber(argAt(args, 1)),
+                            platform::asNumber(argAt(args, 2)), platform::asNumber(argAt(args, 3)));
+    });
+    return Value();
+  });
   c.method("addCircularShape", &Actor::addCircularShape);
   // Appends the converted point, as a vector value, to the list value given.
   c.method("addVertex", [](Actor& a, std::span<const Value> args) {
@@ -149,7 +167,7 @@ KETTRIN_REGISTER(Actor, "com.kettrin.models.Actor", ::platform::NoBase) {
     return Value();
   });
   c.method("addPolygonalShape", [](Actor& a, std::span<const Value> args) {
-    a.addPolygonalShape(vectorsOf(argAt(args, 0)));
+    refused([&] { a.addPolygonalShape(vectorsOf(argAt(args, 0))); });
     return Value();
   });
   c.method("createFixture", [](Actor& a, std::span<const Value> args) {

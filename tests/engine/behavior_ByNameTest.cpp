@@ -475,6 +475,59 @@ TEST_F(ByName, WrongKindsMissingArgumentsAndGoneObjectsGiveEmptyResults) {
   EXPECT_TRUE(call("createFadeOut").isObject());
 }
 
+// Every static and every member of the classes above, called with nothing, with a text and
+// with a gone object where values are expected: no call crashes or reads a freed object.
+TEST_F(ByName, EveryOperationByNameTakesMissingAndWrongArguments) {
+  // Left out: those that end the process, open the browser, reach the network or write saves.
+  const std::set<std::string> skipped = {"exitGame", "openURLInBrowser", "simpleTweet", "visitURL", "postToURL",
+                                         "loadImageFromURL", "saveGame", "loadGame", "saveData", "loadData",
+                                         "checkData", "enterScene", "switchScene", "reloadCurrentScene"};
+  Value gone;
+  {
+    auto picture = std::make_shared<platform::BitmapData>(1, 1);
+    gone = Value(picture.get());
+  }
+  ASSERT_TRUE(gone.isNull());
+  const std::vector<std::vector<Value>> argumentLists = {
+      {}, {Value("text"), Value("text"), Value("text"), Value("text"), Value("text")}, {gone, gone, gone, gone, gone}};
+  const platform::ClassInfo& script = Script::staticClass();
+  for (const char* table : kStatics) {
+    for (const std::string& name : words(table)) {
+      if (skipped.count(name)) continue;
+      for (const auto& args : argumentLists) {
+        try {
+          script.getStatic(name).call(args);
+        } catch (const std::exception& ex) {
+          ADD_FAILURE() << name << " threw " << ex.what();
+        }
+      }
+    }
+  }
+  auto* hero = dynamic_cast<models::actor::ActorType*>(Data::get()->resources->get(Ids::HERO_TYPE).get());
+  std::vector<std::pair<std::string, Value>> objects = {
+      {"com.kettrin.Engine", Value(e)},
+      {"com.kettrin.models.Actor", call("createActor", {Value(hero), Value(1.0), Value(1.0), Value(0)})},
+      {"com.kettrin.graphics.G", Value(e->g.get())},
+  };
+  for (const auto& [cls, object] : objects) {
+    const platform::ClassInfo* info = platform::ClassRegistry::find(cls);
+    ASSERT_NE(info, nullptr);
+    for (const auto& method : info->ownMethods()) {
+      if (skipped.count(method.name) || method.name == "die" || method.name == "removeActor" ||
+          method.name == "recycleActor") {
+        continue;
+      }
+      for (const auto& args : argumentLists) {
+        try {
+          method.call(*object.as<platform::Reflected>(), args);
+        } catch (const std::exception& ex) {
+          ADD_FAILURE() << cls << "." << method.name << " threw " << ex.what();
+        }
+      }
+    }
+  }
+}
+
 // A scene script made by name, as the behaviour runtime makes one.
 std::unique_ptr<platform::Reflected> sceneScript() {
   const Value args[] = {Value(0), Value()};
