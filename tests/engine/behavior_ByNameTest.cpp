@@ -163,6 +163,7 @@ const ClassMembers kClasses[] = {
     {"com.kettrin.models.collision.Mask", "projectMask"},
     {"com.kettrin.models.collision.CollisionInfo", "min max"},
     {"com.kettrin.models.scene.ScrollingBitmap", "start stop running"},
+    {"com.kettrin.io.AbstractReader", "accepts"},
     {"com.kettrin.utils.LazyIntMap", "map initializer get set exists remove keys iterator"},
     {"com.kettrin.utils.LazyStringMap", "map initializer get set exists remove keys iterator"},
     {"com.kettrin.utils.PolyDecompBayazit", "points decompose combineClosePoints combineColinearPoints makeCCW isReflex"},
