@@ -188,14 +188,9 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.method("clearListeners", &Script::clearListeners);
   c.method("propertyChanged", &Script::propertyChanged);
   c.method("addPropertyChangeListener", [](Script& s, std::span<const Value> args) {
-    platform::FunctionPtr f = arg(args, 2).function();
     std::optional<std::string> name2;
     if (!arg(args, 1).isNull()) name2 = textArg(args, 1);
-    s.addPropertyChangeListener(textArg(args, 0), name2, [f](const Value& value, PropertyListeners&) {
-      if (!f) return;
-      const Value a[] = {value};
-      (*f)(a);
-    });
+    s.addPropertyChangeListener(textArg(args, 0), name2, callbackOf<PropertyListeners>(arg(args, 2)));
     return Value();
   });
   c.method("internalGetGroup", [](Script& s, std::span<const Value> args) {

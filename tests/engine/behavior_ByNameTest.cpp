@@ -623,6 +623,22 @@ TEST_F(ByName, AScriptsOwnStateAndRegistrationsReadByName) {
   Value pairs = script->getField("equalityPairs");
   ASSERT_TRUE(pairs.list() && pairs.list()->size() == 1u);
   EXPECT_EQ(pairs.list()->front().list()->size(), 2u);
+  // A property-change callback by name hears the value and its list, and can leave the list.
+  int heard = 0;
+  Value seen;
+  Value once = Value::function([&](std::span<const Value> args) {
+    ++heard;
+    seen = args[0];
+    args.back().as<platform::Reflected>()->callMember("removeCurrent", {});
+    return Value();
+  });
+  script->callMember("addPropertyChangeListener", std::vector<Value>{Value("speed"), Value(), once});
+  s->checkProperties = true;
+  script->callMember("propertyChanged", std::vector<Value>{Value("speed"), Value(5)});
+  script->callMember("propertyChanged", std::vector<Value>{Value("speed"), Value(6)});
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(seen, Value(5));
+
   // A number tween appears under its member's name.
   s->checkProperties = false;
   script->callMember("tweenNumber", std::vector<Value>{Value("checkProperties"), Value(1.0), Value(0.0)});
