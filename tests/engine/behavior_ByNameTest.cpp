@@ -4,6 +4,7 @@
 // with their identity, their fields by name, and reading as gone once their object is.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -424,6 +425,13 @@ TEST_F(ByName, ValuesKeepNewObjectsAliveAndReadGoneOnes) {
   Value picture = call("newImage", {Value(2), Value(2)});
   Value filter = call("createSepiaFilter");
   Value fade = call("createFadeIn", {Value(1), Value()});
+  // Like any other object: identity, no number, not true.
+  EXPECT_TRUE(Script::sameAs(picture, Value(picture)));
+  EXPECT_FALSE(Script::sameAs(picture, call("newImage", {Value(2), Value(2)})));
+  EXPECT_TRUE(std::isnan(Script::asNumber(filter)));
+  EXPECT_FALSE(Script::asBoolean(fade));
+  EXPECT_TRUE(Script::hasValue(fade));
+  EXPECT_TRUE(Script::getDefaultValue(picture).isNull());
   std::weak_ptr<platform::Object> p = picture.owned(), fl = filter.owned(), t = fade.owned();
   ASSERT_FALSE(p.expired());
   Value copy = picture;
@@ -629,7 +637,7 @@ TEST_F(ByName, AScriptsOwnStateAndRegistrationsReadByName) {
   Value once = Value::function([&](std::span<const Value> args) {
     ++heard;
     seen = args[0];
-    args.back().as<platform::Reflected>()->callMember("removeCurrent", {});
+    if (auto* list = args.size() == 2 ? args[1].as<platform::Reflected>() : nullptr) list->callMember("removeCurrent", {});
     return Value();
   });
   script->callMember("addPropertyChangeListener", std::vector<Value>{Value("speed"), Value(), once});
