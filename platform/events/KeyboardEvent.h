@@ -2,11 +2,14 @@
 #include <cstdint>
 
 #include "platform/events/Event.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 
-class KeyboardEvent : public Event {
- public:
+// Also a script value whose fields read by name; it is gone once its dispatch is over.
+class KeyboardEvent : public Event, public Reflected {
+  KETTRIN_REFLECTED(KeyboardEvent)
+  std::string toText() const override { return "[object KeyboardEvent]"; }
   static constexpr const char* KEY_DOWN = "keyDown";
   static constexpr const char* KEY_UP = "keyUp";
 

@@ -27,9 +27,9 @@ Script::Picture stretched(const Script::Picture& piece, double xs, double ys) {
 
 platform::Value ResizeSceneMenuWindow::_customBlock_ResizeSceneMenuWindow(const platform::Value& image, double width,
                                                                           double height) {
-  Script::Picture made = resize(PictureValue::of(image), width, height);
+  Script::Picture made = resize(platform::ValueConvert<Script::Picture>::from(image), width, height);
   if (!made) return platform::Value();
-  return platform::Value(static_cast<platform::Object*>(_ReturnImage.get()));
+  return platform::Value(_ReturnImage);
 }
 
 Script::Picture ResizeSceneMenuWindow::resize(const Script::Picture& image, double width, double height) {
@@ -58,7 +58,7 @@ Script::Picture ResizeSceneMenuWindow::resize(const Script::Picture& image, doub
   _PieceWidth = pw;
   _PieceHeight = ph;
   Script::Picture out = Script::newImage(toInt(width), toInt(height));
-  _ReturnImage = std::make_shared<PictureValue>(out);
+  _ReturnImage = out;
 
   Script::Picture pieces[9];
   for (int k = 0; k < 9; ++k) {
@@ -89,14 +89,9 @@ KETTRIN_REGISTER(ResizeSceneMenuWindow, "scripts.Design_553_553_ResizeSceneMenuW
                  kettrin::behavior::SceneScript) {
   KETTRIN_ATTRIBUTE("Image Pieces", _ImagePieces);
   c.property(
-      "_ReturnImage",
-      [](const ResizeSceneMenuWindow& s) {
-        return s._ReturnImage ? platform::Value(static_cast<platform::Object*>(s._ReturnImage.get()))
-                              : platform::Value();
-      },
+      "_ReturnImage", [](const ResizeSceneMenuWindow& s) { return platform::Value(s._ReturnImage); },
       [](ResizeSceneMenuWindow& s, const platform::Value& v) {
-        Script::Picture p = PictureValue::of(v);
-        s._ReturnImage = p ? std::make_shared<PictureValue>(p) : nullptr;
+        s._ReturnImage = platform::ValueConvert<Script::Picture>::from(v);
       },
       "image");
   kettrin::behavior::Script::addDisplayName(std::type_index(typeid(ResizeSceneMenuWindow)), "Return Image",

@@ -13,7 +13,6 @@
 #include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Log.h"
 #include "scripts/controls/FontbyName.h"
-#include "scripts/controls/PictureValue.h"
 #include "scripts/controls/ResizeSceneMenuWindow.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
@@ -22,7 +21,6 @@ using kettrin::behavior::Script;
 using kettrin::testing::Scenario;
 using platform::Value;
 using scripts::controls::FontbyName;
-using scripts::controls::PictureValue;
 using scripts::controls::ResizeSceneMenuWindow;
 using scripts::controls::SetControls;
 
@@ -67,16 +65,15 @@ std::unique_ptr<SetControls> menuScript() { return std::make_unique<SetControls>
 TEST(ResizeSceneMenuWindow, StretchesTheEdgesAndCentreAndKeepsTheCorners) {
   kettrin::Engine::SCALE = 1;
   ResizeSceneMenuWindow block(std::span<const Value>{});
-  PictureValue source(ninePieces());
-  Value made = block._customBlock_ResizeSceneMenuWindow(Value(&source), 100, 40);
-  Script::Picture out = PictureValue::of(made);
+  Value made = block._customBlock_ResizeSceneMenuWindow(Value(ninePieces()), 100, 40);
+  Script::Picture out = platform::ValueConvert<Script::Picture>::from(made);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->width(), 100);
   EXPECT_EQ(out->height(), 40);
   EXPECT_EQ(block._PieceWidth, 16);
   EXPECT_EQ(block._PieceHeight, 16);
   EXPECT_TRUE(block._ImagePieces && block._ImagePieces->empty());
-  EXPECT_EQ(PictureValue::of(block.getField("_ReturnImage")), out);
+  EXPECT_EQ(platform::ValueConvert<Script::Picture>::from(block.getField("_ReturnImage")), out);
   struct Probe {
     int x, y, piece;
   };
