@@ -1,5 +1,6 @@
 #include "engine/Data.h"
 
+#include "engine/behavior/Behavior.h"
 #include "engine/io/BehaviorReader.h"
 #include "engine/io/mbs/MbsResource.h"
 #include "engine/io/mbs/Typedefs.h"

@@ -22,6 +22,7 @@
 #include "physics/common/math/KpVec2.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/OrderedMap.h"
+#include "platform/runtime/Reflected.h"
 #include "platform/runtime/Value.h"
 
 namespace platform {
@@ -99,9 +100,11 @@ class EngineInputHost;
 struct CollisionPairMemo;
 
 // An engine object, so that values and behaviours can refer to it (the owner of the scene's
-// behaviours).
-class Engine : public platform::Object {
- public:
+// behaviours); its members are reachable by name.
+class Engine : public platform::Reflected {
+  KETTRIN_REFLECTED(Engine)
+  std::string toText() const override { return "[object Engine]"; }
+
   using Actor = models::Actor;
   using ActorType = models::actor::ActorType;
   using Region = models::Region;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Config.h"
 #include "engine/Key.h"
@@ -37,6 +38,7 @@ std::map<int32_t, std::vector<int32_t>> Input::_joyAxisState;
 std::map<int32_t, std::vector<double>> Input::_joyAxisPressure;
 std::map<int32_t, std::vector<bool>> Input::_joyButtonState;
 std::vector<bool> Input::_key;
+std::vector<std::pair<bool, platform::KeyboardEvent>> Input::_pendingKeys;
 std::vector<std::shared_ptr<Control>> Input::_controlsToReset;
 platform::OrderedMap<std::shared_ptr<Control>> Input::_controlMap;
 std::map<int32_t, std::shared_ptr<Control>> Input::_keyControlMap;
@@ -85,6 +87,27 @@ std::string axisId(int32_t d, int32_t axis, bool positive) {
   return std::to_string(d) + (positive ? ", +axis " : ", -axis ") + std::to_string(axis);
 }
 std::string hatId(int32_t d, const char* dir) { return std::to_string(d) + ", " + dir + " hat"; }
+
+// An id as the ones above and button ids ("0, 3") are written.
+bool isInputId(std::string_view id) {
+  auto number = [&id](std::size_t& i) {
+    const std::size_t from = i;
+    while (i < id.size() && i - from < 9 && id[i] >= '0' && id[i] <= '9') ++i;
+    return i > from && (i == id.size() || id[i] < '0' || id[i] > '9');
+  };
+  std::size_t i = 0;
+  if (!number(i) || id.substr(i, 2) != ", ") return false;
+  i += 2;
+  const std::string_view rest = id.substr(i);
+  for (std::string_view hat : {"up hat", "down hat", "left hat", "right hat"}) {
+    if (rest == hat) return true;
+  }
+  if (rest.starts_with("+axis ") || rest.starts_with("-axis ")) i += 6;
+  return number(i) && i == id.size();
+}
+
+// Skipped bindings of one saved gamepad configuration logged; the rest are counted in one line.
+constexpr int kMaxSkipLines = 16;
 
 void detachDevice(Attached::Device& dev) {
   platform::Joystick* j = dev.joystick;
@@ -302,6 +325,15 @@ void Input::onKeyUp(const platform::KeyboardEvent& event) {
   if (host) platform::invokeListeners2(host->anyKeyReleasedListeners(), event);
 }
 
+void Input::deliverKeys(double until) {
+  while (!_pendingKeys.empty() && _pendingKeys.front().second.time <= until) {
+    // Off the queue before its listeners run: one of them may end the walk with an error.
+    const auto [down, event] = std::move(_pendingKeys.front());
+    _pendingKeys.erase(_pendingKeys.begin());
+    down ? onKeyDown(event) : onKeyUp(event);
+  }
+}
+
 namespace {
 
 // A button's held flag and its one-step pressed / released flags.
@@ -379,8 +411,21 @@ void Input::enable() {
     stage->addEventListener(type, l, 2);
     attached.stageListeners.emplace_back(type, l);
   };
-  addKey(platform::KeyboardEvent::KEY_DOWN, &Input::onKeyDown);
-  addKey(platform::KeyboardEvent::KEY_UP, &Input::onKeyUp);
+  // The keyboard's events wait for their engine step when the host steps them.
+  addKey(platform::KeyboardEvent::KEY_DOWN, [](const platform::KeyboardEvent& e) {
+    if (host && host->stepsKeys()) {
+      _pendingKeys.emplace_back(true, e);
+    } else {
+      onKeyDown(e);
+    }
+  });
+  addKey(platform::KeyboardEvent::KEY_UP, [](const platform::KeyboardEvent& e) {
+    if (host && host->stepsKeys()) {
+      _pendingKeys.emplace_back(false, e);
+    } else {
+      onKeyUp(e);
+    }
+  });
   addMouse(platform::MouseEvent::MOUSE_DOWN, &Input::onMouseDown);
   addMouse(platform::MouseEvent::MOUSE_UP, &Input::onMouseUp);
   addMouse(platform::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel);
@@ -490,6 +535,7 @@ void Input::resetStatics() {
   _joyAxisPressure.clear();
   _joyButtonState.clear();
   _key.clear();
+  _pendingKeys.clear();
   _controlsToReset.clear();
   _controlMap.clear();
   _keyControlMap.clear();
@@ -653,22 +699,34 @@ void Input::saveJoystickConfig(const std::string& name) {
 
 void Input::loadJoystickConfig(const std::string& name) {
   clearJoystickConfig();
+  const std::string save = "Save \"_jc-" + name + "\": ";
   auto loaded = std::make_shared<platform::ValueMap>();
   utils::Utils::loadMap(loaded, "_jc-" + name, [&](bool) {
     if (loaded->empty()) return;
     if (const auto* bindings = loaded->find("_joyControlMap"); bindings && bindings->isMap()) {
+      int skipped = 0;
       for (const auto& [id, controlName] : *bindings->map()) {
-        // A binding to a control this game does not define, or a damaged entry, is skipped.
+        // A binding of something that is no gamepad input or to a control this game does not
+        // define is skipped.
         std::shared_ptr<Control> c = controlName.isText() ? lookup(controlName.text()) : nullptr;
-        if (!c) {
-          KLOG_ERROR("Skipped a saved gamepad binding of an unknown control: " + id);
+        std::string why;
+        if (!isInputId(id)) {
+          why = "it is no gamepad input";
+        } else if (!c) {
+          why = controlName.isText() ? "the game has no control \"" + controlName.text() + "\""
+                                     : "its control is no name";
+        }
+        if (!why.empty()) {
+          if (++skipped <= kMaxSkipLines) KLOG_ERROR(save + "skipped the gamepad binding \"" + id + "\": " + why);
           continue;
         }
         _joyControlMap.set(id, c);
         c->buttons.push_back(JoystickButton::fromID(id));
       }
+      if (skipped > kMaxSkipLines)
+        KLOG_ERROR(save + "skipped " + std::to_string(skipped - kMaxSkipLines) + " more gamepad bindings");
     } else if (bindings) {
-      KLOG_ERROR("Saved gamepad bindings are not a map: ignored");
+      KLOG_ERROR(save + "its _joyControlMap is no map; no gamepad binding is loaded");
     }
     // The dead zone must lie in [0, 1): anything else (or none) keeps the default.
     const auto* sens = loaded->find("_joySensitivity");
@@ -677,8 +735,11 @@ void Input::loadJoystickConfig(const std::string& name) {
       if (v >= 0 && v < 1) {
         _joySensitivity = v;
       } else {
-        KLOG_ERROR("Saved gamepad dead zone out of range: the default is used");
+        KLOG_ERROR(save + "its _joySensitivity " + sens->toString() +
+                   " is out of range; the default dead zone is used");
       }
+    } else if (sens && !sens->isNull()) {
+      KLOG_ERROR(save + "its _joySensitivity is no number; the default dead zone is used");
     }
   });
 }

@@ -48,6 +48,9 @@ class InputHost {
   // True between the engine's poll of the control listeners and the end of that step's
   // actor update.
   virtual bool keyPollOccurred() { return false; }
+  // True when the host runs fixed steps and hands the keyboard's events on step by step
+  // (Input::deliverKeys) instead of at once.
+  virtual bool stepsKeys() { return false; }
   virtual std::shared_ptr<ControlListeners> keyPressedListeners(const std::string& controlName) {
     (void)controlName;
     return nullptr;
@@ -114,6 +117,8 @@ class Input {
   static std::map<int32_t, std::vector<double>> _joyAxisPressure;
   static std::map<int32_t, std::vector<bool>> _joyButtonState;
   static std::vector<bool> _key;
+  // Keyboard events waiting for their step (down or up, and the event).
+  static std::vector<std::pair<bool, platform::KeyboardEvent>> _pendingKeys;
   static std::vector<std::shared_ptr<Control>> _controlsToReset;
   static platform::OrderedMap<std::shared_ptr<Control>> _controlMap;
   static std::map<int32_t, std::shared_ptr<Control>> _keyControlMap;
@@ -149,6 +154,11 @@ class Input {
   // --- Platform handlers.
   static void onKeyDown(const platform::KeyboardEvent& event);
   static void onKeyUp(const platform::KeyboardEvent& event);
+  // Before each engine step, with a host that steps the keys: the keyboard events that came by
+  // `until` (ms of the platform clock) go to onKeyDown / onKeyUp, in order, so that a frame of
+  // several steps sees each press and release in the step of its arrival, as one step a frame
+  // would. The rest wait for a later step.
+  static void deliverKeys(double until);
   static void onMouseDown(const platform::MouseEvent& event);
   static void onMouseUp(const platform::MouseEvent& event);
   static void onRightMouseDown(const platform::MouseEvent& event);

@@ -1,5 +1,7 @@
 #include "engine/Key.h"
 
+#include "platform/app/KeyCodes.h"
+
 namespace kettrin {
 
 const platform::OrderedMap<int32_t>& Key::keyboardNameMap() {
@@ -56,8 +58,25 @@ std::optional<std::string> Key::nameOfKey(int32_t keyCode) {
     case 46: return "DELETE";
     default: break;
   }
+  // The digits give their own character; any other key the platform delivers under a classic
+  // code is shown by its configuration name, an underscore as a blank ("NUMPAD MULTIPLY",
+  // "SEMICOLON"), not by the character of its code, which it does not type.
+  if (keyCode < DIGIT_0 || keyCode > DIGIT_9) {
+    for (const auto& [name, code] : keyboardNameMap()) {
+      if (code != keyCode) continue;
+      std::string text = name;
+      for (char& c : text) {
+        if (c == '_') c = ' ';
+      }
+      return text;
+    }
+  }
   // A negative code has no key and so no text.
   if (keyCode >= 0 && keyCode <= 255) return std::string(1, static_cast<char>(keyCode));
+  // The platform's codes of the keys without a classic code: the character the key types, or
+  // the platform's name of the key.
+  std::string own = platform::KeyCodes::nameOf(keyCode);
+  if (!own.empty()) return own;
   return std::nullopt;
 }
 

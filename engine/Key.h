@@ -45,7 +45,8 @@ class Key {
 
   // The code of a configuration name; 0 for a name not in the map.
   static int32_t keyFromName(std::string_view name);
-  // The text shown for a code; none for a code outside 0..255 without a name of its own.
+  // The text shown for a code: the display texts, the configuration name of a key without one,
+  // the platform's name of a key outside the classic codes; none for a code no key can have.
   static std::optional<std::string> nameOfKey(int32_t keyCode);
 
   Key() = default;

@@ -103,7 +103,9 @@ void Script::loadGame(const std::string& fileName, FlushCallback onComplete) {
       }
       Value saved = utils::Utils::loadFromSharedObject(store, name);
       if (!model->isNull() && !saved.isNull() && kindClass(saved) != kindClass(*model)) {
-        KLOG("Not loading saved value " + name + ": it is of another kind than the attribute");
+        // A damaged or edited save: the attribute keeps its value, and the player learns why.
+        KLOG_ERROR("Save \"" + fileName + "\": not loading saved value " + name +
+                   ": it is of another kind than the attribute");
         continue;
       }
       engine->gameAttributes.set(name, saved);

@@ -2,6 +2,8 @@
 #include "engine/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/Script.h"
+#include "engine/behavior/ScriptTableParts.h"
+#include "engine/behavior/ValueForms.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Region.h"
 #include "engine/models/Terrain.h"
@@ -13,6 +15,9 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Collision.h"
 #include "engine/utils/motion/EasingFunction.h"
+#include "engine/utils/motion/TweenFloat.h"
+#include "physics/dynamics/KpFixture.h"
+#include "physics/dynamics/joints/KpJoint.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/net/UrlLoader.h"
 #include "platform/events/TouchEvent.h"
@@ -23,10 +28,7 @@ using platform::Value;
 
 namespace {
 
-const Value& arg(std::span<const Value> args, std::size_t i) {
-  static const Value none;
-  return i < args.size() ? args[i] : none;
-}
+using table::arg;
 
 std::string textArg(std::span<const Value> args, std::size_t i) {
   const Value& v = arg(args, i);
@@ -55,28 +57,27 @@ Script::FlushCallback flushCallback(const Value& fn) {
   };
 }
 
-// A listener's value as a script value: engine objects by handle, plain values as they are,
-// anything else (platform events, collision records) as null.
+// A listener's value as a script value: engine objects by handle (a platform event reads as
+// gone once its dispatch is over), objects owned by shared pointers kept alive, plain values
+// as they are.
 template <class T>
 Value toValue(T&& x) {
   using P = std::remove_cvref_t<T>;
   if constexpr (std::is_pointer_v<P>) {
-    if constexpr (std::is_base_of_v<platform::Object, std::remove_pointer_t<P>>) {
-      return Value(x);
-    } else {
-      return Value();
-    }
+    static_assert(std::is_base_of_v<platform::Object, std::remove_cv_t<std::remove_pointer_t<P>>>);
+    return Value(x);
   } else if constexpr (std::is_same_v<P, bool> || std::is_same_v<P, int32_t> || std::is_same_v<P, double> ||
                        std::is_same_v<P, std::string>) {
     return Value(x);
   } else if constexpr (std::is_base_of_v<platform::Object, P>) {
     return Value(&x);
   } else {
-    return Value();
+    return Value(x);  // a shared pointer of an engine object
   }
 }
 
-// A callback of list type L that calls a function value with the list's values.
+// A callback of list type L that calls a function value with the list's values and then the
+// list itself, so that the function can remove itself.
 template <class L>
 struct CallbackFor;
 template <class... Args>
@@ -85,8 +86,14 @@ struct CallbackFor<platform::ListenerList<Args...>> {
   static typename L::Callback make(const Value& fn) {
     platform::FunctionPtr f = fn.function();
     if (!f) return nullptr;
-    return L::callback([f](Args... a, L&) {
-      std::vector<Value> values{toValue(a)...};
+    auto self = std::make_shared<ListenerListValue>(f);
+    return L::callback([f, self](Args... a, L& list) {
+      Value values[] = {toValue(a)..., Value(self)};
+      self->enter(list);
+      struct Leave {
+        ListenerListValue& v;
+        ~Leave() { v.leave(); }
+      } leave{*self};
       (*f)(values);
     });
   }
@@ -124,8 +131,30 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.property(
       "wrapper", [](const Script& s) { return Value(s.wrapper); },
       [](Script& s, const Value& v) { s.wrapper = v.as<Behavior>(); }, "object");
-  c.property("propertyChangeListeners", [](const Script&) { return Value(); }, [](Script&, const Value&) {});
-  c.property("equalityPairs", [](const Script&) { return Value(); }, [](Script&, const Value&) {});
+  // The property-change lists by name, and for each callback joined under two names the pair
+  // of lists it is in. Read-only by name: the lists are joined through addPropertyChangeListener.
+  c.property(
+      "propertyChangeListeners",
+      [](const Script& s) {
+        Value out = Value::newMap();
+        for (const auto& [name, list] : s.propertyChangeListeners) {
+          out.map()->set(name, Value(std::make_shared<ListenerListValue>(list)));
+        }
+        return out;
+      },
+      [](Script&, const Value&) {}, "map");
+  c.property(
+      "equalityPairs",
+      [](const Script& s) {
+        Value out = Value::newList();
+        for (const auto& [fn, lists] : s.equalityPairs) {
+          Value pair = Value::newList();
+          for (const auto& list : lists) pair.list()->push_back(Value(std::make_shared<ListenerListValue>(list)));
+          out.list()->push_back(pair);
+        }
+        return out;
+      },
+      [](Script&, const Value&) {}, "list");
   c.field("checkProperties", &Script::checkProperties);
   c.property(
       "nameMap",
@@ -141,7 +170,14 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
         }
       },
       "map");
-  c.property("attributeTweens", [](const Script&) { return Value(); }, [](Script&, const Value&) {});
+  c.property(
+      "attributeTweens",
+      [](const Script& s) {
+        Value out = Value::newMap();
+        for (const auto& [name, tween] : s.attributeTweens) out.map()->set(name, Value(tween.get()));
+        return out;
+      },
+      [](Script&, const Value&) {}, "map");
   c.field("scriptInit", &Script::scriptInit);
 
   // Instance operations.
@@ -152,19 +188,30 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.method("clearListeners", &Script::clearListeners);
   c.method("propertyChanged", &Script::propertyChanged);
   c.method("addPropertyChangeListener", [](Script& s, std::span<const Value> args) {
-    platform::FunctionPtr f = arg(args, 2).function();
     std::optional<std::string> name2;
     if (!arg(args, 1).isNull()) name2 = textArg(args, 1);
-    s.addPropertyChangeListener(textArg(args, 0), name2, [f](const Value& value, PropertyListeners&) {
-      if (!f) return;
-      const Value a[] = {value};
-      (*f)(a);
-    });
+    s.addPropertyChangeListener(textArg(args, 0), name2, callbackOf<PropertyListeners>(arg(args, 2)));
     return Value();
   });
   c.method("internalGetGroup", [](Script& s, std::span<const Value> args) {
-    return Value(s.internalGetGroup(arg(args, 0).as<models::Actor>(), nullptr, nullptr));
+    return Value(s.internalGetGroup(arg(args, 0).as<models::Actor>(), arg(args, 1).as<physics::KpFixture>(),
+                                    arg(args, 2).as<models::actor::Collision>()));
   });
+  // Outside-service registrations: recorded, never called on this platform.
+#define KETTRIN_NATIVE_BY_NAME(operation)                                                   \
+  c.method(#operation, [](Script& s, std::span<const Value> args) {                         \
+    platform::FunctionPtr f = arg(args, 1).function();                                      \
+    s.operation(platform::ValueConvert<int32_t>::from(arg(args, 0)), [f](const std::string* data) { \
+      if (!f) return;                                                                       \
+      const Value a[] = {data ? Value(*data) : Value()};                                    \
+      (*f)(a);                                                                              \
+    });                                                                                     \
+    return Value();                                                                         \
+  })
+  KETTRIN_NATIVE_BY_NAME(addMobileKeyboardListener);
+  KETTRIN_NATIVE_BY_NAME(addMobileAdListener);
+  KETTRIN_NATIVE_BY_NAME(addGameCenterListener);
+#undef KETTRIN_NATIVE_BY_NAME
   c.method("tweenNumber", [](Script& s, std::span<const Value> args) {
     double duration = arg(args, 2).isNull() ? 1.0 : platform::asNumber(arg(args, 2));
     s.tweenNumber(textArg(args, 0), platform::asNumber(arg(args, 1)), duration,
@@ -259,7 +306,34 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.method("pauseTweens", &Script::pauseTweens);
   c.method("unpauseTweens", &Script::unpauseTweens);
 
-  // Static variables (the constants are not reachable by name).
+  // Static variables (the constants are not reachable by name). The three scratch objects keep
+  // their identity: each reads as the one box of its variable, and a write copies into it.
+  c.staticProperty(
+      "engine", []() { return Value(Script::engine); }, [](const Value& v) { Script::engine = v.as<Engine>(); }, "object");
+  c.staticProperty(
+      "lastCreatedJoint", []() { return Value(Script::lastCreatedJoint); },
+      [](const Value& v) { Script::lastCreatedJoint = v.as<physics::KpJoint>(); }, "object");
+  c.staticProperty(
+      "dummyVec",
+      []() {
+        static const Value box(std::make_shared<VectorValue>(&Script::dummyVec));
+        return box;
+      },
+      [](const Value& v) { vectorFrom(v, Script::dummyVec); }, "object");
+  c.staticProperty(
+      "dummyRect",
+      []() {
+        static const Value box(std::make_shared<RectangleValue>(&Script::dummyRect));
+        return box;
+      },
+      [](const Value& v) { rectangleFrom(v, Script::dummyRect); }, "object");
+  c.staticProperty(
+      "dummyPoint",
+      []() {
+        static const Value box(std::make_shared<PointValue>(&Script::dummyPoint));
+        return box;
+      },
+      [](const Value& v) { pointFrom(v, Script::dummyPoint); }, "object");
   c.staticField("lastCreatedActor", &Script::lastCreatedActor);
   c.staticField("lastCreatedRegion", &Script::lastCreatedRegion);
   c.staticField("lastCreatedTerrainRegion", &Script::lastCreatedTerrainRegion);
@@ -328,8 +402,6 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("getSceneHeight", &Script::getSceneHeight);
   c.staticMethod("getTileWidth", &Script::getTileWidth);
   c.staticMethod("getTileHeight", &Script::getTileHeight);
-  c.staticMethod("switchScene", +[](int32_t sceneID) { Script::switchScene(sceneID); });
-  c.staticMethod("reloadCurrentScene", +[]() { Script::reloadCurrentScene(); });
   c.staticMethod("setDrawingLayerToActorLayer", &Script::setDrawingLayerToActorLayer);
   c.staticMethod("setDrawingLayerToSceneLayer", &Script::setDrawingLayerToSceneLayer);
   c.staticMethod("getScreenX", &Script::getScreenX);
@@ -362,9 +434,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     return text ? Value(*text) : Value();
   });
 
-  // Transitions: no script values, so their factories are called directly only.
-
-  // Actors and physics (layers and getGravity's vector are no script values either).
+  // Actors and physics.
   c.staticMethod("getLastCreatedActor", &Script::getLastCreatedActor);
   c.staticMethod("createActor", &Script::createActor);
   c.staticMethod("createRecycledActor", &Script::createRecycledActor);
@@ -407,8 +477,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("getBottomLayer", &Script::getBottomLayer);
   c.staticMethod("getFont", &Script::getFont);
 
-  // Backgrounds and tiles. Layers, tiles and images are no script values, so only the
-  // operations on numbers and names are reachable by name.
+  // Backgrounds and tiles on numbers and names; those on layers, tiles and pictures are with
+  // the other object statics.
   c.staticMethod("setColorBackground", +[](std::span<const Value> args) {
     const Value& second = arg(args, 1);
     Script::setColorBackground(platform::toInt(platform::asNumber(arg(args, 0))),
@@ -522,8 +592,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("setKeyboardText", &Script::setKeyboardText);
   c.staticMethod("setIconBadgeNumber", &Script::setIconBadgeNumber);
 
-  // Images. Pictures, layers and filters have no value form, so the operations on them are
-  // reached directly only.
+  // Script images.
   using graphics::BitmapWrapper;
   using utils::motion::EasingFunction;
   c.staticMethod("attachImageToActor", +[](std::span<const Value> args) {
@@ -580,6 +649,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
     for (uint8_t b : Script::fromBase64(text)) out.list()->push_back(Value(static_cast<int32_t>(b)));
     return out;
   });
+
+  table::describeObjectStatics(c);
 }
 
 }  // namespace kettrin::behavior

@@ -1,5 +1,7 @@
 #include "engine/graphics/BitmapAnimation.h"
 
+#include "platform/display/ColorMatrixFilter.h"
+
 #include "engine/Config.h"
 #include "engine/Engine.h"
 #include "engine/graphics/G.h"
@@ -158,6 +160,27 @@ void BitmapAnimation::draw(G& g, double px, double py, double angle, double /*al
   g.drawImage(bitmapData(), px, py, angle);
 }
 
+namespace {
+
+platform::Value filtersToValue(const BitmapAnimation::Filters& filters) {
+  if (!filters) return platform::Value();
+  platform::Value list = platform::Value::newList();
+  for (const auto& f : *filters) list.list()->push_back(platform::Value(f));
+  return list;
+}
+
+BitmapAnimation::Filters filtersFromValue(const platform::Value& v) {
+  const platform::ListPtr& list = v.list();
+  if (!list) return nullptr;
+  auto filters = std::make_shared<platform::FilterList>();
+  for (const platform::Value& item : *list) {
+    if (auto f = platform::ValueConvert<std::shared_ptr<platform::ColorMatrixFilter>>::from(item)) filters->push_back(f);
+  }
+  return filters;
+}
+
+}  // namespace
+
 KETTRIN_REGISTER(AbstractAnimation, "com.kettrin.graphics.AbstractAnimation", ::platform::NoBase) {
   c.method("update", &AbstractAnimation::update);
   c.method("getCurrentFrame", &AbstractAnimation::getCurrentFrame);
@@ -168,6 +191,7 @@ KETTRIN_REGISTER(AbstractAnimation, "com.kettrin.graphics.AbstractAnimation", ::
   c.method("reset", &AbstractAnimation::reset);
   c.method("setFrameDurations", &AbstractAnimation::setFrameDurations);
   c.method("setFrameDuration", &AbstractAnimation::setFrameDuration);
+  c.method("getCurrentImage", &AbstractAnimation::getCurrentImage);
 }
 
 KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", AbstractAnimation) {
@@ -187,10 +211,36 @@ KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", Abstra
       [](BitmapAnimation&, const platform::Value&) {}, "dynamic");
   c.method("updateBitmap", &BitmapAnimation::updateBitmap);
   c.method("framesUpdated", &BitmapAnimation::framesUpdated);
-  c.method("set_filter", [](BitmapAnimation& a, std::span<const platform::Value>) {
-    // Filter lists are not values; by name only null (no filters) can be given.
-    a.set_filter(nullptr);
-    return platform::Value();
+  // Filter lists by name: a list of filter values (other elements are skipped), or null.
+  c.property(
+      "filter", [](const BitmapAnimation& a) { return filtersToValue(a.filter); },
+      [](BitmapAnimation& a, const platform::Value& v) { a.set_filter(filtersFromValue(v)); }, "list");
+  c.method("set_filter", [](BitmapAnimation& a, std::span<const platform::Value> args) {
+    return filtersToValue(a.set_filter(filtersFromValue(args.empty() ? platform::Value() : args[0])));
+  });
+  c.property(
+      "frames",
+      [](const BitmapAnimation& a) {
+        if (!a.frames) return platform::Value();
+        platform::Value list = platform::Value::newList();
+        for (const auto& frame : *a.frames) list.list()->push_back(platform::Value(frame));
+        return list;
+      },
+      [](BitmapAnimation&, const platform::Value&) {}, "list");
+  c.property(
+      "filteredFrames",
+      [](const BitmapAnimation& a) {
+        if (!a.filteredFrames) return platform::Value();
+        platform::Value list = platform::Value::newList();
+        for (bool made : *a.filteredFrames) list.list()->push_back(platform::Value(made));
+        return list;
+      },
+      [](BitmapAnimation&, const platform::Value&) {}, "list");
+  c.staticMethod("applyFilters", +[](std::shared_ptr<platform::BitmapData> target,
+                                     std::shared_ptr<platform::BitmapData> source, platform::Value filters) {
+    BitmapAnimation::Filters list = filtersFromValue(filters);
+    if (!source) return std::shared_ptr<platform::BitmapData>();
+    return BitmapAnimation::applyFilters(std::move(target), source, list ? *list : platform::FilterList());
   });
 }
 

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/graphics/BitmapTweenProperties.h"
 #include "engine/utils/Utils.h"
+#include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
 
 namespace kettrin::graphics {
 
@@ -59,6 +61,19 @@ BitmapTweenProperties& BitmapWrapper::get_tweenProps() {
 
 KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform::NoBase) {
   using platform::Value;
+  using Picture = std::shared_ptr<platform::BitmapData>;
+  // Made by class name with the picture to show (none gives an empty wrapper).
+  c.factory([](std::span<const Value> args) {
+    Picture picture = args.empty() ? nullptr : platform::ValueConvert<Picture>::from(args[0]);
+    return std::make_unique<BitmapWrapper>(std::make_shared<platform::Bitmap>(std::move(picture)));
+  });
+  // The shown image by name is its picture: read, or replaced by another picture.
+  c.property(
+      "img", [](const BitmapWrapper& w) { return w.img ? Value(w.img->bitmapData()) : Value(); },
+      [](BitmapWrapper& w, const Value& v) {
+        if (w.img) w.img->setBitmapData(platform::ValueConvert<Picture>::from(v));
+      },
+      "object");
   c.field("offsetX", &BitmapWrapper::offsetX);
   c.field("offsetY", &BitmapWrapper::offsetY);
   c.property(
@@ -73,6 +88,9 @@ KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform
   c.property(
       "tweenProps", [](const BitmapWrapper& w) { return Value(&const_cast<BitmapWrapper&>(w).get_tweenProps()); },
       [](BitmapWrapper&, const Value&) {}, "dynamic");
+  c.method("set_smoothing", &BitmapWrapper::set_smoothing);
+  c.method("get_smoothing", &BitmapWrapper::get_smoothing);
+  c.method("get_tweenProps", [](BitmapWrapper& w, std::span<const Value>) { return Value(&w.get_tweenProps()); });
   c.method("set_imgX", &BitmapWrapper::set_imgX);
   c.method("set_imgY", &BitmapWrapper::set_imgY);
   c.method("get_imgX", &BitmapWrapper::get_imgX);
@@ -81,5 +99,14 @@ KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform
   c.method("updatePosition", &BitmapWrapper::updatePosition);
   c.method("updateScale", &BitmapWrapper::updateScale);
 }
+
+// The interface's name, registered like the classes that implement it; it has no instances.
+namespace {
+class EngineScaleUpdateListenerClass : public platform::Reflected {
+  KETTRIN_REFLECTED(EngineScaleUpdateListenerClass)
+};
+}  // namespace
+
+KETTRIN_REGISTER(EngineScaleUpdateListenerClass, "com.kettrin.graphics.EngineScaleUpdateListener", ::platform::NoBase) {}
 
 }  // namespace kettrin::graphics

@@ -4,6 +4,7 @@
 
 #include "engine/Config.h"
 #include "engine/Engine.h"
+#include "engine/behavior/ValueForms.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Font.h"
@@ -345,6 +346,32 @@ KETTRIN_REGISTER(G, "com.kettrin.graphics.G", ::platform::NoBase) {
   c.field("drawActor", &G::drawActor);
   c.field("font", &G::font);
   c.field("defaultFont", &G::defaultFont);
+  c.property(
+      "actor", [](const G& g) { return platform::Value(g.actor); },
+      [](G& g, const platform::Value& v) { g.actor = v.as<models::Actor>(); }, "object");
+  // The scratch rectangles and points, read and written in place while the context is there.
+  using behavior::PointValue;
+  using behavior::RectangleValue;
+#define KETTRIN_G_SCRATCH(name, Box)                                                                         \
+  c.property(                                                                                               \
+      #name, [](const G& g) { return platform::Value(std::make_shared<Box>(const_cast<decltype(g.name)*>(&g.name), g.handle())); }, \
+      [](G& g, const platform::Value& v) {                                                                   \
+        if (auto* box = v.as<Box>()) g.name = box->get();                                                    \
+      },                                                                                                     \
+      "object")
+  KETTRIN_G_SCRATCH(rect, RectangleValue);
+  KETTRIN_G_SCRATCH(rect2, RectangleValue);
+  KETTRIN_G_SCRATCH(point, PointValue);
+  KETTRIN_G_SCRATCH(point2, PointValue);
+#undef KETTRIN_G_SCRATCH
+  c.method("translateToActor", &G::translateToActor);
+  c.method("getCacheKey", &G::getCacheKey);
+  c.method("drawImage", [](G& g, std::span<const platform::Value> args) {
+    auto at = [args](std::size_t i) { return i < args.size() ? args[i] : platform::Value(); };
+    g.drawImage(platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(at(0)), platform::asNumber(at(1)),
+                platform::asNumber(at(2)), platform::asNumber(at(3)));
+    return platform::Value();
+  });
   c.method("resetGraphicsSettings", &G::resetGraphicsSettings);
   c.method("setFont", &G::setFont);
   c.method("resetFont", &G::resetFont);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "mbs/core/MbsDynamic.h"
+#include "platform/runtime/Reflected.h"
 
 namespace kettrin::models {
 class Resource;
@@ -12,9 +13,10 @@ class Resource;
 
 namespace kettrin::io {
 
-class AbstractReader {
- public:
-  virtual ~AbstractReader() = default;
+// Reachable by name: `accepts`. Record views have no value form, so `read` is called directly.
+class AbstractReader : public platform::Reflected {
+  KETTRIN_REFLECTED(AbstractReader)
+  ~AbstractReader() override = default;
   // Exact, case-sensitive comparison with the name of the reader's record type.
   virtual bool accepts(std::string_view type) const = 0;
   // `record` holds a record view of the accepted type.

@@ -29,6 +29,7 @@
 #include "platform/geom/Point.h"
 #include "platform/runtime/ListenerList.h"
 #include "platform/runtime/Object.h"
+#include "platform/runtime/Reflected.h"
 #include "platform/runtime/OrderedMap.h"
 #include "platform/runtime/Value.h"
 
@@ -114,7 +115,8 @@ struct AnimationShape {
   std::shared_ptr<collision::Masklist> masks;
 };
 
-class Actor : public platform::Sprite, public platform::Object, public physics::KpActor {
+class Actor : public platform::Sprite, public platform::Reflected, public physics::KpActor {
+  KETTRIN_REFLECTED(Actor)
  public:
   // Which class is being built; the base construction steps differ for regions and terrain.
   enum class ActorKind { Actor, Region, Terrain };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/behavior/ValueForms.h"
 #include "engine/models/Actor.h"
 #include "engine/models/collision/Mask.h"
 #include "physics/collision/shapes/KpCircleShape.h"
@@ -11,6 +12,7 @@
 #include "physics/dynamics/KpBodyDef.h"
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/KpFixtureDef.h"
+#include "platform/runtime/Log.h"
 
 namespace kettrin::models {
 
@@ -97,6 +99,88 @@ void Actor::setLocation(double x, double y) {
   // The move measures from (x, y): for a frame one pixel across it is no move at all, which
   // leaves the collision box where it was; a placed actor's box is where it is placed.
   if (physicsMode == PhysicsMode::SIMPLE_PHYSICS) recomputeCorner();
+}
+
+namespace {
+
+// A list of vector values as vectors; other elements are skipped.
+std::vector<physics::KpVec2> vectorsOf(const platform::Value& v) {
+  std::vector<physics::KpVec2> out;
+  if (const platform::ListPtr& list = v.list()) {
+    for (const platform::Value& item : *list) {
+      physics::KpVec2 p;
+      if (behavior::vectorFrom(item, p)) out.push_back(p);
+    }
+  }
+  return out;
+}
+
+// A mask that a value keeps alive (a mask made by name); a mask only referred to gives null.
+std::shared_ptr<collision::Mask> shapeOf(const platform::Value& v) {
+  return platform::ValueConvert<std::shared_ptr<collision::Mask>>::from(v);
+}
+
+// Runs a shape operation given by name; a shape that the physics engine refuses is logged.
+template <class F>
+void refused(F&& add) {
+  try {
+    add();
+  } catch (const std::runtime_error& e) {
+    KLOG_ERROR(std::string("Shape not added: ") + e.what());
+  }
+}
+
+const platform::Value& argAt(std::span<const platform::Value> args, std::size_t i) {
+  static const platform::Value none;
+  return i < args.size() ? args[i] : none;
+}
+
+}  // namespace
+
+KETTRIN_REGISTER(Actor, "com.kettrin.models.Actor", ::platform::NoBase) {
+  using platform::Value;
+  c.field("ID", &Actor::ID);
+  // The position through the actor's accessors, for the helpers that move objects by name.
+  c.property(
+      "x", [](const Actor& a) { return Value(a.getX()); }, [](Actor& a, const Value& v) { a.setX(platform::asNumber(v)); },
+      "float");
+  c.property(
+      "y", [](const Actor& a) { return Value(a.getY()); }, [](Actor& a, const Value& v) { a.setY(platform::asNumber(v)); },
+      "float");
+  c.method("die", &Actor::die);
+  // Shapes the physics engine refuses (no area, too few vertices) are logged and not added.
+  c.method("addRectangularShape", [](Actor& a, std::span<const Value> args) {
+    refused([&] {
+      a.addRectangularShape(platform::asNumber(argAt(args, 0)), platform::asNumber(argAt(args, 1)),
+                            platform::asNumber(argAt(args, 2)), platform::asNumber(argAt(args, 3)));
+    });
+    return Value();
+  });
+  c.method("addCircularShape", &Actor::addCircularShape);
+  // Appends the converted point, as a vector value, to the list value given.
+  c.method("addVertex", [](Actor& a, std::span<const Value> args) {
+    const platform::ListPtr& list = argAt(args, 0).list();
+    if (!list) return Value();
+    std::vector<physics::KpVec2> vertices;
+    a.addVertex(vertices, platform::asNumber(argAt(args, 1)), platform::asNumber(argAt(args, 2)));
+    for (const physics::KpVec2& v : vertices) list->push_back(behavior::VectorValue::of(v));
+    return Value();
+  });
+  c.method("addPolygonalShape", [](Actor& a, std::span<const Value> args) {
+    refused([&] { a.addPolygonalShape(vectorsOf(argAt(args, 0))); });
+    return Value();
+  });
+  c.method("createFixture", [](Actor& a, std::span<const Value> args) {
+    auto* shape = argAt(args, 0).as<physics::KpShape>();
+    return shape ? Value(a.createFixture(*shape)) : Value();
+  });
+  c.method("getLastCreatedFixture", &Actor::getLastCreatedFixture);
+  c.property(
+      "shape", [](const Actor& a) { return Value(a.get_shape()); },
+      [](Actor& a, const Value& v) { a.set_shape(shapeOf(v)); }, "object");
+  c.method("get_shape", &Actor::get_shape);
+  c.method("set_shape", [](Actor& a, std::span<const Value> args) { return Value(a.set_shape(shapeOf(argAt(args, 0)))); });
+  c.method("setLocation", &Actor::setLocation);
 }
 
 }  // namespace kettrin::models

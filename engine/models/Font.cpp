@@ -18,11 +18,14 @@ std::shared_ptr<BitmapFont> Font::defaultFont;
 
 namespace {
 
+// Mended records and fields logged for one description; the rest are counted in one line.
+constexpr std::size_t MAX_NOTES = 16;
+
 std::string fontBase(int32_t id) { return "assets/graphics/" + Engine::IMG_BASE + "/font-" + std::to_string(id); }
 
 // The description and page of a font file as a bitmap font; null (and a log line) when either
-// is missing or unreadable, or the description is not XML or asks for what the bitmap font
-// cannot draw.
+// is missing or unreadable, or the description is not XML, asks for what the bitmap font cannot
+// draw or holds no character it can. Each character left out and field mended is logged.
 std::shared_ptr<BitmapFont> readBitmapFont(const std::string& base, bool cacheImage) {
   auto text = platform::Assets::getText(base + ".fnt");
   if (!text) {
@@ -41,14 +44,25 @@ std::shared_ptr<BitmapFont> readBitmapFont(const std::string& base, bool cacheIm
     KLOG_ERROR("Font page " + base + ".png is missing or unreadable");
     return nullptr;
   }
-  const std::string problem =
-      graphics::fonts::AngelCodeFile::read(xml->firstElement()).problem(image->width(), image->height());
+  auto file = graphics::fonts::AngelCodeFile::read(xml->firstElement());
+  std::string problem = file.problem();
+  if (problem.empty()) {
+    // A record that cannot be drawn is left out, a field out of range held to it: the rest of
+    // the font is kept.
+    const std::vector<std::string> notes = file.mend(image->width(), image->height());
+    for (std::size_t i = 0; i < notes.size() && i < MAX_NOTES; ++i)
+      KLOG_ERROR("Font description " + base + ".fnt: " + notes[i]);
+    if (notes.size() > MAX_NOTES)
+      KLOG_ERROR("Font description " + base + ".fnt: " + std::to_string(notes.size() - MAX_NOTES) +
+                 " more characters or fields mended");
+    if (file.chars.empty()) problem = notes.empty() ? "it has no characters" : "no character is left to draw";
+  }
   if (!problem.empty()) {
     KLOG_ERROR("Font description " + base + ".fnt is refused: " + problem);
     return nullptr;
   }
   auto font = std::make_shared<BitmapFont>();
-  font->loadAngelCode(image, xml->firstElement());
+  font->loadAngelCode(image, file);
   return font;
 }
 

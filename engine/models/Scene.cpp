@@ -199,4 +199,17 @@ std::vector<std::int32_t> Scene::readAtlases(MbsIntList& list) {
   return out;
 }
 
+KETTRIN_REGISTER(Scene, "com.kettrin.models.Scene", ::platform::NoBase) {
+  c.field("ID", &Scene::ID);
+  c.field("name", &Scene::name);
+  c.field("sceneWidth", &Scene::sceneWidth);
+  c.field("sceneHeight", &Scene::sceneHeight);
+  c.field("tileWidth", &Scene::tileWidth);
+  c.field("tileHeight", &Scene::tileHeight);
+  c.field("gravityX", &Scene::gravityX);
+  c.field("gravityY", &Scene::gravityY);
+  c.field("retainsAtlases", &Scene::retainsAtlases);
+  c.method("getID", &Scene::getID);
+}
+
 }  // namespace kettrin::models

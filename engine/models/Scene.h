@@ -11,6 +11,7 @@
 
 #include "engine/models/scene/BehaviorValues.h"
 #include "engine/models/scene/ShapeList.h"
+#include "platform/runtime/Reflected.h"
 
 namespace physics {
 class KpJointDef;
@@ -47,8 +48,10 @@ class RegularLayer;
 }
 }  // namespace scene
 
-class Scene {
- public:
+// A script value by handle: it reads as gone once the scene has been left.
+class Scene : public platform::Reflected {
+  KETTRIN_REFLECTED(Scene)
+  std::string toText() const override { return "[object Scene]"; }
   using LayerTable = std::map<std::int32_t, std::shared_ptr<scene::layers::RegularLayer>>;
   using TileLayerTable = std::map<std::int32_t, std::shared_ptr<scene::TileLayer>>;
   using ActorTable = std::map<std::int32_t, std::shared_ptr<scene::ActorInstance>>;
@@ -66,7 +69,7 @@ class Scene {
   };
 
   Scene(std::int32_t ID, std::string name);
-  ~Scene();
+  ~Scene() override;
 
   // Throws when the record file is missing or unreadable, or when the scene's sizes are not
   // usable (a tile size of 0 or less); the engine reports "Could not load scene".

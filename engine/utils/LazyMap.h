@@ -7,15 +7,49 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Reflected.h"
+#include "platform/runtime/ValueConvert.h"
 
 namespace kettrin::utils {
 
+// What a lazy map offers by name, whatever its value type: the operations on keys and values
+// as script values (a value type without a value form reads as null and is not written).
+template <class K>
+class LazyMapByName : public platform::Reflected {
+ public:
+  virtual platform::Value getByName(const K& key) = 0;
+  virtual void setByName(const K& key, const platform::Value& value) = 0;
+  virtual bool existsByName(const K& key) const = 0;
+  virtual bool removeByName(const K& key) = 0;
+  virtual platform::Value keysByName() const = 0;
+  virtual platform::Value valuesByName() const = 0;
+  virtual platform::Value mapByName() const = 0;
+  virtual platform::Value initializerByName() const = 0;
+  virtual void setInitializerByName(const platform::Value& fn) = 0;
+};
+
+// The by-name faces of the two kinds, registered as "com.kettrin.utils.LazyIntMap" and
+// "com.kettrin.utils.LazyStringMap".
+class LazyIntMapByName : public LazyMapByName<int32_t> {
+  KETTRIN_REFLECTED(LazyIntMapByName)
+};
+class LazyStringMapByName : public LazyMapByName<std::string> {
+  KETTRIN_REFLECTED(LazyStringMapByName)
+};
+
+template <class T>
+concept HasValueForm = requires(const T& t, const platform::Value& v) {
+  { platform::ValueConvert<T>::to(t) };
+  { platform::ValueConvert<T>::from(v) };
+};
+
 template <class K, class T>
-class LazyMap {
+class LazyMap : public std::conditional_t<std::is_same_v<K, int32_t>, LazyIntMapByName, LazyStringMapByName> {
  public:
   using Map = std::map<K, T>;
   using Initializer = std::function<T(const K&)>;
@@ -51,6 +85,51 @@ class LazyMap {
   bool exists(const K& key) const { return map.find(key) != map.end(); }
   bool remove(const K& key) { return map.erase(key) > 0; }
 
+  platform::Value getByName(const K& key) override { return valueOf(get(key)); }
+  void setByName(const K& key, const platform::Value& value) override {
+    if constexpr (HasValueForm<T>) set(key, platform::ValueConvert<T>::from(value));
+  }
+  bool existsByName(const K& key) const override { return exists(key); }
+  bool removeByName(const K& key) override { return remove(key); }
+  platform::Value keysByName() const override {
+    platform::Value out = platform::Value::newList();
+    for (const auto& entry : map) out.list()->push_back(platform::Value(entry.first));
+    return out;
+  }
+  platform::Value valuesByName() const override {
+    platform::Value out = platform::Value::newList();
+    for (const auto& entry : map) out.list()->push_back(valueOf(entry.second));
+    return out;
+  }
+  // The entries as a map value, the keys in their text form.
+  platform::Value mapByName() const override {
+    platform::Value out = platform::Value::newMap();
+    for (const auto& entry : map) out.map()->set(keyText(entry.first), valueOf(entry.second));
+    return out;
+  }
+
+  platform::Value initializerByName() const override {
+    if (!initializer) return platform::Value();
+    Initializer init = initializer;
+    return platform::Value::function([init](std::span<const platform::Value> args) {
+      return valueOf(init(platform::ValueConvert<K>::from(args.empty() ? platform::Value() : args[0])));
+    });
+  }
+  // A function value as the initializer; its results are converted to the value type.
+  void setInitializerByName(const platform::Value& fn) override {
+    platform::FunctionPtr f = fn.function();
+    if constexpr (HasValueForm<T>) {
+      if (!f) {
+        initializer = nullptr;
+        return;
+      }
+      initializer = [f](const K& key) {
+        const platform::Value a[] = {platform::Value(key)};
+        return platform::ValueConvert<T>::from((*f)(a));
+      };
+    }
+  }
+
   // Snapshots, so that a caller may change the map while walking them.
   std::vector<K> keys() const {
     std::vector<K> out;
@@ -66,6 +145,13 @@ class LazyMap {
   }
 
  private:
+  static platform::Value valueOf(const T& v) {
+    if constexpr (HasValueForm<T>) {
+      return platform::ValueConvert<T>::to(v);
+    } else {
+      return platform::Value();
+    }
+  }
   static bool isNull(const T& v) {
     if constexpr (requires { v == nullptr; }) {
       return v == nullptr;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/behavior/ValueForms.h"
 #include "platform/runtime/Log.h"
 
 namespace kettrin::utils {
@@ -218,6 +219,77 @@ std::optional<Point> PolyDecompBayazit::getIntersection(const Point& a1, const P
   const double C1 = a1.y * B1 + a1.x * A1;
   const double C2 = b1.y * Kp + b1.x * A2;
   return Point((Kp * C1 - B1 * C2) / det, (C2 * A1 - C1 * A2) / det);
+}
+
+namespace {
+
+const platform::Value& nth(std::span<const platform::Value> args, std::size_t i) {
+  static const platform::Value none;
+  return i < args.size() ? args[i] : none;
+}
+
+// Point values as points; other elements are skipped.
+std::vector<Point> pointsOf(const platform::Value& v) {
+  std::vector<Point> out;
+  if (const platform::ListPtr& list = v.list()) {
+    for (const platform::Value& item : *list) {
+      Point p;
+      if (behavior::pointFrom(item, p)) out.push_back(p);
+    }
+  }
+  return out;
+}
+
+Point pointOf(const platform::Value& v) {
+  Point p;
+  behavior::pointFrom(v, p);
+  return p;
+}
+
+}  // namespace
+
+// By name: made from a list of point values; `points` reads as new point values and a write
+// stores the points given unchanged.
+KETTRIN_REGISTER(PolyDecompBayazit, "com.kettrin.utils.PolyDecompBayazit", ::platform::NoBase) {
+  using platform::Value;
+  c.factory([](std::span<const Value> args) { return std::make_unique<PolyDecompBayazit>(pointsOf(nth(args, 0))); });
+  c.property(
+      "points",
+      [](const PolyDecompBayazit& d) {
+        Value out = Value::newList();
+        for (const Point& p : d.points) out.list()->push_back(behavior::PointValue::of(p));
+        return out;
+      },
+      [](PolyDecompBayazit& d, const Value& v) { d.points = pointsOf(v); }, "list");
+  c.method("decompose", [](PolyDecompBayazit& d, std::span<const Value> args) {
+    platform::FunctionPtr f = nth(args, 0).function();
+    if (!f) return Value();
+    d.decompose([f](PolyDecompBayazit& piece) {
+      const Value a[] = {Value(&piece)};
+      (*f)(a);
+    });
+    return Value();
+  });
+  c.method("at", [](PolyDecompBayazit& d, std::span<const Value> args) {
+    if (d.points.empty()) return Value();
+    return behavior::PointValue::of(d.at(platform::ValueConvert<int32_t>::from(nth(args, 0))));
+  });
+  c.method("isReflex", [](PolyDecompBayazit& d, std::span<const Value> args) {
+    if (d.points.empty()) return Value(false);
+    return Value(d.isReflex(platform::ValueConvert<int32_t>::from(nth(args, 0))));
+  });
+  c.method("combineClosePoints", &PolyDecompBayazit::combineClosePoints);
+  c.method("combineColinearPoints", &PolyDecompBayazit::combineColinearPoints);
+  c.method("makeCCW", &PolyDecompBayazit::makeCCW);
+#define KETTRIN_DECOMP_TEST(name)                                                                  \
+  c.staticMethod(#name, +[](Value a, Value b, Value p) { return PolyDecompBayazit::name(pointOf(a), pointOf(b), pointOf(p)); })
+  KETTRIN_DECOMP_TEST(area);
+  KETTRIN_DECOMP_TEST(left);
+  KETTRIN_DECOMP_TEST(leftOn);
+  KETTRIN_DECOMP_TEST(right);
+  KETTRIN_DECOMP_TEST(rightOn);
+#undef KETTRIN_DECOMP_TEST
+  c.staticMethod("sqdist", +[](Value a, Value b) { return PolyDecompBayazit::sqdist(pointOf(a), pointOf(b)); });
 }
 
 }  // namespace kettrin::utils

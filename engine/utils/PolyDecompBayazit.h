@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/utils/DecompPoint.h"
+#include "platform/runtime/Reflected.h"
 
 namespace kettrin::utils {
 
-class PolyDecompBayazit {
- public:
+class PolyDecompBayazit : public platform::Reflected {
+  KETTRIN_REFLECTED(PolyDecompBayazit)
   // The vertices in order, the last joining the first. After construction: no vertex equals
   // its successor, none lies on the line through its neighbours, and the order is
   // counter-clockwise with y pointing up.

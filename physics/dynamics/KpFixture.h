@@ -12,6 +12,8 @@
 #include "physics/collision/shapes/KpShape.h"
 #include "physics/common/math/KpTransform.h"
 #include "physics/dynamics/KpFilterData.h"
+#include "platform/runtime/Object.h"
+
 
 namespace physics {
 
@@ -21,11 +23,13 @@ class KpBody;
 struct KpDynamicTreeNode;
 class KpFixtureDef;
 
-class KpFixture {
+// An engine object: script values refer to a fixture by handle and read as gone once it is destroyed.
+class KpFixture : public platform::Object {
  public:
   KpFixture() = default;
   KpFixture(const KpFixture&) = delete;
   KpFixture& operator=(const KpFixture&) = delete;
+  std::string toText() const override { return "[object KpFixture]"; }
 
   void create(KpBody* body, const KpTransform& xf, const KpFixtureDef& def);
   void destroy();

@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/app/Application.h"
 #include "platform/app/KeyCodes.h"
+#include "platform/app/KeyTimes.h"
 #include "platform/app/Window.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/Renderer.h"
 #include "platform/input/Gamepads.h"
 #include "platform/input/Touches.h"
+#include "platform/system/Clock.h"
 
 namespace platform {
 
@@ -41,6 +45,7 @@ void toStage(Window* window, double& x, double& y) {
 
 void EventPump::pump() {
   Gamepads::start();
+  KeyTimes::watch();
   SDL_Event e;
   while (!app_.exiting() && SDL_PollEvent(&e)) handle(e);
 }
@@ -50,6 +55,10 @@ void EventPump::handle(const SDL_Event& e) {
   Window* window = app_.window();
   if (!stage) return;
   const auto ours = [window](uint32_t windowID) { return !window || windowID == 0 || windowID == window->id(); };
+  if (KeyTimes::serverTime(e, keyServerTime_)) {
+    keyServerTimeRead_ = true;
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       app_.exit(0);
@@ -58,9 +67,20 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
       if (!ours(e.key.windowID)) break;
       const SDL_Keysym& k = e.key.keysym;
+      // When the key changed, on the platform clock: the server's time when there is one, else
+      // SDL's, which took the event at the last pump.
+      const int32_t now = getTimer();
+      int32_t time = now;
+      if (keyServerTimeRead_) {
+        time = KeyTimes::arrival(keyServerTime_, KeyTimes::monotonicMs(), now);
+      } else {
+        const Uint32 ticks = SDL_GetTicks();
+        time = std::max(0, now - (ticks >= e.key.timestamp ? static_cast<int32_t>(ticks - e.key.timestamp) : 0));
+      }
+      keyServerTimeRead_ = false;
       app_.guard([&] {
         stage->handleKey(e.type == SDL_KEYDOWN, KeyCodes::fromSdl(k.sym, k.scancode), keyLocation(k.sym),
-                         (k.mod & KMOD_SHIFT) != 0, (k.mod & KMOD_CTRL) != 0, (k.mod & KMOD_ALT) != 0);
+                         (k.mod & KMOD_SHIFT) != 0, (k.mod & KMOD_CTRL) != 0, (k.mod & KMOD_ALT) != 0, time);
       });
       break;
     }

@@ -2,6 +2,8 @@
 // Turns SDL events into stage calls, each dispatched at once, in order.
 #include <SDL_events.h>
 
+#include <cstdint>
+
 namespace platform {
 
 class Application;
@@ -22,6 +24,10 @@ class EventPump {
  private:
   void handleWindowEvent(const SDL_WindowEvent& e);
   Application& app_;
+  // The X server's time of the key event that comes next, read from the window-system event
+  // before it.
+  uint32_t keyServerTime_ = 0;
+  bool keyServerTimeRead_ = false;
 };
 
 }  // namespace platform

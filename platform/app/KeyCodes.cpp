@@ -57,25 +57,59 @@ int fromKeycode(SDL_Keycode sym) {
   }
 }
 
-// The US-layout keycode of a key position, for the character keys; 0 for the others.
-SDL_Keycode usKeyAt(int scancode) {
+// The US-layout letter of a key position; 0 for the keys that are no letter key.
+SDL_Keycode usLetterAt(int scancode) {
   if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) return SDLK_a + (scancode - SDL_SCANCODE_A);
-  if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) return SDLK_1 + (scancode - SDL_SCANCODE_1);
-  switch (scancode) {
-    case SDL_SCANCODE_0: return SDLK_0;
-    case SDL_SCANCODE_MINUS: return SDLK_MINUS;
-    case SDL_SCANCODE_EQUALS: return SDLK_EQUALS;
-    case SDL_SCANCODE_LEFTBRACKET: return SDLK_LEFTBRACKET;
-    case SDL_SCANCODE_RIGHTBRACKET: return SDLK_RIGHTBRACKET;
-    case SDL_SCANCODE_BACKSLASH: return SDLK_BACKSLASH;
-    case SDL_SCANCODE_SEMICOLON: return SDLK_SEMICOLON;
-    case SDL_SCANCODE_APOSTROPHE: return SDLK_QUOTE;
-    case SDL_SCANCODE_GRAVE: return SDLK_BACKQUOTE;
-    case SDL_SCANCODE_COMMA: return SDLK_COMMA;
-    case SDL_SCANCODE_PERIOD: return SDLK_PERIOD;
-    case SDL_SCANCODE_SLASH: return SDLK_SLASH;
-    default: return 0;
+  return 0;
+}
+
+// The first code point of the non-Latin scripts (Greek onwards).
+constexpr int32_t kFirstNonLatin = 0x370;
+
+// The upper-case form of a code point of the Latin, Greek, Cyrillic and Armenian letters that
+// have a single one; any other code point stays.
+int32_t upperOf(int32_t c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
+  if (c == 0xFF) return 0x178;
+  if (c == 0x131) return 'I';
+  if (c == 0x17F) return 'S';
+  // Latin Extended-A pairs: upper case on the even code points, or on the odd ones in the
+  // two stretches that begin one later.
+  const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+  if (c >= 0x100 && c <= 0x17F && c != 0x138 && c != 0x149 && c != 0x130) {
+    if (oddUpper) return c % 2 == 0 ? c - 1 : c;
+    return c % 2 == 1 ? c - 1 : c;
   }
+  if (c >= 0x3B1 && c <= 0x3C9) return c == 0x3C2 ? 0x3A3 : c - 32;
+  if (c == 0x3AC) return 0x386;
+  if (c >= 0x3AD && c <= 0x3AF) return c - 37;
+  if (c == 0x3CC) return 0x38C;
+  if (c == 0x3CD || c == 0x3CE) return c - 63;
+  if (c >= 0x430 && c <= 0x44F) return c - 32;
+  if (c >= 0x450 && c <= 0x45F) return c - 80;
+  if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F)) {
+    return c % 2 == 1 ? c - 1 : c;
+  }
+  if (c >= 0x4C1 && c <= 0x4CE) return c % 2 == 0 ? c - 1 : c;
+  if (c >= 0x561 && c <= 0x586) return c - 48;
+  return c;
+}
+
+std::string utf8(int32_t c) {
+  std::string out;
+  const auto u = static_cast<uint32_t>(c);
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return out;
 }
 
 }  // namespace
@@ -83,12 +117,29 @@ SDL_Keycode usKeyAt(int scancode) {
 int KeyCodes::fromSdl(int32_t sym, int scancode) {
   const int code = fromKeycode(static_cast<SDL_Keycode>(sym));
   if (code >= 0) return code;
-  // A character outside ASCII (a Cyrillic or Greek letter, say): name the key by its position,
-  // as the US layout would.
-  if (sym >= 0x80 && (sym & SDLK_SCANCODE_MASK) == 0) {
-    if (const SDL_Keycode us = usKeyAt(scancode)) return fromKeycode(us);
+  if (sym > 0 && (sym & SDLK_SCANCODE_MASK) == 0) {
+    // A letter of a non-Latin script (Cyrillic, Greek ...) on a letter key: that key's Latin
+    // letter, as the US layout would name it, so that letter bindings work on such layouts.
+    if (sym >= kFirstNonLatin) {
+      if (const SDL_Keycode us = usLetterAt(scancode)) return fromKeycode(us);
+    }
+    // Any other key that types a character: the character's own code.
+    if (sym <= kLastCode - kCharacterBase) return kCharacterBase + sym;
   }
+  if (scancode > SDL_SCANCODE_UNKNOWN && scancode < SDL_NUM_SCANCODES) return kScancodeBase + scancode;
   return kUnmappedBase + scancode;
+}
+
+std::string KeyCodes::nameOf(int code) {
+  if (code >= kCharacterBase && code <= kLastCode) return utf8(upperOf(code - kCharacterBase));
+  if (code > kScancodeBase && code < kCharacterBase) {
+    std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code - kScancodeBase));
+    for (char& ch : name) {
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+    }
+    return name.empty() ? "KEY " + std::to_string(code - kScancodeBase) : name;
+  }
+  return {};
 }
 
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 
@@ -27,8 +28,9 @@ class GpuImage {
   virtual ~GpuImage() = default;
 };
 
-class BitmapData {
- public:
+// A script value (a picture) kept alive by the values that hold it.
+class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapData> {
+  KETTRIN_REFLECTED(BitmapData)
   static constexpr int MAX_SIDE = 16384;
 
   BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
@@ -48,6 +50,8 @@ class BitmapData {
   }
   // The pixels as PNG; empty on failure (logged).
   std::vector<uint8_t> encodePng() const;
+
+  std::string toText() const override { return "[object BitmapData]"; }
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -57,4 +57,22 @@ uint32_t ColorMatrixFilter::apply(uint32_t argb) const {
   return (out[3] << 24) | (out[0] << 16) | (out[1] << 8) | out[2];
 }
 
+KETTRIN_REGISTER(ColorMatrixFilter, "openfl.filters.ColorMatrixFilter", ::platform::NoBase) {
+  c.property(
+      "matrix",
+      [](const ColorMatrixFilter& f) {
+        Value out = Value::newList();
+        for (double x : f.matrix()) out.list()->push_back(Value(x));
+        return out;
+      },
+      [](ColorMatrixFilter& f, const Value& v) {
+        std::vector<double> values;
+        if (const ListPtr& l = v.list()) {
+          for (const Value& x : *l) values.push_back(asNumber(x));
+        }
+        f.setMatrix(values);
+      },
+      "list");
+}
+
 }  // namespace platform

@@ -10,10 +10,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/Reflected.h"
+
 namespace platform {
 
-class ColorMatrixFilter {
- public:
+// A script value (a colour filter) kept alive by the values that hold it.
+class ColorMatrixFilter : public Reflected {
+  KETTRIN_REFLECTED(ColorMatrixFilter)
+  std::string toText() const override { return "[object ColorMatrixFilter]"; }
   ColorMatrixFilter();  // identity
   explicit ColorMatrixFilter(const std::vector<double>& values);
   // Shares the array (null counts as the identity).

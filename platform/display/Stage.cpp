@@ -9,6 +9,7 @@
 #include "platform/events/UncaughtErrorEvent.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
+#include "platform/system/Clock.h"
 
 namespace platform {
 
@@ -171,7 +172,7 @@ void Stage::handleFullScreenChanged() {
   dispatchGuarded(*this, e);
 }
 
-void Stage::handleKey(bool down, int keyCode, int keyLocation, bool shift, bool ctrl, bool alt) {
+void Stage::handleKey(bool down, int keyCode, int keyLocation, bool shift, bool ctrl, bool alt, int32_t time) {
   auto it = std::find(keysDown_.begin(), keysDown_.end(), keyCode);
   if (down && it == keysDown_.end()) keysDown_.push_back(keyCode);
   if (!down && it != keysDown_.end()) keysDown_.erase(it);
@@ -180,6 +181,7 @@ void Stage::handleKey(bool down, int keyCode, int keyLocation, bool shift, bool 
   e.shiftKey = shift;
   e.ctrlKey = ctrl;
   e.altKey = alt;
+  e.time = time >= 0 ? time : getTimer();
   InteractiveObject* f = focus();
   EventDispatcher& target = f && f->stage() == this ? static_cast<EventDispatcher&>(*f) : *this;
   dispatchGuarded(target, e);

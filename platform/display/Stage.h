@@ -85,8 +85,9 @@ class Stage : public DisplayObjectContainer {
   void handleMouseMove(double x, double y);
   void handleMouseButton(MouseButton button, bool down, double x, double y);
   void handleMouseWheel(double x, double y, int delta);
+  // `time`: when the key changed, in ms of getTimer(); -1 for now.
   void handleKey(bool down, int keyCode, int keyLocation = 0, bool shift = false, bool ctrl = false,
-                 bool alt = false);
+                 bool alt = false, int32_t time = -1);
 
   // Dispatches e on target; an error escaping a listener goes to reportUncaughtError.
   // Returns false when the default was prevented or an error ended the dispatch.

@@ -7,10 +7,12 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Tile.h"
 #include "platform/display/Tileset.h"
+#include "platform/runtime/Object.h"
 
 namespace platform {
 
-class Tilemap : public DisplayObject {
+// Also an engine object, so that a script value can name the tile map a font renders into.
+class Tilemap : public DisplayObject, public Object {
  public:
   Tilemap(int width, int height, std::shared_ptr<Tileset> tileset = nullptr, bool smoothing = true);
 

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
+
 #include "platform/events/Event.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 
-class KeyboardEvent : public Event {
- public:
+// Also a script value whose fields read by name; it is gone once its dispatch is over.
+class KeyboardEvent : public Event, public Reflected {
+  KETTRIN_REFLECTED(KeyboardEvent)
+  std::string toText() const override { return "[object KeyboardEvent]"; }
   static constexpr const char* KEY_DOWN = "keyDown";
   static constexpr const char* KEY_UP = "keyUp";
 
@@ -19,6 +24,9 @@ class KeyboardEvent : public Event {
   bool shiftKey = false;
   bool ctrlKey = false;
   bool altKey = false;
+  // When the key went down or up, in ms of the platform clock (getTimer): the platform
+  // delivers its events once a frame, after they came.
+  int32_t time = 0;
 };
 
 }  // namespace platform

@@ -1,10 +1,13 @@
 #pragma once
 #include "platform/events/Event.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 
-class MouseEvent : public Event {
- public:
+// Also a script value whose fields read by name; it is gone once its dispatch is over.
+class MouseEvent : public Event, public Reflected {
+  KETTRIN_REFLECTED(MouseEvent)
+  std::string toText() const override { return "[object MouseEvent]"; }
   static constexpr const char* MOUSE_DOWN = "mouseDown";
   static constexpr const char* MOUSE_UP = "mouseUp";
   static constexpr const char* RIGHT_MOUSE_DOWN = "rightMouseDown";

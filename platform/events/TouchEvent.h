@@ -1,11 +1,14 @@
 #pragma once
 #include "platform/events/Event.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 
 // A finger on a touch device: "touchBegin", "touchMove", "touchEnd", sent to the stage.
-class TouchEvent : public Event {
- public:
+// Also a script value whose fields read by name; it is gone once its dispatch is over.
+class TouchEvent : public Event, public Reflected {
+  KETTRIN_REFLECTED(TouchEvent)
+  std::string toText() const override { return "[object TouchEvent]"; }
   static constexpr const char* TOUCH_BEGIN = "touchBegin";
   static constexpr const char* TOUCH_MOVE = "touchMove";
   static constexpr const char* TOUCH_END = "touchEnd";

@@ -49,7 +49,10 @@ std::shared_ptr<Sound> Assets::getSound(const std::string& name) {
 
 std::shared_ptr<Sound> Assets::getStreamedSound(const std::string& name) {
   auto path = getPath(name);
-  if (!path) return nullptr;
+  if (!path) {
+    KLOG_ERROR("Cannot stream sound " + name + ": the file is missing");
+    return nullptr;
+  }
   return Sound::stream(*path);
 }
 

@@ -359,7 +359,7 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
       std::string error;
       auto decoder = media::VorbisStream::openFile(sound->path(), &error);
       if (!decoder) {
-        KLOG("Cannot stream " + sound->path() + ": " + error);
+        KLOG_ERROR("Cannot stream " + sound->path() + ": " + error);
         return nullptr;
       }
       slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
@@ -404,6 +404,11 @@ void Mixer::prepareStream(const std::string& path) {
     auto decoder = media::VorbisStream::openFile(path, &error);
     if (!decoder) return;
     const int64_t frames = decoder->frames();
+    // The sounds made from these streams skip their own opening, and its report.
+    if (decoder->claimedFrames() > frames && ready.empty()) {
+      KLOG_ERROR("Ogg Vorbis sound " + path + " claims " + std::to_string(decoder->claimedFrames()) +
+                 " frames but holds " + std::to_string(frames) + "; it plays the frames it holds");
+    }
     // As start() makes a play from the start without repeats.
     auto stream = std::make_shared<media::MixerStream>(std::move(decoder), 0, frames, 1);
     stream->fill(STREAM_PREFILL);

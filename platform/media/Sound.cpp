@@ -16,6 +16,13 @@ namespace platform {
 
 namespace {
 
+// A stream whose pages claim more than its data holds is damaged; it plays what it holds.
+void reportClaimedLength(const media::VorbisStream& stream, const std::string& named) {
+  if (stream.claimedFrames() <= stream.frames()) return;
+  KLOG_ERROR("Ogg Vorbis sound" + named + " claims " + std::to_string(stream.claimedFrames()) + " frames but holds " +
+             std::to_string(stream.frames()) + "; it plays the frames it holds");
+}
+
 bool startsWith(std::span<const uint8_t> b, const char* magic) {
   size_t n = std::strlen(magic);
   return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
@@ -29,14 +36,14 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   Uint8* buf = nullptr;
   Uint32 len = 0;
   if (!SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
-    KLOG("Cannot decode WAV sound" + named + ": " + SDL_GetError());
+    KLOG_ERROR("Cannot decode WAV sound" + named + ": " + SDL_GetError());
     return nullptr;
   }
   // SDL converts the sample format and channels; our own resampler changes the rate, as for
   // Ogg files.
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec.freq) < 0) {
-    KLOG("Cannot convert WAV sound" + named + ": " + SDL_GetError());
+    KLOG_ERROR("Cannot convert WAV sound" + named + ": " + SDL_GetError());
     SDL_FreeWAV(buf);
     return nullptr;
   }
@@ -46,7 +53,7 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   cvt.buf = work.data();
   cvt.len = static_cast<int>(len);
   if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-    KLOG("Cannot convert WAV sound" + named + ": " + SDL_GetError());
+    KLOG_ERROR("Cannot convert WAV sound" + named + ": " + SDL_GetError());
     return nullptr;
   }
   size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
@@ -61,12 +68,13 @@ std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::st
   std::string error;
   auto stream = media::VorbisStream::openMemory(bytes, &error);
   if (!stream) {
-    KLOG("Cannot decode Ogg Vorbis sound" + named + ": " + error);
+    KLOG_ERROR("Cannot decode Ogg Vorbis sound" + named + ": " + error);
     return nullptr;
   }
+  reportClaimedLength(*stream, named);
   auto pcm = std::make_shared<PcmData>();
-  // The length the last page claims is only a hint, held to what the bytes could plausibly
-  // hold: the samples grow with what is really decoded.
+  // The length is only a hint, held to what the bytes could plausibly hold: the samples grow
+  // with what is really decoded.
   constexpr int64_t CHUNK = 16384;
   const int64_t hint = std::min<int64_t>(stream->frames(), static_cast<int64_t>(bytes.size()) * 16 + Mixer::RATE);
   pcm->samples.reserve(static_cast<size_t>(hint + CHUNK) * 2);
@@ -92,7 +100,7 @@ std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes, const std::
     } else if (startsWith(bytes, "OggS")) {
       pcm = decodeOgg(bytes, named);
     } else {
-      KLOG("Cannot decode sound" + named + ": neither WAV nor Ogg Vorbis data");
+      KLOG_ERROR("Cannot decode sound" + named + ": neither WAV nor Ogg Vorbis data");
     }
     if (!pcm) return nullptr;
     return fromPcm(std::move(*pcm));
@@ -128,9 +136,10 @@ std::shared_ptr<Sound> Sound::stream(const std::string& path) {
   std::string error;
   auto probe = media::VorbisStream::openFile(path, &error);
   if (!probe) {
-    KLOG("Cannot stream sound " + path + ": " + error);
+    KLOG_ERROR("Cannot stream sound " + path + ": " + error);
     return nullptr;
   }
+  reportClaimedLength(*probe, " " + path);
   s->frames_ = probe->frames();
   return s;
 }

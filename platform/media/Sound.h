@@ -21,13 +21,14 @@ struct PcmData {
 
 class Sound : public std::enable_shared_from_this<Sound> {
  public:
-  // WAV (through SDL) or Ogg Vorbis, told apart by their magic bytes. Null, with a log line
+  // WAV (through SDL) or Ogg Vorbis, told apart by their magic bytes. Null, with an error line
   // naming `name` (the file), when the bytes are neither or cannot be decoded, memory for the
   // samples included.
   static std::shared_ptr<Sound> decode(std::span<const uint8_t> bytes, const std::string& name = {});
-  // An Ogg Vorbis file read while it plays. Its length is the one its pages claim; a play
-  // whose data ends sooner ends each pass there. Null, with a log line, when the file cannot
-  // be opened as Ogg Vorbis.
+  // An Ogg Vorbis file read while it plays. Its length is the one its pages claim, held to what
+  // its packets hold (a file claiming more is reported with an error line); a play whose data
+  // ends sooner still ends each pass there. Null, with an error line, when the file cannot be
+  // opened as Ogg Vorbis.
   static std::shared_ptr<Sound> stream(const std::string& path);
   // A sound made of samples already at the mixer's rate (tests, generated sounds).
   static std::shared_ptr<Sound> fromPcm(PcmData pcm);

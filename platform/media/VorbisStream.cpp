@@ -128,15 +128,23 @@ bool VorbisStream::init(std::string* error) {
     Link link;
     link.rate = static_cast<int>(info->rate);
     link.inStart = inStart;
-    link.outStart = outTotal_;
     link.outFrames = resampledFrames(total, link.rate, Mixer::RATE);
     links_.push_back(link);
     inStart += total;
-    outTotal_ += link.outFrames;
+    claimedTotal_ += link.outFrames;
   }
   if (links_.empty()) {
     if (error) *error = "bad Vorbis stream information";
     return false;
+  }
+  // A last page may claim more than its link holds: the link is as long as its packets. The
+  // decoder's own positions (inStart) stay those the pages claim, as its seeking uses them.
+  const std::vector<int64_t> held = countLinkFrames();
+  for (size_t i = 0; i < links_.size(); ++i) {
+    Link& link = links_[i];
+    if (i < held.size()) link.outFrames = std::min(link.outFrames, resampledFrames(held[i], link.rate, Mixer::RATE));
+    link.outStart = outTotal_;
+    outTotal_ += link.outFrames;
   }
   rate_ = links_[0].rate;
   // Opening a chain whose first link is short can leave the decoder at the start of the
@@ -146,6 +154,74 @@ bool VorbisStream::init(std::string* error) {
     return false;
   }
   return true;
+}
+
+std::vector<int64_t> VorbisStream::countLinkFrames() {
+  OggVorbis_File& vf = vf_->file;
+  // The links' places are known only when the decoder could seek through the source.
+  if (!vf.seekable || !vf.offsets || !vf.serialnos || vf.links != static_cast<int>(links_.size())) return {};
+  const long saved = tellCb(src_.get());
+  if (saved < 0 || seekCb(src_.get(), 0, SEEK_SET) != 0) return {};
+  std::vector<int64_t> held(links_.size(), 0);
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  ogg_stream_state stream;
+  bool streamOpen = false;
+  int link = -1;
+  long lastBlock = 0;
+  int64_t at = 0;
+  bool ok = true;
+  for (;;) {
+    ogg_page page;
+    const long r = ogg_sync_pageseek(&sync, &page);
+    if (r < 0) {
+      at -= r;
+      continue;
+    }
+    if (r == 0) {
+      char* buffer = ogg_sync_buffer(&sync, 65536);
+      if (!buffer) {
+        ok = false;
+        break;
+      }
+      const size_t n = readCb(buffer, 1, 65536, src_.get());
+      if (n == 0) break;
+      ogg_sync_wrote(&sync, static_cast<long>(n));
+      continue;
+    }
+    const int64_t pageAt = at;
+    at += r;
+    // The link a page belongs to is the one whose bytes hold it; of its pages only those of
+    // its Vorbis stream count.
+    int l = link < 0 ? 0 : link;
+    while (l + 1 < vf.links && pageAt >= vf.offsets[l + 1]) ++l;
+    if (l != link) {
+      if (streamOpen) ogg_stream_clear(&stream);
+      ogg_stream_init(&stream, static_cast<int>(vf.serialnos[l]));
+      streamOpen = true;
+      link = l;
+      lastBlock = 0;
+    }
+    if (ogg_page_serialno(&page) != static_cast<int>(vf.serialnos[l]) || ogg_stream_pagein(&stream, &page) != 0)
+      continue;
+    vorbis_info* info = ov_info(&vf, l);
+    ogg_packet packet;
+    int got = 0;
+    while ((got = ogg_stream_packetout(&stream, &packet)) != 0) {
+      // A hole in the data, a header and a packet that is no audio give no samples.
+      if (got < 0 || packet.bytes <= 0 || (packet.packet[0] & 1) != 0) continue;
+      const long block = info ? vorbis_packet_blocksize(info, &packet) : -1;
+      if (block <= 0) continue;
+      // Each block after the first completes the samples from the middle of the one before to
+      // its own middle.
+      if (lastBlock > 0) held[static_cast<size_t>(l)] += lastBlock / 4 + block / 4;
+      lastBlock = block;
+    }
+  }
+  if (streamOpen) ogg_stream_clear(&stream);
+  ogg_sync_clear(&sync);
+  if (seekCb(src_.get(), saved, SEEK_SET) != 0 || !ok) return {};
+  return held;
 }
 
 bool VorbisStream::seek(int64_t k) {

@@ -1,8 +1,9 @@
 #pragma once
 // An Ogg Vorbis decoder giving stereo float frames at the mixer's rate, from a file or from
 // bytes in memory. A chained file (one stream after another) is converted link by link, each
-// from its own rate and channel count. The lengths the pages claim are only used to seek and as
-// a hint: decoding ends where the data really ends. Not thread-safe: one thread uses it at a time.
+// from its own rate and channel count. A link is as long as its last page claims, but never
+// longer than its packets hold (counted from their block sizes when the stream is opened), and
+// decoding ends where the data really ends. Not thread-safe: one thread uses it at a time.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -19,8 +20,11 @@ class VorbisStream {
   static std::unique_ptr<VorbisStream> openMemory(std::span<const uint8_t> bytes, std::string* error);
   ~VorbisStream();
 
-  // Frames at the output rate, as the pages claim (a damaged file may hold fewer).
+  // Frames at the output rate: what the pages claim, held to what the packets hold.
   int64_t frames() const { return outTotal_; }
+  // Frames at the output rate as the last pages claim them; more than frames() only in a
+  // damaged file.
+  int64_t claimedFrames() const { return claimedTotal_; }
 
   // The next frame read is output frame k (placed by the claimed lengths of the links).
   bool seek(int64_t k);
@@ -32,6 +36,9 @@ class VorbisStream {
  private:
   VorbisStream() = default;
   bool init(std::string* error);
+  // The input frames each link's packets hold, without decoding them; empty when the source
+  // cannot be walked.
+  std::vector<int64_t> countLinkFrames();
   // Makes the window hold input frame i of the current link; false when the link (or the
   // data) ends before it.
   bool fill(int64_t i);
@@ -39,7 +46,8 @@ class VorbisStream {
   bool nextLink();
   int64_t winFrames() const { return static_cast<int64_t>(win_.size() / 2); }
 
-  // A link as its headers and pages claim it.
+  // A link: its rate, where it starts in the decoder's positions (as the pages claim them), and
+  // where and how long it is at the output rate.
   struct Link {
     int rate = 0;
     int64_t inStart = 0, outStart = 0, outFrames = 0;
@@ -50,6 +58,7 @@ class VorbisStream {
   std::unique_ptr<Source> src_;
   std::vector<Link> links_;
   int64_t outTotal_ = 0;
+  int64_t claimedTotal_ = 0;
   // The link being read, its rate, and the next output frame within it.
   int link_ = 0;
   int rate_ = 0;

@@ -50,7 +50,7 @@ Value Value::list(std::initializer_list<Value> items) { return Value(std::make_s
 Value Value::function(Function f) { return Value(std::make_shared<const Function>(std::move(f))); }
 
 Value::Kind Value::kind() const {
-  if (v_.index() == 5 && !std::get<5>(v_).alive()) return Kind::Null;
+  if (v_.index() == 5 && !std::get<5>(v_).handle.alive()) return Kind::Null;
   return static_cast<Kind>(v_.index());
 }
 
@@ -84,9 +84,14 @@ const ListPtr& Value::list() const { return isList() ? std::get<ListPtr>(v_) : k
 const MapPtr& Value::map() const { return isMap() ? std::get<MapPtr>(v_) : kNoMap; }
 const FunctionPtr& Value::function() const { return isFunction() ? std::get<FunctionPtr>(v_) : kNoFunction; }
 
-Object* Value::object() const { return v_.index() == 5 ? std::get<ObjectHandle>(v_).get() : nullptr; }
+Object* Value::object() const { return v_.index() == 5 ? std::get<ObjectRef>(v_).handle.get() : nullptr; }
 
-ObjectHandle Value::handle() const { return v_.index() == 5 ? std::get<ObjectHandle>(v_) : ObjectHandle(); }
+ObjectHandle Value::handle() const { return v_.index() == 5 ? std::get<ObjectRef>(v_).handle : ObjectHandle(); }
+
+const std::shared_ptr<Object>& Value::owned() const {
+  static const std::shared_ptr<Object> none;
+  return v_.index() == 5 ? std::get<ObjectRef>(v_).keep : none;
+}
 
 Value Value::call(std::span<const Value> args) const {
   if (!isFunction()) wrongKind("function", kind());

@@ -1,8 +1,13 @@
 #pragma once
 // The dynamic value of the scripting language: null, Bool, Int (32-bit), Float (kept apart
-// from Int), text, a handle to an engine object, a list, a string-keyed map with insertion
-// order, or a function. Lists, maps and functions are shared by reference: copying a Value
-// copies the reference, so two holders see one list.
+// from Int), text, an engine object, a list, a string-keyed map with insertion order, or a
+// function. Lists, maps and functions are shared by reference: copying a Value copies the
+// reference, so two holders see one list.
+//
+// An object is referred to by its handle, so a value of an object that was freed or recycled
+// reads as gone (null) instead of dangling. An object that nobody else owns (a picture, a
+// transition or a filter that a call made) is given as a shared pointer; the values that hold
+// it keep it alive. Either way the object's identity is its handle.
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -48,13 +53,22 @@ class Value {
   Value(ListPtr l) { if (l) v_ = std::move(l); }
   Value(MapPtr m) { if (m) v_ = std::move(m); }
   Value(FunctionPtr f) { if (f) v_ = std::move(f); }
-  Value(ObjectHandle h) { if (h.slot() != 0) v_ = h; }
+  Value(ObjectHandle h) { if (h.slot() != 0) v_ = ObjectRef{h, nullptr}; }
+  // An object kept alive by the values that hold it.
+  template <class T>
+    requires std::derived_from<T, platform::Object>
+  Value(std::shared_ptr<T> o) {
+    if (o) {
+      ObjectHandle h = static_cast<const platform::Object*>(o.get())->handle();
+      v_ = ObjectRef{h, std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<T>>(std::move(o)))};
+    }
+  }
   // A pointer to an engine object becomes a handle; any other pointer is refused (it would
   // otherwise turn into a Bool).
   template <class T>
     requires std::derived_from<T, platform::Object>
   Value(T* o) {
-    if (o) v_ = static_cast<const platform::Object*>(o)->handle();
+    if (o) v_ = ObjectRef{static_cast<const platform::Object*>(o)->handle(), nullptr};
   }
   template <class T>
     requires(!std::derived_from<T, platform::Object> && !std::is_same_v<std::remove_cv_t<T>, char>)
@@ -101,6 +115,8 @@ class Value {
   }
   // The handle as stored, even when its object is gone.
   ObjectHandle handle() const;
+  // The shared pointer of an object that the value keeps alive; null for one it only refers to.
+  const std::shared_ptr<Object>& owned() const;
 
   // Calls a function value; calling anything else throws platform::Error.
   Value call(std::span<const Value> args) const;
@@ -113,8 +129,13 @@ class Value {
   friend bool operator==(const Value& a, const Value& b);
 
  private:
+  // An object's handle, and the object itself when the value keeps it alive.
+  struct ObjectRef {
+    ObjectHandle handle;
+    std::shared_ptr<Object> keep;
+  };
   void appendText(std::string& out, std::vector<const void*>& open) const;
-  std::variant<std::monostate, bool, int32_t, double, std::string, ObjectHandle, ListPtr, MapPtr, FunctionPtr> v_;
+  std::variant<std::monostate, bool, int32_t, double, std::string, ObjectRef, ListPtr, MapPtr, FunctionPtr> v_;
 };
 
 // Equality of the scripting language: null equals only null; numbers and Booleans compare by

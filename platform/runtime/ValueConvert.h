@@ -6,12 +6,17 @@
 //   bool            "bool"     a Bool as it is, a number true when non-zero, a text when "true"
 //   std::string     "text"     a text as it is, null "", anything else its text form
 //   optional<text>  "text"     as above, but null stays absent (distinct from "")
+//   optional<int>   "int"      as int32_t, but null stays absent
 //   ListPtr, MapPtr, FunctionPtr   the shared container or function; another kind gives null
 //   Ref<T>, T*      "object"   the object when it is a T, else null
+//   shared_ptr<T>   "object"   the same, for objects owned by shared pointers: a value that keeps
+//                              the object gives its pointer, one that only refers to it gives the
+//                              object's own shared pointer when it has one (else null)
 //   Value           "dynamic"  the value itself
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -79,6 +84,16 @@ struct ValueConvert<std::optional<std::string>> {
 };
 
 template <>
+struct ValueConvert<std::optional<int32_t>> {
+  static constexpr const char* kind = "int";
+  static std::optional<int32_t> from(const Value& v) {
+    if (v.isNull()) return std::nullopt;
+    return ValueConvert<int32_t>::from(v);
+  }
+  static Value to(const std::optional<int32_t>& i) { return i ? Value(*i) : Value(); }
+};
+
+template <>
 struct ValueConvert<ListPtr> {
   static constexpr const char* kind = "list";
   static ListPtr from(const Value& v) { return v.list(); }
@@ -113,6 +128,22 @@ struct ValueConvert<T*> {
   static constexpr const char* kind = "object";
   static T* from(const Value& v) { return v.as<T>(); }
   static Value to(T* p) { return Value(p); }
+};
+
+// An object owned by shared pointers, for parameters and results.
+template <class T>
+  requires std::derived_from<T, Object>
+struct ValueConvert<std::shared_ptr<T>> {
+  static constexpr const char* kind = "object";
+  static std::shared_ptr<T> from(const Value& v) {
+    if (v.isNull()) return nullptr;
+    if (const std::shared_ptr<Object>& kept = v.owned()) return std::dynamic_pointer_cast<T>(kept);
+    if constexpr (requires(T* t) { t->weak_from_this(); }) {
+      if (T* t = v.as<T>()) return std::static_pointer_cast<T>(t->weak_from_this().lock());
+    }
+    return nullptr;
+  }
+  static Value to(const std::shared_ptr<T>& p) { return Value(p); }
 };
 
 }  // namespace platform

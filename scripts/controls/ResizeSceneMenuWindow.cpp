@@ -27,9 +27,9 @@ Script::Picture stretched(const Script::Picture& piece, double xs, double ys) {
 
 platform::Value ResizeSceneMenuWindow::_customBlock_ResizeSceneMenuWindow(const platform::Value& image, double width,
                                                                           double height) {
-  Script::Picture made = resize(PictureValue::of(image), width, height);
+  Script::Picture made = resize(platform::ValueConvert<Script::Picture>::from(image), width, height);
   if (!made) return platform::Value();
-  return platform::Value(static_cast<platform::Object*>(_ReturnImage.get()));
+  return platform::Value(_ReturnImage);
 }
 
 Script::Picture ResizeSceneMenuWindow::resize(const Script::Picture& image, double width, double height) {
@@ -37,11 +37,12 @@ Script::Picture ResizeSceneMenuWindow::resize(const Script::Picture& image, doub
   using resize_window::stretched;
   _ImagePieces = platform::Value::newList().list();
   const double scale = kettrin::Engine::SCALE > 0 ? kettrin::Engine::SCALE : 1;
-  // The image's size in whole logical pixels; the pieces are a third of it, rounded half up.
+  // The image's size in whole logical pixels; the pieces are a third of its exact logical
+  // size, rounded half up.
   const int32_t lw = image ? toInt(std::floor(image->width() / scale)) : 0;
   const int32_t lh = image ? toInt(std::floor(image->height() / scale)) : 0;
-  const int32_t pw = toInt(std::floor(lw / 3.0 + 0.5));
-  const int32_t ph = toInt(std::floor(lh / 3.0 + 0.5));
+  const int32_t pw = image ? toInt(std::floor(image->width() / scale / 3 + 0.5)) : 0;
+  const int32_t ph = image ? toInt(std::floor(image->height() / scale / 3 + 0.5)) : 0;
   // Where a third rounds up, the last column (row) is cut at the image's edge instead of
   // reaching past it, so no part of a piece lies outside the image.
   const int32_t cols[3] = {pw, std::min(pw, lw - pw), std::min(pw, lw - 2 * pw)};
@@ -57,7 +58,7 @@ Script::Picture ResizeSceneMenuWindow::resize(const Script::Picture& image, doub
   _PieceWidth = pw;
   _PieceHeight = ph;
   Script::Picture out = Script::newImage(toInt(width), toInt(height));
-  _ReturnImage = std::make_shared<PictureValue>(out);
+  _ReturnImage = out;
 
   Script::Picture pieces[9];
   for (int k = 0; k < 9; ++k) {
@@ -88,14 +89,9 @@ KETTRIN_REGISTER(ResizeSceneMenuWindow, "scripts.Design_553_553_ResizeSceneMenuW
                  kettrin::behavior::SceneScript) {
   KETTRIN_ATTRIBUTE("Image Pieces", _ImagePieces);
   c.property(
-      "_ReturnImage",
-      [](const ResizeSceneMenuWindow& s) {
-        return s._ReturnImage ? platform::Value(static_cast<platform::Object*>(s._ReturnImage.get()))
-                              : platform::Value();
-      },
+      "_ReturnImage", [](const ResizeSceneMenuWindow& s) { return platform::Value(s._ReturnImage); },
       [](ResizeSceneMenuWindow& s, const platform::Value& v) {
-        Script::Picture p = PictureValue::of(v);
-        s._ReturnImage = p ? std::make_shared<PictureValue>(p) : nullptr;
+        s._ReturnImage = platform::ValueConvert<Script::Picture>::from(v);
       },
       "image");
   kettrin::behavior::Script::addDisplayName(std::type_index(typeid(ResizeSceneMenuWindow)), "Return Image",

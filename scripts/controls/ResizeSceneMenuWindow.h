@@ -9,7 +9,6 @@
 
 #include "engine/behavior/SceneScript.h"
 #include "platform/runtime/Value.h"
-#include "scripts/controls/PictureValue.h"
 
 namespace scripts::controls {
 
@@ -17,7 +16,7 @@ class ResizeSceneMenuWindow : public kettrin::behavior::SceneScript {
   KETTRIN_SCRIPT(ResizeSceneMenuWindow, SceneScript)
   // Working storage of the block; whatever the data gives is overwritten by every call.
   platform::ListPtr _ImagePieces;
-  std::shared_ptr<PictureValue> _ReturnImage;
+  kettrin::behavior::Script::Picture _ReturnImage;
   double _PieceWidth = 0;
   double _PieceHeight = 0;
 
@@ -25,8 +24,8 @@ class ResizeSceneMenuWindow : public kettrin::behavior::SceneScript {
   void forwardMessage(const std::string&) override {}
 
   // A new image of int(width) by int(height) logical pixels holding the window image
-  // nine-sliced to that size (as a picture value, kept in "Return Image" until the next
-  // call); null for a missing image or one too small to cut into three by three pieces.
+  // nine-sliced to that size (a picture value, kept in "Return Image" until the next call);
+  // null for a missing image or one too small to cut into three by three pieces.
   platform::Value _customBlock_ResizeSceneMenuWindow(const platform::Value& image, double width, double height);
   // The same on a picture directly.
   kettrin::behavior::Script::Picture resize(const kettrin::behavior::Script::Picture& image, double width,

@@ -199,8 +199,8 @@ class SetControls : public kettrin::behavior::SceneScript {
 
   // Fades "Menu Opacity" to the target over "Fade Time".
   void fadeTo(double target);
-  // A timed task after "Fade Time" that runs only when no later open, close, hide or show has
-  // started since it was made.
+  // A timed task after "Fade Time" that runs only when the menu has not been opened again
+  // since it was made.
   void afterFade(std::function<void()> then);
   void teardown(bool fromCloseMenu);
   void sayToPaused(const char* event);
@@ -233,8 +233,10 @@ class SetControls : public kettrin::behavior::SceneScript {
   std::string frameInputs_;
   bool paintedValid_ = false;
 
-  // The generation of the menu's fades: moved on by every open, close, hide and show.
+  // The open/close cycle of the menu's fades: moved on by every opening.
   uint64_t fadeGeneration_ = 0;
+  // The saved remaps were applied at the game's start; a later SetupControls binds nothing.
+  bool savedControlsApplied_ = false;
   // Rows past the end of "Controls List" are skipped with one log line per opening.
   bool rowPastEndLogged_ = false;
   bool fontMissLogged_ = false;

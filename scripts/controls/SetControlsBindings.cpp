@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Input.h"
+#include "platform/app/KeyCodes.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/MenuText.h"
@@ -25,6 +26,26 @@ int32_t firstKey(const Value& keyList) {
   return text::whole(text::num(keyList.list()->front()));
 }
 
+// The key codes the engine takes: classic codes and the platform's own codes of other keys.
+constexpr int32_t kMaxKeyCode = platform::KeyCodes::kLastCode;
+// Far more keys than any control is bound to.
+constexpr std::size_t kMaxKeysPerControl = 16;
+
+// Why a saved key list cannot bind its control; empty when it can: a list of 1 to
+// kMaxKeysPerControl key codes (whole numbers from 1 to kMaxKeyCode).
+std::string unusableKeys(const Value& keyList) {
+  if (!keyList.isList()) return "is no list of key codes";
+  const platform::ValueList& keys = *keyList.list();
+  if (keys.empty()) return "holds no key code";
+  if (keys.size() > kMaxKeysPerControl) return "holds " + std::to_string(keys.size()) + " entries";
+  for (const Value& key : keys) {
+    const double code = key.isNumber() ? key.number() : 0;
+    if (!(code >= 1 && code <= kMaxKeyCode) || code != std::floor(code))
+      return "holds " + text::of(key) + ", no key code";
+  }
+  return {};
+}
+
 // Binds every piece of a "|"-joined list of gamepad input ids to the control.
 void mapPads(const std::string& ids, const std::string& control) {
   for (const std::string& id : text::split(ids, "|")) {
@@ -37,6 +58,7 @@ void mapPads(const std::string& ids, const std::string& control) {
 using set_controls_bindings::firstKey;
 using set_controls_bindings::mapPads;
 using set_controls_bindings::oneKey;
+using set_controls_bindings::unusableKeys;
 
 void SetControls::mirrorControlConfig() {
   setValueForScene(game::behavior::SET_CONTROLS, "_ControlConfig", getGameAttribute(_ControlConfigGameAttribute));
@@ -63,13 +85,41 @@ bool SetControls::gamepadSaved() const {
 }
 
 void SetControls::applySavedKeyboard() {
-  Value saved = loadData(game::SAVE_NAME, _KeyboardConfig);
-  if (!saved.isList()) return;
-  setGameAttribute(_KeyboardConfig, saved);
-  const platform::ListPtr& keys = saved.list();
-  for (std::size_t i = 0; i < keys->size() && i < text::count(_ControlsList); ++i) {
-    if (hasValue((*keys)[i])) applyKey(controlOf(i), (*keys)[i]);
+  const Value saved = loadData(game::SAVE_NAME, _KeyboardConfig);
+  const std::string save = std::string("Save \"") + game::SAVE_NAME + "\": ";
+  if (!saved.isList()) {
+    if (hasValue(saved)) KLOG_ERROR(save + "its " + _KeyboardConfig + " is no list; every control keeps its key");
+    return;
   }
+  // A saved entry that cannot bind its control is skipped: the control keeps its key, and the
+  // configuration its entry.
+  const platform::ListPtr& keys = saved.list();
+  const platform::ListPtr current = keyboardConfig();
+  const std::size_t controls = text::count(_ControlsList);
+  Value applied = Value::newList();
+  for (std::size_t i = 0; i < controls; ++i) {
+    const Value entry = i < keys->size() ? (*keys)[i] : Value();
+    const std::string why = i < keys->size() && hasValue(entry) ? unusableKeys(entry) : "is missing";
+    if (why.empty()) {
+      applyKey(controlOf(i), entry);
+      applied.list()->push_back(entry);
+      continue;
+    }
+    if (i < keys->size()) {
+      KLOG_ERROR(save + "the " + _KeyboardConfig + " entry of " + controlOf(i) + " " + why + "; it keeps its key");
+    }
+    if (current && i < current->size()) {
+      applied.list()->push_back((*current)[i]);
+    } else {
+      const std::vector<int32_t>* bound = Input::getKeys(controlOf(i));
+      applied.list()->push_back(oneKey(bound != nullptr && !bound->empty() ? bound->front() : 0));
+    }
+  }
+  if (keys->size() > controls) {
+    KLOG_ERROR(save + "its " + _KeyboardConfig + " holds " + std::to_string(keys->size() - controls) +
+               " entries past the last control; they are ignored");
+  }
+  setGameAttribute(_KeyboardConfig, applied);
 }
 
 void SetControls::_customEvent_SetupControls() {
@@ -97,9 +147,13 @@ void SetControls::_customEvent_SetupControls() {
     padDefaults->push_back(Value(text::field(entry, "/", 1)));
   }
 
-  // A restarted game keeps the player's remaps: the keyboard configuration of the save (which
-  // the save's loading leaves out, the attribute being no part of the game's data) and the
-  // saved gamepad bindings replace the shipped ones, after those were recorded as defaults.
+  // A restarted game keeps the player's remaps: at the game's start (the start-up scene's one
+  // shout) the keyboard configuration of the save (which the save's loading leaves out, the
+  // attribute being no part of the game's data) and the saved gamepad bindings replace the
+  // shipped ones, after those were recorded as defaults. Any later run leaves the running
+  // game's bindings alone.
+  if (savedControlsApplied_ || getCurrentScene() != game::scene::STARTUP) return;
+  savedControlsApplied_ = true;
   applySavedKeyboard();
   if (gamepadSaved()) Input::loadJoystickConfig(gamepadSaveName());
 }

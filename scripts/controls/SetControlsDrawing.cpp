@@ -16,7 +16,6 @@
 #include "scripts/GameState.h"
 #include "scripts/controls/FontbyName.h"
 #include "scripts/controls/MenuText.h"
-#include "scripts/controls/PictureValue.h"
 #include "scripts/controls/SetControls.h"
 
 namespace scripts::controls {
@@ -171,9 +170,8 @@ void SetControls::drawWindow(const std::string& kind, const std::string& name, d
                              const std::string& width, const std::string& height) {
   auto resized = [&](const Picture& image) -> Picture {
     if (!image) return nullptr;
-    auto holder = std::make_shared<PictureValue>(image);
-    const Value args[] = {Value(holder.get()), Value(text::num(width)), Value(text::num(height))};
-    return PictureValue::of(
+    const Value args[] = {Value(image), Value(text::num(width)), Value(text::num(height))};
+    return platform::ValueConvert<Picture>::from(
         sayToScene(game::behavior::RESIZE_SCENE_MENU_WINDOW, game::msg::RESIZE_SCENE_MENU_WINDOW, args));
   };
   auto external = [&]() -> Picture {

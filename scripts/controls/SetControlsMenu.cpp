@@ -32,7 +32,8 @@ void SetControls::fadeTo(double target) { tweenNumber("_MenuOpacity", target, _F
 void SetControls::afterFade(std::function<void()> then) {
   const uint64_t generation = fadeGeneration_;
   runLater(_FadeTime * 1000, [this, generation, then = std::move(then)](kettrin::behavior::TimedTask&) {
-    // A later open, close, hide or show owns the menu now.
+    // Every fade's end of this open/close cycle runs, whatever came meanwhile; a fade of an
+    // earlier cycle leaves the menu opened since alone.
     if (generation == fadeGeneration_) then();
   });
 }
@@ -127,7 +128,6 @@ void SetControls::_customEvent_CloseControls() {
         KLOG_ERROR("Set Controls: no Scene to Switch to on closing");
       }
     } else {
-      ++fadeGeneration_;
       fadeTo(0);
       afterFade([this] { teardown(false); });
     }
@@ -136,7 +136,6 @@ void SetControls::_customEvent_CloseControls() {
 }
 
 void SetControls::_customEvent_CloseMenu() {
-  ++fadeGeneration_;
   fadeTo(0);
   _customEvent_StopMenu();
   afterFade([this] { teardown(true); });
@@ -171,7 +170,6 @@ void SetControls::teardown(bool fromCloseMenu) {
 
 void SetControls::_customEvent_HideMenu() {
   if (!_MenuOpen) return;
-  ++fadeGeneration_;
   fadeTo(0);
   afterFade([this] {
     _Hide = true;
@@ -181,7 +179,6 @@ void SetControls::_customEvent_HideMenu() {
 
 void SetControls::_customEvent_ShowMenu() {
   if (!_MenuOpen) return;
-  ++fadeGeneration_;
   _Hide = false;
   fadeTo(100);
 }

@@ -41,9 +41,13 @@ class FlickerOnCollision : public kettrin::behavior::ActorScript {
     if (actor == nullptr) return;
     const double half = _FlickerLength * 0.5;
     const auto* linear = kettrin::utils::motion::Easing::linear;
-    actor->fadeTo(_FlickerOpacity / 100, _Fade ? half : 0, linear);
+    // Without "Fade" both ways are at once.
+    const double duration = _Fade ? half : 0;
+    actor->fadeTo(_FlickerOpacity / 100, duration, linear);
     kettrin::models::Actor* self = actor;
-    runLater(half * 1000, [self, half, linear](kettrin::behavior::TimedTask&) { self->fadeTo(1, half, linear); }, actor);
+    runLater(
+        half * 1000, [self, duration, linear](kettrin::behavior::TimedTask&) { self->fadeTo(1, duration, linear); },
+        actor);
   }
 };
 

@@ -134,6 +134,34 @@ inline void scheduleCardAndReload(std::shared_ptr<GameOver> g) {
   });
 }
 
+// The start of the game over: the achievements held now join `held`, the clock stops in
+// time trial, the music gives way to the game-over sound, the hearts go, and the card and
+// the reload follow as scene tasks. The time-trial clock taken, 0 outside time trial.
+inline double startGameOver(const Row& row, const platform::ListPtr& held) {
+  using kettrin::behavior::Script;
+  if (const platform::ListPtr now = listAttribute(game::attr::ACHIEVEMENTS_LIST)) {
+    for (const platform::Value& a : *now) {
+      if (!kettrin::utils::Utils::contains(held, a)) held->push_back(a);
+    }
+  }
+  double currentTime = 0;
+  if (level::kit::timeTrial()) {
+    currentTime = level::kit::numberAttribute(game::attr::TIME_COUNTER);
+    level::kit::shoutToScene(game::msg::STOP_DRAWING_TIMER);
+    level::kit::shoutToScene(game::msg::INTERRUPT_TIMER);
+  }
+  Script::pauseSoundOnChannel(game::channel::MUSIC);
+  Script::playSoundOnChannel(Script::getSound(game::sound::GAME_OVER), game::channel::EFFECTS);
+  if (row.lastHeart) Script::setPositionForChannel(game::channel::EFFECTS, 0);
+  kit::recycleLiveOf(game::actortype::HEARTS_DISPLAYS);
+  auto g = std::make_shared<GameOver>();
+  g->achievements = held;
+  g->currentTime = currentTime;
+  g->countAlways = row.lastHeart;
+  scheduleCardAndReload(g);
+  return currentTime;
+}
+
 }  // namespace dying_players
 
 class DyingPlayer final : public kettrin::behavior::ActorScript {
@@ -154,7 +182,7 @@ class DyingPlayer final : public kettrin::behavior::ActorScript {
     // The achievements carried across the reload are only those the game holds now.
     _TempAchievementsList = platform::Value::newList().list();
     if (row_.lastHeart) {
-      startGameOver();
+      _CurrentTime = dying_players::startGameOver(row_, _TempAchievementsList);
       kit::recycleLiveOf(dying_players::kHudAfterHit);
       addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
                                          kettrin::behavior::CollisionList&) {
@@ -170,7 +198,11 @@ class DyingPlayer final : public kettrin::behavior::ActorScript {
                actor);
       return;
     }
-    runLater(dying_players::kRespawnDelay, [this](kettrin::behavior::TimedTask&) { startGameOver(); }, actor);
+    // A scene task on the row and the list taken now: recycling (or reviving) the dying
+    // actor in its first second cannot stop the game over.
+    runLater(dying_players::kRespawnDelay, [row = &row_, held = _TempAchievementsList](kettrin::behavior::TimedTask&) {
+      dying_players::startGameOver(*row, held);
+    });
     kit::recycleLiveOf(dying_players::kHudAfterHazard);
   }
 
@@ -178,28 +210,6 @@ class DyingPlayer final : public kettrin::behavior::ActorScript {
   static bool heartsLeft() {
     const platform::Value health = getGameAttribute(game::attr::PLAYER_HEALTH);
     return health.isNumber() && platform::asNumber(health) > 0;
-  }
-
-  void startGameOver() {
-    if (const platform::ListPtr held = dying_players::listAttribute(game::attr::ACHIEVEMENTS_LIST)) {
-      for (const platform::Value& a : *held) {
-        if (!kettrin::utils::Utils::contains(_TempAchievementsList, a)) _TempAchievementsList->push_back(a);
-      }
-    }
-    if (level::kit::timeTrial()) {
-      _CurrentTime = level::kit::numberAttribute(game::attr::TIME_COUNTER);
-      level::kit::shoutToScene(game::msg::STOP_DRAWING_TIMER);
-      level::kit::shoutToScene(game::msg::INTERRUPT_TIMER);
-    }
-    pauseSoundOnChannel(game::channel::MUSIC);
-    playSoundOnChannel(getSound(game::sound::GAME_OVER), game::channel::EFFECTS);
-    if (row_.lastHeart) setPositionForChannel(game::channel::EFFECTS, 0);
-    kit::recycleLiveOf(game::actortype::HEARTS_DISPLAYS);
-    auto g = std::make_shared<dying_players::GameOver>();
-    g->achievements = _TempAchievementsList;
-    g->currentTime = _CurrentTime;
-    g->countAlways = row_.lastHeart;
-    dying_players::scheduleCardAndReload(g);
   }
 
   const platform::ClassInfo& cls_;

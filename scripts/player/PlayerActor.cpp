@@ -58,6 +58,10 @@ class PlayerActor : public kettrin::behavior::ActorScript {
                                0, 0, FRONT);
     }
     _KillOnTouch = true;
+    // The position is published from the creation on: a region that the new player stands
+    // in reports it in the first step before the player's own update, and what it reads
+    // then must be this player's place, not the one of the player it replaces.
+    kit::publishPosition(actor);
     runLater(player_actor::kKillOnTouchWindow, [this](kettrin::behavior::TimedTask&) { _KillOnTouch = false; }, actor);
 
     addWhenUpdatedListener(nullptr, [this](double, UpdateList&) {

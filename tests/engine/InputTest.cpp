@@ -16,6 +16,7 @@
 #include "platform/input/Joystick.h"
 #include "platform/input/Touches.h"
 #include "platform/runtime/Log.h"
+#include "support/BehaviorLog.h"
 
 using kettrin::Input;
 namespace fs = std::filesystem;
@@ -554,6 +555,52 @@ TEST_F(SavedBindings, DamagedOrForeignEntriesAreCheckedWhenLoaded) {
     EXPECT_EQ(Input::_joyControlMap.keys(), std::vector<std::string>{"0, 3"}) << r.name;
     EXPECT_DOUBLE_EQ(Input::_joySensitivity, r.want) << r.name;
   }
+}
+
+TEST_F(SavedBindings, JunkInASavedConfigurationIsReportedByFileAndTheRestLoads) {
+  kettrin::testing::BehaviorLog log;
+  auto bindings = std::make_shared<platform::ValueMap>();
+  bindings->set("0, 3", platform::Value("Jump"));
+  bindings->set("banana", platform::Value("Jump"));
+  bindings->set("0, 4", platform::Value("Missing"));
+  bindings->set("0, 5", platform::Value(7));
+  bindings->set("0, +axis 1", platform::Value("Shoot"));
+  bindings->set("0, up hat", platform::Value("Jump"));
+  auto& store = platform::LocalStore::open("_jc-junk");
+  store.data().set("_joyControlMap", platform::Value(bindings));
+  store.data().set("_joySensitivity", platform::Value("0.3"));
+  Input::loadJoystickConfig("junk");
+  EXPECT_EQ(Input::_joyControlMap.keys(), (std::vector<std::string>{"0, 3", "0, +axis 1", "0, up hat"}));
+  EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.12);
+  const std::string save = "Save \"_jc-junk\": ";
+  EXPECT_EQ(log.errors(), (std::vector<std::string>{
+                              save + "skipped the gamepad binding \"banana\": it is no gamepad input",
+                              save + "skipped the gamepad binding \"0, 4\": the game has no control \"Missing\"",
+                              save + "skipped the gamepad binding \"0, 5\": its control is no name",
+                              save + "its _joySensitivity is no number; the default dead zone is used",
+                          }));
+
+  // Bindings that are no map, a dead zone out of range, and many junk bindings in few lines.
+  log.clear();
+  auto& other = platform::LocalStore::open("_jc-junk2");
+  other.data().set("_joyControlMap", platform::Value::list({platform::Value(1)}));
+  other.data().set("_joySensitivity", platform::Value(4));
+  Input::loadJoystickConfig("junk2");
+  EXPECT_TRUE(Input::_joyControlMap.empty());
+  EXPECT_EQ(log.errors(), (std::vector<std::string>{
+                              "Save \"_jc-junk2\": its _joyControlMap is no map; no gamepad binding is loaded",
+                              "Save \"_jc-junk2\": its _joySensitivity 4 is out of range; the default dead zone is "
+                              "used",
+                          }));
+  log.clear();
+  auto many = std::make_shared<platform::ValueMap>();
+  for (int i = 0; i < 40; ++i) many->set("junk " + std::to_string(i), platform::Value("Jump"));
+  many->set("0, 7", platform::Value("Shoot"));
+  platform::LocalStore::open("_jc-many").data().set("_joyControlMap", platform::Value(many));
+  Input::loadJoystickConfig("many");
+  EXPECT_EQ(Input::_joyControlMap.keys(), std::vector<std::string>{"0, 7"});
+  ASSERT_EQ(log.errors().size(), 17u);
+  EXPECT_EQ(log.errors().back(), "Save \"_jc-many\": skipped 24 more gamepad bindings");
 }
 
 }  // namespace

@@ -98,7 +98,14 @@ TEST_F(GameSave, ATamperedSaveLoadsOnlyWhatIsValid) {
   EXPECT_EQ(attribute("Name").text(), "Zed");
   EXPECT_TRUE(attribute("Options").isMap());
   EXPECT_TRUE(log.has("Not loading saved value Unknown: the game has no such attribute"));
-  EXPECT_TRUE(log.has("Not loading saved value Lives: it is of another kind than the attribute"));
+  // Values of the wrong kind reach the error stream, which release builds keep, with the
+  // save's name; an entry the game does not know (a script's own value) is no fault.
+  const std::string save = "Save \"" + name + "\": ";
+  EXPECT_EQ(log.errors(), (std::vector<std::string>{
+                              save + "not loading saved value Lives: it is of another kind than the attribute",
+                              save + "not loading saved value Items: it is of another kind than the attribute",
+                              save + "not loading saved value Options: it is of another kind than the attribute",
+                          }));
 }
 
 TEST_F(GameSave, AMissingStoreReportsFalseAndChangesNothing) {

@@ -230,7 +230,13 @@ TEST(BitmapFontTools, FontMadeByTheDataToolsLoadsAndDraws) {
   auto xml = platform::Xml::parse(files.fnt);
   BitmapFont f;
   f.loadAngelCode(page, xml.firstElement());
-  EXPECT_EQ(f._glyphs.size(), 95u);  // ASCII 32 to 126
+  // ASCII 32 to 126, and the signs and capitals that key names of other layouts need.
+  EXPECT_GT(f._glyphs.size(), 95u);
+  for (const int code : {32, int{'A'}, int{'~'}, 0xD6, 0xD9, 0xC9, 0xDF, 0xA7, 0x160, 0x3A9, 0x416}) {
+    EXPECT_TRUE(f._glyphs.count(code)) << code;
+  }
+  EXPECT_FALSE(f._glyphs.count(0xE0)) << "no small letter past ASCII";
+  EXPECT_GT(f.getTextWidth("\u00D6"), 0) << "a key name such as this draws";
   EXPECT_GT(f.getFontHeight(), 8);
   EXPECT_GT(f.lineSpacing, 0);
   // Widths add up glyph by glyph, and letter spacing counts between glyphs only.

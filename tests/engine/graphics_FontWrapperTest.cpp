@@ -47,8 +47,22 @@ class FontTest : public ::testing::Test {
     Font::resetStatics();
     kettrin::models::GameModel::resetStatics();
     kettrin::Data::resetStatics();
+    platform::log::setSink({});
+  }
+  // From here on, the lines written to the error stream go into `errors`.
+  void captureErrors() {
+    platform::log::setSink([this](const std::string& line, bool error) {
+      if (error) errors.push_back(line);
+    });
+  }
+  // The text with its first `from` replaced by `to`.
+  static std::string edited(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
   }
   kettrin::testing::FixtureGame game;
+  std::vector<std::string> errors;
 };
 
 }  // namespace
@@ -116,39 +130,37 @@ TEST_F(FontTest, MissingFilesKeepTheDefaultFontAndAreReported) {
 }
 
 TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaultFont) {
-  std::vector<std::string> lines;
-  platform::log::setSink([&lines](const std::string& line, bool) { lines.push_back(line); });
+  captureErrors();
   Font def(-1, 999, "", true);
   def.loadGraphics();
   ASSERT_TRUE(Font::defaultFont);
-  // One glyph, 4 x 6 at (2, 1) on an 8 x 8 page.
+  // One glyph, 4 x 6 at (2, 1) on an 8 x 8 page: a glyph that cannot be drawn leaves nothing.
   const std::vector<testsupport::BmChar> chars = {{65, 2, 1, 4, 6, 0, 0, 5}};
   const std::string good = testsupport::bmFontXml(chars, 8, true);
-  auto edit = [&good](const std::string& from, const std::string& to) {
-    std::string s = good;
-    const size_t at = s.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return at == std::string::npos ? s : s.replace(at, from.size(), to);
-  };
+  auto edit = [&good](const std::string& from, const std::string& to) { return edited(good, from, to); };
   struct Case {
     std::string what, xml, reason;
     bool page = true;
   };
+  const std::string msdf = "<distanceField fieldType=\"msdf\" distanceRange=\"4\"/></font>";
   const std::vector<Case> cases = {
       {"two pages", edit("pages=\"1\"", "pages=\"2\""), "2 pages"},
       {"a second page entry", edit("</pages>", "<page id=\"1\" file=\"b.png\"/></pages>"), "2 pages"},
-      {"a glyph on page 1", edit("page=\"0\" chnl", "page=\"1\" chnl"), "on page 1"},
       {"packed channels", edit("pages=\"1\"", "pages=\"1\" packed=\"1\""), "packed"},
-      {"a glyph in the red channel", edit("chnl=\"15\"", "chnl=\"4\""), "colour channels 4"},
-      {"a glyph leaving the page", edit("x=\"2\"", "x=\"5\""), "leaves its 8x8 page"},
-      {"a glyph above the page", edit("y=\"1\"", "y=\"-1\""), "leaves its 8x8 page"},
-      {"a negative width", edit("width=\"4\"", "width=\"-4\""), "out of range"},
-      {"a huge advance", edit("xadvance=\"5\"", "xadvance=\"100000\""), "out of range"},
-      {"a negative advance", edit("xadvance=\"5\"", "xadvance=\"-3\""), "out of range"},
-      {"an advance past 32 bits", edit("xadvance=\"5\"", "xadvance=\"4294967301\""), "beyond 32 bits"},
-      {"a huge line height", edit("lineHeight=\"8\"", "lineHeight=\"2000000000\""), "line height"},
-      {"a record without its width", edit(" width=\"4\"", ""), "lacks"},
-      {"a record without its height", edit(" height=\"6\"", ""), "lacks"},
+      {"a multi-channel distance field", edit("</font>", msdf), "multi-channel distance fields (fieldType \"msdf\")"},
+      {"a distance field", edit("</font>", "<distanceField fieldType=\"sdf\" distanceRange=\"4\"/></font>"),
+       "distance fields (fieldType \"sdf\")"},
+      {"its glyph on page 1", edit("page=\"0\" chnl", "page=\"1\" chnl"), "character 65 is skipped: its page is 1"},
+      {"its glyph in the red channel", edit("chnl=\"15\"", "chnl=\"4\""), "character 65 is skipped: its chnl 4"},
+      {"its glyph off the page", edit("x=\"2\"", "x=\"8\""), "character 65 is skipped: its rectangle 8,1 4x6 lies off"},
+      {"a negative width", edit("width=\"4\"", "width=\"-4\""), "character 65 is skipped: its width is negative"},
+      {"an advance past 32 bits", edit("xadvance=\"5\"", "xadvance=\"4294967301\""),
+       "character 65 is skipped: its xadvance lies beyond 32 bits"},
+      {"a code past any character", edit("id=\"65\"", "id=\"1114112\""),
+       "character 1114112 is skipped: its id is no character code"},
+      {"a record without its width", edit(" width=\"4\"", ""), "character 65 is skipped: it has no width"},
+      {"a record without its height", edit(" height=\"6\"", ""), "character 65 is skipped: it has no height"},
+      {"no characters", edit("<char ", "<notchar "), "refused: it has no characters"},
       {"no page picture", good, "missing or unreadable", false},
       {"a page picture that is no picture", good, "missing or unreadable", false},
   };
@@ -160,28 +172,120 @@ TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaul
     game.writeAsset(base + ".fnt", bytes(k.xml));
     if (k.page) game.writeAsset(base + ".png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
     if (k.what == "a page picture that is no picture") game.writeAsset(base + ".png", bytes("not a picture"));
-    lines.clear();
+    errors.clear();
     Font font(id, 999, "Refused", false);
     font.loadGraphics();
     EXPECT_EQ(font.font, Font::defaultFont);
     EXPECT_EQ(font.fontScale, 2);
     bool named = false;
-    for (const auto& l : lines) named = named || (l.find(base) != std::string::npos && l.find(k.reason) != std::string::npos);
-    EXPECT_TRUE(named) << (lines.empty() ? std::string("no log line") : lines.back());
+    for (const auto& l : errors)
+      named = named || (l.find(base) != std::string::npos && l.find(k.reason) != std::string::npos);
+    EXPECT_TRUE(named) << (errors.empty() ? std::string("no log line") : errors.back());
+    // The font as a whole is refused with its file named.
+    bool refused = false;
+    for (const auto& l : errors) refused = refused || l.find(base + ".fnt is refused") != std::string::npos;
+    EXPECT_TRUE(refused || !k.page);
   }
 
-  // The same description drawn right loads, also from a tool that writes channel 0 for
-  // unpacked glyphs.
+  // The same description drawn right loads with no line, also from a tool that writes channel
+  // 0 for unpacked glyphs.
   for (const std::string& xml : {good, edit("chnl=\"15\"", "chnl=\"0\"")}) {
     game.writeAsset("graphics/2x/font-50.fnt", bytes(xml));
     game.writeAsset("graphics/2x/font-50.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
+    errors.clear();
     Font font(50, 999, "Fine", false);
     font.loadGraphics();
     ASSERT_TRUE(font.font);
     EXPECT_NE(font.font, Font::defaultFont);
     EXPECT_EQ(font.font->getTextWidth("A"), 5);
+    EXPECT_TRUE(errors.empty()) << errors.front();
   }
-  platform::log::setSink({});
+}
+
+TEST_F(FontTest, AFontWithOneBadGlyphOrAFieldOutOfRangeKeepsTheRestWithOneLineEach) {
+  captureErrors();
+  Font def(-1, 999, "", true);
+  def.loadGraphics();
+  // "A" 4 x 6 at (2, 1) and "B" 3 x 5 at (0, 0) on an 8 x 8 page.
+  const std::vector<testsupport::BmChar> chars = {{65, 2, 1, 4, 6, 0, 0, 5}, {66, 0, 0, 3, 5, 0, 0, 4}};
+  const std::string good = testsupport::bmFontXml(chars, 8, true);
+  auto edit = [&good](const std::string& from, const std::string& to) { return edited(good, from, to); };
+  struct Case {
+    std::string what, xml, line;
+    // The width of "A" and of "B" afterwards (0: the glyph is left out), and the line height.
+    int widthA, widthB, lineHeight;
+  };
+  const std::vector<Case> cases = {
+      {"a glyph whose id is past any character code", edit("id=\"66\"", "id=\"1114112\""),
+       "character 1114112 is skipped: its id is no character code", 5, 0, 8},
+      {"a glyph with a negative id", edit("id=\"66\"", "id=\"-2\""), "character -2 is skipped: its id", 5, 0, 8},
+      {"a line height out of range", edit("lineHeight=\"8\"", "lineHeight=\"2000000000\""),
+       "its lineHeight 2000000000 is out of range; 16384 is used", 5, 4, 16384},
+      {"a negative line height", edit("lineHeight=\"8\"", "lineHeight=\"-3\""),
+       "its lineHeight -3 is out of range; 0 is used", 5, 4, 0},
+      {"a glyph reaching past the page", edit("x=\"2\"", "x=\"5\""),
+       "character 65: its rectangle 5,1 4x6 reaches past its 8x8 page; 5,1 3x6 is used", 5, 4, 8},
+      {"a glyph above the page", edit("y=\"1\"", "y=\"-1\""),
+       "character 65: its rectangle 2,-1 4x6 reaches past its 8x8 page; 2,0 4x5 is used", 5, 4, 8},
+      {"a huge advance", edit("xadvance=\"5\"", "xadvance=\"100000\""),
+       "character 65: its xadvance 100000 is out of range; 16384 is used", 16384, 4, 8},
+      // Held to 0, the advance is then the glyph's width.
+      {"a negative advance", edit("xadvance=\"5\"", "xadvance=\"-3\""),
+       "character 65: its xadvance -3 is out of range; 0 is used", 4, 4, 8},
+      {"a glyph on another page", edit("page=\"0\" chnl", "page=\"3\" chnl"), "character 65 is skipped: its page is 3",
+       0, 4, 8},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& k = cases[i];
+    SCOPED_TRACE(k.what);
+    const int32_t id = 60 + static_cast<int32_t>(i);
+    const std::string base = "graphics/2x/font-" + std::to_string(id);
+    game.writeAsset(base + ".fnt", bytes(k.xml));
+    game.writeAsset(base + ".png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
+    errors.clear();
+    Font font(id, 999, "Mended", false);
+    font.loadGraphics();
+    ASSERT_TRUE(font.font);
+    EXPECT_NE(font.font, Font::defaultFont);
+    EXPECT_EQ(font.fontScale, 1);
+    EXPECT_EQ(font.font->getTextWidth("A"), k.widthA);
+    EXPECT_EQ(font.font->getTextWidth("B"), k.widthB);
+    EXPECT_EQ(font.font->lineSpacing, k.lineHeight);
+    // One line, naming the file, the character and the field.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(base + ".fnt: " + k.line), std::string::npos) << errors[0];
+  }
+
+  // Every glyph bad: one line for each, then the font is refused whole.
+  std::string bad = edit("id=\"65\"", "id=\"1114112\"");
+  bad.replace(bad.find("id=\"66\""), 7, "id=\"-1\"");
+  game.writeAsset("graphics/2x/font-90.fnt", bytes(bad));
+  game.writeAsset("graphics/2x/font-90.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
+  errors.clear();
+  Font none(90, 999, "Nothing left", false);
+  none.loadGraphics();
+  EXPECT_EQ(none.font, Font::defaultFont);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_NE(errors[0].find("font-90.fnt: character 1114112 is skipped"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[1].find("font-90.fnt: character -1 is skipped"), std::string::npos) << errors[1];
+  EXPECT_NE(errors[2].find("font-90.fnt is refused: no character is left to draw"), std::string::npos) << errors[2];
+
+  // Many bad glyphs beside good ones: a bounded number of lines, the good glyphs kept.
+  std::string many = good;
+  std::string junk;
+  for (int j = 0; j < 40; ++j)
+    junk += "<char id=\"" + std::to_string(0x110000 + j) + "\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>";
+  many.replace(many.find("</chars>"), 8, junk + "</chars>");
+  game.writeAsset("graphics/2x/font-91.fnt", bytes(many));
+  game.writeAsset("graphics/2x/font-91.png", testsupport::bmFontPage(chars, 8, 8)->encodePng());
+  errors.clear();
+  Font most(91, 999, "Most kept", false);
+  most.loadGraphics();
+  ASSERT_TRUE(most.font);
+  EXPECT_NE(most.font, Font::defaultFont);
+  EXPECT_EQ(most.font->getTextWidth("AB"), 9);
+  ASSERT_EQ(errors.size(), 17u);
+  EXPECT_NE(errors.back().find("font-91.fnt: 24 more characters or fields mended"), std::string::npos) << errors.back();
 }
 
 TEST_F(FontTest, BitmapFontDescriptionsHaveAnLspace) {

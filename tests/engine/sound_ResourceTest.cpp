@@ -34,7 +34,10 @@ class SoundResourceTest : public ::testing::Test {
     platform::setTimeSource([] { return 0; });
     platform::Mixer::shutdown();
     platform::Mixer::openNull();
-    platform::log::setSink([this](const std::string& line, bool) { lines.push_back(line); });
+    platform::log::setSink([this](const std::string& line, bool error) {
+      lines.push_back(line);
+      if (error) errors.push_back(line);
+    });
     kettrin::Data::resetStatics();
     kettrin::models::GameModel::resetStatics();
   }
@@ -49,14 +52,18 @@ class SoundResourceTest : public ::testing::Test {
   void writeOgg(const std::string& name, double ms) {
     game.writeAsset(name, audio::encodeOgg(audio::sineTone(48000, 1, 440, ms)));
   }
-  int logged(const std::string& part) const {
+  int logged(const std::string& part) const { return count(lines, part); }
+  // Lines on the error stream, which the shipped configuration does not silence.
+  int loggedAsError(const std::string& part) const { return count(errors, part); }
+  static int count(const std::vector<std::string>& of, const std::string& part) {
     int n = 0;
-    for (const auto& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
+    for (const auto& l : of) n += l.find(part) != std::string::npos ? 1 : 0;
     return n;
   }
 
   kettrin::testing::FixtureGame game;
   std::vector<std::string> lines;
+  std::vector<std::string> errors;
 };
 
 TEST_F(SoundResourceTest, TheReaderBuildsASoundFromAMusicRecord) {
@@ -161,11 +168,20 @@ TEST_F(SoundResourceTest, MissingOrDamagedFilesAreLoggedAndPlayNothing) {
   // A damaged file: why it cannot be decoded, then that the sound stays silent.
   EXPECT_EQ(logged("assets/sfx/sound-13.ogg"), 2);
   EXPECT_EQ(logged("Cannot decode Ogg Vorbis sound assets/sfx/sound-13.ogg"), 1);
+  EXPECT_EQ(loggedAsError("Cannot decode Ogg Vorbis sound assets/sfx/sound-13.ogg"), 1);
   EXPECT_EQ(missing.play(0), nullptr);
   EXPECT_EQ(damaged.loop(0), nullptr);
   EXPECT_EQ(missingStream.play(0), nullptr);
-  EXPECT_EQ(logged("assets/music/sound-14.ogg"), 1);
+  // A missing music file: on the error stream that it is missing, then that it stays silent.
+  EXPECT_EQ(logged("assets/music/sound-14.ogg"), 2);
+  EXPECT_EQ(loggedAsError("Cannot stream sound assets/music/sound-14.ogg: the file is missing"), 1);
   EXPECT_EQ(logged("Trying to play uninitialized sound: "), 3);
+  // Music that cannot be decoded is reported with its file on the error stream too.
+  game.writeAsset("music/sound-15.ogg", {'O', 'g', 'g', 'S', 0, 0, 0});
+  Sound damagedStream(15, "Noise", true, false, 0, 100, "OGG", Ids::MAIN_ATLAS);
+  EXPECT_EQ(damagedStream.play(0), nullptr);
+  ASSERT_EQ(loggedAsError("music/sound-15.ogg"), 1);
+  EXPECT_EQ(loggedAsError("Cannot stream sound "), 2);
 }
 
 TEST_F(SoundResourceTest, TheRegistryBuildsSoundsByIdAndName) {

@@ -1,8 +1,10 @@
 // The program under random input for a long run: a player who walks, jumps, throws, holds
 // Down in doors and at statues, pauses, quits and picks menu rows at random, so that the run
 // goes from scene to scene through the game's own doors and menus. The program must stay
-// alive, and the memory in use after the first 10,000 steps must not grow by more than a small
-// bound. SOAK_STEPS sets the length (tools/soak.sh runs the long form), SOAK_SEED the input.
+// alive, every play scene must have its player back in play soon after a respawn, a game over
+// or any entry and must not be entered again and again by itself (the player holds still when
+// the watch asks for quiet), and the memory in use after the first 10,000 steps must not grow
+// by more than a small bound. SOAK_STEPS sets the length (tools/soak.sh runs the long form), SOAK_SEED the input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,11 +33,13 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/models/Actor.h"
 #include "platform/app/Application.h"
 #include "platform/net/Links.h"
+#include "tests/support/playthrough/PlayWatch.h"
 #include "tests/support/playthrough/ProgramDriver.h"
 #include "tests/support/playthrough/Route.h"
 
 namespace fs = std::filesystem;
 using kettrin::Engine;
+using kettrin::testing::PlayWatch;
 using kettrin::testing::ProgramDriver;
 using kettrin::testing::RoutePlayer;
 
@@ -64,7 +68,16 @@ class RandomPlayer {
  public:
   RandomPlayer(ProgramDriver& driver, uint64_t seed) : driver_(driver), random_(seed) {}
 
-  void step() {
+  // One step; while `quiet`, with every control let go and no new input.
+  void step(bool quiet) {
+    if (quiet) {
+      if (!quiet_) letGo();
+      quiet_ = true;
+      left_ = 0;
+      driver_.step();
+      return;
+    }
+    quiet_ = false;
     if (left_ <= 0) next();
     if (walking_) walk();
     driver_.step();
@@ -184,6 +197,7 @@ class RandomPlayer {
   int stuck_ = 0;
   double lastX_ = 0;
   bool walking_ = false;
+  bool quiet_ = false;
 };
 
 // A save as a player leaves it who has come to a statue with the items of the path so far
@@ -229,11 +243,14 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
     const int drawEvery = static_cast<int>(envNumber("SOAK_DRAW_EVERY", 8));
     ProgramDriver driver({.pictures = {}, .drawEvery = drawEvery, .dataHome = root / "data", .save = saveAtStatue(statue)});
     RandomPlayer player(driver, seed);
+    PlayWatch watch;
     int32_t scene = -1;
     for (int64_t i = 0; i < steps; ++i) {
-      player.step();
+      player.step(watch.wantsQuiet());
       ASSERT_NE(Engine::engine, nullptr) << "the engine is gone at step " << i;
       ASSERT_FALSE(ApplicationMain::app->exiting()) << "the program ended at step " << i;
+      watch.observe(i);
+      ASSERT_EQ(watch.fault(), "") << "seed " << seed;
       const int32_t now = Engine::engine->scene != nullptr ? Engine::engine->scene->ID : -1;
       if (now != scene) {
         if (trace) std::printf("step %lld: scene %d, heap %.2f MB\n", static_cast<long long>(i), now, heapInUse() / 1048576.0);

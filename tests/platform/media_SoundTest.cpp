@@ -91,6 +91,17 @@ std::vector<uint8_t> withoutPage(std::vector<uint8_t> b, int index) {
   return b;
 }
 
+// A 48 kHz mono 440 Hz tone of `ms` milliseconds with noise from `seed`: it takes several Ogg
+// pages.
+audio::AudioClip noisyTone(double ms, uint32_t seed) {
+  audio::AudioClip tone = audio::sineTone(48000, 1, 440, ms, 0.4);
+  for (float& v : tone.samples) {
+    seed = seed * 1664525u + 1013904223u;
+    v += static_cast<float>(seed >> 8) / 16777216.0f * 0.4f - 0.2f;
+  }
+  return tone;
+}
+
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -338,12 +349,7 @@ TEST_F(SoundTest, ChainedLinksAreEachConvertedFromTheirOwnRateAndChannelsWholeAn
 
 TEST_F(SoundTest, DataThatEndsBeforeTheClaimedLengthStopsThereWholeAndStreamed) {
   // A tone with noise, which takes several pages.
-  audio::AudioClip tone = audio::sineTone(48000, 1, 440, 2000, 0.4);
-  uint32_t seed = 1;
-  for (float& v : tone.samples) {
-    seed = seed * 1664525u + 1013904223u;
-    v += static_cast<float>(seed >> 8) / 16777216.0f * 0.4f - 0.2f;
-  }
+  const audio::AudioClip tone = noisyTone(2000, 1);
   const auto good = audio::encodeOgg(tone);
   ASSERT_GE(oggPages(good).size(), 6u);
   struct Case {
@@ -377,6 +383,66 @@ TEST_F(SoundTest, DataThatEndsBeforeTheClaimedLengthStopsThereWholeAndStreamed) 
     Mixer::get().pump();
     EXPECT_EQ(completed, 1);
     EXPECT_DOUBLE_EQ(played->position(), whole->length());
+    EXPECT_EQ(Mixer::get().activeVoices(), 0);
+  }
+}
+
+TEST_F(SoundTest, AStreamWhoseLastPageClaimsALengthItLacksIsAsLongAsItsData) {
+  // Two seconds of music (a tone with noise, which takes several pages) whose last page claims
+  // 2^26 or 2^40 frames.
+  const audio::AudioClip tone = noisyTone(2000, 7);
+  const auto good = audio::encodeOgg(tone);
+  ASSERT_GE(oggPages(good).size(), 6u);
+  for (int power : {26, 40}) {
+    SCOPED_TRACE(testing::Message() << "claims 2^" << power << " frames");
+    const auto bytes = withLastGranule(good, uint64_t{1} << power);
+    const std::string path = writeTemp("claims-2-" + std::to_string(power) + ".ogg", bytes);
+    lines.clear();
+    auto streamed = Sound::stream(path);
+    ASSERT_NE(streamed, nullptr);
+    // As long as the data: the tone, and at most the rest of its last block.
+    EXPECT_GE(streamed->frames(), tone.frames());
+    EXPECT_LT(streamed->frames(), tone.frames() + 2048);
+    EXPECT_NEAR(streamed->length(), 2000, 45);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("claims " + std::to_string(int64_t{1} << power)), std::string::npos) << lines[0];
+    // The whole decode of the same bytes holds as many frames.
+    auto whole = Sound::decode(bytes, "claims.ogg");
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->frames(), streamed->frames());
+
+    // Looping: three passes end after three real lengths, once, at the real length.
+    auto looped = streamed->play(0, 2);
+    ASSERT_NE(looped, nullptr);
+    int completed = 0;
+    looped->addEventListener(SoundChannel::SOUND_COMPLETE, makeListener([&](Event&) { ++completed; }));
+    Mixer::get().advance(3 * streamed->length() - 20);
+    Mixer::get().pump();
+    EXPECT_EQ(completed, 0);
+    EXPECT_LE(looped->position(), streamed->length());
+    Mixer::get().advance(40);
+    Mixer::get().pump();
+    EXPECT_EQ(completed, 1);
+    EXPECT_DOUBLE_EQ(looped->position(), streamed->length());
+
+    // A start inside the claimed length but past the data ends at once; one inside the data
+    // plays the samples the whole decode holds there.
+    auto past = streamed->play(2500);
+    ASSERT_NE(past, nullptr);
+    int pastDone = 0;
+    past->addEventListener(SoundChannel::SOUND_COMPLETE, makeListener([&](Event&) { ++pastDone; }));
+    Mixer::get().pump();
+    EXPECT_EQ(pastDone, 1);
+    auto inside = streamed->play(1500);
+    ASSERT_NE(inside, nullptr);
+    const int rest = static_cast<int>(whole->frames() - 1500 * 48);
+    std::vector<float> got = mixFrames(rest + 480);
+    const auto& pcm = whole->pcm()->samples;
+    for (int i = 0; i < 2 * rest; ++i)
+      ASSERT_NEAR(got[static_cast<size_t>(i)], pcm[static_cast<size_t>(1500 * 96 + i)], 1e-4) << i;
+    for (size_t i = static_cast<size_t>(2 * rest); i < got.size(); ++i) ASSERT_EQ(got[i], 0.0f) << "past the end " << i;
+    Mixer::get().pump();
     EXPECT_EQ(Mixer::get().activeVoices(), 0);
   }
 }

@@ -12,10 +12,15 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/Key.h"
+#include "engine/graphics/fonts/BitmapFont.h"
+#include "engine/models/Font.h"
 #include "engine/behavior/Script.h"
 #include "platform/LocalStore.h"
+#include "platform/app/KeyCodes.h"
 #include "platform/input/Gamepads.h"
 #include "scripts/GameState.h"
+#include "scripts/controls/FontbyName.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
 
@@ -178,6 +183,66 @@ TEST(ControlsMenu, ARemappedKeyWorksInPlayAtOnceAndAfterARestart) {
   }
 }
 
+// Keys that German and French layouts deliver, bound in the menu: each works in play, shows
+// its name in the menu's font, and holds after the game is started again.
+TEST(ControlsMenu, KeysOfGermanAndFrenchLayoutsAreBoundShownAndKeptOverARestart) {
+  struct LayoutKey {
+    const char* what;
+    SDL_Keycode sym;
+    SDL_Scancode scancode;
+    int row;
+    const char* control;
+    const char* name;
+  };
+  const LayoutKey keys[] = {
+      {"German o umlaut", 0xF6, SDL_SCANCODE_SEMICOLON, kAttackRow, "Shoot", "\u00D6"},
+      {"French dollar", SDLK_DOLLAR, SDL_SCANCODE_RIGHTBRACKET, kJumpRow, "Jump", "$"},
+      {"French u grave", 0xF9, SDL_SCANCODE_APOSTROPHE, 2, "Left", "\u00D9"},
+      {"French semicolon", SDLK_SEMICOLON, SDL_SCANCODE_COMMA, 3, "Right", "SEMICOLON"},
+  };
+  const auto codeOf = [](const LayoutKey& k) { return platform::KeyCodes::fromSdl(k.sym, k.scancode); };
+  forgetSavedGamepad();
+  std::optional<platform::ValueMap> saved;
+  {
+    Scenario s({.scene = 4});
+    startUp(s);
+    SetControls* menu = openMenu(s);
+    ASSERT_NE(menu, nullptr);
+    kettrin::models::Font* font = scripts::controls::FontbyName::_customBlock_FontbyName("MenuFont");
+    ASSERT_TRUE(font != nullptr && font->font != nullptr);
+    for (const LayoutKey& k : keys) {
+      SCOPED_TRACE(k.what);
+      // The cursor stays where the last rebinding left it.
+      chooseOption(s, 0);
+      for (int i = 0; i < 7 && menu->_CurrentControl != k.row; ++i) s.tap("Down");
+      s.tap("Enter");
+      tapKey(s, codeOf(k));
+      EXPECT_EQ(keysOf(k.control), std::vector<int32_t>{codeOf(k)});
+      EXPECT_EQ(firstKeyAt(s.attribute("KeyboardConfig"), static_cast<std::size_t>(k.row)), codeOf(k));
+      const std::string name = kettrin::Key::nameOfKey(codeOf(k)).value_or("");
+      EXPECT_EQ(name, k.name);
+      EXPECT_GT(font->font->getTextWidth(name), 0) << "the menu's font draws the name";
+      s.tap("Esc");
+    }
+    s.tap("Esc");
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
+    Script::saveGame(scripts::game::SAVE_NAME);
+    saved = s.saved();
+  }
+  ASSERT_TRUE(saved.has_value());
+  Scenario again({.scene = 4, .save = asStart(*saved)});
+  startUp(again);
+  for (const LayoutKey& k : keys) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(keysOf(k.control), std::vector<int32_t>{codeOf(k)}) << "kept over the restart";
+    again.pressKey(codeOf(k));
+    again.step();
+    EXPECT_TRUE(Script::isKeyDown(k.control));
+    again.releaseKey(codeOf(k));
+    again.step();
+  }
+}
+
 TEST(ControlsMenu, SetAllTakesOneKeyPerControlAndASwapExchangesKeys) {
   forgetSavedGamepad();
   Scenario s({.scene = 4});
@@ -245,6 +310,94 @@ TEST(ControlsMenu, ClosingTwiceNeverTearsDownTheMenuOpenedAfterwards) {
   s.step(40);
   EXPECT_TRUE(menu->_MenuOpen) << "no earlier fade's end closes the new menu";
   EXPECT_FALSE(menu->_StoppedMenu);
+}
+
+// A hide or show from another menu during the opening or the closing fade changes the fade,
+// never its end: the opening still takes the stop away, the closing still tears down.
+TEST(ControlsMenu, AHideOrShowDuringAFadeLeavesTheFadesEndInPlace) {
+  forgetSavedGamepad();
+  Scenario s({.scene = 4});
+  startUp(s);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  menu->_SwitchScenetoClose = false;
+  const int fadeSteps = static_cast<int>(menu->_FadeTime * 100);
+  struct Case {
+    const char* what;
+    void (SetControls::*start)();
+    void (SetControls::*during)();
+  };
+  const Case cases[] = {
+      {"hide while opening", &SetControls::_customEvent_CallControls, &SetControls::_customEvent_HideMenu},
+      {"show while opening", &SetControls::_customEvent_CallControls, &SetControls::_customEvent_ShowMenu},
+      {"hide while closing by back", &SetControls::_customEvent_CloseControls, &SetControls::_customEvent_HideMenu},
+      {"show while closing", &SetControls::_customEvent_CloseMenu, &SetControls::_customEvent_ShowMenu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool opening = c.start == &SetControls::_customEvent_CallControls;
+    // Closed before an opening, open and taking input before a closing.
+    if (opening && menu->_MenuOpen) {
+      menu->_customEvent_CloseMenu();
+      ASSERT_TRUE(s.stepUntil([&] { return !menu->_MenuOpen; }, fadeSteps + 5));
+    }
+    if (!opening && !menu->_MenuOpen) {
+      menu->_customEvent_CallControls();
+      ASSERT_TRUE(s.stepUntil([&] { return !menu->_StoppedMenu; }, fadeSteps + 5));
+    }
+    menu->_Hide = false;
+    (menu->*c.start)();
+    s.step(fadeSteps / 2);
+    (menu->*c.during)();
+    s.step(fadeSteps + 5);
+    if (opening) {
+      EXPECT_TRUE(menu->_MenuOpen);
+      EXPECT_FALSE(menu->_StoppedMenu) << "the opening's end restarted the menu";
+      if (c.during == &SetControls::_customEvent_HideMenu) EXPECT_TRUE(menu->_Hide) << "and the hide's end hid it";
+    } else {
+      EXPECT_FALSE(menu->_MenuOpen) << "the closing's end tore the menu down";
+    }
+  }
+}
+
+// Only the game's start applies the saved remaps: a later SetupControls, in the menu's scene
+// or once more in the start-up scene, removes no binding and applies no keyboard key.
+TEST(ControlsMenu, ALaterSetupControlsLeavesTheRunningGamesBindingsAlone) {
+  constexpr int32_t kH = 72, kK = 75, kLeft = 37;
+  const auto savedKeys = [] {
+    Value config = Value::newList();
+    for (const int32_t code : {38, 40, 37, 39, 67, static_cast<int>(kZ), 13}) {
+      config.list()->push_back(Value::list({Value(code)}));
+    }
+    return config;
+  };
+  const auto laterSetup = [&](Scenario& s) {
+    Input::unmapKeyboardFromControl("Jump");
+    Input::mapKey(kH, "Jump");  // a remap not saved yet
+    Input::mapKey(kK, "Left");  // a second key
+    Script::shoutToScene(std::string(scripts::game::msg::CUSTOM_EVENT) + scripts::game::msg::SETUP_CONTROLS);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kH}) << "the remap stays";
+    EXPECT_EQ(keysOf("Left"), (std::vector<int32_t>{kLeft, kK})) << "no key removed";
+    s.step();
+  };
+  {
+    SCOPED_TRACE("in the menu's scene");
+    forgetSavedGamepad();
+    Scenario s({.scene = 4, .save = {{{"KeyboardConfig", savedKeys()}}}});
+    startUp(s);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ}) << "the saved remap applied at the start";
+    ASSERT_NE(openMenu(s), nullptr);
+    laterSetup(s);
+  }
+  {
+    SCOPED_TRACE("once more in the start-up scene");
+    forgetSavedGamepad();
+    Scenario s({.scene = 4, .save = {{{"KeyboardConfig", savedKeys()}}}});
+    s.step(20);
+    ASSERT_EQ(s.sceneID(), 4);
+    EXPECT_EQ(keysOf("Jump"), std::vector<int32_t>{kZ});
+    laterSetup(s);
+  }
 }
 
 TEST(ControlsMenu, BindingsEventsKeepWhatTheyCannotRestore) {

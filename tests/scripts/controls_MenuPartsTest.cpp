@@ -13,7 +13,6 @@
 #include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Log.h"
 #include "scripts/controls/FontbyName.h"
-#include "scripts/controls/PictureValue.h"
 #include "scripts/controls/ResizeSceneMenuWindow.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
@@ -22,7 +21,6 @@ using kettrin::behavior::Script;
 using kettrin::testing::Scenario;
 using platform::Value;
 using scripts::controls::FontbyName;
-using scripts::controls::PictureValue;
 using scripts::controls::ResizeSceneMenuWindow;
 using scripts::controls::SetControls;
 
@@ -67,16 +65,15 @@ std::unique_ptr<SetControls> menuScript() { return std::make_unique<SetControls>
 TEST(ResizeSceneMenuWindow, StretchesTheEdgesAndCentreAndKeepsTheCorners) {
   kettrin::Engine::SCALE = 1;
   ResizeSceneMenuWindow block(std::span<const Value>{});
-  PictureValue source(ninePieces());
-  Value made = block._customBlock_ResizeSceneMenuWindow(Value(&source), 100, 40);
-  Script::Picture out = PictureValue::of(made);
+  Value made = block._customBlock_ResizeSceneMenuWindow(Value(ninePieces()), 100, 40);
+  Script::Picture out = platform::ValueConvert<Script::Picture>::from(made);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(out->width(), 100);
   EXPECT_EQ(out->height(), 40);
   EXPECT_EQ(block._PieceWidth, 16);
   EXPECT_EQ(block._PieceHeight, 16);
   EXPECT_TRUE(block._ImagePieces && block._ImagePieces->empty());
-  EXPECT_EQ(PictureValue::of(block.getField("_ReturnImage")), out);
+  EXPECT_EQ(platform::ValueConvert<Script::Picture>::from(block.getField("_ReturnImage")), out);
   struct Probe {
     int x, y, piece;
   };
@@ -92,6 +89,33 @@ TEST(ResizeSceneMenuWindow, StretchesTheEdgesAndCentreAndKeepsTheCorners) {
   Script::Picture same = block.resize(ninePieces(), 48, 48);
   for (int y = 0; y < 48; y += 5)
     for (int x = 0; x < 48; x += 5) EXPECT_EQ(same->getPixel32(x, y), kPieceColours[(y / 16) * 3 + x / 16]);
+}
+
+// A piece is a third of the image's logical size, rounded half up from the exact third: the
+// image's width in pixels over the scale is not made whole first.
+TEST(ResizeSceneMenuWindow, PiecesAreAThirdOfTheExactLogicalSizeRoundedHalfUp) {
+  struct Case {
+    int widthPx, heightPx;
+    double scale;
+    int pw, ph;
+  };
+  const Case cases[] = {{99, 96, 2, 17, 16}, {45, 51, 2, 8, 9},   {97, 100, 2, 16, 17},
+                        {50, 49, 1, 17, 16}, {48, 48, 1, 16, 16}, {98, 98, 2, 16, 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.widthPx) + " x " + std::to_string(c.heightPx) + " at scale " +
+                 std::to_string(c.scale));
+    kettrin::Engine::SCALE = c.scale;
+    ResizeSceneMenuWindow block(std::span<const Value>{});
+    auto image = std::make_shared<platform::BitmapData>(c.widthPx, c.heightPx, true, 0xFFCC0000);
+    Script::Picture out = block.resize(image, 60, 50);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(block._PieceWidth, c.pw);
+    EXPECT_EQ(block._PieceHeight, c.ph);
+    // The pieces stay inside the image: the whole window is the image's colour.
+    for (int y = 0; y < out->height(); ++y)
+      for (int x = 0; x < out->width(); ++x) ASSERT_EQ(out->getPixel32(x, y), 0xFFCC0000u) << x << "," << y;
+  }
+  kettrin::Engine::SCALE = 1;
 }
 
 TEST(ResizeSceneMenuWindow, CutsTheLastPiecesAtTheImageEdgeAndRefusesTinyImages) {

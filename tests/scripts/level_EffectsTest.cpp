@@ -78,8 +78,27 @@ TEST(Flicker, WithoutFadeEachBlinkIsAtOnce) {
   s.attach(a, "Flicker On Collision", "scripts.Design_389_389_FlickerOnCollision",
            {{"_Fade", Value(false)}, {"_FlickerOpacity", Value(40)}});
   a->shout("_customEvent_Flicker");
-  s.step(27);
-  EXPECT_NEAR(a->alpha(), 0.4, 1e-6);
+  // The opacity only ever holds "Flicker Opacity" / 100 or 1; each low spell lasts half a
+  // "Flicker Length" (125 ms), from 250, 500 and 750 ms.
+  std::vector<int> lowFrom, lowSteps;
+  bool low = false;
+  for (int i = 1; i <= 98; ++i) {
+    s.step();
+    const double now = a->alpha();
+    const bool isLow = std::abs(now - 0.4) < 1e-6;
+    ASSERT_TRUE(isLow || std::abs(now - 1) < 1e-6) << "step " << i << ": " << now;
+    if (isLow && !low) {
+      lowFrom.push_back(i);
+      lowSteps.push_back(0);
+    }
+    if (isLow) ++lowSteps.back();
+    low = isLow;
+  }
+  ASSERT_EQ(lowFrom.size(), 3u) << ::testing::PrintToString(lowFrom);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(lowFrom[i], 25 * (i + 1), 1);
+    EXPECT_NEAR(lowSteps[i], 12.5, 1);
+  }
 }
 
 TEST(FadeAfterTime, FadesAfterItsWaitAndRecycles) {

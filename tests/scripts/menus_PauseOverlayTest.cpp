@@ -153,4 +153,54 @@ TEST(PauseOverlay, ResumeWithTheMousePauseAgainAndQuitToTheTitle) {
   EXPECT_FALSE(s.engine().isPaused());
 }
 
+// Where the player pauses: a level, the first room in a time trial, and the Fruit4 room of
+// scene 23 right after the chest has given its item and made a new player at the chest.
+const Scenario::Start kPauseLevelStart{.scene = kPauseLevel, .player = {{192, 200}}};
+const Scenario::Start kPauseTimeTrial{.scene = 8, .attributes = {{"Time Trial Mode On", Value(true)}}, .player = {{192, 160}}};
+const Scenario::Start kPauseChestRoom{.scene = 23, .player = {{400, 160}}};
+
+void pauseTakeTheChest(Scenario& s) {
+  s.press("Right");
+  s.stepUntil([&] { return s.actor(game::actortype::PLAYER) == nullptr; }, 300);
+  s.release("Right");
+  s.step(450);  // the chest waits for a control from 4000 ms after the touch
+  s.tap("Jump");
+}
+
+TEST(PauseOverlay, EscDownThreeTimesAndEnterQuitsAtEveryPauseWhereverItIsOpened) {
+  struct Case {
+    const char* where;
+    const Scenario::Start& start;
+    bool chest;
+    int gap;  // steps between the keys
+  };
+  const Case cases[] = {{"time trial", kPauseTimeTrial, false, 1},  {"time trial", kPauseTimeTrial, false, 4},
+                        {"opened chest", kPauseChestRoom, true, 1}, {"opened chest", kPauseChestRoom, true, 4},
+                        {"level", kPauseLevelStart, false, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + ", gap " + std::to_string(c.gap));
+    Scenario s(c.start);
+    if (c.chest) pauseTakeTheChest(s);
+    ASSERT_NE(s.actor(game::actortype::PLAYER), nullptr);
+    s.step(20);
+    // A first pause, left with the finger moved and by Esc.
+    s.tap("Esc");
+    s.tap("Down");
+    s.step(25);
+    s.tap("Esc");
+    ASSERT_TRUE(s.stepUntil([&] { return !s.engine().isPaused(); }, 20));
+    s.step(25);  // past the pause cool-down
+    // The second: each Down moves the finger one entry, from Resume to Quit.
+    s.tap("Esc");
+    ASSERT_TRUE(s.engine().isPaused());
+    for (int i = 0; i < 3; ++i) {
+      s.step(c.gap - 1);
+      s.tap("Down");
+    }
+    s.step(c.gap - 1);
+    s.tap("Enter");  // the 200 ms lock holds only for Resume
+    EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 60));
+  }
+}
+
 }  // namespace

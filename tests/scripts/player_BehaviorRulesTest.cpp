@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Input.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
@@ -44,6 +46,16 @@ class PlayerRules : public ::testing::Test {
     for (const char* name : on) p->enableBehavior(name);
   }
   void update() { Engine::invokeListeners2(p->whenUpdatedListeners, 10.0); }
+  // A control pressed or released and handed to the input system as a step would take it,
+  // without running the step.
+  void press(const char* control) {
+    s.press(control);
+    kettrin::Input::deliverKeys(std::numeric_limits<double>::infinity());
+  }
+  void release(const char* control) {
+    s.release(control);
+    kettrin::Input::deliverKeys(std::numeric_limits<double>::infinity());
+  }
   void collide(const std::shared_ptr<Collision>& c) { Engine::invokeListeners2(p->collisionListeners, c); }
   void set(const char* name, const Value& v) { p->setActorValue(name, v); }
   Value field(const char* behavior, const char* name) { return s.script(p, behavior)->getField(name); }
@@ -199,7 +211,7 @@ TEST_F(PlayerRules, TheGroundTestsFiltersByTilesAndByTheTextFormOfGroups) {
 
 TEST_F(PlayerRules, WalkingPushesOnlyBelowTheTopSpeedAndLimitsIt) {
   rig({"Animation Manager", "Walking"});
-  s.press("Right");
+  press("Right");
   set("On Ground?", Value(true));
   struct Case {
     double vx;
@@ -231,14 +243,14 @@ TEST_F(PlayerRules, WalkingStopsForItsStatusesAndBothControlsHeld) {
   set("Is Ducking?", Value(true));
   set("Facing Right?", Value(false));
   p->setAnimation("Fall Left");
-  s.press("Right");
+  press("Right");
   update();
   EXPECT_EQ(p->body->m_force.x, 0);
   EXPECT_EQ(p->getActorValue("Facing Right?"), Value(false));
   EXPECT_EQ(p->getAnimation(), "Fall Left");
 
   set("Is Ducking?", Value(false));
-  s.press("Left");
+  press("Left");
   set("On Ground?", Value(false));
   update();
   EXPECT_EQ(p->getAnimation(), "Fall Left") << "both held in the air: nothing";
@@ -253,7 +265,7 @@ TEST_F(PlayerRules, PushingABlockShowsThePushAnimationUntil100msAfterTheLastCont
   Actor* block = s.create(482, 100, 40);
   ASSERT_NE(block, nullptr);
   set("On Ground?", Value(true));
-  s.press("Left");
+  press("Left");
   auto touch = [&](Actor* other) {
     auto c = std::make_shared<Collision>();
     c->otherActor = other;
@@ -331,14 +343,14 @@ TEST_F(PlayerRules, SlowdownPicksItsFactorByGroundControlsAndDucking) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.key) s.press(c.key);
+    if (c.key) press(c.key);
     set("On Ground?", c.onGround);
     set("Is Ducking?", Value(c.ducking));
     set("Is Slope Sliding?", Value(c.sliding));
     p->setXVelocity(c.before);
     update();
     EXPECT_NEAR(vx(), c.after, 1e-9);
-    if (c.key) s.release(c.key);
+    if (c.key) release(c.key);
   }
   // Two steps on the ground: 10, 9, 8.1.
   set("Is Slope Sliding?", Value(false));
@@ -367,7 +379,7 @@ TEST_F(PlayerRules, AirBrakingTakesTwoThirdsEvery150ms) {
   EXPECT_NEAR(seen[16], 4.0 / 3, 1e-9);
 
   // A direction held: no braking.
-  s.press("Right");
+  press("Right");
   p->setXVelocity(12);
   s.step(20);
   EXPECT_NEAR(vx(), 12, 1e-9);

@@ -133,6 +133,31 @@ TEST(DyingPlayers, AHazardDeathWithoutHeartsClearsTheHudAndStartsTheGameOverAfte
   EXPECT_FALSE(s.actors(kCard).empty()) << "the card 1500 ms after the start";
 }
 
+// The game over after lava or water belongs to the scene from its first link: the dying actor
+// recycled within its first second still brings the card, the restart and the HUD back.
+TEST(DyingPlayers, AHazardGameOverGoesOnWhenTheDyingActorIsRecycledInItsFirstSecond) {
+  for (const int type : {kDrowned, kBurnt}) {
+    SCOPED_TRACE(type);
+    Scenario s({.scene = 37, .attributes = {{"Player Health", Value(0)}}, .player = {{100, 200}}});
+    s.step(5);
+    Actor* dying = s.create(type, 300, 200, 2);
+    s.step(50);
+    s.engine().recycleActor(dying);
+    bool card = false;
+    ASSERT_TRUE(s.stepUntil(
+        [&] {
+          card = card || !s.actors(kCard).empty();
+          return s.sceneID() == 8 && s.actor(kPlayer) != nullptr;
+        },
+        800))
+        << "the restart";
+    EXPECT_TRUE(card) << "the card before the reload";
+    EXPECT_TRUE(playedOn(s, 548, 2));
+    s.step(5);
+    EXPECT_FALSE(s.actors(544).empty()) << "the hearts display of the restarted game";
+  }
+}
+
 struct Restart {
   Value statue;
   int scene;

@@ -13,27 +13,38 @@ class BehaviorLog {
  public:
   BehaviorLog() {
     platform::log::setEnabled(true);
-    platform::log::setSink([this](const std::string& line, bool) { lines.push_back(line); });
+    platform::log::setSink([this](const std::string& line, bool error) {
+      lines.push_back(line);
+      if (error) errorLines.push_back(line);
+    });
   }
   ~BehaviorLog() { platform::log::setSink({}); }
   BehaviorLog(const BehaviorLog&) = delete;
   BehaviorLog& operator=(const BehaviorLog&) = delete;
 
   // The message parts, in order.
-  std::vector<std::string> messages() const {
-    std::vector<std::string> out;
-    for (const std::string& line : lines) out.push_back(messageOf(line));
-    return out;
+  std::vector<std::string> messages() const { return messagesOf(lines); }
+  bool has(const std::string& message) const { return contains(messages(), message); }
+  // The message parts of the lines written to the error stream, in order.
+  std::vector<std::string> errors() const { return messagesOf(errorLines); }
+  bool hasError(const std::string& message) const { return contains(errors(), message); }
+  void clear() {
+    lines.clear();
+    errorLines.clear();
   }
-  bool has(const std::string& message) const {
-    std::vector<std::string> all = messages();
-    return std::find(all.begin(), all.end(), message) != all.end();
-  }
-  void clear() { lines.clear(); }
 
   std::vector<std::string> lines;
+  std::vector<std::string> errorLines;
 
  private:
+  static std::vector<std::string> messagesOf(const std::vector<std::string>& of) {
+    std::vector<std::string> out;
+    for (const std::string& line : of) out.push_back(messageOf(line));
+    return out;
+  }
+  static bool contains(const std::vector<std::string>& all, const std::string& message) {
+    return std::find(all.begin(), all.end(), message) != all.end();
+  }
   // The log writes "<origin>: <message>"; the origin holds a function signature, which may
   // itself contain ": " only inside parentheses, so the message starts after the first ": "
   // outside them.

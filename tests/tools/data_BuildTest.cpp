@@ -362,3 +362,37 @@ TEST(DataBuild, ThePlayerFigureShowsItsFacingAndItsSteps) {
     for (int b = a + 1; b < walk->frames; ++b)
       EXPECT_NE(frame(a), frame(b)) << "walk frames " << a << " and " << b;
 }
+
+// A standing player shows its feet where its collision box stands: the soles (the lowest row
+// of the picture) reach the box's left and right edges, so that a player held by the last
+// pixel of its box on a ledge does not look as if it stood on air.
+TEST(DataBuild, TheStandingPlayersSolesReachTheEdgesOfItsBox) {
+  std::vector<tools::SourceError> errors;
+  tools::Source s = tools::readSource(BRELLOW_GAME_DIR, errors);
+  const tools::ActorTypeDef* player = s.actorType(480);
+  ASSERT_TRUE(player);
+  for (const char* name : {"Idle Right", "Idle Left"}) {
+    const tools::AnimationDef* a = player->animation(name);
+    ASSERT_TRUE(a && a->shapes && !a->shapes->empty()) << name;
+    const tools::ShapeDef& box = a->shapes->front();
+    ASSERT_EQ(box.kind, tools::ShapeDef::Kind::Box);
+    const double boxLeft = box.points[0].first, boxRight = box.points[1].first;
+    ASSERT_EQ(box.points[2].second, player->frameHeight) << "the box stands on the frame's bottom";
+    tools::Image strip = tools::drawAnimation(*player, *a);
+    for (int f = 0; f < a->frames; ++f) {
+      SCOPED_TRACE(std::string(name) + " frame " + std::to_string(f));
+      int left = player->frameWidth, right = -1;
+      const int y = player->frameHeight - 1;
+      for (int x = 0; x < player->frameWidth; ++x) {
+        if ((strip.pixel(f * player->frameWidth + x, y) >> 24) == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      ASSERT_GE(right, 0) << "no sole drawn";
+      EXPECT_LE(left, boxLeft + 1);
+      EXPECT_GE(left, boxLeft - 1);
+      EXPECT_GE(right + 1, boxRight - 1);
+      EXPECT_LE(right + 1, boxRight + 1);
+    }
+  }
+}

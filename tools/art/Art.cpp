@@ -16,6 +16,14 @@ std::uint32_t colorOf(const Json& look, const char* key, std::uint32_t fallback)
   return c ? opaque(static_cast<std::uint32_t>(*c)) : fallback;
 }
 
+// A colour that may carry its own opacity: "#AARRGGBB"; "#RRGGBB" and numbers are opaque.
+std::uint32_t colorWithAlphaOf(const Json& look, const char* key, std::uint32_t fallback) {
+  auto it = look.find(key);
+  if (it != look.end() && it->is_string() && it->get<std::string>().size() == 9 && it->get<std::string>()[0] == '#')
+    return static_cast<std::uint32_t>(std::stoul(it->get<std::string>().substr(1), nullptr, 16));
+  return colorOf(look, key, fallback);
+}
+
 std::string textOf(const Json& look, const char* key, const std::string& fallback = "") {
   auto it = look.find(key);
   return it != look.end() && it->is_string() ? it->get<std::string>() : fallback;
@@ -44,6 +52,17 @@ void drawFigure(Image& im, int ox, int w, int h, const Json& look, int frame, in
   const double sx = w / 64.0, sy = h / 64.0;
   auto X = [&](double x) { return ox + (right ? x : 64 - x) * sx; };
   auto Y = [&](double y) { return y * sy; };
+  if (pose == "collapse") {
+    // Fallen on its back along the floor, head towards the facing side, eyes shut.
+    const std::uint32_t pale = shade(body, 0.75);
+    im.line(X(6), Y(58), X(20), Y(60), 5 * sx, kInk);
+    im.line(X(6), Y(62), X(20), Y(62), 5 * sx, kInk);
+    im.fillPolygon({{X(18), Y(52)}, {X(44), Y(52)}, {X(44), Y(64)}, {X(18), Y(64)}}, pale);
+    im.line(X(26), Y(52), X(34), Y(44), 4 * sx, pale);
+    im.fillCircle(X(52), Y(56), 8 * sx, shade(accent, 0.85));
+    im.line(X(52), Y(53), X(57), Y(53), 1.5 * sx, kInk);
+    return;
+  }
   double bob = 0;
   if (pose == "idle") bob = frame % 2;
   if (pose == "shock") bob = (frame % 2) ? -2 : 0;
@@ -69,8 +88,11 @@ void drawFigure(Image& im, int ox, int w, int h, const Json& look, int frame, in
     im.line(X(28), Y(hipY), X(22), Y(footY), 5 * sx, kInk);
     im.line(X(36), Y(hipY), X(42), Y(footY), 5 * sx, kInk);
   } else {
-    im.line(X(29), Y(hipY), X(29 + stride), Y(footY), 5 * sx, kInk);
-    im.line(X(35), Y(hipY), X(35 - stride), Y(footY), 5 * sx, kInk);
+    // Standing, the feet are set apart to the edges of the figure's collision box (x 20 to
+    // 44), so that the picture stands where the box does.
+    const double splay = stride == 0 ? 8 : 0;
+    im.line(X(29), Y(hipY), X(29 - splay + stride), Y(footY), 5 * sx, kInk);
+    im.line(X(35), Y(hipY), X(35 + splay - stride), Y(footY), 5 * sx, kInk);
   }
   // body
   const double lean = pose == "push" ? 4 : 0;
@@ -124,12 +146,43 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
   const int alpha = intOf(look, "alpha", 255);
   const double pulse = frames > 1 ? 1.0 + 0.18 * std::sin(2 * kPi * frame / frames) : 1.0;
   const std::uint32_t c = withAlpha(shade(color, pulse), alpha);
-  if (kind == "blank") return;
-  // A button may leave a margin on its left, where a menu's cursor stands beside it.
+  // Separate labelled boxes in one picture ("buttons": [{"box": [x, y, w, h], "label"}]).
+  if (look.contains("buttons") && look["buttons"].is_array())
+    for (const Json& b : look["buttons"]) {
+      if (!b.contains("box") || !b["box"].is_array() || b["box"].size() != 4) continue;
+      const int bx = ox + b["box"][0].get<int>(), by = b["box"][1].get<int>(), bw = b["box"][2].get<int>(), bh = b["box"][3].get<int>();
+      im.fillRect(bx, by, bw, bh, c);
+      im.frameRect(bx, by, bw, bh, std::max(1, std::min(bw, bh) / 12), withAlpha(accent, alpha));
+      im.markBox(bx, by, bw, bh);
+      im.textCentred(textOf(b, "label"), bx, by, bw, bh, intOf(look, "labelSize", 14), colorOf(look, "ink", 0xFFFFFFFF));
+    }
+  if (kind == "blank" && !look.contains("rooms") && !look.contains("texts")) return;
+  // A button may leave a margin on its left, where a menu's cursor stands beside it, and may
+  // draw its box on a band of its frame ("box": [x, y, w, h] inside the frame).
+  int oy = 0, fh = h;
   if (kind == "button") {
     const int inset = std::clamp(intOf(look, "inset", 0), 0, std::max(0, w - 8));
     ox += inset;
     w -= inset;
+    const Json* box = look.contains("box") && look["box"].is_array() && look["box"].size() == 4 ? &look["box"] : nullptr;
+    if (box != nullptr) {
+      ox += (*box)[0].get<int>() - inset;
+      w = (*box)[2].get<int>();
+      oy = (*box)[1].get<int>();
+      fh = (*box)[3].get<int>();
+    }
+  }
+  if (kind == "finger") {
+    // A pointing arrow, centred on the frame's height, in a light colour with a dark edge so
+    // that it reads on any backdrop and beside any button.
+    const double cy = h / 2.0, half = std::min(h / 2.0 - 2, 8.0);
+    const double x0 = ox + w - 6 - 1.6 * half, x1 = ox + w - 6;
+    if (Image::ink()) {
+      im.fillPolygon({{x0 - 1.5, cy - half - 2}, {x1 + 2.5, cy}, {x0 - 1.5, cy + half + 2}}, kInk);
+      im.fillPolygon({{x0, cy - half}, {x1, cy}, {x0, cy + half}}, color);
+    }
+    im.mark(">", static_cast<int>(x0), static_cast<int>(cy - half), static_cast<int>(x1 - x0) + 1, static_cast<int>(2 * half) + 1, color);
+    return;
   }
   if (kind == "figure") {
     drawFigure(im, ox, w, h, look, frame, frames);
@@ -141,14 +194,20 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
   }
   if (kind == "fill") im.fillRect(ox, 0, w, h, c);
   if (kind == "box" || kind == "icon" || kind == "button" || kind == "panel" || kind == "block") {
-    im.fillRect(ox, 0, w, h, c);
-    const int border = std::max(1, std::min(w, h) / 12);
-    im.frameRect(ox, 0, w, h, border, withAlpha(accent, alpha));
+    if (kind == "button") {
+      std::swap(h, fh);
+      im.fillRect(ox, oy, w, h, c);
+    } else {
+      im.fillRect(ox, 0, w, h, c);
+    }
+    const int border = std::max(1, intOf(look, "border", std::min(w, h) / 12));
+    im.frameRect(ox, oy, w, h, border, withAlpha(accent, alpha));
+    im.markBox(ox, oy, w, h, kind == "panel" ? border : 0);
     if (kind == "block") {
       im.line(ox + border, border, ox + w - border, h - border, std::max(1.0, w / 16.0), withAlpha(accent, alpha));
       im.line(ox + w - border, border, ox + border, h - border, std::max(1.0, w / 16.0), withAlpha(accent, alpha));
     }
-    if (kind == "button" && frames > 1 && frame > 0) im.frameRect(ox + border, border, w - 2 * border, h - 2 * border, 1, 0xFFFFFFFF);
+    if (kind == "button" && frames > 1 && frame > 0) im.frameRect(ox + border, oy + border, w - 2 * border, h - 2 * border, 1, 0xFFFFFFFF);
   } else if (kind == "circle") {
     im.fillCircle(ox + w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 0.5, c);
     im.fillCircle(ox + w / 2.0 - w / 6.0, h / 2.0 - h / 6.0, std::min(w, h) / 8.0, withAlpha(shade(c, 1.5), alpha));
@@ -172,10 +231,18 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
     const double open = frames > 1 ? static_cast<double>(frame) / (frames - 1) : (textOf(look, "state") == "open" ? 1 : 0);
     im.fillRect(ox + 4, h / 2, w - 8, h / 2 - 2, c);
     im.frameRect(ox + 4, h / 2, w - 8, h / 2 - 2, 2, withAlpha(accent, alpha));
-    const int lidY = h / 2 - 14 - static_cast<int>(open * 10);
-    im.fillRect(ox + 4, lidY, w - 8, 14, shade(c, 1.15));
-    im.frameRect(ox + 4, lidY, w - 8, 14, 2, withAlpha(accent, alpha));
-    im.fillRect(ox + w / 2 - 3, h / 2 - 2, 6, 8, 0xFFE0C040);
+    if (open < 0.5) {
+      const int lidY = h / 2 - 14 + static_cast<int>(open * 4);
+      im.fillRect(ox + 4, lidY, w - 8, 14, shade(c, 1.15));
+      im.frameRect(ox + 4, lidY, w - 8, 14, 2, withAlpha(accent, alpha));
+      im.fillRect(ox + w / 2 - 3, h / 2 - 2, 6, 8, 0xFFE0C040);
+    } else {
+      // The lid swung back on its hinge: its dark inside stands up from the back edge of the box.
+      const double rise = 6 + 12 * open;
+      im.fillPolygon({{ox + 4.0, h / 2.0}, {ox + w - 4.0, h / 2.0}, {ox + w - 8.0, h / 2.0 - rise}, {ox + 8.0, h / 2.0 - rise}},
+                     withAlpha(accent, alpha));
+      im.frameRect(ox + 4, h / 2 - 2, w - 8, 3, 1, shade(c, 1.15));
+    }
   } else if (kind == "statue") {
     const int base = h - 64;
     im.fillRect(ox + 8, base + 40, w - 16, 24, c);
@@ -197,18 +264,30 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
     }
   }
   if (!label.empty()) {
-    const int size = std::max(6, std::min(h - 2, std::max(14, h / 8)));
-    im.textCentred(label, ox, 0, w, kind == "panel" && h > 100 ? h / 3 : h, size, withAlpha(0xFFFFFFFF, alpha));
+    const int size = intOf(look, "labelSize", std::max(6, std::min(h - 2, std::max(14, h / 8))));
+    im.textCentred(label, ox, oy, w, kind == "panel" && h > 100 ? h / 3 : h, size, colorOf(look, "ink", withAlpha(0xFFFFFFFF, alpha)));
   }
-  if (look.contains("lines") && look["lines"].is_array()) {
-    int y = intOf(look, "linesY", h / 3);
-    const int size = intOf(look, "lineSize", 12);
-    for (const Json& l : look["lines"]) {
-      if (!l.is_string()) continue;
-      im.textCentred(l.get<std::string>(), ox, y, w, size + 4, size, 0xFFFFFFFF, false);
-      y += size + 6;
+  // Loose texts of a picture: {"text", "x", "y", "size", "align": "left" | "right"}.
+  if (look.contains("texts") && look["texts"].is_array())
+    for (const Json& t : look["texts"]) {
+      const std::string s = textOf(t, "text");
+      const int size = intOf(t, "size", 12), x = intOf(t, "x", 0), y = intOf(t, "y", 0);
+      const int tw = Image::textWidth(s, size, false);
+      im.text(s, ox + (textOf(t, "align", "left") == "right" ? x - tw : x), y, size, colorOf(t, "color", 0xFFF0F0E0), false);
     }
+  // A map: its frame ("map": [x, y, w, h]), and each room as an outlined box ("rooms").
+  const std::uint32_t edge = colorOf(look, "mapEdge", 0xFFA0D0A0);
+  if (look.contains("map") && look["map"].is_array() && look["map"].size() == 4) {
+    const Json& m = look["map"];
+    im.fillRect(ox + m[0].get<int>(), m[1].get<int>(), m[2].get<int>(), m[3].get<int>(), colorWithAlphaOf(look, "mapColor", 0xC0203028));
+    im.frameRect(ox + m[0].get<int>(), m[1].get<int>(), m[2].get<int>(), m[3].get<int>(), 1, edge);
   }
+  if (look.contains("rooms") && look["rooms"].is_array())
+    for (const Json& r : look["rooms"])
+      if (r.is_array() && r.size() == 4) {
+        im.fillRect(ox + r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), colorWithAlphaOf(look, "roomColor", 0xFF2A4A38));
+        im.frameRect(ox + r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>(), 1, edge);
+      }
 }
 
 void drawPattern(Image& im, int x, int y, int w, int h, const Json& look, int seed) {

@@ -30,14 +30,18 @@ BitmapFontFiles makeBitmapFont(const FontDef& font, const std::string& pageFile)
     std::vector<std::uint8_t> alpha;
   };
   std::vector<Glyph> glyphs;
-  for (int code = 32; code <= 126; ++code) {
-    if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) continue;
-    const FT_Bitmap& b = face->glyph->bitmap;
-    Glyph g{code, 0, 0, static_cast<int>(b.width), static_cast<int>(b.rows), face->glyph->bitmap_left,
-            ascender - face->glyph->bitmap_top, static_cast<int>(face->glyph->advance.x >> 6), {}};
-    for (unsigned r = 0; r < b.rows; ++r)
-      for (unsigned k = 0; k < b.width; ++k) g.alpha.push_back(b.buffer[r * static_cast<unsigned>(b.pitch) + k]);
-    glyphs.push_back(std::move(g));
+  for (const auto& [first, last] : kFontRanges) {
+    for (int code = first; code <= last; ++code) {
+      // A character the font lacks is left out, not drawn as the font's box.
+      if (FT_Get_Char_Index(face, static_cast<FT_ULong>(code)) == 0) continue;
+      if (FT_Load_Char(face, static_cast<FT_ULong>(code), FT_LOAD_RENDER) != 0) continue;
+      const FT_Bitmap& b = face->glyph->bitmap;
+      Glyph g{code, 0, 0, static_cast<int>(b.width), static_cast<int>(b.rows), face->glyph->bitmap_left,
+              ascender - face->glyph->bitmap_top, static_cast<int>(face->glyph->advance.x >> 6), {}};
+      for (unsigned r = 0; r < b.rows; ++r)
+        for (unsigned k = 0; k < b.width; ++k) g.alpha.push_back(b.buffer[r * static_cast<unsigned>(b.pitch) + k]);
+      glyphs.push_back(std::move(g));
+    }
   }
   // Row packing with one pixel between glyphs.
   const int pageWidth = 256;

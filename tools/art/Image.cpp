@@ -173,11 +173,21 @@ int Image::textWidth(const std::string& s, int size, bool bold) {
   return static_cast<int>(pen);
 }
 
+namespace {
+thread_local bool gInk = true;
+}
+
+void Image::setInk(bool on) { gInk = on; }
+bool Image::ink() { return gInk; }
+
+void Image::mark(const std::string& s, int x, int y, int w, int h, std::uint32_t argb) { marks_.push_back({s, x, y, w, h, argb, h, h}); }
+
 int Image::text(const std::string& s, int x, int y, int size, std::uint32_t c, bool bold) {
   FT_Face f = labelFace(bold, size);
   if (!f) return 0;
   const int ascender = static_cast<int>(f->size->metrics.ascender >> 6);
   int pen = x;
+  int x0 = 1 << 30, y0 = 1 << 30, x1 = -(1 << 30), y1 = -(1 << 30);
   for (unsigned char ch : s) {
     if (FT_Load_Char(f, ch, FT_LOAD_RENDER) != 0) continue;
     const FT_Bitmap& b = f->glyph->bitmap;
@@ -185,19 +195,26 @@ int Image::text(const std::string& s, int x, int y, int size, std::uint32_t c, b
     for (unsigned r = 0; r < b.rows; ++r)
       for (unsigned k = 0; k < b.width; ++k) {
         const int a = b.buffer[r * static_cast<unsigned>(b.pitch) + k];
-        if (a) blend(left + static_cast<int>(k), top + static_cast<int>(r), withAlpha(c, a * static_cast<int>(c >> 24) / 255));
+        if (!a) continue;
+        const int px = left + static_cast<int>(k), py = top + static_cast<int>(r);
+        if (gInk) blend(px, py, withAlpha(c, a * static_cast<int>(c >> 24) / 255));
+        x0 = std::min(x0, px), y0 = std::min(y0, py), x1 = std::max(x1, px), y1 = std::max(y1, py);
       }
     pen += static_cast<int>(f->glyph->advance.x >> 6);
   }
+  if (x1 >= x0) marks_.push_back({s, x0, y0, x1 - x0 + 1, y1 - y0 + 1, c, size, size});
   return pen - x;
 }
 
 void Image::textCentred(const std::string& s, int x, int y, int w, int h, int size, std::uint32_t c, bool bold) {
+  const int wanted = size;
+  const std::size_t before = marks_.size();
   while (size > 6 && (textWidth(s, size, bold) > w - 2 || size > h)) --size;
   const int tw = textWidth(s, size, bold);
   FT_Face f = labelFace(bold, size);
   const int th = f ? static_cast<int>((f->size->metrics.ascender - f->size->metrics.descender) >> 6) : size;
   text(s, x + (w - tw) / 2, y + (h - th) / 2, size, c, bold);
+  if (marks_.size() > before) marks_.back().wanted = wanted;
 }
 
 std::vector<std::uint8_t> Image::png() const {

@@ -8,6 +8,20 @@
 
 namespace tools {
 
+// Where a text (or a mark that reads as one, like a menu's pointer) was drawn: its ink box.
+struct TextMark {
+  std::string text;
+  int x = 0, y = 0, w = 0, h = 0;
+  std::uint32_t color = 0;
+  int size = 0, wanted = 0;  // the size drawn and the size asked for (smaller when shrunk to fit)
+};
+
+// A drawn box (a button's face) or a panel (a frame whose border band nothing may cross).
+struct BoxMark {
+  int x = 0, y = 0, w = 0, h = 0;
+  int border = 0;  // panels: the width of the border band; 0 for boxes
+};
+
 class Image {
  public:
   Image(int width, int height, std::uint32_t fill = 0);
@@ -33,12 +47,26 @@ class Image {
   // Centred in the box, shrunk until it fits (down to 6 px).
   void textCentred(const std::string& s, int x, int y, int w, int h, int size, std::uint32_t argb, bool bold = true);
 
+  // Records a text-like mark without drawing it (the drawing is the caller's).
+  void mark(const std::string& s, int x, int y, int w, int h, std::uint32_t argb);
+  // Every text and mark drawn on this image, in drawing order.
+  const std::vector<TextMark>& marks() const { return marks_; }
+  // Records a button's face or a panel drawn on this image.
+  void markBox(int x, int y, int w, int h, int border = 0) { boxes_.push_back({x, y, w, h, border}); }
+  const std::vector<BoxMark>& boxes() const { return boxes_; }
+  // While off (on this thread), texts and marks are recorded but not drawn: the picture shows
+  // what lies under them.
+  static void setInk(bool on);
+  static bool ink();
+
   // The image as PNG bytes.
   std::vector<std::uint8_t> png() const;
 
  private:
   int w_, h_;
   std::vector<std::uint32_t> px_;
+  std::vector<TextMark> marks_;
+  std::vector<BoxMark> boxes_;
 };
 
 // Colour helpers on 0xAARRGGBB.

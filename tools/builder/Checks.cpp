@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "tools/builder/Layout.h"
+
 namespace tools {
 
 namespace {
@@ -504,6 +506,11 @@ class Checker {
 
 }  // namespace
 
-std::vector<SourceError> checkSource(const Source& source) { return Checker(source).run(); }
+std::vector<SourceError> checkSource(const Source& source) {
+  std::vector<SourceError> errors = Checker(source).run();
+  // The menu screens' layout is drawn from the sources, so it is checked once they resolve.
+  if (errors.empty()) errors = checkMenuLayouts(source);
+  return errors;
+}
 
 }  // namespace tools

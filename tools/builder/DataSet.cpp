@@ -24,7 +24,7 @@ namespace {
 
 // Bumped whenever a generator draws or sounds different for the same recipe, so that old
 // files are not taken over.
-constexpr const char* kGeneratorVersion = "5";
+constexpr const char* kGeneratorVersion = "8";
 constexpr const char* kCacheFile = ".build-cache.json";
 
 struct Output {
@@ -115,7 +115,8 @@ std::vector<Output> plan(const Source& s) {
   for (const FontDef& f : s.fonts) {
     const std::string base = f.isDefault ? "graphics/default-font" : "graphics/1x/font-" + std::to_string(f.id);
     const std::string page = fs::path(base + ".png").filename().string();
-    const std::string key = v + "font" + f.file + std::to_string(f.size) + "/" + std::to_string(f.color) + page;
+    const std::string key =
+        v + "font/latin-greek-cyrillic/" + f.file + std::to_string(f.size) + "/" + std::to_string(f.color) + page;
     auto files = std::make_shared<BitmapFontFiles>();
     auto made = std::make_shared<bool>(false);
     auto make = [&f, files, made, page] {

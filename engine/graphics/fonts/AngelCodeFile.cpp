@@ -11,23 +11,27 @@ namespace kettrin::graphics::fonts {
 
 namespace {
 
-// The attribute as a number; `overflow` is set when its digits go beyond 32 bits (which the
-// reading wraps).
-int32_t intAttribute(const platform::XmlElement& e, std::string_view name, bool* overflow = nullptr) {
+// The attribute as a number; `overflow`, when still empty, gets the attribute's name when its
+// digits go beyond 32 bits (which the reading wraps).
+int32_t intAttribute(const platform::XmlElement& e, std::string_view name, std::string* overflow = nullptr) {
   auto text = e.attribute(name);
   if (!text) return 0;
-  if (overflow && std::fabs(platform::parseFloat(*text)) >= 2147483648.0) *overflow = true;
+  if (overflow && overflow->empty() && std::fabs(platform::parseFloat(*text)) >= 2147483648.0) *overflow = name;
   return platform::parseInt(*text).value_or(0);
 }
 
-bool hasAttributes(const platform::XmlElement& e, std::initializer_list<std::string_view> names) {
+std::string firstMissing(const platform::XmlElement& e, std::initializer_list<std::string_view> names) {
   for (std::string_view n : names) {
-    if (!e.attribute(n)) return false;
+    if (!e.attribute(n)) return std::string(n);
   }
-  return true;
+  return {};
 }
 
 std::string describe(const AngelCodeChar& c) { return "character " + std::to_string(c.id); }
+
+std::string rectangle(int32_t x, int32_t y, int32_t w, int32_t h) {
+  return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" + std::to_string(h);
+}
 
 }  // namespace
 
@@ -49,12 +53,14 @@ AngelCodeFile AngelCodeFile::read(const platform::XmlElement& root) {
       }
     } else if (name == "chars") {
       chars = child;
+    } else if (name == "distanceField") {
+      file.distanceField = std::string(child.attribute("fieldType").value_or(""));
     }
   }
   if (!chars) return file;
   for (const auto& c : chars.children("char")) {
     AngelCodeChar ch;
-    bool overflow = false;
+    std::string overflow;
     ch.id = intAttribute(c, "id", &overflow);
     ch.x = intAttribute(c, "x", &overflow);
     ch.y = intAttribute(c, "y", &overflow);
@@ -65,35 +71,97 @@ AngelCodeFile AngelCodeFile::read(const platform::XmlElement& root) {
     ch.xadvance = intAttribute(c, "xadvance", &overflow);
     ch.page = intAttribute(c, "page", &overflow);
     ch.chnl = c.attribute("chnl") ? intAttribute(c, "chnl", &overflow) : 15;
-    ch.complete = hasAttributes(c, {"id", "x", "y", "width", "height"});
+    ch.missing = firstMissing(c, {"id", "x", "y", "width", "height"});
     ch.overflow = overflow;
     file.chars.push_back(ch);
   }
   return file;
 }
 
-std::string AngelCodeFile::problem(int32_t pageWidth, int32_t pageHeight) const {
+std::string AngelCodeFile::problem() const {
   if (pages > 1 || pageEntries > 1) return "it has " + std::to_string(std::max(pages, pageEntries)) + " pages; one is read";
   if (packed) return "its glyphs are packed into separate colour channels";
-  if (lineHeight && (*lineHeight < 0 || *lineHeight > MAX_METRIC))
-    return "its line height " + std::to_string(*lineHeight) + " is out of range";
-  auto outOfRange = [](int32_t v, int32_t low) { return v < low || v > MAX_METRIC; };
-  for (const AngelCodeChar& c : chars) {
-    if (!c.complete) return describe(c) + " lacks its id, place or size";
-    if (c.overflow) return describe(c) + " has a number beyond 32 bits";
-    if (c.id < 0 || c.id > 0x10FFFF) return describe(c) + " is no character code";
-    if (c.page != 0) return describe(c) + " is on page " + std::to_string(c.page) + "; one page is read";
-    // 15 is every channel; tools that never pack write 0.
-    if (c.chnl != 15 && c.chnl != 0) return describe(c) + " is packed into colour channels " + std::to_string(c.chnl);
-    if (outOfRange(c.width, 0) || outOfRange(c.height, 0) || outOfRange(c.xadvance, 0) ||
-        outOfRange(c.xoffset, -MAX_METRIC) || outOfRange(c.yoffset, -MAX_METRIC))
-      return describe(c) + " has a size, offset or advance out of range";
-    if (c.x < 0 || c.y < 0 || c.x > pageWidth - c.width || c.y > pageHeight - c.height)
-      return describe(c) + "'s rectangle " + std::to_string(c.x) + "," + std::to_string(c.y) + " " +
-             std::to_string(c.width) + "x" + std::to_string(c.height) + " leaves its " + std::to_string(pageWidth) +
-             "x" + std::to_string(pageHeight) + " page";
+  if (distanceField) {
+    const std::string& type = *distanceField;
+    const bool multi = type == "msdf" || type == "mtsdf";
+    return std::string("its page holds ") + (multi ? "multi-channel " : "") + "distance fields (fieldType \"" + type +
+           "\"), not glyph pictures";
   }
   return {};
+}
+
+std::vector<std::string> AngelCodeFile::mend(int32_t pageWidth, int32_t pageHeight) {
+  std::vector<std::string> notes;
+  // A field out of its range is held to it, with a note.
+  auto hold = [&notes](const AngelCodeChar* c, const char* field, int32_t& v, int32_t low, int32_t high) {
+    if (v >= low && v <= high) return;
+    const int32_t held = std::clamp(v, low, high);
+    notes.push_back((c ? describe(*c) + ": its " : std::string("its ")) + field + " " + std::to_string(v) +
+                    " is out of range; " + std::to_string(held) + " is used");
+    v = held;
+  };
+  if (lineHeight) hold(nullptr, "lineHeight", *lineHeight, 0, MAX_METRIC);
+
+  std::vector<AngelCodeChar> kept;
+  kept.reserve(chars.size());
+  for (AngelCodeChar& c : chars) {
+    // Why the record cannot be drawn at all, naming its field.
+    std::string skip;
+    const bool empty = c.width == 0 || c.height == 0;
+    if (!c.missing.empty()) {
+      skip = "it has no " + c.missing;
+    } else if (!c.overflow.empty()) {
+      skip = "its " + c.overflow + " lies beyond 32 bits";
+    } else if (c.id < 0 || c.id > 0x10FFFF) {
+      skip = "its id is no character code";
+    } else if (c.page != 0) {
+      skip = "its page is " + std::to_string(c.page) + "; one page is read";
+    } else if (c.chnl != 15 && c.chnl != 0) {
+      // 15 is every channel; tools that never pack write 0.
+      skip = "its chnl " + std::to_string(c.chnl) + " packs it into some colour channels only";
+    } else if (c.width < 0 || c.height < 0) {
+      skip = std::string("its ") + (c.width < 0 ? "width" : "height") + " is negative";
+    } else if (pageWidth < 1 || pageHeight < 1) {
+      skip = "its page is empty";
+    } else if (!empty && (c.x >= pageWidth || c.y >= pageHeight || int64_t{c.x} + c.width <= 0 ||
+                          int64_t{c.y} + c.height <= 0)) {
+      skip = "its rectangle " + rectangle(c.x, c.y, c.width, c.height) + " lies off its " +
+             std::to_string(pageWidth) + "x" + std::to_string(pageHeight) + " page";
+    }
+    if (!skip.empty()) {
+      notes.push_back(describe(c) + " is skipped: " + skip);
+      continue;
+    }
+    // Cut to the page (widths and heights stay in range, as the page is smaller than 2^31). A
+    // glyph of no width or height (a space) is drawn as one pixel of the page: that pixel is
+    // held inside it.
+    int32_t x0 = std::max(c.x, 0), y0 = std::max(c.y, 0);
+    int32_t x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{c.x} + c.width, pageWidth));
+    int32_t y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{c.y} + c.height, pageHeight));
+    if (empty) {
+      x0 = std::clamp(c.x, 0, pageWidth - 1);
+      y0 = std::clamp(c.y, 0, pageHeight - 1);
+      x1 = c.width == 0 ? x0 : static_cast<int32_t>(std::min<int64_t>(int64_t{x0} + c.width, pageWidth));
+      y1 = c.height == 0 ? y0 : static_cast<int32_t>(std::min<int64_t>(int64_t{y0} + c.height, pageHeight));
+    }
+    if (x0 != c.x || y0 != c.y || x1 - x0 != c.width || y1 - y0 != c.height) {
+      notes.push_back(describe(c) + ": its rectangle " + rectangle(c.x, c.y, c.width, c.height) + " reaches past its " +
+                      std::to_string(pageWidth) + "x" + std::to_string(pageHeight) + " page; " +
+                      rectangle(x0, y0, x1 - x0, y1 - y0) + " is used");
+      c.x = x0;
+      c.y = y0;
+      c.width = x1 - x0;
+      c.height = y1 - y0;
+    }
+    hold(&c, "width", c.width, 0, MAX_METRIC);
+    hold(&c, "height", c.height, 0, MAX_METRIC);
+    hold(&c, "xoffset", c.xoffset, -MAX_METRIC, MAX_METRIC);
+    hold(&c, "yoffset", c.yoffset, -MAX_METRIC, MAX_METRIC);
+    hold(&c, "xadvance", c.xadvance, 0, MAX_METRIC);
+    kept.push_back(c);
+  }
+  chars = std::move(kept);
+  return notes;
 }
 
 }  // namespace kettrin::graphics::fonts

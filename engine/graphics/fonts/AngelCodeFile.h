@@ -24,10 +24,10 @@ struct AngelCodeChar {
   // all four, one glyph per pixel).
   int32_t page = 0;
   int32_t chnl = 15;
-  // The record gives its id, place and size.
-  bool complete = true;
-  // A number of the record lies beyond 32 bits.
-  bool overflow = false;
+  // The first of id, x, y, width and height that the record lacks; empty when it has them all.
+  std::string missing;
+  // The first attribute whose number lies beyond 32 bits; empty when none does.
+  std::string overflow;
 };
 
 struct AngelCodeFile {
@@ -38,15 +38,25 @@ struct AngelCodeFile {
   int32_t pageEntries = 0;
   // Glyphs packed into the colour channels separately ("common" packed="1").
   bool packed = false;
+  // The "fieldType" of a "distanceField" element: the page holds distance fields, not glyph
+  // pictures ("msdf" and "mtsdf" in three or four colour channels, "sdf" and "psdf" in one).
+  std::optional<std::string> distanceField;
   // The "char" records of the last "chars" element, in document order.
   std::vector<AngelCodeChar> chars;
 
   static AngelCodeFile read(const platform::XmlElement& root);
 
-  // Why a font drawn from one page of this size would come out wrong: more than one page,
-  // packed channels, a record without its size, a glyph rectangle leaving the page, or a
-  // number out of range. Empty when the description can be drawn.
-  std::string problem(int32_t pageWidth, int32_t pageHeight) const;
+  // Why no font can be drawn from the description: more than one page, packed channels or
+  // distance fields. Empty when it can be.
+  std::string problem() const;
+
+  // Makes every record drawable from one page of this size. A record that cannot be drawn (no
+  // character code, without its place or size, a number beyond 32 bits, on another page or in
+  // some colour channels only, a negative size, a rectangle wholly off the page) is dropped; a
+  // rectangle reaching past the page is cut to it, and an offset, advance or line height out of
+  // range is held to the range. Returns one note per record dropped and per field changed,
+  // naming the character and the field.
+  std::vector<std::string> mend(int32_t pageWidth, int32_t pageHeight);
 
   // Sizes, offsets, advances and the line height go no further than this.
   static constexpr int32_t MAX_METRIC = 16384;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/behavior/ValueForms.h"
 #include "engine/graphics/fonts/AngelCodeFile.h"
 #include "engine/graphics/fonts/TextCodes.h"
 #include "platform/bitmap/BitmapData.h"
@@ -63,10 +64,13 @@ void BitmapFont::setGlyph(int32_t code, platform::Rectangle& rect, int32_t glyph
 }
 
 BitmapFont& BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> image, const platform::XmlElement& root) {
+  return loadAngelCode(std::move(image), AngelCodeFile::read(root));
+}
+
+BitmapFont& BitmapFont::loadAngelCode(std::shared_ptr<platform::BitmapData> image, const AngelCodeFile& file) {
   reset();
   if (!image) return *this;
   _tileset = std::make_shared<platform::Tileset>(image);
-  const AngelCodeFile file = AngelCodeFile::read(root);
   if (file.lineHeight) lineSpacing = *file.lineHeight;
   int32_t n = 0;
   for (const AngelCodeChar& c : file.chars) {
@@ -194,6 +198,15 @@ int32_t BitmapFont::toARGB(int32_t rgb, int32_t alpha) {
   return platform::wrap32(static_cast<int64_t>(rgb) + (static_cast<int64_t>(static_cast<uint32_t>(alpha) << 24)));
 }
 
+namespace {
+
+const platform::Value& byNameArg(std::span<const platform::Value> args, std::size_t i) {
+  static const platform::Value none;
+  return i < args.size() ? args[i] : none;
+}
+
+}  // namespace
+
 KETTRIN_REGISTER(BitmapFont, "com.kettrin.graphics.fonts.BitmapFont", ::platform::NoBase) {
   c.field("_num_letters", &BitmapFont::_num_letters);
   c.field("_glyphString", &BitmapFont::_glyphString);
@@ -215,7 +228,45 @@ KETTRIN_REGISTER(BitmapFont, "com.kettrin.graphics.fonts.BitmapFont", ::platform
   });
   c.method("reset", &BitmapFont::reset);
   c.method("dispose", &BitmapFont::dispose);
+  // The loaders by name: the BMFont description as its XML text, a strip with its letters.
+  c.method("loadAngelCode", [](BitmapFont& f, std::span<const platform::Value> a) {
+    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(byNameArg(a, 0));
+    platform::Xml xml = platform::Xml::parse(platform::ValueConvert<std::string>::from(byNameArg(a, 1)));
+    return platform::Value(&f.loadAngelCode(std::move(image), xml.firstElement()));
+  });
+  c.method("loadPixelizer", [](BitmapFont& f, std::span<const platform::Value> a) {
+    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(byNameArg(a, 0));
+    return platform::Value(&f.loadPixelizer(std::move(image), platform::ValueConvert<std::string>::from(byNameArg(a, 1))));
+  });
+  c.method("setGlyph", [](BitmapFont& f, std::span<const platform::Value> a) {
+    platform::Rectangle rect;
+    behavior::rectangleFrom(byNameArg(a, 1), rect);
+    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(byNameArg(a, n)); };
+    f.setGlyph(i(0), rect, i(2), i(3), i(4), i(5));
+    return platform::Value();
+  });
+  c.method("render", [](BitmapFont& f, std::span<const platform::Value> a) {
+    auto* tilemap = byNameArg(a, 0).as<platform::Tilemap>();
+    if (tilemap == nullptr) return platform::Value();
+    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(byNameArg(a, n)); };
+    f.render(*tilemap, platform::ValueConvert<std::string>::from(byNameArg(a, 1)), platform::asNumber(byNameArg(a, 2)),
+             i(3), i(4), i(5), byNameArg(a, 6).isNull() ? 1.0 : platform::asNumber(byNameArg(a, 6)));
+    return platform::Value();
+  });
+  c.method("renderToImg", [](BitmapFont& f, std::span<const platform::Value> a) {
+    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(byNameArg(a, 0));
+    if (!image) return platform::Value();
+    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(byNameArg(a, n)); };
+    f.renderToImg(*image, platform::ValueConvert<std::string>::from(byNameArg(a, 1)), i(2), platform::asNumber(byNameArg(a, 3)),
+                  i(4), i(5), i(6), byNameArg(a, 7).isNull() ? 1.0 : platform::asNumber(byNameArg(a, 7)),
+                  byNameArg(a, 8).isNull() || platform::ValueConvert<bool>::from(byNameArg(a, 8)));
+    return platform::Value();
+  });
   c.staticMethod("toARGB", &BitmapFont::toARGB);
+  c.staticMethod("store", +[](std::string name, platform::Value font) {
+    if (auto* f = font.as<BitmapFont>()) BitmapFont::store(name, f->shared_from_this());
+  });
+  c.staticMethod("fetch", +[](std::string name) { return platform::Value(BitmapFont::fetch(name)); });
 }
 
 }  // namespace kettrin::graphics::fonts

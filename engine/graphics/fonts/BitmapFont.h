@@ -1,7 +1,7 @@
 #pragma once
 // A bitmap font: one image with a rectangle and three metrics per glyph. A line of text is
 // drawn as one tile per glyph into a platform Tilemap. Loads AngelCode BMFont XML files (one
-// unpacked page; the font resource checks a description before it is loaded) and strip images
+// unpacked page; the font resource checks and mends a description before it is loaded) and strip images
 // whose glyphs are separated by the colour of the top-left pixel. Fonts are also kept by name
 // for the process. Reachable by name as "com.kettrin.graphics.fonts.BitmapFont".
 //
@@ -27,6 +27,8 @@ class XmlElement;
 
 namespace kettrin::graphics::fonts {
 
+struct AngelCodeFile;
+
 class BitmapFont : public platform::Reflected, public std::enable_shared_from_this<BitmapFont> {
   KETTRIN_REFLECTED(BitmapFont)
  public:
@@ -47,6 +49,8 @@ class BitmapFont : public platform::Reflected, public std::enable_shared_from_th
   // `root` is the parsed document's root element (the "font" element of a BMFont file);
   // every element of the document's top level is looked at.
   BitmapFont& loadAngelCode(std::shared_ptr<platform::BitmapData> image, const platform::XmlElement& root);
+  // The same from a description already read (and checked by its reader).
+  BitmapFont& loadAngelCode(std::shared_ptr<platform::BitmapData> image, const AngelCodeFile& file);
   BitmapFont& loadPixelizer(std::shared_ptr<platform::BitmapData> image, const std::string& letters);
   // Finds the glyph rectangles of a strip image; returns its copy with the separator colour
   // made transparent.

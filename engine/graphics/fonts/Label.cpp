@@ -11,6 +11,7 @@
 #include "engine/models/Font.h"
 #include "engine/utils/ColorMatrix.h"
 #include "engine/utils/Utils.h"
+#include "platform/display/Tilemap.h"
 #include "platform/runtime/Numbers.h"
 
 namespace kettrin::graphics::fonts {
@@ -398,6 +399,9 @@ KETTRIN_REGISTER(Label, "com.kettrin.graphics.fonts.Label", ::platform::NoBase) 
   c.method("updatePosition", &Label::updatePosition);
   c.method("updateScale", &Label::updateScale);
   c.method("destroy", &Label::destroy);
+  c.staticMethod("tint", +[](Value tilemap, int32_t color) {
+    if (auto* t = tilemap.as<platform::Tilemap>()) Label::tint(*t, color);
+  });
   c.method("updateGlyphs", &Label::updateGlyphs);
 }
 

@@ -6,6 +6,7 @@
 // `complete` when their run is over.
 #include <optional>
 #include <string>
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 class Graphics;
@@ -13,8 +14,10 @@ class Graphics;
 
 namespace kettrin::graphics::transitions {
 
-class Transition {
- public:
+// A script value: a transition that a call made is kept alive by the values that hold it.
+class Transition : public platform::Reflected {
+  KETTRIN_REFLECTED(Transition)
+  std::string toText() const override { return "[object Transition]"; }
   static constexpr const char* IN = "in";
   static constexpr const char* OUT = "out";
   static constexpr const char* THROUGH = "through";
@@ -25,7 +28,7 @@ class Transition {
       complete = true;
     }
   }
-  virtual ~Transition() = default;
+  ~Transition() override = default;
 
   virtual void start() {}
   virtual void cleanup() {}

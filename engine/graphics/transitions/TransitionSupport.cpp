@@ -1,5 +1,7 @@
 #include "engine/graphics/transitions/TransitionSupport.h"
 
+#include "engine/graphics/transitions/Transition.h"
+
 #include <random>
 
 #include "engine/Engine.h"
@@ -41,3 +43,17 @@ double random() {
 }
 
 }  // namespace kettrin::graphics::transitions::support
+
+namespace kettrin::graphics::transitions {
+
+KETTRIN_REGISTER(Transition, "com.kettrin.graphics.transitions.Transition", ::platform::NoBase) {
+  c.field("duration", &Transition::duration);
+  c.field("direction", &Transition::direction);
+  c.field("active", &Transition::active);
+  c.field("complete", &Transition::complete);
+  c.method("isActive", &Transition::isActive);
+  c.method("isComplete", &Transition::isComplete);
+  c.method("getDuration", &Transition::getDuration);
+}
+
+}  // namespace kettrin::graphics::transitions

@@ -1,5 +1,6 @@
 #include "engine/models/actor/Collision.h"
 
+#include "engine/models/Actor.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Group.h"
 #include "physics/dynamics/KpBody.h"
@@ -119,6 +120,52 @@ void Collision::preSolve(physics::KpContact* contact, const physics::KpManifold*
 void Collision::resetStatics() {
   recycledCollisions.clear();
   collisionResponses.clear();
+}
+
+KETTRIN_REGISTER(Collision, "com.kettrin.models.actor.Collision", ::platform::NoBase) {
+  c.field("thisFromTop", &Collision::thisFromTop);
+  c.field("thisFromLeft", &Collision::thisFromLeft);
+  c.field("thisFromBottom", &Collision::thisFromBottom);
+  c.field("thisFromRight", &Collision::thisFromRight);
+  c.field("thisCollidedWithActor", &Collision::thisCollidedWithActor);
+  c.field("thisCollidedWithTile", &Collision::thisCollidedWithTile);
+  c.field("thisCollidedWithSensor", &Collision::thisCollidedWithSensor);
+  c.field("thisCollidedWithTerrain", &Collision::thisCollidedWithTerrain);
+  c.field("otherFromTop", &Collision::otherFromTop);
+  c.field("otherFromLeft", &Collision::otherFromLeft);
+  c.field("otherFromBottom", &Collision::otherFromBottom);
+  c.field("otherFromRight", &Collision::otherFromRight);
+  c.field("otherCollidedWithActor", &Collision::otherCollidedWithActor);
+  c.field("otherCollidedWithTile", &Collision::otherCollidedWithTile);
+  c.field("otherCollidedWithSensor", &Collision::otherCollidedWithSensor);
+  c.field("otherCollidedWithTerrain", &Collision::otherCollidedWithTerrain);
+  c.field("groupA", &Collision::groupA);
+  c.field("groupB", &Collision::groupB);
+  c.field("useBounds", &Collision::useBounds);
+  c.field("remove", &Collision::remove);
+  c.field("solidCollision", &Collision::solidCollision);
+  c.property(
+      "thisActor", [](const Collision& r) { return platform::Value(r.thisActor); }, [](Collision&, const platform::Value&) {}, "object");
+  c.property(
+      "otherActor", [](const Collision& r) { return platform::Value(r.otherActor); }, [](Collision&, const platform::Value&) {}, "object");
+  c.property(
+      "actorA", [](const Collision& r) { return platform::Value(r.actorA); }, [](Collision&, const platform::Value&) {}, "object");
+  c.property(
+      "actorB", [](const Collision& r) { return platform::Value(r.actorB); }, [](Collision&, const platform::Value&) {}, "object");
+  c.property(
+      "thisShape", [](const Collision& r) { return platform::Value(r.thisShape); }, [](Collision&, const platform::Value&) {}, "object");
+  c.property(
+      "otherShape", [](const Collision& r) { return platform::Value(r.otherShape); }, [](Collision&, const platform::Value&) {}, "object");
+  c.property(
+      "points",
+      [](const Collision& r) {
+        platform::Value out = platform::Value::newList();
+        if (r.points) {
+          for (const CollisionPointPtr& p : *r.points) out.list()->push_back(p->valueOf());
+        }
+        return out;
+      },
+      [](Collision&, const platform::Value&) {}, "list");
 }
 
 }  // namespace kettrin::models::actor

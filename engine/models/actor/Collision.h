@@ -10,6 +10,7 @@
 
 #include "engine/models/actor/CollisionPoint.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/Reflected.h"
 #include "platform/runtime/Value.h"
 
 namespace physics {
@@ -30,8 +31,11 @@ namespace kettrin::models::actor {
 class Collision;
 using CollisionPtr = std::shared_ptr<Collision>;
 
-class Collision : public std::enable_shared_from_this<Collision> {
- public:
+// A script value kept alive by the values that hold it (the pool never hands out a record
+// that someone still holds).
+class Collision : public platform::Reflected, public std::enable_shared_from_this<Collision> {
+  KETTRIN_REFLECTED(Collision)
+  std::string toText() const override { return "[object Collision]"; }
   bool thisFromTop = false;
   bool thisFromLeft = false;
   bool thisFromBottom = false;

@@ -8,6 +8,11 @@ std::shared_ptr<CollisionPoint> CollisionPoint::get(double x, double y, double n
   if (freedCollisionPoints.empty()) return std::make_shared<CollisionPoint>(x, y, normalX, normalY);
   auto p = std::move(freedCollisionPoints.back());
   freedCollisionPoints.pop_back();
+  // Script values taken of the point before read as gone now that it is another point.
+  if (p->givenAsValue) {
+    p->renewHandle();
+    p->givenAsValue = false;
+  }
   p->x = x;
   p->y = y;
   p->normalX = normalX;
@@ -20,5 +25,17 @@ void CollisionPoint::free(std::shared_ptr<CollisionPoint> point) {
 }
 
 void CollisionPoint::resetStatics() { freedCollisionPoints.clear(); }
+
+platform::Value CollisionPoint::valueOf() {
+  givenAsValue = true;
+  return platform::Value(this);
+}
+
+KETTRIN_REGISTER(CollisionPoint, "com.kettrin.models.actor.CollisionPoint", ::platform::NoBase) {
+  c.field("x", &CollisionPoint::x);
+  c.field("y", &CollisionPoint::y);
+  c.field("normalX", &CollisionPoint::normalX);
+  c.field("normalY", &CollisionPoint::normalY);
+}
 
 }  // namespace kettrin::models::actor

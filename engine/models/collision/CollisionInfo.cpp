@@ -25,4 +25,10 @@ void CollisionInfo::recycle(std::unique_ptr<CollisionInfo> info) {
 
 void CollisionInfo::resetStatics() { infoArray.clear(); }
 
+KETTRIN_REGISTER(CollisionInfo, "com.kettrin.models.collision.CollisionInfo", ::platform::NoBase) {
+  c.field("max", &CollisionInfo::max);
+  c.field("min", &CollisionInfo::min);
+  c.field("solidCollision", &CollisionInfo::solidCollision);
+}
+
 }  // namespace kettrin::models::collision

@@ -3,12 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/Reflected.h"
+
 namespace kettrin::models::collision {
 
 class Mask;
 
-class CollisionInfo {
- public:
+class CollisionInfo : public platform::Reflected {
+  KETTRIN_REFLECTED(CollisionInfo)
   double max = 0;
   double min = 0;
   Mask* maskA = nullptr;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/models/Actor.h"
+#include "engine/behavior/ValueForms.h"
+#include "engine/models/Actor.h"
 #include "engine/models/collision/CollisionInfo.h"
 #include "engine/models/collision/Masklist.h"
 #include "platform/runtime/Errors.h"
@@ -66,6 +68,24 @@ void Mask::projectMask(const platform::Point& axis, CollisionInfo& info) {
   }
   info.min = lo;
   info.max = hi;
+}
+
+KETTRIN_REGISTER(Mask, "com.kettrin.models.collision.Mask", ::platform::NoBase) {
+  c.property(
+      "parent", [](const Mask& m) { return platform::Value(m.parent); },
+      [](Mask& m, const platform::Value& v) { m.parent = v.as<Actor>(); }, "object");
+  // The axis as a point value, the result written into a collision-info value; a mask without
+  // a parent has no box to project and leaves the info as it is.
+  c.method("projectMask", [](Mask& m, std::span<const platform::Value> args) {
+    platform::Point axis;
+    auto* info = args.size() > 1 ? args[1].as<CollisionInfo>() : nullptr;
+    if (args.empty() || !behavior::pointFrom(args[0], axis) || info == nullptr || m.parent == nullptr) {
+      return platform::Value();
+    }
+    m.projectMask(axis, *info);
+    return platform::Value();
+  });
+  c.method("update", &Mask::update);
 }
 
 }  // namespace kettrin::models::collision

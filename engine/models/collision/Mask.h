@@ -9,6 +9,7 @@
 
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 class Graphics;
@@ -22,8 +23,8 @@ namespace kettrin::models::collision {
 class CollisionInfo;
 class Masklist;
 
-class Mask {
- public:
+class Mask : public platform::Reflected {
+  KETTRIN_REFLECTED(Mask)
   static constexpr const char* kMaskClass = "com.kettrin.models.collision.Mask";
   static constexpr const char* kHitboxClass = "com.kettrin.models.collision.Hitbox";
   static constexpr const char* kGridClass = "com.kettrin.models.collision.Grid";
@@ -46,7 +47,7 @@ class Mask {
   std::map<std::string, Test> _check;
 
   Mask();
-  virtual ~Mask() = default;
+  ~Mask() override = default;
   Mask(const Mask&) = delete;
   Mask& operator=(const Mask&) = delete;
 

@@ -63,4 +63,12 @@ void Layer::clear() {
   if (tiles) tiles->clear();
 }
 
+KETTRIN_REGISTER(Layer, "com.kettrin.models.scene.Layer", layers::RegularLayer) {
+  c.property(
+      "tiles", [](const Layer& l) { return platform::Value(l.tiles.get()); }, [](Layer&, const platform::Value&) {},
+      "object");
+  c.field("cameraMoved", &Layer::cameraMoved);
+  c.method("clear", &Layer::clear);
+}
+
 }  // namespace kettrin::models::scene

@@ -20,7 +20,7 @@ namespace kettrin::models::scene {
 class TileLayer;
 
 class Layer : public layers::RegularLayer {
- public:
+  KETTRIN_REFLECTED(Layer)
   Layer(std::int32_t ID, std::string layerName, std::int32_t order, double scrollFactorX, double scrollFactorY,
         double opacity, int blendMode, std::shared_ptr<TileLayer> tiles);
   ~Layer() override;

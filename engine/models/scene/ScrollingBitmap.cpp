@@ -95,4 +95,12 @@ void ScrollingBitmap::resetPositions() {
   }
 }
 
+// start and stop are reached only by name.
+KETTRIN_REGISTER(ScrollingBitmap, "com.kettrin.models.scene.ScrollingBitmap", ::platform::NoBase) {
+  c.field("running", &ScrollingBitmap::running);
+  c.method("start", &ScrollingBitmap::start);
+  c.method("stop", &ScrollingBitmap::stop);
+  c.method("resetPositions", &ScrollingBitmap::resetPositions);
+}
+
 }  // namespace kettrin::models::scene

@@ -8,6 +8,7 @@
 
 #include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 class BitmapData;
@@ -15,7 +16,8 @@ class BitmapData;
 
 namespace kettrin::models::scene {
 
-class ScrollingBitmap : public platform::Sprite {
+class ScrollingBitmap : public platform::Sprite, public platform::Reflected {
+  KETTRIN_REFLECTED(ScrollingBitmap)
  public:
   ScrollingBitmap(std::shared_ptr<platform::BitmapData> img, double dx, double dy, double parallaxX = 0,
                   double parallaxY = 0, std::int32_t backgroundID = 0, bool repeats = true);

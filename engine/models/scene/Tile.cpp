@@ -128,4 +128,18 @@ std::vector<std::shared_ptr<platform::BitmapData>> Tile::createAutotileAnimation
   return out;
 }
 
+KETTRIN_REGISTER(Tile, "com.kettrin.models.scene.Tile", ::platform::NoBase) {
+  c.field("tileID", &Tile::tileID);
+  c.field("collisionID", &Tile::collisionID);
+  c.field("metadata", &Tile::metadata);
+  c.field("frameIndex", &Tile::frameIndex);
+  c.property(
+      "parent", [](const Tile& t) { return platform::Value(t.parent); }, [](Tile&, const platform::Value&) {}, "object");
+  c.property(
+      "pixels", [](const Tile& t) { return platform::Value(t.pixels); },
+      [](Tile& t, const platform::Value& v) { t.pixels = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(v); },
+      "object");
+  c.method("update", &Tile::update);
+}
+
 }  // namespace kettrin::models::scene

@@ -9,6 +9,7 @@
 
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 class BitmapData;
@@ -20,14 +21,16 @@ namespace kettrin::models::scene {
 class AutotileFormat;
 class Tileset;
 
-class Tile {
- public:
+// A script value by handle: it reads as gone once its tileset has let it go.
+class Tile : public platform::Reflected {
+  KETTRIN_REFLECTED(Tile)
+  std::string toText() const override { return "[object Tile]"; }
   // Loads its images at once when the parent's atlas is active. An autotile makes one variant
   // per animation index of its format.
   Tile(std::int32_t tileID, std::int32_t collisionID, std::string metadata, std::int32_t frameIndex,
        std::vector<std::int32_t> durations, AutotileFormat* autotileFormat,
        std::shared_ptr<std::map<std::int32_t, std::int32_t>> autotileMergeSet, Tileset* parent);
-  ~Tile();
+  ~Tile() override;
 
   void loadGraphics();
   void unloadGraphics();

@@ -204,4 +204,13 @@ void TileLayer::updateScale() {
 
 void TileLayer::resetStatics() { cacheSource.clear(); }
 
+KETTRIN_REGISTER(TileLayer, "com.kettrin.models.scene.TileLayer", ::platform::NoBase) {
+  c.field("layerID", &TileLayer::layerID);
+  c.field("numRows", &TileLayer::numRows);
+  c.field("numCols", &TileLayer::numCols);
+  c.field("noTiles", &TileLayer::noTiles);
+  c.method("getTileAt", &TileLayer::getTileAt);
+  c.method("clear", &TileLayer::clear);
+}
+
 }  // namespace kettrin::models::scene

@@ -13,6 +13,7 @@
 #include "platform/display/Sprite.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 class Tilemap;
@@ -30,8 +31,10 @@ namespace kettrin::models::scene {
 
 class Tile;
 
-class TileLayer : public platform::Sprite, public graphics::EngineScaleUpdateListener {
- public:
+// A script value by handle: it reads as gone once the scene that made it has ended.
+class TileLayer : public platform::Sprite, public platform::Reflected, public graphics::EngineScaleUpdateListener {
+  KETTRIN_REFLECTED(TileLayer)
+  std::string toText() const override { return "[object TileLayer]"; }
   TileLayer(std::int32_t layerID, Scene* scene, std::int32_t numCols, std::int32_t numRows);
   ~TileLayer() override;
 

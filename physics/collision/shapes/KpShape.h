@@ -9,10 +9,12 @@
 #include "physics/collision/shapes/KpMassData.h"
 #include "physics/common/math/KpTransform.h"
 #include "physics/common/math/KpVec2.h"
+#include "platform/runtime/Object.h"
 
 namespace physics {
 
-class KpShape {
+// An engine object: script values refer to a shape by handle (or keep a new one alive).
+class KpShape : public platform::Object {
  public:
   static constexpr int32_t e_unknownShape = -1;
   static constexpr int32_t e_circleShape = 0;
@@ -24,9 +26,10 @@ class KpShape {
   static constexpr int32_t e_startsInsideCollide = -1;
 
   KpShape();
-  virtual ~KpShape() = default;
+  ~KpShape() override = default;
   KpShape(const KpShape&) = delete;
   KpShape& operator=(const KpShape&) = delete;
+  std::string toText() const override { return "[object KpShape]"; }
 
   // A new shape of the same class with the same geometry; null for a bare shape.
   virtual std::unique_ptr<KpShape> copy() const;

@@ -7,13 +7,16 @@
 #include "physics/common/math/KpVec2.h"
 #include "physics/dynamics/joints/KpJointDef.h"
 #include "physics/dynamics/joints/KpJointEdge.h"
+#include "platform/runtime/Object.h"
+
 
 namespace physics {
 
 class KpBody;
 class KpTimeStep;
 
-class KpJoint {
+// An engine object: script values refer to a joint by handle and read as gone once it is destroyed.
+class KpJoint : public platform::Object {
  public:
   static constexpr int32_t e_unknownJoint = 0;
   static constexpr int32_t e_revoluteJoint = 1;
@@ -33,7 +36,8 @@ class KpJoint {
 
   // Throws "Assertion Failed" when the definition's two bodies are the same or one is missing.
   explicit KpJoint(const KpJointDef& def);
-  virtual ~KpJoint() = default;
+  ~KpJoint() override = default;
+  std::string toText() const override { return "[object KpJoint]"; }
   KpJoint(const KpJoint&) = delete;
   KpJoint& operator=(const KpJoint&) = delete;
 

@@ -105,7 +105,7 @@ TEST_F(Pump, KeysReachTheStageWithClassicCodesAndRepeatsAsExtraKeyDowns) {
   pump.handle(key(true, SDLK_KP_4, SDL_SCANCODE_KP_4));
   pump.handle(key(true, SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN));
   const std::vector<std::string> expected = {"keyDown:65/0", "keyDown:65/0", "keyUp:65/0", "keyDown:16/2S",
-                                             "keyDown:100/3", "keyDown:10070/0"};
+                                             "keyDown:100/3", "keyDown:326/0"};
   EXPECT_EQ(log, expected);
 }
 

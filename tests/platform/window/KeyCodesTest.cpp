@@ -4,6 +4,7 @@
 
 #include "platform/app/EventPump.h"
 #include "platform/app/KeyCodes.h"
+#include "platform/app/KeyTimes.h"
 
 namespace {
 
@@ -58,21 +59,45 @@ TEST(KeyCodes, LayoutsNonLatinLettersAndOtherKeys) {
       // The code follows the layout: on AZERTY the key at Q's place types A.
       {SDLK_a, SDL_SCANCODE_Q, 65},
       {SDLK_z, SDL_SCANCODE_W, 90},
-      // A non-Latin letter is named by its position.
+      // A non-Latin letter on a letter key is named by its position.
       {0x0444, SDL_SCANCODE_A, 65},    // Cyrillic ef on the A key
-      {0x0436, SDL_SCANCODE_SEMICOLON, 186},
       {0x03C9, SDL_SCANCODE_V, 86},    // Greek omega on the V key
-      {0x00E9, SDL_SCANCODE_2, 50},    // e-acute on the 2 key (AZERTY)
-      // Everything else is 10000 + the scancode.
-      {0x00E9, SDL_SCANCODE_NONUSBACKSLASH, 10000 + SDL_SCANCODE_NONUSBACKSLASH},
-      {SDLK_F16, SDL_SCANCODE_F16, 10000 + SDL_SCANCODE_F16},
-      {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 10000 + SDL_SCANCODE_PRINTSCREEN},
-      {SDLK_KP_EQUALS, SDL_SCANCODE_KP_EQUALS, 10000 + SDL_SCANCODE_KP_EQUALS},
-      {SDLK_AMPERSAND, SDL_SCANCODE_1, 10000 + SDL_SCANCODE_1},
+      // Any other key that types a character: 768 + its code point.
+      {0x0436, SDL_SCANCODE_SEMICOLON, 768 + 0x0436},  // Cyrillic zhe, on no letter key
+      {0x00E9, SDL_SCANCODE_2, 768 + 0xE9},            // e-acute on the 2 key (AZERTY)
+      {0x00E9, SDL_SCANCODE_NONUSBACKSLASH, 768 + 0xE9},
+      {SDLK_AMPERSAND, SDL_SCANCODE_1, 768 + '&'},
+      // A key that types no character: 256 + the scancode.
+      {SDLK_F16, SDL_SCANCODE_F16, 256 + SDL_SCANCODE_F16},
+      {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, 256 + SDL_SCANCODE_PRINTSCREEN},
+      {SDLK_KP_EQUALS, SDL_SCANCODE_KP_EQUALS, 256 + SDL_SCANCODE_KP_EQUALS},
+      // A character past the engine's codes, a key SDL does not know.
+      {0x3042, SDL_SCANCODE_3, 256 + SDL_SCANCODE_3},
       {SDLK_UNKNOWN, SDL_SCANCODE_UNKNOWN, 10000},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(KeyCodes::fromSdl(row.sym, row.scancode), row.code) << "keycode " << row.sym;
+  }
+}
+
+// The X server's time of a key, on the platform clock: how long ago it was on the monotonic
+// clock, wrapped at 32 bits; now when it is not within the last second.
+TEST(KeyTimes, ServerTimesBecomeThePlatformClocksTimes) {
+  struct Case {
+    uint32_t server;
+    uint64_t monotonic;
+    int32_t now, arrival;
+  };
+  const Case cases[] = {
+      {1000, 1050, 5000, 4950},
+      {4294967276u, (uint64_t{1} << 32) + 10, 5000, 4970},  // across the wrap
+      {1000, 1000, 5000, 5000},
+      {1000, 2001, 5000, 5000},                             // more than a second ago
+      {1100, 1050, 5000, 5000},                             // later than now
+      {1000, 1050, 20, 20},                                 // before the clock began
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::KeyTimes::arrival(c.server, c.monotonic, c.now), c.arrival) << c.server;
   }
 }
 

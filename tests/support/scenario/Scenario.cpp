@@ -118,7 +118,10 @@ struct Scenario::Host {
 Scenario::Scenario(Start start) : host_(std::make_unique<Host>()) {
   platform::setTimeSource([this] { return now_; });
   platform::log::setEnabled(true);
-  platform::log::setSink([this](const std::string& line, bool) { log_.push_back(line); });
+  platform::log::setSink([this](const std::string& line, bool error) {
+    log_.push_back(line);
+    if (error) errors_.push_back(line);
+  });
   platform::setUrlOpener([this](const std::string& url) {
     links_.push_back(url);
     return true;
@@ -202,6 +205,19 @@ void Scenario::step(int32_t n) {
   }
 }
 
+void Scenario::stepsInOneFrame(int32_t n) {
+  std::vector<std::function<void()>> due;
+  for (int32_t i = 0; i < n; ++i) {
+    auto [from, to] = actions_.equal_range(step_ + i);
+    for (auto it = from; it != to; ++it) due.push_back(std::move(it->second));
+    actions_.erase(from, to);
+  }
+  for (auto& action : due) action();
+  frame(n * Engine::STEP_SIZE);
+  step_ += n;
+  observe();
+}
+
 bool Scenario::stepUntil(const std::function<bool()>& test, int32_t limit) {
   for (int32_t i = 0; i < limit; ++i) {
     if (test()) return true;
@@ -245,6 +261,12 @@ void Scenario::release(const std::string& control) { key(control, false); }
 
 void Scenario::pressKey(int32_t keyCode) { host_->stage.handleKey(true, keyCode); }
 void Scenario::releaseKey(int32_t keyCode) { host_->stage.handleKey(false, keyCode); }
+void Scenario::pressKeyAt(int32_t keyCode, int32_t ms) {
+  host_->stage.handleKey(true, keyCode, 0, false, false, false, now_ + ms);
+}
+void Scenario::releaseKeyAt(int32_t keyCode, int32_t ms) {
+  host_->stage.handleKey(false, keyCode, 0, false, false, false, now_ + ms);
+}
 
 void Scenario::hold(const std::string& control, int32_t steps) {
   press(control);

@@ -84,6 +84,9 @@ class Scenario {
   // `n` engine steps of 10 ms, one displayed frame each, running the actions scheduled for
   // each step before it.
   void step(int32_t n = 1);
+  // One displayed frame of `n` engine steps, as a loaded machine runs them: the actions
+  // scheduled for those steps run before the frame.
+  void stepsInOneFrame(int32_t n);
   // Steps until the test holds, at most `limit` steps; whether it came to hold.
   bool stepUntil(const std::function<bool()>& test, int32_t limit);
   // An action to run right before the given step (counted as steps() counts).
@@ -96,6 +99,10 @@ class Scenario {
   // A key by its code, as the keyboard delivers it, whatever control it is bound to.
   void pressKey(int32_t keyCode);
   void releaseKey(int32_t keyCode);
+  // A key by its code that comes `ms` milliseconds after the last frame, while the next one
+  // is being made: a frame of several steps takes it in the step of that moment.
+  void pressKeyAt(int32_t keyCode, int32_t ms);
+  void releaseKeyAt(int32_t keyCode, int32_t ms);
   // Press, `steps` steps, release.
   void hold(const std::string& control, int32_t steps);
   // Press, one step, release, one step.
@@ -137,6 +144,8 @@ class Scenario {
   bool played(int32_t soundID) const;
   const std::vector<std::string>& log() const { return log_; }
   bool logged(const std::string& part) const;
+  // The lines written to the error stream (which release builds do not silence), in order.
+  const std::vector<std::string>& errors() const { return errors_; }
   // The links the game asked the browser to open, in order; no browser is started.
   const std::vector<std::string>& linksOpened() const { return links_; }
 
@@ -151,6 +160,7 @@ class Scenario {
   int32_t now_ = 1000;
   std::multimap<int32_t, std::function<void()>> actions_;
   std::vector<std::string> log_;
+  std::vector<std::string> errors_;
   std::vector<SoundPlayed> sounds_;
   std::vector<SceneEntered> scenes_;
   std::vector<std::string> links_;

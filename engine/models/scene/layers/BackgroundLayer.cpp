@@ -178,4 +178,15 @@ void BackgroundLayer::setImage(std::shared_ptr<platform::BitmapData> img) {
   isAnimated = frameCount > 1;
 }
 
+KETTRIN_REGISTER(BackgroundLayer, "com.kettrin.models.scene.layers.BackgroundLayer", RegularLayer) {
+  c.field("resourceID", &BackgroundLayer::resourceID);
+  c.field("customScroll", &BackgroundLayer::customScroll);
+  c.field("isAnimated", &BackgroundLayer::isAnimated);
+  c.method("load", &BackgroundLayer::load);
+  c.method("reload", &BackgroundLayer::reload);
+  c.method("setScrollFactor", &BackgroundLayer::setScrollFactor);
+  c.method("setScrollSpeed", &BackgroundLayer::setScrollSpeed);
+  c.method("updateAnimation", &BackgroundLayer::updateAnimation);
+}
+
 }  // namespace kettrin::models::scene::layers

@@ -25,7 +25,7 @@ class ScrollingBitmap;
 namespace kettrin::models::scene::layers {
 
 class BackgroundLayer : public RegularLayer {
- public:
+  KETTRIN_REFLECTED(BackgroundLayer)
   // Looks the background up in the game's resources; a resource of another kind throws
   // "Invalid Cast".
   BackgroundLayer(std::int32_t ID, std::string layerName, std::int32_t order, double scrollFactorX,

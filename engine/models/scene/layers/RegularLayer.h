@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/display/Sprite.h"
+#include "platform/runtime/Reflected.h"
 
 namespace kettrin::utils::motion {
 class TweenFloat;
@@ -12,8 +13,10 @@ class TweenFloat;
 
 namespace kettrin::models::scene::layers {
 
-class RegularLayer : public platform::Sprite {
- public:
+// A script value by handle: it reads as gone once the scene that made the layer has ended.
+class RegularLayer : public platform::Sprite, public platform::Reflected {
+  KETTRIN_REFLECTED(RegularLayer)
+  std::string toText() const override { return "[object RegularLayer]"; }
   // opacity becomes the display alpha and blendMode the display blend mode.
   RegularLayer(std::int32_t ID, std::string layerName, std::int32_t order, double scrollFactorX,
                double scrollFactorY, double opacity, int blendMode);

@@ -1,0 +1,68 @@
+// The Engine's table of members reachable by name: what the scripts and the scripting
+// interface ask of the running scene by name (enterScene is reached only so).
+#include "engine/Engine.h"
+
+#include "engine/graphics/transitions/Transition.h"
+#include "engine/models/Actor.h"
+#include "engine/models/Scene.h"
+#include "engine/models/actor/Group.h"
+#include "engine/models/scene/Layer.h"
+#include "engine/models/scene/layers/RegularLayer.h"
+
+namespace kettrin {
+
+using platform::Value;
+
+namespace {
+
+const Value& at(std::span<const Value> args, std::size_t i) {
+  static const Value none;
+  return i < args.size() ? args[i] : none;
+}
+
+// The optional showError flag of the layer look-ups: on unless false is given.
+bool showError(std::span<const Value> args, std::size_t i) {
+  return at(args, i).isNull() || platform::ValueConvert<bool>::from(at(args, i));
+}
+
+}  // namespace
+
+KETTRIN_REGISTER(Engine, "com.kettrin.Engine", ::platform::NoBase) {
+  c.property("scene", [](const Engine& e) { return Value(e.scene); }, [](Engine& e, const Value& v) { e.scene = v.as<models::Scene>(); }, "object");
+  c.field("sceneToEnter", &Engine::sceneToEnter);
+  c.field("physicalWidth", &Engine::physicalWidth);
+  c.field("physicalHeight", &Engine::physicalHeight);
+  c.property(
+      "reverseGroups",
+      [](const Engine& e) {
+        Value out = Value::newMap();
+        if (e.reverseGroups) {
+          for (const auto& [name, group] : *e.reverseGroups) out.map()->set(name, Value(group));
+        }
+        return out;
+      },
+      [](Engine&, const Value&) {}, "map");
+  c.property(
+      "leave", [](const Engine& e) { return Value(e.leave); },
+      [](Engine& e, const Value& v) { e.leave = platform::ValueConvert<std::shared_ptr<Transition>>::from(v); }, "object");
+  c.property(
+      "enter", [](const Engine& e) { return Value(e.enter); },
+      [](Engine& e, const Value& v) { e.enter = platform::ValueConvert<std::shared_ptr<Transition>>::from(v); }, "object");
+  c.property("camera", [](const Engine& e) { return Value(e.camera); }, [](Engine& e, const Value& v) { e.camera = v.as<models::Actor>(); }, "object");
+  c.method("switchScene", &Engine::switchScene);
+  c.method("enterScene", &Engine::enterScene);
+  c.method("isTransitioning", &Engine::isTransitioning);
+  c.method("isTransitioningOut", &Engine::isTransitioningOut);
+  c.method("getLayerById", [](Engine& e, std::span<const Value> args) {
+    return Value(e.getLayerById(platform::ValueConvert<int32_t>::from(at(args, 0)), showError(args, 1)));
+  });
+  c.method("getLayerByName", [](Engine& e, std::span<const Value> args) {
+    return Value(e.getLayerByName(platform::ValueConvert<std::string>::from(at(args, 0)), showError(args, 1)));
+  });
+  c.method("getLayerByOrder", &Engine::getLayerByOrder);
+  c.method("getActor", &Engine::getActor);
+  c.method("removeActor", &Engine::removeActor);
+  c.method("recycleActor", &Engine::recycleActor);
+}
+
+}  // namespace kettrin

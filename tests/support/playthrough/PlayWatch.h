@@ -1,0 +1,63 @@
+#pragma once
+// Watches a run of the game, step by step, for a play scene (one that keeps a respawn point)
+// that has lost its player for good: after a respawn, a game over or any other entry, a
+// player must be in play again (alive and not fallen below the level) within a bounded time,
+// and the same play scene must not be entered again and again by itself. When the same play
+// scene has been entered a few times in quick succession, the watch asks for quiet; the
+// caller then gives no input, and further entries of that scene during the quiet are a fault.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace kettrin::models {
+class Actor;
+}
+
+namespace kettrin::testing {
+
+class PlayWatch {
+ public:
+  struct Limits {
+    // Steps a play scene may go without a player in play.
+    int64_t playerBack = 2000;
+    // Entries of one play scene in a row, each within `quick` steps of the one before, that
+    // make the watch ask for quiet.
+    int suspect = 3;
+    int64_t quick = 400;
+    // How long the quiet lasts, and the entries of the scene during it that make a fault.
+    int64_t quiet = 600;
+    int quietEntries = 3;
+  };
+
+  PlayWatch() : PlayWatch(Limits{}) {}
+  explicit PlayWatch(Limits limits) : limits_(limits) {}
+
+  // After each engine step, `step` counting the steps of the run.
+  void observe(int64_t step);
+  // The caller is asked to give no input now.
+  bool wantsQuiet() const { return quietSince_ >= 0; }
+  // What went wrong, naming the scene and the step; empty while everything held.
+  const std::string& fault() const { return fault_; }
+  // Entries of play scenes seen, by scene ID (reloads of a scene count).
+  const std::map<int32_t, int>& playEntries() const { return entries_; }
+
+ private:
+  void entered(int32_t scene, bool play, int64_t step);
+
+  Limits limits_;
+  std::string fault_;
+  // The actor table of the scene instance last seen: a new one is made at every load, and
+  // holding the old one keeps its address from being reused.
+  std::shared_ptr<const void> instance_;
+  int32_t scene_ = -1;
+  bool play_ = false;
+  int64_t lastInPlay_ = 0;
+  int64_t lastEntry_ = -1;
+  int run_ = 0;
+  int64_t quietSince_ = -1;
+  int quietEntries_ = 0;
+  std::map<int32_t, int> entries_;
+};
+
+}  // namespace kettrin::testing
