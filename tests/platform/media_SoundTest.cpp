@@ -407,6 +407,15 @@ TEST_F(SoundTest, AStreamWhoseLastPageClaimsALengthItLacksIsAsLongAsItsData) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("claims " + std::to_string(int64_t{1} << power)), std::string::npos) << lines[0];
+    // A stream opened ahead for the file tells the same once, and gives the same length.
+    lines.clear();
+    Mixer::get().prepareStream(path);
+    auto prepared = Sound::stream(path);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->frames(), streamed->frames());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("claims " + std::to_string(int64_t{1} << power)), std::string::npos) << lines[0];
     // The whole decode of the same bytes holds as many frames.
     auto whole = Sound::decode(bytes, "claims.ogg");
     ASSERT_NE(whole, nullptr);
