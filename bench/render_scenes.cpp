@@ -3,7 +3,9 @@
 // doors and new games bring it (menus and screens as they are), warmed up, and a run of whole
 // frames of the application is timed (events, services, engine steps at 10 ms fixed, drawing,
 // swap). Prints one line a scene: its ID, name, live actors, mean frames per second, the
-// longest frame and the main thread's CPU time per frame. Run it under Xvfb with Mesa's software renderer (bench/scenes.sh).
+// longest frame, the main thread's CPU time per frame and the heap allocations per frame (of
+// every thread: the audio thread's too). Run it under Xvfb with Mesa's software renderer
+// (bench/scenes.sh).
 //
 //   bench_render_scenes [--seconds 2] [--warmup 0.5] [--scenes 8,9,27] [--fps 65]
 #include <algorithm>
@@ -21,6 +23,8 @@
 #include <vector>
 
 #include "app/ApplicationMain.h"
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/SceneEntries.h"
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
@@ -62,23 +66,8 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-// Where the game brings the player into each play scene: a new game falls into 8 from above,
-// the boss arena gets its cutscene player, most rooms are entered by a door at their left end.
-struct Entry {
-  int32_t type;
-  double x, y;
-};
-
-std::optional<Entry> playerEntry(int32_t scene) {
-  static const std::vector<int32_t> play = {0,  2,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21,
-                                            22, 23, 24, 25, 26, 27, 29, 30, 32, 33, 34, 35, 36, 37, 38};
-  if (std::find(play.begin(), play.end(), scene) == play.end()) return std::nullopt;
-  static const std::map<int32_t, Entry> special = {
-      {8, {480, 192, -96}}, {2, {480, 64, 160}}, {27, {737, 320, 224}}, {35, {480, 224, 192}}, {38, {480, 96, 160}},
-  };
-  if (auto it = special.find(scene); it != special.end()) return it->second;
-  return Entry{480, 64, 224};
-}
+using bench::Entry;
+using bench::playerEntry;
 
 // The main thread's own CPU time: it holds the engine, the scripts and the drawing calls, and is
 // steadier than the frame rate on a shared machine.
@@ -100,6 +89,7 @@ struct Figures {
   double fps = 0;
   double worstMs = 0;
   double cpuMs = 0;  // main-thread CPU time per frame
+  double allocations = 0;  // heap allocations per frame, every thread
   int32_t endScene = 0;  // a screen that moves on by itself ends elsewhere
   bool playerLost = false;  // a player was queued but none is live at the end
 };
@@ -126,6 +116,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
   for (double start = nowMs(); nowMs() - start < o.warmup * 1000;) app.stepFrame();
   const double start = nowMs();
   const double cpuStart = threadCpuMs();
+  const int64_t allocationsStart = bench::allocationCount();
   double last = start;
   while (last - start < o.seconds * 1000) {
     app.stepFrame();
@@ -136,6 +127,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
   }
   f.fps = f.frames * 1000.0 / (last - start);
   f.cpuMs = (threadCpuMs() - cpuStart) / f.frames;
+  f.allocations = static_cast<double>(bench::allocationCount() - allocationsStart) / f.frames;
   f.actors = liveActors(engine);
   f.endScene = engine.scene != nullptr ? engine.scene->getID() : -1;
   if (entry) {
@@ -186,8 +178,8 @@ int main(int argc, char** argv) {
         std::string note;
         if (f.endScene != f.scene) note += "  (ended in " + std::to_string(f.endScene) + ")";
         if (f.playerLost) note += "  (no live player)";
-        std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f%s\n", f.scene, f.name.c_str(), f.actors, f.fps, f.worstMs,
-                    f.cpuMs, note.c_str());
+        std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f %8.1f%s\n", f.scene, f.name.c_str(), f.actors, f.fps,
+                    f.worstMs, f.cpuMs, f.allocations, note.c_str());
         std::fflush(stdout);
       }
       raw->exit(0);
@@ -195,7 +187,7 @@ int main(int argc, char** argv) {
     return app;
   };
 
-  std::printf("scene  %-24s %6s %8s %9s %7s\n", "name", "actors", "fps", "worst ms", "cpu ms");
+  std::printf("scene  %-24s %6s %8s %9s %7s %8s\n", "name", "actors", "fps", "worst ms", "cpu ms", "allocs");
   const int code = ApplicationMain::processEntry(&ApplicationMain::main);
   if (code != 0 && status == 0) status = code;
 

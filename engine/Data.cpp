@@ -173,6 +173,41 @@ void Data::loadAllResourcesOfType(const MbsType* type) {
   }
 }
 
+std::vector<std::pair<int32_t, bool>> Data::soundRecords() {
+  std::vector<std::pair<int32_t, bool>> out;
+  auto list = resourceListMbs->getRoot().as<MbsDynamicList>();
+  if (!list) return out;
+  MbsMusic view(resourceListMbs);
+  for (int32_t i = 0, n = list->length(); i < n; ++i) {
+    const int32_t pos = list->elementAddress;
+    list->elementAddress = mbsAddress(pos, list->elementSize);
+    if (resourceListMbs->readTypecode(pos) != MbsMusic::descriptor()) continue;
+    view.setAddress(resourceListMbs->readInt(mbsAddress(pos, MbsTypes::INTEGER->getSize())));
+    out.emplace_back(view.getId(), view.getStream());
+  }
+  return out;
+}
+
+std::vector<std::pair<int32_t, std::vector<int32_t>>> Data::unbuiltSpriteAnimations() {
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> out;
+  auto list = resourceListMbs->getRoot().as<MbsDynamicList>();
+  if (!list) return out;
+  MbsSprite view(resourceListMbs);
+  for (int32_t i = 0, n = list->length(); i < n; ++i) {
+    const int32_t pos = list->elementAddress;
+    list->elementAddress = mbsAddress(pos, list->elementSize);
+    if (resourceListMbs->readTypecode(pos) != MbsSprite::descriptor()) continue;
+    view.setAddress(resourceListMbs->readInt(mbsAddress(pos, MbsTypes::INTEGER->getSize())));
+    auto built = resources->map.find(view.getId());
+    if (built != resources->map.end() && built->second) continue;
+    std::vector<int32_t> animations;
+    auto& records = view.getAnimations();
+    for (int32_t a = 0, m = records.length(); a < m; ++a) animations.push_back(records.getNextObject().getId());
+    out.emplace_back(view.getId(), std::move(animations));
+  }
+  return out;
+}
+
 Data::BehaviorPtr Data::loadBehaviorFromMbs(int32_t id) {
   auto it = behaviorLookup.find(id);
   if (it == behaviorLookup.end()) return nullptr;

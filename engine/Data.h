@@ -82,6 +82,11 @@ class Data {
   BehaviorPtr loadBehaviorFromMbs(int32_t id);
 
   std::vector<models::actor::ActorType*> getAllActorTypes();
+  // The IDs of the game's sounds and whether each is streamed, read from their records without
+  // building them.
+  std::vector<std::pair<int32_t, bool>> soundRecords();
+  // The sprites not built yet, each with the IDs of its animations, read from their records.
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> unbuiltSpriteAnimations();
 
   void loadAtlas(int32_t atlasID);
   void unloadAtlas(int32_t atlasID);

@@ -484,6 +484,9 @@ class Engine : public platform::Reflected {
   std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
+  // The game's sounds (ID, streamed), read once for prepareResources.
+  std::vector<std::pair<int32_t, bool>> soundRecords_;
+  void prepareResources();
 
   void makeSceneTables();
   void dropSceneTables();

@@ -20,7 +20,9 @@
 #include "engine/models/GroupDef.h"
 #include "engine/models/Region.h"
 #include "engine/models/Scene.h"
+#include "engine/models/Sound.h"
 #include "engine/models/Terrain.h"
+#include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/DeferredActor.h"
@@ -40,6 +42,7 @@
 #include "physics/dynamics/joints/KpDistanceJointDef.h"
 #include "physics/dynamics/joints/KpLineJoint.h"
 #include "physics/dynamics/joints/KpRevoluteJoint.h"
+#include "platform/assets/Assets.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Log.h"
@@ -102,6 +105,23 @@ void Engine::makeSceneTables() {
   fullscreenListeners = PlainListeners::create();
   screenSizeListeners = PlainListeners::create();
   gameScaleListeners = PlainListeners::create();
+}
+
+void Engine::prepareResources() {
+  Data* data = Data::get();
+  if (soundRecords_.empty()) soundRecords_ = data->soundRecords();
+  for (const auto& [id, streamed] : soundRecords_) {
+    if (streamed) {
+      platform::Assets::prepareStream(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
+    } else {
+      platform::Assets::prepareSound(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
+    }
+  }
+  // The pictures of the sprites not built yet are decoded on the asset library's worker.
+  for (const auto& [sprite, animations] : data->unbuiltSpriteAnimations()) {
+    for (int32_t animation : animations)
+      platform::Assets::preparePicture(models::actor::Animation::pictureName(sprite, animation));
+  }
 }
 
 void Engine::loadScene(int32_t sceneID) {
@@ -168,6 +188,11 @@ void Engine::loadScene(int32_t sceneID) {
       }
     }
   }
+  // The sound files are decoded, and the streamed ones opened and started, before any script of
+  // the scene runs, and the sprites' pictures are decoded off the main thread: a first use
+  // inside a step then neither decodes nor opens a file. The resources themselves are built on
+  // first use as before.
+  prepareResources();
   // 5.
   atlasesToLoad = make<IntSet>();
   atlasesToUnload = make<IntSet>();

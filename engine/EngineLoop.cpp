@@ -20,6 +20,7 @@
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/layers/RegularLayer.h"
+#include "engine/utils/ScratchVector.h"
 #include "engine/utils/motion/TweenManager.h"
 #include "physics/collision/KpAABB.h"
 #include "physics/dynamics/KpBody.h"
@@ -193,11 +194,13 @@ void Engine::update(double elapsed) {
   // 5. Control listeners.
   if (hasKeyPressedListeners && whenKeyPressedListeners) {
     std::shared_ptr<ControlListenerMap> hold = whenKeyPressedListeners;
-    // Names are copied first: a listener may register further controls.
-    std::vector<std::pair<std::string, std::shared_ptr<ControlListeners>>> lists(hold->begin(), hold->end());
-    for (auto& [name, list] : lists) {
-      const bool pressed = Input::pressed(name);
-      const bool released = Input::released(name);
+    // The names are taken first: a listener may register further controls, which wait for the
+    // next poll. A name stays in the held map once added, so its key can be pointed to.
+    utils::ScratchVector<std::pair<const std::string*, std::shared_ptr<ControlListeners>>> lists;
+    for (const auto& [name, list] : *hold) lists->emplace_back(&name, list);
+    for (auto& [name, list] : *lists) {
+      const bool pressed = Input::pressed(*name);
+      const bool released = Input::released(*name);
       if (pressed || released) invokeListeners3(list, pressed, released);
     }
     keyPollOccurred = true;
@@ -213,8 +216,9 @@ void Engine::update(double elapsed) {
   // 8. Regions.
   if (regions && !regions->empty()) {
     std::shared_ptr<std::map<int32_t, Region*>> hold = regions;
-    std::vector<std::pair<int32_t, Region*>> list(hold->begin(), hold->end());
-    for (auto& [id, region] : list) {
+    utils::ScratchVector<std::pair<int32_t, Region*>> list;
+    list->assign(hold->begin(), hold->end());
+    for (auto& [id, region] : *list) {
       // A region removed by an earlier region's listener is skipped.
       auto it = hold->find(id);
       if (region == nullptr || it == hold->end() || it->second != region) continue;

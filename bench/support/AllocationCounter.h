@@ -9,17 +9,28 @@
 namespace bench {
 
 inline std::atomic<int64_t> gAllocations{0};
+// The allocations of the calling thread alone (other threads, such as the asset library's
+// decoding worker, allocate at their own times).
+inline thread_local int64_t tAllocations = 0;
+
+// When set, called on every allocation counted (to find where they come from).
+inline void (*gOnAllocation)(std::size_t size) = nullptr;
 
 inline int64_t allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
+inline int64_t threadAllocationCount() { return tAllocations; }
 
 inline void* countedAlloc(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  ++tAllocations;
+  if (gOnAllocation != nullptr) gOnAllocation(size);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 
 inline void* countedAlignedAlloc(std::size_t size, std::align_val_t align) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
+  ++tAllocations;
+  if (gOnAllocation != nullptr) gOnAllocation(size);
   const std::size_t a = static_cast<std::size_t>(align);
   const std::size_t rounded = (size + a - 1) / a * a;
   if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;

@@ -8,10 +8,12 @@
 // ActorAnimation.cpp, ActorContacts.cpp, ActorMotion.cpp, ActorSimpleCollision.cpp,
 // ActorTweens.cpp, ActorDrawing.cpp, ActorMessages.cpp, ActorLife.cpp, ActorShapes.cpp.
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -466,10 +468,13 @@ class Actor : public platform::Sprite, public platform::Reflected, public physic
   platform::Value getValue(const std::string& behaviorName, const std::string& attributeName);
   void setValue(const std::string& behaviorName, const std::string& attributeName, const platform::Value& value);
   platform::Value shout(const std::string& message, const std::vector<platform::Value>& args = {});
-  platform::Value say(const std::string& behaviorName, const std::string& message,
+  platform::Value say(std::string_view behaviorName, std::string_view message,
                       const std::vector<platform::Value>& args = {});
+  // The same with the arguments in place: a message of every step builds no list.
+  platform::Value say(std::string_view behaviorName, std::string_view message,
+                      std::initializer_list<platform::Value> args);
   void setActorValue(const std::string& name, const platform::Value& value);
-  platform::Value getActorValue(const std::string& name) const;
+  platform::Value getActorValue(std::string_view name) const;
   bool hasActorValue(const std::string& name) const;
   void registerListener(const std::shared_ptr<platform::ListenerListBase>& list, std::shared_ptr<const void> callback);
   void removeAllListeners();

@@ -4,6 +4,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Region.h"
+#include "engine/utils/ScratchVector.h"
 #include "physics/collision/KpManifold.h"
 #include "physics/collision/KpWorldManifold.h"
 #include "physics/dynamics/KpBody.h"
@@ -130,10 +131,9 @@ void Actor::handleCollisions() {
   if (collisionsCount <= 0 || !collisions) return;
   // Listeners may end contacts (recycling, destruction): walk a snapshot of the records and
   // hold each one for its dispatch.
-  std::vector<actor::CollisionPtr> snapshot;
-  snapshot.reserve(collisions->size());
-  for (const auto& entry : collisions->entries()) snapshot.push_back(entry.second);
-  for (const actor::CollisionPtr& record : snapshot) {
+  utils::ScratchVector<actor::CollisionPtr> snapshot;
+  for (const auto& entry : collisions->entries()) snapshot->push_back(entry.second);
+  for (const actor::CollisionPtr& record : *snapshot) {
     if (destroyed) return;
     if (!record || record->thisActor == nullptr || record->otherActor == nullptr) continue;
     if (!record->thisActor->handlesCollisions || !record->otherActor->handlesCollisions) continue;

@@ -58,17 +58,23 @@ platform::Value Actor::shout(const std::string& message, const std::vector<platf
   return behaviors->call(message, args);
 }
 
-platform::Value Actor::say(const std::string& behaviorName, const std::string& message,
+platform::Value Actor::say(std::string_view behaviorName, std::string_view message,
                            const std::vector<platform::Value>& args) {
   if (!behaviors) return {};
   return behaviors->call2(behaviorName, message, args);
+}
+
+platform::Value Actor::say(std::string_view behaviorName, std::string_view message,
+                           std::initializer_list<platform::Value> args) {
+  if (!behaviors) return {};
+  return behaviors->call2(behaviorName, message, std::span<const platform::Value>(args.begin(), args.size()));
 }
 
 void Actor::setActorValue(const std::string& name, const platform::Value& value) {
   if (registry) registry->set(name, value);
 }
 
-platform::Value Actor::getActorValue(const std::string& name) const {
+platform::Value Actor::getActorValue(std::string_view name) const {
   if (!registry) return {};
   const platform::Value* v = registry->find(name);
   return v != nullptr ? *v : platform::Value();

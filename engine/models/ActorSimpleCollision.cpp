@@ -7,6 +7,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Region.h"
+#include "engine/utils/ScratchVector.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/collision/Hitbox.h"
 #include "engine/models/collision/Mask.h"
@@ -382,10 +383,9 @@ void Actor::clearCollidedList() {
 void Actor::handleCollisionsSimple() {
   if (collisionsCount < 1 || !simpleCollisions) return;
   // Listeners may change the table (a kill, a recycle): walk a snapshot, holding each record.
-  std::vector<actor::CollisionPtr> snapshot;
-  snapshot.reserve(simpleCollisions->size());
-  for (const auto& entry : simpleCollisions->entries()) snapshot.push_back(entry.second);
-  for (const actor::CollisionPtr& r : snapshot) {
+  utils::ScratchVector<actor::CollisionPtr> snapshot;
+  for (const auto& entry : simpleCollisions->entries()) snapshot->push_back(entry.second);
+  for (const actor::CollisionPtr& r : *snapshot) {
     if (destroyed) return;
     if (!r || r->remove) continue;
     lastCollided = r->otherActor;

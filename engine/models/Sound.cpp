@@ -21,9 +21,17 @@ Sound::Sound(int32_t ID, std::string name, bool streaming, bool looping, double 
 
 Sound::~Sound() = default;
 
-std::string Sound::loadedFileName() const { return "assets/sfx/sound-" + std::to_string(ID) + "." + ext; }
+std::string Sound::loadedFileName(int32_t ID, const std::string& ext) {
+  return "assets/sfx/sound-" + std::to_string(ID) + "." + ext;
+}
 
-std::string Sound::streamingFileName() const { return "assets/music/sound-" + std::to_string(ID) + "." + ext; }
+std::string Sound::streamingFileName(int32_t ID, const std::string& ext) {
+  return "assets/music/sound-" + std::to_string(ID) + "." + ext;
+}
+
+std::string Sound::loadedFileName() const { return loadedFileName(ID, ext); }
+
+std::string Sound::streamingFileName() const { return streamingFileName(ID, ext); }
 
 void Sound::loadGraphics() {
   if (streaming) return;

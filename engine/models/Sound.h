@@ -26,7 +26,9 @@ class Sound : public Resource {
   double panning = 0;
   // Overwritten by each play on a channel with the channel's volume times the master volume.
   double volume = 0;
-  std::string ext = "ogg";
+  // Every sound file's extension.
+  static constexpr const char* EXTENSION = "ogg";
+  std::string ext = EXTENSION;
   // The loaded or streamed platform sound; null while not loaded.
   std::shared_ptr<platform::Sound> src;
 
@@ -52,6 +54,9 @@ class Sound : public Resource {
   // "assets/sfx/sound-<ID>.ogg" and "assets/music/sound-<ID>.ogg".
   std::string loadedFileName() const;
   std::string streamingFileName() const;
+  // The same names for a sound's ID and extension.
+  static std::string loadedFileName(int32_t ID, const std::string& ext);
+  static std::string streamingFileName(int32_t ID, const std::string& ext);
 };
 
 }  // namespace kettrin::models

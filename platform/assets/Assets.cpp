@@ -66,7 +66,12 @@ std::string Assets::root() {
   return (fs::path(programFolder()) / "assets").string();
 }
 
-void Assets::setRoot(const std::string& folder) { state().rootOverride = folder; }
+void Assets::setRoot(const std::string& folder) {
+  state().rootOverride = folder;
+  // Sounds and pictures prepared by name belong to the folder they were read from.
+  forgetPreparedSounds();
+  forgetPreparedPictures();
+}
 
 std::optional<std::string> Assets::resolve(const std::string& name) {
   std::string rel = relativePart(name);
@@ -137,6 +142,8 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& name, bool 
 void Assets::clearCache() {
   state().bitmaps.clear();
   state().bytes.clear();
+  forgetPreparedSounds();
+  forgetPreparedPictures();
 }
 
 void Assets::cacheBytes(const std::string& name, std::vector<uint8_t> bytes) {

@@ -34,6 +34,21 @@ class Assets {
   // An Ogg Vorbis file streamed while it plays; null when missing, or when
   // unreadable (logged).
   static std::shared_ptr<Sound> getStreamedSound(const std::string& name);
+  // Decodes a sound now: later getSound calls of that name give new sounds over these samples
+  // without decoding again (until clearCache). False when missing or undecodable.
+  static bool prepareSound(const std::string& name);
+  // Opens a streamed sound's file and decodes its start now, for its next play from the start
+  // (the mixer's prepareStream).
+  static void prepareStream(const std::string& name);
+  // Queues a picture to be decoded on a worker thread of the asset library; a name already
+  // queued or decoded is left as it is.
+  static void preparePicture(const std::string& name);
+  // The picture decoded ahead under that name, handed out once; null when it is not ready (the
+  // caller decodes it then, and the worker leaves it).
+  static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);
+  // Waits until the worker has decoded every picture queued (benchmarks that run frames back
+  // to back give it the time a running game leaves between frames).
+  static void waitForPreparedPictures();
   // Forgets cached bitmaps and preloaded bytes.
   static void clearCache();
 
@@ -57,6 +72,10 @@ class Assets {
 
   // Resolves a name to a path inside the root, or nothing when the name is refused.
   static std::optional<std::string> resolve(const std::string& name);
+
+ private:
+  static void forgetPreparedSounds();
+  static void forgetPreparedPictures();
 };
 
 }  // namespace platform

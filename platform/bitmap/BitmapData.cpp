@@ -240,6 +240,16 @@ const std::vector<uint32_t>& BitmapData::pixels() const {
   return pixels_;
 }
 
+bool BitmapData::fullyOpaque() const {
+  if (!readable() || readBack_ || width_ <= 0 || height_ <= 0) return false;
+  if (opaqueVersion_ != version_) {
+    fullyOpaque_ = pixels_.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) &&
+                   std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t argb) { return (argb >> 24) == 0xFF; });
+    opaqueVersion_ = version_;
+  }
+  return fullyOpaque_;
+}
+
 void BitmapData::markCpuStale(std::function<void(std::vector<uint32_t>&)> readBack) {
   if (disposed_) return;
   readBack_ = std::move(readBack);

@@ -112,6 +112,9 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   const std::vector<uint32_t>& pixels() const;
   // Changes on every CPU change of the pixels (the texture is uploaded again when it differs).
   uint64_t version() const { return version_; }
+  // Every pixel has full alpha (known from the CPU pixels; false while they wait to be read
+  // back from the GPU). Remembered until the pixels change.
+  bool fullyOpaque() const;
   GpuImage* gpuImage() const { return gpu_.get(); }
   void setGpuImage(std::unique_ptr<GpuImage> image) { gpu_ = std::move(image); }
   // After a GPU draw into this bitmap: the next CPU use calls readBack to refresh the pixels.
@@ -136,6 +139,8 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   mutable std::vector<uint32_t> pixels_;
   mutable std::function<void(std::vector<uint32_t>&)> readBack_;
   uint64_t version_ = 1;
+  mutable uint64_t opaqueVersion_ = 0;  // the version fullyOpaque_ was found for
+  mutable bool fullyOpaque_ = false;
   std::unique_ptr<GpuImage> gpu_;
 };
 

@@ -323,7 +323,61 @@ void Renderer::endPass() {
   frameTextures_.clear();
 }
 
-void Renderer::render(Stage& stage) { renderSubtree(stage, Matrix()); }
+void Renderer::render(Stage& stage) {
+  OccluderSearch search;
+  const Reach top{Matrix(), 1.0, 10, false};
+  for (const auto& child : stage.children()) {
+    if (child) findOccluder(*child, top, search);
+  }
+  occluder_ = search.blocked ? nullptr : search.found;
+  renderSubtree(stage, Matrix());
+  occluder_ = nullptr;
+}
+
+void Renderer::findOccluder(const DisplayObject& obj, const Reach& parent, OccluderSearch& search) {
+  // The walk's own rules for what is drawn and how.
+  if (!obj.visible()) return;
+  Reach reach = parent;
+  reach.alpha = parent.alpha * obj.alpha();
+  if (!(reach.alpha > 0)) return;
+  if (obj.blendMode() != 10) reach.blendMode = obj.blendMode();
+  reach.matrix = Matrix::multiply(obj.contentToParent(), parent.matrix);
+  if (obj.scrollRect()) reach.clipped = true;
+  if (const DisplayObjectContainer* container = obj.asContainer()) {
+    for (const auto& child : container->children()) {
+      if (child) findOccluder(*child, reach, search);
+    }
+    return;
+  }
+  if (dynamic_cast<const RenderNode*>(&obj) != nullptr) {
+    search.blocked = true;
+    return;
+  }
+  const auto* bmp = dynamic_cast<const Bitmap*>(&obj);
+  if (bmp == nullptr || search.blocked || reach.clipped || reach.alpha < 1 || reach.blendMode != 10 ||
+      !obj.filterList().empty())
+    return;
+  const BitmapData* data = bmp->bitmapData().get();
+  if (data == nullptr || !data->fullyOpaque()) return;
+  if (maxTextureSize_ == 0) glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+  if (data->width() > maxTextureSize_ || data->height() > maxTextureSize_) return;
+  Matrix m = reach.matrix;
+  if (m.b != 0 || m.c != 0 || !(m.a > 0) || !(m.d > 0)) return;
+  if (bmp->snapsTranslation(m)) {
+    m.tx = roundHalfUpDouble(m.tx);
+    m.ty = roundHalfUpDouble(m.ty);
+  }
+  if (m.tx <= 0 && m.ty <= 0 && m.tx + m.a * data->width() >= targetWidth() &&
+      m.ty + m.d * data->height() >= targetHeight())
+    search.found = &obj;
+}
+
+bool Renderer::covered(const DisplayObject& obj) {
+  if (occluder_ == nullptr) return false;
+  if (&obj != occluder_) return true;
+  occluder_ = nullptr;
+  return false;
+}
 
 void Renderer::renderSubtree(const DisplayObject& root, const Matrix& toTarget, double alpha, int blendMode,
                              const std::optional<Rectangle>& clip) {
@@ -336,7 +390,8 @@ void Renderer::renderSubtree(const DisplayObject& root, const Matrix& toTarget, 
   // The root's own transform, alpha, blend mode and visibility are not applied: draw its content
   // as a walk would after reaching it.
   const DisplayObjectContainer* container = root.asContainer();
-  if (auto* sprite = dynamic_cast<const Sprite*>(&root)) drawGraphics(*sprite, sprite->graphics(), ctx);
+  if (auto* sprite = dynamic_cast<const Sprite*>(&root); sprite != nullptr && !covered(root))
+    drawGraphics(*sprite, sprite->graphics(), ctx);
   if (container) {
     drawChildren(*container, ctx);
   } else if (auto* bmp = dynamic_cast<const Bitmap*>(&root)) {
@@ -391,8 +446,11 @@ void Renderer::walk(const DisplayObject& obj, const Context& parent) {
   }
 
   if (const DisplayObjectContainer* container = obj.asContainer()) {
-    if (auto* sprite = dynamic_cast<const Sprite*>(container)) drawGraphics(*sprite, sprite->graphics(), ctx);
+    auto* sprite = dynamic_cast<const Sprite*>(container);
+    if (sprite != nullptr && !covered(obj)) drawGraphics(*sprite, sprite->graphics(), ctx);
     drawChildren(*container, ctx);
+  } else if (covered(obj)) {
+    return;
   } else if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
     drawBitmap(*bmp, ctx);
   } else if (auto* shape = dynamic_cast<const Shape*>(&obj)) {

@@ -111,6 +111,21 @@ class Renderer {
     double vertexAlpha() const { return filters.empty() ? alpha : 1.0; }
   };
   void walk(const DisplayObject& obj, const Context& parent);
+  // What a frame draws before the topmost bitmap that paints the whole target opaquely is
+  // painted over: render(stage) finds that bitmap first and leaves out the drawing before it.
+  struct Reach {
+    Matrix matrix;
+    double alpha;
+    int blendMode;
+    bool clipped;
+  };
+  struct OccluderSearch {
+    const DisplayObject* found = nullptr;
+    bool blocked = false;  // a custom GL node is drawn: nothing before it may be left out
+  };
+  void findOccluder(const DisplayObject& obj, const Reach& parent, OccluderSearch& search);
+  // Whether obj is painted over by the occluder of this frame; reaching the occluder ends it.
+  bool covered(const DisplayObject& obj);
   void drawChildren(const DisplayObjectContainer& c, const Context& ctx);
   void drawBitmap(const Bitmap& bmp, const Context& ctx);
   void drawImage(const BitmapData& data, const Context& ctx, bool smooth, bool snap);
@@ -140,6 +155,8 @@ class Renderer {
   static constexpr int kKeepShownAfter = 2;
   std::shared_ptr<bool> alive_;
   bool forceSmooth_ = false;
+  const DisplayObject* occluder_ = nullptr;
+  GLint maxTextureSize_ = 0;
 
   // The renderer's own back buffer: colour, depth and stencil renderbuffers of the back buffer's
   // size, made at the first frame that needs them.

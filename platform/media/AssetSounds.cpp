@@ -1,13 +1,41 @@
 // The sound lookups of the asset library.
+#include <map>
 #include <new>
+#include <string>
 
 #include "platform/assets/Assets.h"
+#include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/Log.h"
 
 namespace platform {
 
+namespace {
+
+// Samples decoded ahead by prepareSound, by asset name.
+std::map<std::string, std::shared_ptr<const PcmData>>& preparedSounds() {
+  static std::map<std::string, std::shared_ptr<const PcmData>> sounds;
+  return sounds;
+}
+
+}  // namespace
+
+bool Assets::prepareSound(const std::string& name) {
+  if (preparedSounds().count(name) != 0) return true;
+  std::shared_ptr<Sound> sound = getSound(name);
+  if (!sound || !sound->pcm()) return false;
+  preparedSounds()[name] = sound->pcm();
+  return true;
+}
+
+void Assets::forgetPreparedSounds() { preparedSounds().clear(); }
+
+void Assets::prepareStream(const std::string& name) {
+  if (auto path = getPath(name)) Mixer::get().prepareStream(*path);
+}
+
 std::shared_ptr<Sound> Assets::getSound(const std::string& name) {
+  if (auto it = preparedSounds().find(name); it != preparedSounds().end()) return Sound::fromSamples(it->second);
   std::optional<std::vector<uint8_t>> bytes;
   try {
     bytes = getBytes(name);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -48,6 +49,7 @@ struct Voice {
   media::MixerStream* stream = nullptr;
   int64_t startFrame = 0;
   int64_t passFrames = 0;
+  int64_t streamOffset = 0;  // frames between the stream's own start and this voice's start
   int64_t mixed = 0;  // frames of the current pass
   int loopsLeft = 0;
   float gainL = 1;
@@ -59,6 +61,8 @@ struct Slot {
   std::shared_ptr<SoundChannel> channel;
   std::shared_ptr<const PcmData> pcm;
   std::shared_ptr<media::MixerStream> stream;
+  int64_t streamStart = 0;  // the frame the stream decodes from
+  bool singlePass = false;  // played once: it may be parked when stopped
 };
 
 struct Mixer::Impl {
@@ -76,6 +80,22 @@ struct Mixer::Impl {
   bool refusedLogged = false;
   // Channels started at or past the end: they complete in the next pump.
   std::vector<std::shared_ptr<SoundChannel>> endedAtStart;
+  // Streams opened and started ahead by prepareStream, by path (main thread only).
+  struct PreparedStream {
+    std::shared_ptr<media::MixerStream> stream;
+    int64_t frames = 0;
+  };
+  std::map<std::string, std::vector<PreparedStream>> preparedStreams;
+  // A stream played once and stopped (a pause), kept with the frame it stopped at for a play
+  // of its file that starts there (the resume), which goes on with it without opening or
+  // seeking the file. One per file; main thread only.
+  struct ParkedStream {
+    std::shared_ptr<media::MixerStream> stream;
+    int64_t streamStart = 0;
+    int64_t frame = 0;
+    int64_t frames = 0;
+  };
+  std::map<std::string, ParkedStream> parkedStreams;
 
   // Null device.
   std::vector<float> scratch = std::vector<float>(static_cast<size_t>(BUFFER_FRAMES) * 2);
@@ -113,7 +133,8 @@ struct Mixer::Impl {
   void addStream(const std::shared_ptr<media::MixerStream>& s) {
     {
       std::lock_guard<std::mutex> l(decoderLock);
-      streams.push_back(s);
+      // A parked stream played again may still be in the list.
+      if (std::find(streams.begin(), streams.end(), s) == streams.end()) streams.push_back(s);
     }
     startDecoder();
     decoderWake.notify_one();
@@ -224,7 +245,7 @@ void Mixer::mix(float* out, int frames) {
       // What the stream has ready, then its pass length: frames past a pass that ended short
       // are only taken once that end is known.
       const int64_t ready = v.stream ? v.stream->available() : 0;
-      if (v.stream) v.passFrames = std::min(v.passFrames, v.stream->passFrames());
+      if (v.stream) v.passFrames = std::min(v.passFrames, v.stream->passFrames() - v.streamOffset);
       int64_t left = v.passFrames - v.mixed;
       if (left <= 0) {
         // An empty pass repeats nothing.
@@ -318,15 +339,32 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   Slot slot;
   slot.channel = channel;
   int64_t passFrames = sound->frames() - startFrame;
+  int64_t streamOffset = 0;
   if (sound->isStreamed()) {
-    std::string error;
-    auto decoder = media::VorbisStream::openFile(sound->path(), &error);
-    if (!decoder) {
-      KLOG_ERROR("Cannot stream " + sound->path() + ": " + error);
-      return nullptr;
+    slot.singlePass = loops == 0;
+    slot.streamStart = startFrame;
+    auto parked = impl_->parkedStreams.find(sound->path());
+    auto ready = impl_->preparedStreams.find(sound->path());
+    if (parked != impl_->parkedStreams.end() && loops == 0 && parked->second.frame == startFrame &&
+        parked->second.frames == sound->frames()) {
+      slot.stream = std::move(parked->second.stream);
+      slot.streamStart = parked->second.streamStart;
+      streamOffset = startFrame - slot.streamStart;
+      impl_->parkedStreams.erase(parked);
+    } else if (ready != impl_->preparedStreams.end() && !ready->second.empty() && startFrame == 0 && loops == 0 &&
+               ready->second.back().frames == passFrames) {
+      slot.stream = std::move(ready->second.back().stream);
+      ready->second.pop_back();
+    } else {
+      std::string error;
+      auto decoder = media::VorbisStream::openFile(sound->path(), &error);
+      if (!decoder) {
+        KLOG_ERROR("Cannot stream " + sound->path() + ": " + error);
+        return nullptr;
+      }
+      slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
+      slot.stream->fill(STREAM_PREFILL);
     }
-    slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
-    slot.stream->fill(STREAM_PREFILL);
   } else {
     slot.pcm = sound->pcm();
   }
@@ -342,6 +380,7 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
     v.stream = slot.stream.get();
     v.startFrame = startFrame;
     v.passFrames = passFrames;
+    v.streamOffset = streamOffset;
     v.loopsLeft = loops;
     v.gainL = static_cast<float>(transform.leftGain());
     v.gainR = static_cast<float>(transform.rightGain());
@@ -355,16 +394,45 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   return channel;
 }
 
+void Mixer::prepareStream(const std::string& path) {
+  // Two: a play is often started again at once where it started (the game's music starters
+  // set the position right after starting the music).
+  constexpr std::size_t kReady = 2;
+  std::vector<Impl::PreparedStream>& ready = impl_->preparedStreams[path];
+  while (ready.size() < kReady) {
+    std::string error;
+    auto decoder = media::VorbisStream::openFile(path, &error);
+    if (!decoder) return;
+    const int64_t frames = decoder->frames();
+    // The sounds made from these streams skip their own opening, and its report.
+    if (decoder->claimedFrames() > frames && ready.empty()) {
+      KLOG_ERROR("Ogg Vorbis sound " + path + " claims " + std::to_string(decoder->claimedFrames()) +
+                 " frames but holds " + std::to_string(frames) + "; it plays the frames it holds");
+    }
+    // As start() makes a play from the start without repeats.
+    auto stream = std::make_shared<media::MixerStream>(std::move(decoder), 0, frames, 1);
+    stream->fill(STREAM_PREFILL);
+    ready.push_back({std::move(stream), frames});
+  }
+}
+
+int64_t Mixer::preparedStreamFrames(const std::string& path) const {
+  auto it = impl_->preparedStreams.find(path);
+  return it == impl_->preparedStreams.end() || it->second.empty() ? -1 : it->second.back().frames;
+}
+
 void Mixer::stopChannel(SoundChannel& channel) {
   std::erase_if(impl_->endedAtStart, [&](const auto& c) { return c.get() == &channel; });
   int v = channel.voice_;
   if (v < 0) return;
   Slot old;
+  int64_t stoppedAt = -1;  // the frame a stream played once stopped at
   {
     std::lock_guard<std::mutex> l(impl_->lock);
     Voice& voice = impl_->voices[v];
     if (voice.active && voice.generation == channel.generation_) {
       channel.finalPosition_ = impl_->positionOf(voice, channel.startMs_);
+      if (!voice.finished && voice.mixed < voice.passFrames) stoppedAt = voice.startFrame + voice.mixed;
       impl_->release(voice);
       old = std::move(impl_->slots[v]);
       impl_->slots[v] = Slot();
@@ -372,6 +440,15 @@ void Mixer::stopChannel(SoundChannel& channel) {
   }
   channel.voice_ = -1;
   channel.ended_ = true;
+  // Parked only when a play from the stopped position starts at that very frame.
+  const std::shared_ptr<Sound> sound = channel.sound_.lock();
+  if (old.stream && old.singlePass && stoppedAt >= 0 && sound &&
+      static_cast<int64_t>(std::floor(channel.finalPosition_ * RATE / 1000.0)) == stoppedAt) {
+    Impl::ParkedStream& parked = impl_->parkedStreams[sound->path()];
+    if (parked.stream) parked.stream->cancelled = true;
+    old.stream->cancelled = false;
+    parked = {old.stream, old.streamStart, stoppedAt, sound->frames()};
+  }
   // `old` goes here, outside the lock: it may hold the last reference to the channel.
 }
 

@@ -8,6 +8,7 @@
 // thread, and completions are queued for pump() to dispatch on the main thread.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -43,6 +44,14 @@ class Mixer {
   // queued completions are dispatched to channels not stopped meanwhile, and an underrun seen
   // since the last pump is logged (once per run).
   void pump();
+
+  // Opens the Ogg Vorbis file at `path` and decodes its start now, for the next plays of a
+  // streamed sound of that path from its start without repeats, which then neither open nor
+  // decode before they return. Each play takes one; two are kept ready (nothing when the file
+  // cannot be opened).
+  void prepareStream(const std::string& path);
+  // The length in frames of the stream ready for `path`, or -1 when none is.
+  int64_t preparedStreamFrames(const std::string& path) const;
 
   // Voices in use now.
   int activeVoices() const;

@@ -117,7 +117,22 @@ std::shared_ptr<Sound> Sound::fromPcm(PcmData pcm) {
   return s;
 }
 
+std::shared_ptr<Sound> Sound::fromSamples(std::shared_ptr<const PcmData> pcm) {
+  if (!pcm) return nullptr;
+  std::shared_ptr<Sound> s(new Sound());
+  s->frames_ = pcm->frames();
+  s->pcm_ = std::move(pcm);
+  return s;
+}
+
 std::shared_ptr<Sound> Sound::stream(const std::string& path) {
+  std::shared_ptr<Sound> s(new Sound());
+  s->streamed_ = true;
+  s->path_ = path;
+  // A stream opened ahead for this file knows its length already.
+  const Mixer* mixer = Mixer::openInstance();
+  s->frames_ = mixer != nullptr ? mixer->preparedStreamFrames(path) : -1;
+  if (s->frames_ >= 0) return s;
   std::string error;
   auto probe = media::VorbisStream::openFile(path, &error);
   if (!probe) {
@@ -125,10 +140,7 @@ std::shared_ptr<Sound> Sound::stream(const std::string& path) {
     return nullptr;
   }
   reportClaimedLength(*probe, " " + path);
-  std::shared_ptr<Sound> s(new Sound());
-  s->streamed_ = true;
   s->frames_ = probe->frames();
-  s->path_ = path;
   return s;
 }
 

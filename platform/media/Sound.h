@@ -32,6 +32,8 @@ class Sound : public std::enable_shared_from_this<Sound> {
   static std::shared_ptr<Sound> stream(const std::string& path);
   // A sound made of samples already at the mixer's rate (tests, generated sounds).
   static std::shared_ptr<Sound> fromPcm(PcmData pcm);
+  // A new sound over samples that other sounds may share (they are never changed).
+  static std::shared_ptr<Sound> fromSamples(std::shared_ptr<const PcmData> pcm);
 
   ~Sound();
   Sound(const Sound&) = delete;

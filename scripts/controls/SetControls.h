@@ -222,6 +222,16 @@ class SetControls : public kettrin::behavior::SceneScript {
   void drawRows();
   void drawItems();
   void place(const std::string& alignment, double x, double y);
+  // Everything the drawing reads, written into `key`; false when the drawing reads something
+  // the key cannot hold (values of other behaviours and game attributes), so that the frame
+  // is always painted.
+  bool drawingInputs(std::string& key);
+
+  // The inputs of the frame last painted, after its painting: a frame with the same inputs
+  // would paint the same picture, so the picture and its instance are kept.
+  std::string paintedInputs_;
+  std::string frameInputs_;
+  bool paintedValid_ = false;
 
   // The open/close cycle of the menu's fades: moved on by every opening.
   uint64_t fadeGeneration_ = 0;

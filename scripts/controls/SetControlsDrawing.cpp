@@ -1,6 +1,8 @@
 // The controls menu's drawing: on every drawn frame the whole menu is painted anew into the
-// "Menu Image" and shown on the HUD as a new image instance at the menu's opacity.
+// "Menu Image" and shown on the HUD as a new image instance at the menu's opacity, unless
+// nothing that the painting reads has changed since the last one.
 #include <cmath>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -40,7 +42,106 @@ std::string elementText(const Value& v, double index) {
   return v.isList() && i >= 0 ? text::item(v.list(), static_cast<std::size_t>(i)) : std::string("null");
 }
 
+// Appends values to a key without allocating once the key has grown: numbers by their bits,
+// texts with their length first.
+struct KeyWriter {
+  std::string& key;
+  void bits(const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); }
+  void number(double v) { bits(&v, sizeof v); }
+  void pointer(const void* p) { bits(&p, sizeof p); }
+  void text(std::string_view t) {
+    const std::size_t n = t.size();
+    bits(&n, sizeof n);
+    key.append(t);
+  }
+  void picture(const std::shared_ptr<platform::BitmapData>& image) {
+    pointer(image.get());
+    number(image ? static_cast<double>(image->version()) : 0);
+  }
+  void actor(kettrin::models::Actor* a) {
+    pointer(a);
+    if (a == nullptr) return;
+    number(a->isAlive() ? 1 : 0);
+    text(a->currAnimationName);
+    picture(a->getCurrentImage());
+    number(a->getScreenX());
+    number(a->getScreenY());
+  }
+  // False for a value that is no text, number, flag or actor.
+  bool value(const Value& v) {
+    if (v.isText()) {
+      text(v.text());
+    } else if (v.isNull()) {
+      text("\x01null");
+    } else if (v.isNumber() || v.isBool()) {
+      number(platform::asNumber(v));
+      number(v.isBool() ? 2 : v.isInt() ? 1 : 0);
+    } else if (v.kind() == Value::Kind::Object) {
+      actor(v.as<kettrin::models::Actor>());
+    } else {
+      return false;
+    }
+    return true;
+  }
+  bool list(const platform::ListPtr& l) {
+    pointer(l.get());
+    if (!l) return true;
+    number(static_cast<double>(l->size()));
+    for (const Value& v : *l)
+      if (!value(v)) return false;
+    return true;
+  }
+};
+
 }  // namespace set_controls_drawing
+
+bool SetControls::drawingInputs(std::string& key) {
+  using set_controls_drawing::live;
+  key.clear();
+  set_controls_drawing::KeyWriter k{key};
+  k.number(kettrin::Engine::SCALE);
+  k.picture(_MenuImage);
+  k.picture(_ScrollbarBackgroundImage);
+  k.picture(_ScrollbarImage);
+  k.pointer(_MenuInstance.get());
+  k.pointer(_MenuInstance ? _MenuInstance->parent() : nullptr);
+  for (const platform::ListPtr* l : {&_MenuWindows, &_MenuOptions, &_ControlsList, &_DisplayPositions,
+                                     &_GamepadValues, &_OptionInformation, &_MenuActorsIndexes, &_MenuActorsList})
+    if (!k.list(*l)) return false;
+  // Items that show other behaviours' values or game attributes are read anew every frame.
+  if (_OptionInformation)
+    for (const Value& entry : *_OptionInformation)
+      if (entry.isText() && (entry.text().find("Attribute") != std::string::npos ||
+                             entry.text().find("GlobalValue") != std::string::npos))
+        return false;
+  // The first key of every control the rows name.
+  if (_ControlsList)
+    for (const Value& entry : *_ControlsList) {
+      if (!entry.isText()) continue;
+      const std::string_view e = entry.text();
+      const std::size_t from = e.find(',');
+      if (from == std::string_view::npos) continue;
+      const std::size_t to = e.find(',', from + 1);
+      const std::string control(e.substr(from + 1, to == std::string_view::npos ? to : to - from - 1));
+      const std::vector<int32_t>* keys = kettrin::Input::getKeys(control);
+      k.number(keys != nullptr && !keys->empty() ? keys->front() : 0);
+    }
+  for (const std::string* t : {&_ScrollbarDimensions, &_ScrollbarXandYPositions, &_MenuMode, &_HighlightFontUse,
+                               &_DescriptionXandYPositions, &_CursorAnimations, &_MenuCursorOffsets, &_TexttoDraw})
+    k.text(*t);
+  for (double v : {_CurrentOption, _CurrentControl, _InitialDisplay, _InitialDisplayIncrement, _ControlstoSet,
+                   _SpacebetweenLines, _ActorInformationX, static_cast<double>(_ScrollbarBackgroundColor),
+                   static_cast<double>(_ScrollbarColor), _Blink ? 1.0 : 0.0, _UseScrollbar ? 1.0 : 0.0,
+                   rowPastEndLogged_ ? 1.0 : 0.0, fontMissLogged_ ? 1.0 : 0.0, imageRefusalLogged_ ? 1.0 : 0.0})
+    k.number(v);
+  for (const void* p : {static_cast<const void*>(_MenuFont), static_cast<const void*>(_HighlightFont),
+                        static_cast<const void*>(_CurrentFont)})
+    k.pointer(p);
+  k.actor(live(_MenuWindowActor));
+  k.actor(live(_OptionCursorActor));
+  k.actor(live(_MenuCursorActor));
+  return true;
+}
 
 SetControls::Font* SetControls::findFont(const std::string& name) { return FontbyName::_customBlock_FontbyName(name); }
 
@@ -249,6 +350,12 @@ void SetControls::onDraw() {
     _Blink = false;
   }
   _ControlOn = true;
+  // A frame whose inputs are those of the frame last painted would paint the same picture:
+  // the picture and its instance stay, at the menu's opacity now.
+  if (paintedValid_ && _MenuInstance && drawingInputs(frameInputs_) && frameInputs_ == paintedInputs_) {
+    _MenuInstance->setAlpha(_MenuOpacity / 100);
+    return;
+  }
   if (_MenuInstance) removeImage(_MenuInstance.get());
   clearImage(_MenuImage);
   clearImage(_ScrollbarBackgroundImage);
@@ -313,6 +420,7 @@ void SetControls::onDraw() {
       std::make_shared<platform::Bitmap>(_MenuImage, "auto", false));
   _MenuInstance->setAlpha(_MenuOpacity / 100);
   attachImageToHUD(_MenuInstance.get(), 0, 0);
+  paintedValid_ = drawingInputs(paintedInputs_);
 }
 
 }  // namespace scripts::controls

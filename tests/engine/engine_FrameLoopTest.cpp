@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/behavior/TimedTask.h"
@@ -80,6 +81,45 @@ TEST_F(FrameLoopTest, PhasesOfOneStepRunInOrder) {
   // The one-step input flags were cleared after the step.
   EXPECT_FALSE(Input::mousePressed);
   EXPECT_TRUE(e.tasks->empty());
+}
+
+TEST_F(FrameLoopTest, TheControlPollSeesTheControlsOfItsStartEvenWhenAListenerStepsAgain) {
+  Engine& e = f.start();
+  Input::define("Jump", {88});
+  Input::define("Zoom", {90});
+  std::string calls;
+  bool nested = false;
+  auto listen = [&](const std::string& control, std::function<void()> also) {
+    auto& list = (*e.whenKeyPressedListeners)[control];
+    if (!list) list = ControlListeners::create();
+    list->add([&calls, control, also](bool pressed, bool, ControlListeners&) {
+      if (pressed) calls += control + ";";
+      if (also) also();
+    });
+    e.hasKeyPressedListeners = true;
+  };
+  // Jump's listener registers Zoom (pressed too, and after Jump in the poll's order) and runs a
+  // whole step inside the poll: the inner poll sees Zoom, the outer one only the controls it
+  // started with.
+  listen("Jump", [&] {
+    if (nested) return;
+    nested = true;
+    listen("Zoom", nullptr);
+    e.update(Engine::STEP_SIZE);
+  });
+  Input::simulateKeyPress("Jump");
+  Input::simulateKeyPress("Zoom");
+  f.frame(15);
+  EXPECT_EQ(calls, "Jump;Jump;Zoom;");
+  // Both in the next poll.
+  calls.clear();
+  Input::simulateKeyRelease("Jump");
+  Input::simulateKeyRelease("Zoom");
+  f.frame(10);
+  Input::simulateKeyPress("Jump");
+  Input::simulateKeyPress("Zoom");
+  f.frame(10);
+  EXPECT_EQ(calls, "Jump;Zoom;");
 }
 
 TEST_F(FrameLoopTest, FinishedTaskLeavesAndTheNextStillRunsInTheSameStep) {

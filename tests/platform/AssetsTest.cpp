@@ -106,6 +106,28 @@ TEST_F(AssetRoot, BitmapCacheSharesOneBitmapPerName) {
   EXPECT_NE(logLines_[0].find("Cannot decode image assets/data/a.txt: "), std::string::npos) << logLines_[0];
 }
 
+TEST_F(AssetRoot, PicturesPreparedAheadAreHandedOutOnceWithTheSamePixels) {
+  // Decoded on the worker: taken once, then gone; a file that is no picture is never ready.
+  Assets::preparePicture("assets/data/img.png");
+  Assets::preparePicture("assets/data/a.txt");
+  Assets::waitForPreparedPictures();
+  std::shared_ptr<BitmapData> taken = Assets::takePreparedPicture("assets/data/img.png");
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->width(), 2);
+  EXPECT_EQ(taken->getPixel32(1, 0), 0xFF00FF00u);
+  EXPECT_EQ(Assets::takePreparedPicture("assets/data/img.png"), nullptr) << "handed out once";
+  EXPECT_EQ(Assets::takePreparedPicture("assets/data/a.txt"), nullptr);
+  EXPECT_TRUE(logLines_.empty()) << "the worker logs nothing; the main thread's own decode does";
+
+  // Pictures of another asset root are forgotten with it.
+  fs::copy_file(root_ / "data" / "img.png", root_ / "data" / "img2.png");
+  Assets::preparePicture("assets/data/img2.png");
+  Assets::setRoot(base_.string());
+  Assets::waitForPreparedPictures();
+  Assets::setRoot(root_.string());
+  EXPECT_EQ(Assets::takePreparedPicture("assets/data/img2.png"), nullptr);
+}
+
 TEST_F(AssetRoot, PreloaderFillsTheCacheAndCompletesOnceInALaterStep) {
   auto lib = std::make_shared<AssetLibrary>("default");
   lib->setPreload("assets/data/a.txt", true);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/assets/Assets.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundChannel.h"
@@ -218,6 +219,89 @@ TEST_F(SoundTest, EachPlayOfAStreamHasItsOwnDecoder) {
   EXPECT_EQ(doneA, 1);
 }
 
+TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
+  audio::AudioClip tone = audio::sineTone(44100, 2, 523, 300, 0.4);
+  for (int64_t i = 0; i < tone.frames(); ++i) tone.samples[2 * i + 1] *= 0.5f;
+  const auto bytes = audio::encodeOgg(tone);
+  const std::string path = writeTemp("prepared.ogg", bytes);
+  auto whole = Sound::decode(bytes);
+  ASSERT_NE(whole, nullptr);
+  auto a = whole->play();
+  const int frames = static_cast<int>(whole->frames());
+  const std::vector<float> expected = mixFrames(frames);
+  a->stop();
+
+  // Two plays from the start take the two streams made ahead; the length is known from them.
+  Mixer::get().prepareStream(path);
+  EXPECT_EQ(Mixer::get().preparedStreamFrames(path), whole->frames());
+  auto streamed = Sound::stream(path);
+  ASSERT_NE(streamed, nullptr);
+  EXPECT_EQ(streamed->frames(), whole->frames());
+  for (int play = 0; play < 3; ++play) {
+    SCOPED_TRACE(play);
+    auto b = streamed->play();
+    ASSERT_NE(b, nullptr);
+    const std::vector<float> got = mixFrames(frames);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-4) << "sample " << i;
+    b->stop();
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), play == 0 ? whole->frames() : -1);
+  }
+  // A play from elsewhere, or repeated, opens its own stream and leaves a prepared one ready.
+  Mixer::get().prepareStream(path);
+  streamed->play(100)->stop();
+  streamed->play(0, 1)->stop();
+  EXPECT_EQ(Mixer::get().preparedStreamFrames(path), whole->frames());
+
+  // A sound prepared by name: each lookup a new sound over the same samples, until the cache
+  // is cleared.
+  Assets::setRoot(tempDir().string());
+  EXPECT_FALSE(Assets::prepareSound("assets/missing.ogg"));
+  fs::create_directories(tempDir() / "sfx");
+  fs::copy_file(path, tempDir() / "sfx" / "p.ogg", fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(Assets::prepareSound("assets/sfx/p.ogg"));
+  auto first = Assets::getSound("assets/sfx/p.ogg");
+  auto second = Assets::getSound("assets/sfx/p.ogg");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->pcm(), second->pcm());
+  first->close();
+  EXPECT_NE(Assets::getSound("assets/sfx/p.ogg")->pcm(), nullptr) << "closing one leaves the samples to the others";
+  Assets::clearCache();
+  EXPECT_NE(Assets::getSound("assets/sfx/p.ogg")->pcm(), second->pcm()) << "decoded anew";
+  Assets::setRoot("");
+}
+
+TEST_F(SoundTest, AStreamStoppedAndPlayedAgainFromWhereItStoppedGoesOnWithoutTheFile) {
+  audio::AudioClip tone = audio::sineTone(44100, 2, 523, 400, 0.4);
+  for (int64_t i = 0; i < tone.frames(); ++i) tone.samples[2 * i + 1] *= 0.5f;
+  const auto bytes = audio::encodeOgg(tone);
+  const std::string path = writeTemp("paused.ogg", bytes);
+  auto whole = Sound::decode(bytes);
+  ASSERT_NE(whole, nullptr);
+  auto streamed = Sound::stream(path);
+  ASSERT_NE(streamed, nullptr);
+
+  // A pause as the engine's channels make it: stopped at a position, played again from it.
+  auto a = streamed->play(20);
+  mixFrames(Mixer::BUFFER_FRAMES * 5);
+  const double at = a->position();
+  a->stop();
+  fs::remove(path);
+  auto b = streamed->play(at);
+  ASSERT_NE(b, nullptr) << "the stopped stream goes on: the file is not opened again";
+  const int frames = static_cast<int>(whole->frames() - static_cast<int64_t>(std::floor(at * 48)));
+  const std::vector<float> got = mixFrames(frames);
+  b->stop();
+  auto c = whole->play(at);
+  const std::vector<float> expected = mixFrames(frames);
+  c->stop();
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-4) << "sample " << i;
+  EXPECT_EQ(Mixer::get().underruns(), 0u);
+  // Only a play from that very position takes it: elsewhere, the file is needed again.
+  EXPECT_EQ(streamed->play(0), nullptr);
+}
+
 TEST_F(SoundTest, ChainedLinksAreEachConvertedFromTheirOwnRateAndChannelsWholeAndStreamed) {
   struct Link {
     int rate, channels;
@@ -320,6 +404,15 @@ TEST_F(SoundTest, AStreamWhoseLastPageClaimsALengthItLacksIsAsLongAsItsData) {
     EXPECT_GE(streamed->frames(), tone.frames());
     EXPECT_LT(streamed->frames(), tone.frames() + 2048);
     EXPECT_NEAR(streamed->length(), 2000, 45);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("claims " + std::to_string(int64_t{1} << power)), std::string::npos) << lines[0];
+    // A stream opened ahead for the file tells the same once, and gives the same length.
+    lines.clear();
+    Mixer::get().prepareStream(path);
+    auto prepared = Sound::stream(path);
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->frames(), streamed->frames());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find(path), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("claims " + std::to_string(int64_t{1} << power)), std::string::npos) << lines[0];

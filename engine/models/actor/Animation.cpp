@@ -60,14 +60,23 @@ Animation::~Animation() {
   if (it != allAnimations.end()) allAnimations.erase(it);
 }
 
+std::string Animation::pictureName(int32_t spriteID, int32_t animID) {
+  return "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(spriteID) + "-" + std::to_string(animID) +
+         ".png";
+}
+
 void Animation::loadGraphics() {
   if (graphicsLoaded || !parent) return;
-  const std::string path = "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(parent->ID) + "-" +
-                           std::to_string(animID) + ".png";
+  const std::string path = pictureName(parent->ID, animID);
   const auto count = static_cast<std::size_t>(std::max(frameCount, 0));
-  const std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(path);
+  // Decoded ahead when the scene was loaded, else now.
+  std::shared_ptr<platform::BitmapData> strip = platform::Assets::takePreparedPicture(path);
+  std::optional<std::vector<uint8_t>> bytes;
   std::string why;
-  std::shared_ptr<platform::BitmapData> strip = bytes ? platform::BitmapData::decode(*bytes, path, &why) : nullptr;
+  if (!strip) {
+    bytes = platform::Assets::getBytes(path);
+    strip = bytes ? platform::BitmapData::decode(*bytes, path, &why) : nullptr;
+  }
   if (!strip) {
     const std::string problem = bytes ? "Cannot decode image " + path + " (" + why + ")" : "Missing image " + path;
     KLOG_ERROR(problem + " of animation " + animName + " of sprite " + parent->name + "; shown as the placeholder");

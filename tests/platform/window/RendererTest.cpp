@@ -452,6 +452,69 @@ TEST_F(Renderer, RenderNodesDrawInListOrderBetweenBatches) {
   expectPixels(shot, {{2, 10, 0xFFFF0000}, {7, 10, 0xFF00FF00}, {12, 10, 0xFF0000FF}});
 }
 
+TEST_F(Renderer, WhatAnOpaqueBitmapOverTheWholeWindowCoversIsNotDrawnAndTheFrameLooksTheSame) {
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  // Under the cover: a red shape and a bitmap whose pixels change every frame.
+  Shape under;
+  fillRect(under.graphics(), 0xFF0000, 0, 0, 128, 64);
+  auto changing = std::make_shared<BitmapData>(8, 8, true, 0xFF00FF00);
+  Bitmap below(changing);
+  // Over the cover: a half-transparent white bar.
+  Shape over;
+  fillRect(over.graphics(), 0xFFFFFF, 0, 40, 128, 10, 0.5);
+
+  struct Cover {
+    const char* what;
+    int width, height, x;
+    double alpha;
+    bool holed;   // one pixel of the cover is transparent
+    bool node;    // a custom GL node is drawn under the cover
+    bool covers;  // the cover hides what is under it
+  };
+  const Cover cases[] = {
+      {"opaque over the whole window", 128, 64, 0, 1, false, false, true},
+      {"larger than the window", 140, 70, -4, 1, false, false, true},
+      {"one pixel short on the right", 127, 64, 0, 1, false, false, false},
+      {"moved right by a pixel", 128, 64, 1, 1, false, false, false},
+      {"faded", 128, 64, 0, 0.99, false, false, false},
+      {"with a transparent pixel", 128, 64, 0, 1, true, false, false},
+      {"over a custom GL node", 128, 64, 0, 1, false, true, false},
+  };
+  uint32_t colour = 0xFF00FF00;
+  for (const Cover& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto coverData = std::make_shared<BitmapData>(c.width, c.height, true, 0xFF0000FF);
+    if (c.holed) coverData->setPixel32(100, 10, 0x00000000);
+    Bitmap cover(coverData);
+    cover.setX(c.x);
+    cover.setAlpha(c.alpha);
+    ClearNode node;
+    stage().addChild(&under);
+    stage().addChild(&below);
+    if (c.node) stage().addChild(&node);
+    stage().addChild(&cover);
+    stage().addChild(&over);
+    platform::Screenshot::capture(*app_->window());
+    colour ^= 0x00FFFF00;
+    changing->fillRect(platform::Rectangle(0, 0, 8, 8), colour);
+    const int uploads = renderer.uploads();
+    const auto shot = platform::Screenshot::capture(*app_->window());
+    // The changed bitmap is uploaded only where it can be seen.
+    EXPECT_EQ(renderer.uploads() - uploads, c.covers ? 0 : 1);
+    if (c.covers) {
+      expectPixels(shot, {{4, 4, 0xFF0000FF}, {60, 20, 0xFF0000FF}, {60, 45, 0xFF8080FF}, {127, 63, 0xFF0000FF}});
+    } else if (c.x > 0 || c.width < 128) {
+      expectPixels(shot, {{c.x > 0 ? 0 : 127, 20, 0xFFFF0000}, {60, 20, 0xFF0000FF}});
+    } else if (c.holed) {
+      expectPixels(shot, {{100, 10, 0xFFFF0000}, {60, 20, 0xFF0000FF}});
+    } else if (c.node) {
+      EXPECT_EQ(node.calls, 2);
+      expectPixels(shot, {{60, 20, 0xFF0000FF}});
+    }
+    while (stage().numChildren() > 1) stage().removeChildAt(1);
+  }
+}
+
 TEST_F(Renderer, GlHelpersSmoothOverTheCoreProfile) {
   EXPECT_TRUE(platform::gl::hasContext());
   EXPECT_GE(platform::gl::maxTextureSize(), 1024);

@@ -1,0 +1,348 @@
+// The engine's steps in every scene of the stand-in world, headless, with the game's scripts:
+//
+// 1. Heap allocations of the main thread per steady step: each scene is entered as the game brings the player
+//    into it (menus and screens as they are), left to settle, and its fixed steps are counted
+//    with the player standing, walking right and left, and jumping (a jump is made once before
+//    the counted one, so that what a first jump prepares is not counted); menus idle. A step
+//    is one engine update and the input's advance, as the frame loop runs them; "frame" counts
+//    whole headless frames (the step, the removal of dead actors and the scripts' drawing).
+// 2. The longest step of every scene over the playthrough's route, replayed headless from a
+//    fresh start to the credits: the main thread's CPU time of each headless frame (one step
+//    and the frame's script drawing), naming the section and the step number; a frame that
+//    enters a scene is counted apart as the scene's load (and the pictures the asset library
+//    decodes ahead on its worker are waited for after it, as a running game's frames leave it
+//    the time). Every step over the budget is listed, with the sounds it started and the
+//    resources it built.
+//
+//   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27] [--trace]
+//                      [--profile-step N]
+//
+// --trace prints the call stack of every allocation in a counted step (with the scenes chosen).
+// --profile-step N collects only route step N under callgrind
+// (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N).
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <execinfo.h>
+#include <valgrind/callgrind.h>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/SceneEntries.h"
+#include "engine/Data.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/models/GameModel.h"
+#include "engine/models/Resource.h"
+#include "platform/assets/Assets.h"
+#include "engine/models/Scene.h"
+#include "tests/support/playthrough/Route.h"
+#include "tests/support/playthrough/ScenarioDriver.h"
+#include "tests/support/scenario/Scenario.h"
+
+using kettrin::Engine;
+using kettrin::testing::Route;
+using kettrin::testing::RoutePlayer;
+using kettrin::testing::RouteResult;
+using kettrin::testing::RouteSection;
+using kettrin::testing::Scenario;
+using kettrin::testing::ScenarioDriver;
+
+namespace {
+
+struct Options {
+  double budgetMs = 1.0;
+  bool route = true;
+  bool steady = true;
+  bool trace = false;
+  int64_t profileStep = -1;
+  std::vector<int32_t> scenes;  // empty: all
+};
+
+Options parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string key = argv[i];
+    if (key == "--trace") {
+      o.trace = true;
+    } else if (key == "--no-route") {
+      o.route = false;
+    } else if (key == "--no-steady") {
+      o.steady = false;
+    } else if (key == "--profile-step" && i + 1 < argc) {
+      o.profileStep = std::atoll(argv[++i]);
+    } else if (key == "--budget" && i + 1 < argc) {
+      o.budgetMs = std::atof(argv[++i]);
+    } else if (key == "--scenes" && i + 1 < argc) {
+      std::stringstream list(argv[++i]);
+      for (std::string item; std::getline(list, item, ',');) o.scenes.push_back(std::atoi(item.c_str()));
+    } else {
+      std::fprintf(stderr, "engine_steps: unknown option %s\n", key.c_str());
+      std::exit(2);
+    }
+  }
+  return o;
+}
+
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+int32_t sceneOf(Engine& e) { return e.scene != nullptr ? e.scene->getID() : -1; }
+
+// ---- 1. allocations per steady step ----
+
+struct Count {
+  int64_t max = -1;  // -1: not measured
+  std::vector<int64_t> perStep;
+  void add(int64_t n) {
+    max = std::max(max, n);
+    perStep.push_back(n);
+  }
+  int64_t median() const {
+    std::vector<int64_t> sorted = perStep;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  }
+  int withAllocations() const {
+    return static_cast<int>(std::count_if(perStep.begin(), perStep.end(), [](int64_t n) { return n > 0; }));
+  }
+};
+
+bool gTrace = false;
+std::thread::id gMainThread;
+
+void printStack(std::size_t size) {
+  if (std::this_thread::get_id() != gMainThread) return;
+  bench::gOnAllocation = nullptr;  // backtrace may allocate
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
+  backtrace_symbols_fd(frames + 1, n - 1, 2);
+  bench::gOnAllocation = printStack;
+}
+
+// `n` fixed steps as the frame loop runs them, each counted.
+void countSteps(Engine& e, int n, Count& c) {
+  for (int i = 0; i < n; ++i) {
+    const int64_t before = bench::threadAllocationCount();
+    if (gTrace) bench::gOnAllocation = printStack;
+    e.update(Engine::STEP_SIZE);
+    kettrin::Input::update();
+    bench::gOnAllocation = nullptr;
+    c.add(bench::threadAllocationCount() - before);
+  }
+}
+
+void countFrames(Scenario& s, int n, Count& c) {
+  for (int i = 0; i < n; ++i) {
+    const int64_t before = bench::threadAllocationCount();
+    if (gTrace) bench::gOnAllocation = printStack;
+    s.step();
+    bench::gOnAllocation = nullptr;
+    c.add(bench::threadAllocationCount() - before);
+  }
+}
+
+struct Steady {
+  int32_t scene;
+  std::string name;
+  Count stand, walk, jump, frame;
+  int32_t endScene = -1;
+};
+
+Steady steadyOf(int32_t id, const std::string& name) {
+  const std::optional<bench::Entry> entry = bench::playerEntry(id);
+  Scenario::Start start;
+  start.scene = id;
+  if (entry) {
+    start.player = {{entry->x, entry->y}};
+    start.playerType = entry->type;
+  }
+  Scenario s(start);
+  Steady r{id, name, {}, {}, {}, {}, -1};
+  Engine& e = s.engine();
+  s.step(150);  // falls to the floor, the scene's opening fades and tweens end
+  countSteps(e, 100, r.stand);
+  countFrames(s, 50, r.frame);
+  if (entry) {
+    for (const char* way : {"Right", "Left"}) {
+      s.press(way);
+      s.step(30);
+      countSteps(e, 50, r.walk);
+      s.release(way);
+      s.step(20);
+    }
+    for (int round = 0; round < 2; ++round) {
+      s.press("Jump");
+      if (round == 1) countSteps(e, 25, r.jump); else s.step(25);
+      s.release("Jump");
+      if (round == 1) countSteps(e, 75, r.jump); else s.step(75);
+    }
+  }
+  r.endScene = sceneOf(e);
+  return r;
+}
+
+// "median max k/n": allocations in the median step, the most in one step, and how many of the
+// counted steps allocated at all (a step with an event: a sound started, an actor made, a new
+// contact, an animation switched).
+std::string cell(const Count& c) {
+  if (c.max < 0) return "-";
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld %lld %d/%zu", static_cast<long long>(c.median()),
+                static_cast<long long>(c.max), c.withAllocations(), c.perStep.size());
+  return text;
+}
+
+// ---- 2. the longest step over the route ----
+
+struct StepTime {
+  double cpuMs = 0;
+  int64_t step = -1;
+  std::string what;  // what the step first used or started, for the steps over the budget
+};
+
+struct SceneTimes {
+  StepTime longest;
+  StepTime load;
+  int steps = 0;
+  double totalMs = 0;
+};
+
+// The harness's driver, timing each step (one headless frame).
+class TimedDriver : public ScenarioDriver {
+ public:
+  using ScenarioDriver::ScenarioDriver;
+  void step() override {
+    Engine& e = engine();
+    // Every load makes the scene's tables anew, a reload of the same scene too.
+    const void* before = e.regions.get();
+    const std::size_t sounds = scenario().sounds().size();
+    const std::size_t built = resourcesBuilt();
+    const bool profiled = steps() + 1 == profileStep;
+    if (profiled) CALLGRIND_TOGGLE_COLLECT;
+    const double t0 = threadCpuMs();
+    ScenarioDriver::step();
+    const double ms = threadCpuMs() - t0;
+    if (profiled) CALLGRIND_TOGGLE_COLLECT;
+    const int32_t id = sceneOf(e);
+    SceneTimes& t = scenes[id];
+    StepTime now{ms, steps(), {}};
+    if (ms > budgetMs) now.what = happened(sounds, built);
+    if (e.regions.get() != before) {
+      if (ms > t.load.cpuMs) t.load = now;
+      // The frames of a running game leave the asset library's worker its time; here frames
+      // follow each other at once, so the pictures it prepares are waited for after a load.
+      platform::Assets::waitForPreparedPictures();
+      return;
+    }
+    ++t.steps;
+    t.totalMs += ms;
+    if (ms > t.longest.cpuMs) t.longest = now;
+    if (ms > budgetMs) over.emplace_back(id, now);
+  }
+  double budgetMs = 1.0;
+  int64_t profileStep = -1;
+  std::map<int32_t, SceneTimes> scenes;
+
+ private:
+  static std::size_t resourcesBuilt() {
+    kettrin::Data* data = kettrin::Data::get();
+    return data != nullptr && data->resources ? data->resources->map.size() : 0;
+  }
+  // The resources built and the sounds started since the counts given.
+  std::string happened(std::size_t sounds, std::size_t built) {
+    std::string what;
+    const auto& played = scenario().sounds();
+    for (std::size_t i = sounds; i < played.size(); ++i) what += " sound " + std::to_string(played[i].soundID);
+    if (resourcesBuilt() != built) {
+      for (const auto& [key, resource] : kettrin::Data::get()->resources->map) {
+        if (known_.count(key) || resource == nullptr) continue;
+        what += " built " + resource->sID;
+      }
+    }
+    for (const auto& [key, resource] : kettrin::Data::get()->resources->map) known_.insert(key);
+    return what;
+  }
+  std::set<int32_t> known_;
+
+ public:
+  std::vector<std::pair<int32_t, StepTime>> over;
+};
+
+std::string sectionAt(const RouteResult& r, int64_t step) {
+  for (const auto& [section, end] : r.sectionEnds)
+    if (step <= end) return section;
+  return "?";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options o = parse(argc, argv);
+  gTrace = o.trace;
+  gMainThread = std::this_thread::get_id();
+  std::vector<std::pair<int32_t, std::string>> scenes;
+  {
+    Scenario s({});
+    for (const auto& [id, scene] : *kettrin::models::GameModel::get()->scenes)
+      if (o.scenes.empty() || std::find(o.scenes.begin(), o.scenes.end(), id) != o.scenes.end())
+        scenes.emplace_back(id, scene->name);
+  }
+  std::map<int32_t, std::string> names(scenes.begin(), scenes.end());
+
+  if (o.steady) {
+    std::printf("Heap allocations of the main thread per step: median, most, steps that allocated / steps counted\n");
+    std::printf("(frame: whole headless frames of the player standing)\n");
+    std::printf("scene  %-24s %-16s %-16s %-16s %-16s\n", "name", "stand", "walk", "jump", "frame");
+    int64_t worst = 0;
+    for (const auto& [id, name] : scenes) {
+      const Steady r = steadyOf(id, name);
+      worst = std::max({worst, r.stand.median(), r.walk.median(), r.jump.median()});
+      std::string note;
+      if (r.endScene != id) note = "  (ended in " + std::to_string(r.endScene) + ")";
+      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s%s\n", id, name.c_str(), cell(r.stand).c_str(), cell(r.walk).c_str(),
+                  cell(r.jump).c_str(), cell(r.frame).c_str(), note.c_str());
+      std::fflush(stdout);
+    }
+    std::printf("the most allocations in a median step: %lld\n\n", static_cast<long long>(worst));
+  }
+
+  if (o.route) {
+    const Route route = Route::load(BRELLOW_ROUTE_DIR);
+    TimedDriver driver(route.sections.front(), true);
+    driver.budgetMs = o.budgetMs;
+    driver.profileStep = o.profileStep;
+    platform::Assets::waitForPreparedPictures();  // the first scene's load
+    RoutePlayer player(driver);
+    const RouteResult result = player.play(route, 0, route.sections.size());
+    if (!result.ok) std::printf("the route failed: %s\n", result.failure.c_str());
+    std::printf("Steps over the route, CPU ms of one headless frame (step and script drawing)\n");
+    std::printf("scene  %-24s %6s %8s %9s %7s %8s %9s\n", "name", "steps", "mean", "longest", "at step", "section",
+                "load ms");
+    double longest = 0;
+    for (const auto& [id, t] : driver.scenes) {
+      const std::string name = names.count(id) ? names[id] : "";
+      std::printf("%5d  %-24s %6d %8.3f %9.3f %7lld %8s %9.2f\n", id, name.c_str(), t.steps,
+                  t.steps > 0 ? t.totalMs / t.steps : 0.0, t.longest.cpuMs, static_cast<long long>(t.longest.step),
+                  sectionAt(result, t.longest.step).c_str(), t.load.cpuMs);
+      longest = std::max(longest, t.longest.cpuMs);
+    }
+    std::printf("%zu steps over %.1f ms; the longest step %.3f ms\n", driver.over.size(), o.budgetMs, longest);
+    for (const auto& [id, t] : driver.over)
+      std::printf("  scene %d step %lld (section %s): %.3f ms%s\n", id, static_cast<long long>(t.step),
+                  sectionAt(result, t.step).c_str(), t.cpuMs, t.what.c_str());
+  }
+  return 0;
+}

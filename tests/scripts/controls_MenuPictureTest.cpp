@@ -1,0 +1,136 @@
+// The controls menu's picture in the stand-in world, pixel for pixel against the pictures kept
+// in tests/scripts/pictures/: the option level with each option's description, the control
+// rows with the cursor and the scroll bar moved down, a row waiting for its input in both blink
+// phases, and the rows after a rebinding. A picture that differs is written beside the build's
+// other artefacts (<build>/test-artifacts/controls-pictures/) to be looked at.
+//
+// BRELLOW_WRITE_PICTURES=1 writes the kept pictures anew from what the menu draws now.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Key.h"
+#include "engine/behavior/Script.h"
+#include "platform/bitmap/BitmapData.h"
+#include "scripts/controls/SetControls.h"
+#include "support/scenario/Scenario.h"
+
+using kettrin::behavior::Script;
+using kettrin::testing::Scenario;
+using scripts::controls::SetControls;
+
+namespace controls_menu_picture_test {
+
+namespace fs = std::filesystem;
+
+const fs::path kPictures = fs::path(BRELLOW_TEST_DIR) / "scripts" / "pictures";
+
+SetControls* menuOf(const Scenario& s) { return dynamic_cast<SetControls*>(s.sceneScript("Set Controls")); }
+
+// Compares the menu image with the kept picture `name`; the differing pixels' count and the
+// first one in the message.
+void expectPicture(SetControls* menu, const std::string& name) {
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->_MenuImage) << name;
+  const platform::BitmapData& now = *menu->_MenuImage;
+  const fs::path kept = kPictures / (name + ".png");
+  if (std::getenv("BRELLOW_WRITE_PICTURES") != nullptr) {
+    fs::create_directories(kPictures);
+    const std::vector<uint8_t> png = now.encodePng();
+    std::ofstream(kept, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    return;
+  }
+  std::ifstream in(kept, std::ios::binary);
+  ASSERT_TRUE(in) << "no kept picture " << kept;
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::shared_ptr<platform::BitmapData> want = platform::BitmapData::decode(bytes, kept.string());
+  ASSERT_NE(want, nullptr) << kept;
+  ASSERT_EQ(now.width(), want->width()) << name;
+  ASSERT_EQ(now.height(), want->height()) << name;
+  int differing = 0;
+  std::string first;
+  for (int y = 0; y < now.height(); ++y) {
+    for (int x = 0; x < now.width(); ++x) {
+      const uint32_t a = now.getPixel32(x, y), b = want->getPixel32(x, y);
+      // Fully transparent pixels are equal whatever colour they carry.
+      if (a == b || ((a >> 24) == 0 && (b >> 24) == 0)) continue;
+      if (differing++ == 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "(%d, %d): %08X, kept %08X", x, y, a, b);
+        first = text;
+      }
+    }
+  }
+  if (differing > 0) {
+    const fs::path out = fs::path(BRELLOW_BUILD_DIR) / "test-artifacts" / "controls-pictures";
+    fs::create_directories(out);
+    const std::vector<uint8_t> png = now.encodePng();
+    std::ofstream(out / (name + ".png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+  }
+  EXPECT_EQ(differing, 0) << name << ": first at " << first;
+}
+
+// Into the controls menu from the options, as the options' row does, until it takes input and
+// has faded in.
+SetControls* openMenu(Scenario& s) {
+  EXPECT_TRUE(s.stepUntil([] { return !Script::isTransitioning(); }, 300));
+  Script::switchScene(41);
+  EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
+  Script::switchScene(40);
+  EXPECT_TRUE(s.stepUntil(
+      [&] {
+        SetControls* m = s.sceneID() == 40 ? menuOf(s) : nullptr;
+        return m != nullptr && m->_MenuOpen && !m->_StoppedMenu && m->_ControlOn && m->_MenuOpacity >= 100;
+      },
+      300));
+  return menuOf(s);
+}
+
+}  // namespace controls_menu_picture_test
+
+using namespace controls_menu_picture_test;
+
+TEST(ControlsMenuPicture, EveryLevelOfTheMenuDrawsAsKept) {
+  Scenario s({.scene = 4});
+  s.step(60);  // the start-up builds the bindings
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  s.step(5);
+  expectPicture(menu, "options-0");
+  for (int option = 1; option < 5; ++option) {
+    s.tap("Right");
+    s.step(2);
+    expectPicture(menu, "options-" + std::to_string(option));
+  }
+  for (int option = 4; option > 0; --option) s.tap("Left");
+
+  // "Set Control": the rows with the control cursor, then down past the last row shown, so
+  // that the rows and the scroll bar move.
+  s.tap("Enter");
+  s.step(2);
+  expectPicture(menu, "rows-0");
+  for (int row = 1; row < 7; ++row) s.tap("Down");
+  s.step(2);
+  expectPicture(menu, "rows-6");
+
+  // A row waiting for its input: its key name shown, then blinked away.
+  s.tap("Enter");
+  s.step(1);
+  expectPicture(menu, "waiting-shown");
+  ASSERT_TRUE(s.stepUntil([&] { return menu->_Blink; }, 40));
+  s.step(1);
+  expectPicture(menu, "waiting-blinked");
+
+  // The new key shown in its row.
+  s.pressKey(kettrin::Key::keyFromName("Z"));
+  s.step();
+  s.releaseKey(kettrin::Key::keyFromName("Z"));
+  s.step(3);
+  expectPicture(menu, "rebound");
+}
