@@ -161,7 +161,9 @@ TEST(RespawnPath, AFallIntoAPitReloadsTheRoomAtItsRespawnPoint) {
     walkTo(s, c.pitX);
     const bool fell = s.stepUntil([&] { return !faller->isAlive() || faller->getY() > 400; }, 300);
     ASSERT_TRUE(fell) << "the player walks (and hops) right into the pit; it stands at " << faller->getX();
-    ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && playerOf(s) != faller; }, 400))
+    // A new player may be made at the old one's address: it is told by its time of making.
+    const auto born = faller->createTime;
+    ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && playerOf(s)->createTime > born; }, 400))
         << "the room reloads with a new player";
     EXPECT_EQ(s.sceneID(), c.scene);
     EXPECT_NEAR(playerOf(s)->getX(), rx, 2) << "at Respawn X";
