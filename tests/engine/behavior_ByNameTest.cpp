@@ -16,6 +16,8 @@
 #include "engine/behavior/ValueForms.h"
 #include "engine/graphics/BitmapAnimation.h"
 #include "engine/graphics/BitmapWrapper.h"
+#include "engine/graphics/G.h"
+#include "engine/graphics/GraphicsValue.h"
 #include "engine/io/AbstractReader.h"
 #include "engine/io/RecordValue.h"
 #include "engine/models/background/ScrollingBackground.h"
@@ -23,6 +25,8 @@
 #include "mbs/io/MbsReader.h"
 #include "engine/models/collision/CollisionInfo.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Scene.h"
@@ -156,7 +160,10 @@ const ClassMembers kClasses[] = {
                               "drawLine fillPixel drawRect fillRect drawRoundRect fillRoundRect drawCircle fillCircle "
                               "beginFillPolygon beginDrawPolygon addPointToPolygon endDrawingPolygon translate "
                               "translateToScreen moveTo setFont resetFont translateToActor getCacheKey drawImage "
-                              "actor rect rect2 point point2"},
+                              "actor rect rect2 point point2 graphics mtx"},
+    {"openfl.geom.Matrix", "a b c d tx ty identity translate rotate"},
+    {"openfl.display.Graphics",
+     "lineStyle beginFill beginBitmapFill endFill clear moveTo lineTo drawRect drawRoundRect drawCircle"},
     {"com.kettrin.graphics.fonts.BitmapFont", "lineSpacing getFontHeight containsCharacter getTextWidth dispose "
                                               "render renderToImg loadAngelCode loadPixelizer setGlyph"},
     {"com.kettrin.graphics.fonts.Label", "font"},
@@ -927,6 +934,76 @@ TEST_F(ByName, TheReadersReadAndReadTileByName) {
   std::shared_ptr<platform::Reflected> made(cls->create({}));
   ASSERT_NE(made, nullptr);
   EXPECT_NE(member(Value(made), "read", {ground}).as<models::scene::Tileset>(), nullptr);
+}
+
+TEST_F(ByName, TheDrawingContextsSurfaceAndMatrixByName) {
+  frames(1);  // the drawing pass leaves the context on the scene's surface, the transition layer
+  Value g(e->g.get());
+  auto* context = g.as<platform::Reflected>();
+  platform::Graphics& scene = e->transitionLayer->graphics();
+  Value surface = field(g, "graphics");
+  ASSERT_NE(surface.as<graphics::GraphicsValue>(), nullptr);
+  EXPECT_EQ(surface.as<graphics::GraphicsValue>()->get(), &scene);
+  EXPECT_EQ(surface.toString(), "[object Graphics]");
+
+  // Drawing through G.graphics by name draws on that surface.
+  scene.clear();
+  member(surface, "beginFill", {Value(0xff0000), Value(1)});
+  member(surface, "drawRect", {Value(10), Value(20), Value(30), Value(40)});
+  member(surface, "endFill");
+  std::optional<platform::Rectangle> drawn = scene.bounds(false);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(drawn->x, 10);
+  EXPECT_EQ(drawn->y, 20);
+  EXPECT_EQ(drawn->width, 30);
+  EXPECT_EQ(drawn->height, 40);
+
+  // setDrawingLayer by name points G.graphics at the actor layer's overlay; written back by
+  // name, the context draws on the scene's surface again; a value of another kind changes
+  // nothing.
+  Value front = layer("Front");
+  call("setDrawingLayer", {front});
+  Value overlay = field(g, "graphics");
+  ASSERT_NE(overlay.as<graphics::GraphicsValue>(), nullptr);
+  EXPECT_EQ(overlay.as<graphics::GraphicsValue>()->get(), &front.as<models::scene::Layer>()->overlay->graphics());
+  context->setField("graphics", surface);
+  EXPECT_EQ(e->g->graphics, &scene);
+  context->setField("graphics", Value(3));
+  EXPECT_EQ(e->g->graphics, &scene);
+
+  // drawImage: mtx becomes the identity, rotated by the angle, then translated by the image's
+  // place P(x, y), which with the origin at (0, 0) and the camera at (0, 0) is (x, y) scaled.
+  ASSERT_EQ(Engine::cameraX, 0);
+  ASSERT_EQ(Engine::cameraY, 0);
+  ASSERT_EQ(e->g->x, 0);
+  e->g->mtx = platform::Matrix(2, 0, 0, 2, 9, 9);
+  auto image = std::make_shared<platform::BitmapData>(4, 2, true, 0xff00ff00);
+  member(g, "drawImage", {Value(image), Value(3.0), Value(5.0)});
+  Value mtx = field(g, "mtx");
+  EXPECT_EQ(field(mtx, "a").number(), 1);
+  EXPECT_EQ(field(mtx, "b").number(), 0);
+  EXPECT_EQ(field(mtx, "c").number(), 0);
+  EXPECT_EQ(field(mtx, "d").number(), 1);
+  EXPECT_DOUBLE_EQ(field(mtx, "tx").number(), 3 * e->g->scaleX);
+  EXPECT_DOUBLE_EQ(field(mtx, "ty").number(), 5 * e->g->scaleY);
+  // The value reads and writes the context's own matrix.
+  mtx.as<platform::Reflected>()->setField("tx", Value(7));
+  EXPECT_EQ(e->g->mtx.tx, 7);
+  member(mtx, "identity");
+  EXPECT_TRUE(e->g->mtx == platform::Matrix());
+  // Translated by (2, 3), then turned a quarter: the origin goes to (2, 3), then to (-3, 2).
+  member(mtx, "translate", {Value(2), Value(3)});
+  member(mtx, "rotate", {Value(M_PI / 2)});
+  platform::Point o = e->g->mtx.transformPoint(platform::Point(0, 0));
+  EXPECT_NEAR(o.x, -3, 1e-12);
+  EXPECT_NEAR(o.y, 2, 1e-12);
+
+  // Once the scene's layers are gone, the overlay's value draws nothing and reads no surface.
+  call("switchScene", {Value(1), Value(), Value()});
+  frames(3);
+  ASSERT_EQ(e->scene->getID(), 1);
+  EXPECT_EQ(overlay.as<graphics::GraphicsValue>()->get(), nullptr);
+  EXPECT_TRUE(member(overlay, "drawRect", {Value(1), Value(1), Value(1), Value(1)}).isNull());
 }
 
 }  // namespace
