@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/behavior/ValueForms.h"
@@ -42,6 +44,21 @@ std::function<Value(GraphicsValue&, std::span<const Value>)> draw(F f) {
   };
 }
 
+// The value of a surface's owner: one box for each owner while a value of it is held, so the
+// same surface read twice gives equal values. Boxes of gone owners are dropped as others are
+// made.
+template <class Owner>
+Value valueOf(Owner* owner) {
+  static std::map<std::pair<uint32_t, uint32_t>, std::weak_ptr<GraphicsValue>> boxes;
+  const platform::ObjectHandle h = static_cast<const platform::Object*>(owner)->handle();
+  auto& kept = boxes[{h.slot(), h.generation()}];
+  if (std::shared_ptr<GraphicsValue> box = kept.lock()) return Value(box);
+  std::erase_if(boxes, [](const auto& entry) { return entry.second.expired(); });
+  auto box = std::make_shared<GraphicsValue>(owner);
+  boxes[{h.slot(), h.generation()}] = box;
+  return Value(box);
+}
+
 }  // namespace
 
 GraphicsValue::GraphicsValue(Engine* transitionLayerOf) : engine_(transitionLayerOf) {}
@@ -50,11 +67,11 @@ GraphicsValue::GraphicsValue(Layer* overlayOf) : layer_(overlayOf) {}
 Value GraphicsValue::of(const platform::Graphics* surface) {
   Engine* e = Engine::engine;
   if (!surface || !e) return Value();
-  if (e->transitionLayer && &e->transitionLayer->graphics() == surface) return Value(std::make_shared<GraphicsValue>(e));
-  if (owns(e->hudLayer.get(), surface)) return Value(std::make_shared<GraphicsValue>(e->hudLayer.get()));
+  if (e->transitionLayer && &e->transitionLayer->graphics() == surface) return valueOf(e);
+  if (owns(e->hudLayer.get(), surface)) return valueOf(e->hudLayer.get());
   if (e->interactiveLayers) {
     for (Layer* layer : *e->interactiveLayers) {
-      if (owns(layer, surface)) return Value(std::make_shared<GraphicsValue>(layer));
+      if (owns(layer, surface)) return valueOf(layer);
     }
   }
   return Value();

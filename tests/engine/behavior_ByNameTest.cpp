@@ -945,6 +945,7 @@ TEST_F(ByName, TheDrawingContextsSurfaceAndMatrixByName) {
   ASSERT_NE(surface.as<graphics::GraphicsValue>(), nullptr);
   EXPECT_EQ(surface.as<graphics::GraphicsValue>()->get(), &scene);
   EXPECT_EQ(surface.toString(), "[object Graphics]");
+  EXPECT_TRUE(Script::sameAs(surface, field(g, "graphics")));
 
   // Drawing through G.graphics by name draws on that surface.
   scene.clear();
@@ -966,6 +967,7 @@ TEST_F(ByName, TheDrawingContextsSurfaceAndMatrixByName) {
   Value overlay = field(g, "graphics");
   ASSERT_NE(overlay.as<graphics::GraphicsValue>(), nullptr);
   EXPECT_EQ(overlay.as<graphics::GraphicsValue>()->get(), &front.as<models::scene::Layer>()->overlay->graphics());
+  EXPECT_FALSE(Script::sameAs(overlay, surface));
   context->setField("graphics", surface);
   EXPECT_EQ(e->g->graphics, &scene);
   context->setField("graphics", Value(3));
