@@ -20,6 +20,8 @@ bool boxFrom(const Value& v, T& out) {
   return false;
 }
 
+const Value& argAt(std::span<const Value> args, std::size_t i) { return platform::reflect_detail::argAt(args, i); }
+
 }  // namespace
 
 Value VectorValue::of(const physics::KpVec2& v) { return Value(std::make_shared<VectorValue>(v)); }
@@ -34,6 +36,12 @@ std::string RectangleValue::toText() const {
 std::string PointValue::toText() const {
   const platform::Point& p = get();
   return "(x=" + num(p.x) + ", y=" + num(p.y) + ")";
+}
+
+std::string MatrixValue::toText() const {
+  const platform::Matrix& m = get();
+  return "(a=" + num(m.a) + ", b=" + num(m.b) + ", c=" + num(m.c) + ", d=" + num(m.d) + ", tx=" + num(m.tx) +
+         ", ty=" + num(m.ty) + ")";
 }
 
 bool vectorFrom(const Value& v, physics::KpVec2& out) { return boxFrom<VectorValue>(v, out); }
@@ -67,6 +75,27 @@ KETTRIN_REGISTER(RectangleValue, "openfl.geom.Rectangle", ::platform::NoBase) {
 KETTRIN_REGISTER(PointValue, "openfl.geom.Point", ::platform::NoBase) {
   KETTRIN_BOX_FIELD(PointValue, x);
   KETTRIN_BOX_FIELD(PointValue, y);
+}
+
+KETTRIN_REGISTER(MatrixValue, "openfl.geom.Matrix", ::platform::NoBase) {
+  KETTRIN_BOX_FIELD(MatrixValue, a);
+  KETTRIN_BOX_FIELD(MatrixValue, b);
+  KETTRIN_BOX_FIELD(MatrixValue, c);
+  KETTRIN_BOX_FIELD(MatrixValue, d);
+  KETTRIN_BOX_FIELD(MatrixValue, tx);
+  KETTRIN_BOX_FIELD(MatrixValue, ty);
+  c.method("identity", [](MatrixValue& m, std::span<const Value>) {
+    m.get().identity();
+    return Value();
+  });
+  c.method("translate", [](MatrixValue& m, std::span<const Value> args) {
+    m.get().translate(platform::asNumber(argAt(args, 0)), platform::asNumber(argAt(args, 1)));
+    return Value();
+  });
+  c.method("rotate", [](MatrixValue& m, std::span<const Value> args) {
+    m.get().rotate(platform::asNumber(argAt(args, 0)));
+    return Value();
+  });
 }
 
 #undef KETTRIN_BOX_FIELD

@@ -1,8 +1,8 @@
 #pragma once
-// Script values of the small value types (vectors, rectangles, points) and of the listener list
+// Script values of the small value types (vectors, rectangles, points, matrices) and of the listener list
 // that a callback registered by name receives.
 //
-// A vector, rectangle or point value is a box: it either holds a copy of its own (a result the
+// A vector, rectangle, point or matrix value is a box: it either holds a copy of its own (a result the
 // caller may keep and change) or reads and writes a variable: one that lives for the whole run
 // (the Script statics dummyVec, dummyRect and dummyPoint, each with one box, so the same
 // variable always gives the same value), or a member of an engine object, which the box reads
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "physics/common/math/KpVec2.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
 #include "platform/runtime/ListenerList.h"
@@ -57,6 +58,12 @@ class PointValue : public ValueBox<platform::Point> {
   using ValueBox::ValueBox;
   std::string toText() const override;
   static platform::Value of(const platform::Point& p);
+};
+
+class MatrixValue : public ValueBox<platform::Matrix> {
+  KETTRIN_REFLECTED(MatrixValue)
+  using ValueBox::ValueBox;
+  std::string toText() const override;
 };
 
 // A vector, rectangle or point from a value: a box of that kind gives its contents; anything

@@ -5,6 +5,7 @@
 #include "engine/Config.h"
 #include "engine/Engine.h"
 #include "engine/behavior/ValueForms.h"
+#include "engine/graphics/GraphicsValue.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Font.h"
@@ -363,7 +364,17 @@ KETTRIN_REGISTER(G, "com.kettrin.graphics.G", ::platform::NoBase) {
   KETTRIN_G_SCRATCH(rect2, RectangleValue);
   KETTRIN_G_SCRATCH(point, PointValue);
   KETTRIN_G_SCRATCH(point2, PointValue);
+  KETTRIN_G_SCRATCH(mtx, behavior::MatrixValue);
 #undef KETTRIN_G_SCRATCH
+  // The surface by name: a value naming its owner (see GraphicsValue); writing points the
+  // context at the surface a value names, and a value of anything else changes nothing.
+  c.property(
+      "graphics", [](const G& g) { return GraphicsValue::of(g.graphics); },
+      [](G& g, const platform::Value& v) {
+        auto* surface = v.as<GraphicsValue>();
+        if (platform::Graphics* s = surface ? surface->get() : nullptr) g.graphics = s;
+      },
+      "object");
   c.method("translateToActor", &G::translateToActor);
   c.method("getCacheKey", &G::getCacheKey);
   c.method("drawImage", [](G& g, std::span<const platform::Value> args) {

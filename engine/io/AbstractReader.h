@@ -13,7 +13,8 @@ class Resource;
 
 namespace kettrin::io {
 
-// Reachable by name: `accepts`. Record views have no value form, so `read` is called directly.
+// Reachable by name: `accepts` and `read`, which takes a record value (RecordValue) and gives
+// null for anything else, or a record of a type the reader does not accept.
 class AbstractReader : public platform::Reflected {
   KETTRIN_REFLECTED(AbstractReader)
   ~AbstractReader() override = default;

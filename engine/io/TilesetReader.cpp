@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/io/RecordValue.h"
 #include "engine/io/mbs/scene/MbsTile.h"
 #include "engine/io/mbs/scene/MbsTileset.h"
 #include "engine/models/GameModel.h"
@@ -78,6 +79,18 @@ std::unique_ptr<Tile> TilesetReader::readTile(mbs::MbsTile& record, Tileset* til
   }
   return std::make_unique<Tile>(tileID, collisionID, std::move(metadata), frameIndex, std::move(durations), format,
                                 std::move(merge), tileset);
+}
+
+// By name, readTile takes a tile record value and the tileset value; anything else gives null.
+// The tile made is kept by the value that holds it.
+KETTRIN_REGISTER(TilesetReader, "com.kettrin.io.TilesetReader", AbstractReader) {
+  c.method("readTile", [](TilesetReader& r, std::span<const platform::Value> args) {
+    const RecordValue* record = args.empty() ? nullptr : args[0].as<RecordValue>();
+    auto* tile = record ? record->as<mbs::MbsTile>() : nullptr;
+    auto* tileset = args.size() > 1 ? args[1].as<Tileset>() : nullptr;
+    if (!tile || !tileset) return platform::Value();
+    return platform::Value(std::shared_ptr<Tile>(r.readTile(*tile, tileset)));
+  });
 }
 
 }  // namespace kettrin::io

@@ -16,6 +16,8 @@ class Tileset;
 namespace kettrin::io {
 
 class TilesetReader : public AbstractReader {
+  KETTRIN_REFLECTED(TilesetReader)
+
  public:
   // Tile IDs at or above this are dropped: the scene tile file cannot name them (its tile
   // index is 16-bit), and a corrupt ID must not size the tile array.

@@ -25,6 +25,7 @@ class MbsObject {
   MbsObject& operator=(const MbsObject&) = delete;
 
   MbsIO& getMbs() const { return *data; }
+  const std::shared_ptr<MbsIO>& getSource() const { return data; }
   std::int32_t getAddress() const { return address; }
 
   virtual void setAddress(std::int32_t newAddress) { moveTo(newAddress); }

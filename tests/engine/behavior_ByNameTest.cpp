@@ -16,8 +16,17 @@
 #include "engine/behavior/ValueForms.h"
 #include "engine/graphics/BitmapAnimation.h"
 #include "engine/graphics/BitmapWrapper.h"
+#include "engine/graphics/G.h"
+#include "engine/graphics/GraphicsValue.h"
+#include "engine/io/AbstractReader.h"
+#include "engine/io/RecordValue.h"
+#include "engine/models/background/ScrollingBackground.h"
+#include "mbs/core/MbsDynamicHelper.h"
+#include "mbs/io/MbsReader.h"
 #include "engine/models/collision/CollisionInfo.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Scene.h"
@@ -151,7 +160,10 @@ const ClassMembers kClasses[] = {
                               "drawLine fillPixel drawRect fillRect drawRoundRect fillRoundRect drawCircle fillCircle "
                               "beginFillPolygon beginDrawPolygon addPointToPolygon endDrawingPolygon translate "
                               "translateToScreen moveTo setFont resetFont translateToActor getCacheKey drawImage "
-                              "actor rect rect2 point point2"},
+                              "actor rect rect2 point point2 graphics mtx"},
+    {"openfl.geom.Matrix", "a b c d tx ty identity translate rotate"},
+    {"openfl.display.Graphics",
+     "lineStyle beginFill beginBitmapFill endFill clear moveTo lineTo drawRect drawRoundRect drawCircle"},
     {"com.kettrin.graphics.fonts.BitmapFont", "lineSpacing getFontHeight containsCharacter getTextWidth dispose "
                                               "render renderToImg loadAngelCode loadPixelizer setGlyph"},
     {"com.kettrin.graphics.fonts.Label", "font"},
@@ -164,7 +176,18 @@ const ClassMembers kClasses[] = {
     {"com.kettrin.models.collision.Mask", "projectMask"},
     {"com.kettrin.models.collision.CollisionInfo", "min max"},
     {"com.kettrin.models.scene.ScrollingBitmap", "start stop running"},
-    {"com.kettrin.io.AbstractReader", "accepts"},
+    {"com.kettrin.io.AbstractReader", "accepts read"},
+    {"com.kettrin.io.TilesetReader", "accepts read readTile"},
+    // The record getters the readers use.
+    {"com.kettrin.io.mbs.MbsObject",
+     "getMbsType getId getAtlasID getName getAcross getDown getTileWidth getTileHeight getReadableImages getTiles "
+     "getCollision getMetadata getFrames getDurations getAutotile getAutotileMerge getXVelocity getYVelocity "
+     "getXParallaxFactor getYParallaxFactor getNumFrames getRepeats getStream getLoop getPan getVolume getType "
+     "getDefaultAnimation getAnimations getWidth getHeight getOriginX getOriginY getSync getShapes getGroupID "
+     "getSensor getDensity getFriction getRestitution getShape getFixedRotation getIgnoreGravity getContinuous "
+     "getAutoScale getPausable getBodyType getSprite getPhysicsMode getEventSnippetID getLinearDamping "
+     "getAngularDamping getMass getInertia getSnippets getEnabled getProperties getValue getX getY getRadius "
+     "getPosition getPoints"},
     {"com.kettrin.utils.LazyIntMap", "map initializer get set exists remove keys iterator"},
     {"com.kettrin.utils.LazyStringMap", "map initializer get set exists remove keys iterator"},
     {"com.kettrin.utils.PolyDecompBayazit", "points decompose combineClosePoints combineColinearPoints makeCCW isReflex"},
@@ -792,6 +815,197 @@ TEST_F(ByName, MaskProjectionByNameWritesItsRange) {
   EXPECT_EQ(info->getField("min").number(), std::min(-actor->currOffset.x, actor->cacheWidth - actor->currOffset.x));
   EXPECT_EQ(info->getField("max").number(), std::max(-actor->currOffset.x, actor->cacheWidth - actor->currOffset.x));
   EXPECT_EQ(behavior::PointValue::of(platform::Point(1.5, -2)).toString(), "(x=1.5, y=-2)");
+}
+
+// A record of the resource data as a value, read where the registry reads it.
+Value resourceRecord(int32_t id) {
+  Data* data = Data::get();
+  return io::RecordValue::of(io::mbs::MbsDynamicHelper::readDynamic(data->resourceListMbs, data->resourceLookup.at(id)));
+}
+
+Value member(const Value& object, const char* name, std::vector<Value> args = {}) {
+  auto* r = object.as<platform::Reflected>();
+  std::optional<Value> out = r ? r->callMember(name, args) : std::nullopt;
+  return out ? *out : Value();
+}
+
+std::vector<int32_t> ints(const Value& list) {
+  std::vector<int32_t> out;
+  if (list.isList()) {
+    for (const Value& v : *list.list()) out.push_back(v.intValue());
+  }
+  return out;
+}
+
+TEST_F(ByName, AResourceRecordAndItsFieldsReadByName) {
+  Value ground = resourceRecord(Ids::GROUND_TILESET);
+  EXPECT_EQ(member(ground, "getMbsType").text(), "MbsTileset");
+  EXPECT_EQ(ground.toString(), "[object MbsTileset]");
+  EXPECT_EQ(member(ground, "getId").intValue(), Ids::GROUND_TILESET);
+  EXPECT_EQ(member(ground, "getAtlasID").intValue(), Ids::MAIN_ATLAS);
+  EXPECT_EQ(member(ground, "getName").text(), "Ground");
+  EXPECT_EQ(member(ground, "getAcross").intValue(), 2);
+  EXPECT_EQ(member(ground, "getDown").intValue(), 1);
+  EXPECT_EQ(member(ground, "getTileWidth").intValue(), 16);
+  // A getter of another record type reads as null.
+  EXPECT_TRUE(member(ground, "getXVelocity").isNull());
+
+  // The tile list: one record value of its own for each element, each still reading its own
+  // tile after the later ones were read.
+  Value tiles = member(ground, "getTiles");
+  ASSERT_TRUE(tiles.isList());
+  ASSERT_EQ(tiles.list()->size(), 3u);
+  EXPECT_EQ(member(tiles.list()->at(2), "getId").intValue(), 4);
+  EXPECT_EQ(member(tiles.list()->at(0), "getId").intValue(), 0);
+  EXPECT_EQ(member(tiles.list()->at(0), "getCollision").intValue(), 1);
+  EXPECT_EQ(member(tiles.list()->at(1), "getAutotile").intValue(), 1);
+  EXPECT_EQ(ints(member(tiles.list()->at(1), "getDurations")), (std::vector<int32_t>{100, 25, 9}));
+  EXPECT_TRUE(member(tiles.list()->at(1), "getAutotileMerge").list()->empty());
+
+  Value sky = resourceRecord(Ids::SKY_BACKGROUND);
+  EXPECT_EQ(member(sky, "getMbsType").text(), "MbsBackground");
+  EXPECT_DOUBLE_EQ(member(sky, "getYVelocity").number(), -0.5);
+  EXPECT_EQ(member(sky, "getNumFrames").intValue(), 2);
+  EXPECT_TRUE(member(sky, "getRepeats").boolValue());
+  // The record keeps its own view: reading the sky did not move the tileset's.
+  EXPECT_EQ(member(ground, "getName").text(), "Ground");
+}
+
+TEST_F(ByName, TheReadersReadAndReadTileByName) {
+  const auto& readers = Data::get()->readers;
+  ASSERT_EQ(readers.size(), 6u);
+  Value backgroundReader(readers[0].get());
+  Value tilesetReader(readers[2].get());
+  // Only the tileset reader accepts "MbsTileset"; neither the lower-case name nor "MbsTile".
+  for (const auto& reader : readers) {
+    Value r(reader.get());
+    EXPECT_EQ(member(r, "accepts", {Value("MbsTileset")}).boolValue(), reader.get() == readers[2].get());
+    EXPECT_FALSE(member(r, "accepts", {Value("mbstileset")}).boolValue());
+    EXPECT_FALSE(member(r, "accepts", {Value("MbsTile")}).boolValue());
+  }
+
+  Value ground = resourceRecord(Ids::GROUND_TILESET);
+  Value built = member(tilesetReader, "read", {ground});
+  auto* tileset = built.as<models::scene::Tileset>();
+  ASSERT_NE(tileset, nullptr);
+  EXPECT_EQ(field(built, "ID").intValue(), Ids::GROUND_TILESET);
+  EXPECT_EQ(field(built, "name").text(), "Ground");
+  // Tiles 0, 1 and 4: an array of 5 with null at 2 and 3; durations rounded down to 10 ms.
+  ASSERT_EQ(tileset->tiles.size(), 5u);
+  EXPECT_EQ(tileset->tiles[2], nullptr);
+  EXPECT_EQ(tileset->tiles[3], nullptr);
+  ASSERT_NE(tileset->tiles[4], nullptr);
+  EXPECT_EQ(tileset->tiles[4]->tileID, 4);
+  EXPECT_EQ(tileset->tiles[1]->durations, (std::vector<int32_t>{100, 20, 0}));
+  EXPECT_EQ(tileset->tiles[0]->autotileFormat, nullptr);
+  // What read gives by name is a new tileset, not the one the registry holds.
+  EXPECT_NE(tileset, Data::get()->resources->get(Ids::GROUND_TILESET).get());
+
+  // readTile: the tile of a tile record for the tileset being built, kept by its value.
+  Value tileRecord = member(ground, "getTiles").list()->at(1);
+  Value tile = member(tilesetReader, "readTile", {tileRecord, built});
+  auto* t = tile.as<models::scene::Tile>();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(field(tile, "tileID").intValue(), 1);
+  EXPECT_EQ(field(tile, "collisionID").intValue(), -1);
+  EXPECT_EQ(t->durations, (std::vector<int32_t>{100, 20, 0}));
+  EXPECT_NE(t->autotileFormat, nullptr);
+
+  // Backgrounds: scrolling when a velocity is not 0; frame times as stored.
+  Value sky = member(backgroundReader, "read", {resourceRecord(Ids::SKY_BACKGROUND)});
+  auto* scrolling = sky.as<models::background::ScrollingBackground>();
+  ASSERT_NE(scrolling, nullptr);
+  EXPECT_EQ(scrolling->durations, (std::vector<int32_t>{25, 9}));
+  Value hills = member(backgroundReader, "read", {resourceRecord(Ids::HILLS_BACKGROUND)});
+  ASSERT_NE(hills.as<models::background::ImageBackground>(), nullptr);
+  EXPECT_EQ(hills.as<models::background::ScrollingBackground>(), nullptr);
+
+  // Wrong kinds and missing arguments give null.
+  EXPECT_TRUE(member(tilesetReader, "read", {resourceRecord(Ids::SKY_BACKGROUND)}).isNull());
+  EXPECT_TRUE(member(tilesetReader, "read", {Value(Ids::GROUND_TILESET)}).isNull());
+  EXPECT_TRUE(member(tilesetReader, "read").isNull());
+  EXPECT_TRUE(member(tilesetReader, "readTile", {ground, built}).isNull());
+  EXPECT_TRUE(member(tilesetReader, "readTile", {tileRecord}).isNull());
+  EXPECT_TRUE(member(tilesetReader, "readTile", {tileRecord, sky}).isNull());
+
+  // A reader made by its class name works the same.
+  const platform::ClassInfo* cls = platform::ClassRegistry::find("com.kettrin.io.TilesetReader");
+  ASSERT_NE(cls, nullptr);
+  std::shared_ptr<platform::Reflected> made(cls->create({}));
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(member(Value(made), "read", {ground}).as<models::scene::Tileset>(), nullptr);
+}
+
+TEST_F(ByName, TheDrawingContextsSurfaceAndMatrixByName) {
+  frames(1);  // the drawing pass leaves the context on the scene's surface, the transition layer
+  Value g(e->g.get());
+  auto* context = g.as<platform::Reflected>();
+  platform::Graphics& scene = e->transitionLayer->graphics();
+  Value surface = field(g, "graphics");
+  ASSERT_NE(surface.as<graphics::GraphicsValue>(), nullptr);
+  EXPECT_EQ(surface.as<graphics::GraphicsValue>()->get(), &scene);
+  EXPECT_EQ(surface.toString(), "[object Graphics]");
+  EXPECT_TRUE(Script::sameAs(surface, field(g, "graphics")));
+
+  // Drawing through G.graphics by name draws on that surface.
+  scene.clear();
+  member(surface, "beginFill", {Value(0xff0000), Value(1)});
+  member(surface, "drawRect", {Value(10), Value(20), Value(30), Value(40)});
+  member(surface, "endFill");
+  std::optional<platform::Rectangle> drawn = scene.bounds(false);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(drawn->x, 10);
+  EXPECT_EQ(drawn->y, 20);
+  EXPECT_EQ(drawn->width, 30);
+  EXPECT_EQ(drawn->height, 40);
+
+  // setDrawingLayer by name points G.graphics at the actor layer's overlay; written back by
+  // name, the context draws on the scene's surface again; a value of another kind changes
+  // nothing.
+  Value front = layer("Front");
+  call("setDrawingLayer", {front});
+  Value overlay = field(g, "graphics");
+  ASSERT_NE(overlay.as<graphics::GraphicsValue>(), nullptr);
+  EXPECT_EQ(overlay.as<graphics::GraphicsValue>()->get(), &front.as<models::scene::Layer>()->overlay->graphics());
+  EXPECT_FALSE(Script::sameAs(overlay, surface));
+  context->setField("graphics", surface);
+  EXPECT_EQ(e->g->graphics, &scene);
+  context->setField("graphics", Value(3));
+  EXPECT_EQ(e->g->graphics, &scene);
+
+  // drawImage: mtx becomes the identity, rotated by the angle, then translated by the image's
+  // place P(x, y), which with the origin at (0, 0) and the camera at (0, 0) is (x, y) scaled.
+  ASSERT_EQ(Engine::cameraX, 0);
+  ASSERT_EQ(Engine::cameraY, 0);
+  ASSERT_EQ(e->g->x, 0);
+  e->g->mtx = platform::Matrix(2, 0, 0, 2, 9, 9);
+  auto image = std::make_shared<platform::BitmapData>(4, 2, true, 0xff00ff00);
+  member(g, "drawImage", {Value(image), Value(3.0), Value(5.0)});
+  Value mtx = field(g, "mtx");
+  EXPECT_EQ(field(mtx, "a").number(), 1);
+  EXPECT_EQ(field(mtx, "b").number(), 0);
+  EXPECT_EQ(field(mtx, "c").number(), 0);
+  EXPECT_EQ(field(mtx, "d").number(), 1);
+  EXPECT_DOUBLE_EQ(field(mtx, "tx").number(), 3 * e->g->scaleX);
+  EXPECT_DOUBLE_EQ(field(mtx, "ty").number(), 5 * e->g->scaleY);
+  // The value reads and writes the context's own matrix.
+  mtx.as<platform::Reflected>()->setField("tx", Value(7));
+  EXPECT_EQ(e->g->mtx.tx, 7);
+  member(mtx, "identity");
+  EXPECT_TRUE(e->g->mtx == platform::Matrix());
+  // Translated by (2, 3), then turned a quarter: the origin goes to (2, 3), then to (-3, 2).
+  member(mtx, "translate", {Value(2), Value(3)});
+  member(mtx, "rotate", {Value(M_PI / 2)});
+  platform::Point o = e->g->mtx.transformPoint(platform::Point(0, 0));
+  EXPECT_NEAR(o.x, -3, 1e-12);
+  EXPECT_NEAR(o.y, 2, 1e-12);
+
+  // Once the scene's layers are gone, the overlay's value draws nothing and reads no surface.
+  call("switchScene", {Value(1), Value(), Value()});
+  frames(3);
+  ASSERT_EQ(e->scene->getID(), 1);
+  EXPECT_EQ(overlay.as<graphics::GraphicsValue>()->get(), nullptr);
+  EXPECT_TRUE(member(overlay, "drawRect", {Value(1), Value(1), Value(1), Value(1)}).isNull());
 }
 
 }  // namespace
