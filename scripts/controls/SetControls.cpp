@@ -114,11 +114,13 @@ void SetControls::init() {
 
 namespace set_controls_table {
 
-// An image attribute: no value form, so it reads as null and ignores writes.
+// An image attribute: a picture value; anything else written reads back as null.
 template <class C>
-void imageAttribute(platform::ClassBuilder<C>& c, const char* displayName, const char* memberName) {
+void imageAttribute(platform::ClassBuilder<C>& c, const char* displayName, const char* memberName,
+                    SetControls::Picture C::*member) {
   c.property(
-      memberName, [](const C&) { return Value(); }, [](C&, const Value&) {}, "image");
+      memberName, [member](const C& s) { return Value(s.*member); },
+      [member](C& s, const Value& v) { s.*member = platform::ValueConvert<SetControls::Picture>::from(v); }, "image");
   kettrin::behavior::Script::addDisplayName(std::type_index(typeid(C)), displayName, memberName);
 }
 
@@ -126,8 +128,9 @@ void imageAttribute(platform::ClassBuilder<C>& c, const char* displayName, const
 
 KETTRIN_REGISTER(SetControls, "scripts.Design_552_552_SetControls", kettrin::behavior::SceneScript) {
   using set_controls_table::imageAttribute;
-  imageAttribute(c, "Menu Image", "_MenuImage");
-  imageAttribute(c, "Scrollbar Background Image", "_ScrollbarBackgroundImage");
+  imageAttribute(c, "Menu Image", "_MenuImage", &SetControls::_MenuImage);
+  imageAttribute(c, "Scrollbar Background Image", "_ScrollbarBackgroundImage",
+                 &SetControls::_ScrollbarBackgroundImage);
   KETTRIN_ATTRIBUTE("Scrollbar Dimensions", _ScrollbarDimensions);
   KETTRIN_ATTRIBUTE("Use Scrollbar", _UseScrollbar);
   KETTRIN_ATTRIBUTE("Menu Actors List", _MenuActorsList);
@@ -162,7 +165,7 @@ KETTRIN_REGISTER(SetControls, "scripts.Design_552_552_SetControls", kettrin::beh
       },
       [](SetControls&, const Value&) {}, "object");
   kettrin::behavior::Script::addDisplayName(std::type_index(typeid(SetControls)), "Menu Instance", "_MenuInstance");
-  imageAttribute(c, "Scrollbar Image", "_ScrollbarImage");
+  imageAttribute(c, "Scrollbar Image", "_ScrollbarImage", &SetControls::_ScrollbarImage);
   KETTRIN_ATTRIBUTE("Menu Window Actor", _MenuWindowActor);
   KETTRIN_ATTRIBUTE("Menu Windows", _MenuWindows);
   KETTRIN_ATTRIBUTE("Scrollbar Background Color", _ScrollbarBackgroundColor);

@@ -134,3 +134,23 @@ TEST(ControlsMenuPicture, EveryLevelOfTheMenuDrawsAsKept) {
   s.step(3);
   expectPicture(menu, "rebound");
 }
+
+// The menu's pictures are script values: read by name, each attribute gives the picture the
+// menu draws with; written by name, it takes a picture and reads anything else as none.
+TEST(ControlsMenuPicture, ThePicturesReadAndWriteByName) {
+  Scenario s({.scene = 4});
+  s.step(60);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  s.step(5);
+  ASSERT_TRUE(menu->_MenuImage);
+  EXPECT_EQ(platform::ValueConvert<Script::Picture>::from(menu->getField("_MenuImage")), menu->_MenuImage);
+  EXPECT_EQ(platform::ValueConvert<Script::Picture>::from(menu->getField("_ScrollbarImage")), menu->_ScrollbarImage);
+
+  auto other = std::make_shared<platform::BitmapData>(4, 4);
+  menu->setField("_ScrollbarBackgroundImage", platform::Value(other));
+  EXPECT_EQ(menu->_ScrollbarBackgroundImage, other);
+  menu->setField("_ScrollbarBackgroundImage", platform::Value("not a picture"));
+  EXPECT_EQ(menu->_ScrollbarBackgroundImage, nullptr);
+  EXPECT_TRUE(menu->getField("_ScrollbarBackgroundImage").isNull());
+}

@@ -161,9 +161,10 @@ TEST(RespawnPath, AFallIntoAPitReloadsTheRoomAtItsRespawnPoint) {
     walkTo(s, c.pitX);
     const bool fell = s.stepUntil([&] { return !faller->isAlive() || faller->getY() > 400; }, 300);
     ASSERT_TRUE(fell) << "the player walks (and hops) right into the pit; it stands at " << faller->getX();
-    // A new player may be made at the old one's address: it is told by its time of making.
-    const auto born = faller->createTime;
-    ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && playerOf(s)->createTime > born; }, 400))
+    // A new player may be made at the old one's address, within the same millisecond: it is
+    // told by its handle, which no other actor shares and which a recycled one renews.
+    const platform::ObjectHandle was = faller->handle();
+    ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && playerOf(s)->handle() != was; }, 400))
         << "the room reloads with a new player";
     EXPECT_EQ(s.sceneID(), c.scene);
     EXPECT_NEAR(playerOf(s)->getX(), rx, 2) << "at Respawn X";
