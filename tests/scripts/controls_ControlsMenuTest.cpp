@@ -23,6 +23,7 @@
 #include "scripts/controls/FontbyName.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
+#include "ControlsMenuScenario.h"
 
 using kettrin::Input;
 using kettrin::behavior::Script;
@@ -32,6 +33,9 @@ using scripts::controls::SetControls;
 
 // Helpers and tests in a namespace of this file, so that no name meets another file's.
 namespace controls_menu_test {
+
+using controls_menu_scenario::menuOf;
+using controls_menu_scenario::openMenu;
 
 constexpr int32_t kX = 88, kC = 67, kZ = 90;
 constexpr int kJumpRow = 5, kAttackRow = 4;
@@ -62,25 +66,6 @@ int32_t firstKeyAt(const Value& config, std::size_t i) {
 
 std::string text(const platform::ListPtr& list, std::size_t i) {
   return list && i < list->size() && (*list)[i].isText() ? (*list)[i].text() : std::string("-");
-}
-
-SetControls* menuOf(const Scenario& s) { return dynamic_cast<SetControls*>(s.sceneScript("Set Controls")); }
-
-// From the options (scene 41) into the controls menu (scene 40), as the options' first row
-// does, until the menu takes input.
-SetControls* openMenu(Scenario& s) {
-  // A switch asked for while the start-up's own scene change runs would be dropped.
-  EXPECT_TRUE(s.stepUntil([] { return !Script::isTransitioning(); }, 300));
-  Script::switchScene(41);
-  EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
-  Script::switchScene(40);
-  EXPECT_TRUE(s.stepUntil(
-      [&] {
-        SetControls* m = s.sceneID() == 40 ? menuOf(s) : nullptr;
-        return m != nullptr && m->_MenuOpen && !m->_StoppedMenu && m->_ControlOn;
-      },
-      200));
-  return menuOf(s);
 }
 
 void tapKey(Scenario& s, int32_t code) {

@@ -20,6 +20,7 @@
 #include "platform/bitmap/BitmapData.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
+#include "ControlsMenuScenario.h"
 
 using kettrin::behavior::Script;
 using kettrin::testing::Scenario;
@@ -27,11 +28,12 @@ using scripts::controls::SetControls;
 
 namespace controls_menu_picture_test {
 
+using controls_menu_scenario::menuOf;
+using controls_menu_scenario::openMenu;
+
 namespace fs = std::filesystem;
 
 const fs::path kPictures = fs::path(BRELLOW_TEST_DIR) / "scripts" / "pictures";
-
-SetControls* menuOf(const Scenario& s) { return dynamic_cast<SetControls*>(s.sceneScript("Set Controls")); }
 
 // Compares the menu image with the kept picture `name`; the differing pixels' count and the
 // first one in the message.
@@ -76,22 +78,6 @@ void expectPicture(SetControls* menu, const std::string& name) {
   EXPECT_EQ(differing, 0) << name << ": first at " << first;
 }
 
-// Into the controls menu from the options, as the options' row does, until it takes input and
-// has faded in.
-SetControls* openMenu(Scenario& s) {
-  EXPECT_TRUE(s.stepUntil([] { return !Script::isTransitioning(); }, 300));
-  Script::switchScene(41);
-  EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
-  Script::switchScene(40);
-  EXPECT_TRUE(s.stepUntil(
-      [&] {
-        SetControls* m = s.sceneID() == 40 ? menuOf(s) : nullptr;
-        return m != nullptr && m->_MenuOpen && !m->_StoppedMenu && m->_ControlOn && m->_MenuOpacity >= 100;
-      },
-      300));
-  return menuOf(s);
-}
-
 }  // namespace controls_menu_picture_test
 
 using namespace controls_menu_picture_test;
@@ -99,7 +85,7 @@ using namespace controls_menu_picture_test;
 TEST(ControlsMenuPicture, EveryLevelOfTheMenuDrawsAsKept) {
   Scenario s({.scene = 4});
   s.step(60);  // the start-up builds the bindings
-  SetControls* menu = openMenu(s);
+  SetControls* menu = openMenu(s, /*fadedIn=*/true);
   ASSERT_NE(menu, nullptr);
   s.step(5);
   expectPicture(menu, "options-0");
@@ -140,7 +126,7 @@ TEST(ControlsMenuPicture, EveryLevelOfTheMenuDrawsAsKept) {
 TEST(ControlsMenuPicture, ThePicturesReadAndWriteByName) {
   Scenario s({.scene = 4});
   s.step(60);
-  SetControls* menu = openMenu(s);
+  SetControls* menu = openMenu(s, /*fadedIn=*/true);
   ASSERT_NE(menu, nullptr);
   s.step(5);
   ASSERT_TRUE(menu->_MenuImage);
