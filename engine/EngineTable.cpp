@@ -15,14 +15,11 @@ using platform::Value;
 
 namespace {
 
-const Value& at(std::span<const Value> args, std::size_t i) {
-  static const Value none;
-  return i < args.size() ? args[i] : none;
-}
+using platform::argAt;
 
 // The optional showError flag of the layer look-ups: on unless false is given.
 bool showError(std::span<const Value> args, std::size_t i) {
-  return at(args, i).isNull() || platform::ValueConvert<bool>::from(at(args, i));
+  return argAt(args, i).isNull() || platform::ValueConvert<bool>::from(argAt(args, i));
 }
 
 }  // namespace
@@ -54,10 +51,10 @@ KETTRIN_REGISTER(Engine, "com.kettrin.Engine", ::platform::NoBase) {
   c.method("isTransitioning", &Engine::isTransitioning);
   c.method("isTransitioningOut", &Engine::isTransitioningOut);
   c.method("getLayerById", [](Engine& e, std::span<const Value> args) {
-    return Value(e.getLayerById(platform::ValueConvert<int32_t>::from(at(args, 0)), showError(args, 1)));
+    return Value(e.getLayerById(platform::ValueConvert<int32_t>::from(argAt(args, 0)), showError(args, 1)));
   });
   c.method("getLayerByName", [](Engine& e, std::span<const Value> args) {
-    return Value(e.getLayerByName(platform::ValueConvert<std::string>::from(at(args, 0)), showError(args, 1)));
+    return Value(e.getLayerByName(platform::ValueConvert<std::string>::from(argAt(args, 0)), showError(args, 1)));
   });
   c.method("getLayerByOrder", &Engine::getLayerByOrder);
   c.method("getActor", &Engine::getActor);

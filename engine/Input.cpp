@@ -412,20 +412,15 @@ void Input::enable() {
     attached.stageListeners.emplace_back(type, l);
   };
   // The keyboard's events wait for their engine step when the host steps them.
-  addKey(platform::KeyboardEvent::KEY_DOWN, [](const platform::KeyboardEvent& e) {
+  static constexpr auto keyEvent = [](bool down, const platform::KeyboardEvent& e) {
     if (host && host->stepsKeys()) {
-      _pendingKeys.emplace_back(true, e);
+      _pendingKeys.emplace_back(down, e);
     } else {
-      onKeyDown(e);
+      down ? onKeyDown(e) : onKeyUp(e);
     }
-  });
-  addKey(platform::KeyboardEvent::KEY_UP, [](const platform::KeyboardEvent& e) {
-    if (host && host->stepsKeys()) {
-      _pendingKeys.emplace_back(false, e);
-    } else {
-      onKeyUp(e);
-    }
-  });
+  };
+  addKey(platform::KeyboardEvent::KEY_DOWN, [](const platform::KeyboardEvent& e) { keyEvent(true, e); });
+  addKey(platform::KeyboardEvent::KEY_UP, [](const platform::KeyboardEvent& e) { keyEvent(false, e); });
   addMouse(platform::MouseEvent::MOUSE_DOWN, &Input::onMouseDown);
   addMouse(platform::MouseEvent::MOUSE_UP, &Input::onMouseUp);
   addMouse(platform::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel);

@@ -28,16 +28,16 @@ using platform::Value;
 
 namespace {
 
-using table::arg;
+using platform::argAt;
 
 std::string textArg(std::span<const Value> args, std::size_t i) {
-  const Value& v = arg(args, i);
+  const Value& v = argAt(args, i);
   return v.isText() ? v.text() : (v.isNull() ? std::string() : v.toString());
 }
 
 // An argument list given by name as a list value.
 std::vector<Value> listArg(std::span<const Value> args, std::size_t i) {
-  const platform::ListPtr& l = arg(args, i).list();
+  const platform::ListPtr& l = argAt(args, i).list();
   return l ? *l : std::vector<Value>();
 }
 
@@ -189,19 +189,19 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.method("propertyChanged", &Script::propertyChanged);
   c.method("addPropertyChangeListener", [](Script& s, std::span<const Value> args) {
     std::optional<std::string> name2;
-    if (!arg(args, 1).isNull()) name2 = textArg(args, 1);
-    s.addPropertyChangeListener(textArg(args, 0), name2, callbackOf<PropertyListeners>(arg(args, 2)));
+    if (!argAt(args, 1).isNull()) name2 = textArg(args, 1);
+    s.addPropertyChangeListener(textArg(args, 0), name2, callbackOf<PropertyListeners>(argAt(args, 2)));
     return Value();
   });
   c.method("internalGetGroup", [](Script& s, std::span<const Value> args) {
-    return Value(s.internalGetGroup(arg(args, 0).as<models::Actor>(), arg(args, 1).as<physics::KpFixture>(),
-                                    arg(args, 2).as<models::actor::Collision>()));
+    return Value(s.internalGetGroup(argAt(args, 0).as<models::Actor>(), argAt(args, 1).as<physics::KpFixture>(),
+                                    argAt(args, 2).as<models::actor::Collision>()));
   });
   // Outside-service registrations: recorded, never called on this platform.
 #define KETTRIN_NATIVE_BY_NAME(operation)                                                   \
   c.method(#operation, [](Script& s, std::span<const Value> args) {                         \
-    platform::FunctionPtr f = arg(args, 1).function();                                      \
-    s.operation(platform::ValueConvert<int32_t>::from(arg(args, 0)), [f](const std::string* data) { \
+    platform::FunctionPtr f = argAt(args, 1).function();                                      \
+    s.operation(platform::ValueConvert<int32_t>::from(argAt(args, 0)), [f](const std::string* data) { \
       if (!f) return;                                                                       \
       const Value a[] = {data ? Value(*data) : Value()};                                    \
       (*f)(a);                                                                              \
@@ -213,9 +213,9 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   KETTRIN_NATIVE_BY_NAME(addGameCenterListener);
 #undef KETTRIN_NATIVE_BY_NAME
   c.method("tweenNumber", [](Script& s, std::span<const Value> args) {
-    double duration = arg(args, 2).isNull() ? 1.0 : platform::asNumber(arg(args, 2));
-    s.tweenNumber(textArg(args, 0), platform::asNumber(arg(args, 1)), duration,
-                  arg(args, 3).as<utils::motion::EasingFunction>());
+    double duration = argAt(args, 2).isNull() ? 1.0 : platform::asNumber(argAt(args, 2));
+    s.tweenNumber(textArg(args, 0), platform::asNumber(argAt(args, 1)), duration,
+                  argAt(args, 3).as<utils::motion::EasingFunction>());
     return Value();
   });
   c.method("abortTweenNumber", &Script::abortTweenNumber);
@@ -225,12 +225,12 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   using models::Region;
 #define KETTRIN_BY_NAME_ON(operation, Target, List)                                                  \
   c.method(#operation, [](Script& s, std::span<const Value> args) {                                 \
-    s.operation(arg(args, 0).as<Target>(), callbackOf<List>(arg(args, 1)));                         \
+    s.operation(argAt(args, 0).as<Target>(), callbackOf<List>(argAt(args, 1)));                         \
     return Value();                                                                                  \
   })
 #define KETTRIN_BY_NAME(operation, List)                        \
   c.method(#operation, [](Script& s, std::span<const Value> args) { \
-    s.operation(callbackOf<List>(arg(args, 0)));                \
+    s.operation(callbackOf<List>(argAt(args, 0)));                \
     return Value();                                             \
   })
   KETTRIN_BY_NAME_ON(addWhenCreatedListener, Actor, PlainList);
@@ -262,44 +262,44 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
 #undef KETTRIN_BY_NAME_ON
 #undef KETTRIN_BY_NAME
   c.method("addActorTypeGroupPositionListener", [](Script& s, std::span<const Value> args) {
-    s.addActorTypeGroupPositionListener(platform::toInt(platform::asNumber(arg(args, 0))),
-                                        callbackOf<TypeGroupPositionList>(arg(args, 1)));
+    s.addActorTypeGroupPositionListener(platform::toInt(platform::asNumber(argAt(args, 0))),
+                                        callbackOf<TypeGroupPositionList>(argAt(args, 1)));
     return Value();
   });
   c.method("addSceneCollisionListener", [](Script& s, std::span<const Value> args) {
-    s.addSceneCollisionListener(platform::toInt(platform::asNumber(arg(args, 0))),
-                                platform::toInt(platform::asNumber(arg(args, 1))),
-                                callbackOf<CollisionList>(arg(args, 2)));
+    s.addSceneCollisionListener(platform::toInt(platform::asNumber(argAt(args, 0))),
+                                platform::toInt(platform::asNumber(argAt(args, 1))),
+                                callbackOf<CollisionList>(argAt(args, 2)));
     return Value();
   });
   c.method("addKeyStateListener", [](Script& s, std::span<const Value> args) {
-    s.addKeyStateListener(textArg(args, 0), callbackOf<ControlList>(arg(args, 1)));
+    s.addKeyStateListener(textArg(args, 0), callbackOf<ControlList>(argAt(args, 1)));
     return Value();
   });
   c.method("addWhenTypeGroupCreatedListener", [](Script& s, std::span<const Value> args) {
-    const Value& key = arg(args, 0);
+    const Value& key = argAt(args, 0);
     if (auto* type = key.as<models::actor::ActorType>()) {
-      s.addWhenTypeGroupCreatedListener(type, callbackOf<ActorList>(arg(args, 1)));
+      s.addWhenTypeGroupCreatedListener(type, callbackOf<ActorList>(argAt(args, 1)));
     } else {
-      s.addWhenTypeGroupCreatedListener(key.as<models::actor::Group>(), callbackOf<ActorList>(arg(args, 1)));
+      s.addWhenTypeGroupCreatedListener(key.as<models::actor::Group>(), callbackOf<ActorList>(argAt(args, 1)));
     }
     return Value();
   });
   c.method("addWhenTypeGroupKilledListener", [](Script& s, std::span<const Value> args) {
-    const Value& key = arg(args, 0);
+    const Value& key = argAt(args, 0);
     if (auto* type = key.as<models::actor::ActorType>()) {
-      s.addWhenTypeGroupKilledListener(type, callbackOf<ActorList>(arg(args, 1)));
+      s.addWhenTypeGroupKilledListener(type, callbackOf<ActorList>(argAt(args, 1)));
     } else {
-      s.addWhenTypeGroupKilledListener(key.as<models::actor::Group>(), callbackOf<ActorList>(arg(args, 1)));
+      s.addWhenTypeGroupKilledListener(key.as<models::actor::Group>(), callbackOf<ActorList>(argAt(args, 1)));
     }
     return Value();
   });
   c.method("addSoundListener", [](Script& s, std::span<const Value> args) {
-    const Value& key = arg(args, 0);
+    const Value& key = argAt(args, 0);
     if (auto* sound = key.as<models::Sound>()) {
-      s.addSoundListener(sound, callbackOf<PlainList>(arg(args, 1)));
+      s.addSoundListener(sound, callbackOf<PlainList>(argAt(args, 1)));
     } else {
-      s.addSoundListener(platform::toInt(platform::asNumber(key)), callbackOf<PlainList>(arg(args, 1)));
+      s.addSoundListener(platform::toInt(platform::asNumber(key)), callbackOf<PlainList>(argAt(args, 1)));
     }
     return Value();
   });
@@ -456,8 +456,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
 
   // Screen, pause and other values.
   c.staticMethod("startShakingScreen", +[](std::span<const Value> args) {
-    Script::startShakingScreen(arg(args, 0).isNull() ? 0.05 : platform::asNumber(arg(args, 0)),
-                               arg(args, 1).isNull() ? 0.5 : platform::asNumber(arg(args, 1)));
+    Script::startShakingScreen(argAt(args, 0).isNull() ? 0.05 : platform::asNumber(argAt(args, 0)),
+                               argAt(args, 1).isNull() ? 0.5 : platform::asNumber(argAt(args, 1)));
   });
   c.staticMethod("stopShakingScreen", &Script::stopShakingScreen);
   c.staticMethod("pause", &Script::pause);
@@ -480,8 +480,8 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   // Backgrounds and tiles on numbers and names; those on layers, tiles and pictures are with
   // the other object statics.
   c.staticMethod("setColorBackground", +[](std::span<const Value> args) {
-    const Value& second = arg(args, 1);
-    Script::setColorBackground(platform::toInt(platform::asNumber(arg(args, 0))),
+    const Value& second = argAt(args, 1);
+    Script::setColorBackground(platform::toInt(platform::asNumber(argAt(args, 0))),
                                second.isNull() ? std::nullopt
                                                : std::optional<int32_t>(platform::toInt(platform::asNumber(second))));
   });
@@ -489,10 +489,10 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("addTileLayer", &Script::addTileLayer);
   c.staticMethod("getTilesetIDByName", &Script::getTilesetIDByName);
   c.staticMethod("getTilePosition", +[](std::span<const Value> args) {
-    const Value& axis = arg(args, 0);
+    const Value& axis = argAt(args, 0);
     return Script::getTilePosition(
         axis.isNull() ? std::nullopt : std::optional<int32_t>(platform::toInt(platform::asNumber(axis))),
-        platform::asNumber(arg(args, 1)));
+        platform::asNumber(argAt(args, 1)));
   });
 
   // Sounds.
@@ -596,10 +596,10 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   using graphics::BitmapWrapper;
   using utils::motion::EasingFunction;
   c.staticMethod("attachImageToActor", +[](std::span<const Value> args) {
-    Script::attachImageToActor(arg(args, 0).as<BitmapWrapper>(), arg(args, 1).as<models::Actor>(),
-                               platform::ValueConvert<int32_t>::from(arg(args, 2)),
-                               platform::ValueConvert<int32_t>::from(arg(args, 3)),
-                               arg(args, 4).isNull() ? 1 : platform::ValueConvert<int32_t>::from(arg(args, 4)));
+    Script::attachImageToActor(argAt(args, 0).as<BitmapWrapper>(), argAt(args, 1).as<models::Actor>(),
+                               platform::ValueConvert<int32_t>::from(argAt(args, 2)),
+                               platform::ValueConvert<int32_t>::from(argAt(args, 3)),
+                               argAt(args, 4).isNull() ? 1 : platform::ValueConvert<int32_t>::from(argAt(args, 4)));
   });
   c.staticMethod("attachImageToHUD", &Script::attachImageToHUD);
   c.staticMethod("removeImage", &Script::removeImage);
@@ -616,17 +616,17 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   // Tweens: (image, values..., duration = 1, easing = null).
 #define KETTRIN_IMAGE_TWEEN_1(operation)                                                                 \
   c.staticMethod(#operation, +[](std::span<const Value> args) {                                           \
-    Script::operation(arg(args, 0).as<BitmapWrapper>(), platform::asNumber(arg(args, 1)),                 \
-                      arg(args, 2).isNull() ? 1.0 : platform::asNumber(arg(args, 2)),                     \
-                      arg(args, 3).as<EasingFunction>());                                                 \
+    Script::operation(argAt(args, 0).as<BitmapWrapper>(), platform::asNumber(argAt(args, 1)),                 \
+                      argAt(args, 2).isNull() ? 1.0 : platform::asNumber(argAt(args, 2)),                     \
+                      argAt(args, 3).as<EasingFunction>());                                                 \
   })
 #define KETTRIN_IMAGE_TWEEN_2(operation, fallback)                                                       \
   c.staticMethod(#operation, +[](std::span<const Value> args) {                                           \
     auto at = [args](std::size_t i, double dflt) {                                                        \
-      return arg(args, i).isNull() ? dflt : platform::asNumber(arg(args, i));                             \
+      return argAt(args, i).isNull() ? dflt : platform::asNumber(argAt(args, i));                             \
     };                                                                                                    \
-    Script::operation(arg(args, 0).as<BitmapWrapper>(), at(1, fallback), at(2, fallback), at(3, 1.0),     \
-                      arg(args, 4).as<EasingFunction>());                                                 \
+    Script::operation(argAt(args, 0).as<BitmapWrapper>(), at(1, fallback), at(2, fallback), at(3, 1.0),     \
+                      argAt(args, 4).as<EasingFunction>());                                                 \
   })
   KETTRIN_IMAGE_TWEEN_1(fadeImageTo);
   KETTRIN_IMAGE_TWEEN_1(spinImageTo);

@@ -44,7 +44,7 @@ std::optional<int64_t> colorArg(const Value& v) {
 
 // A number argument that the direct call gives a default when it is left out.
 double numberOr(std::span<const Value> args, std::size_t i, double fallback) {
-  const Value& v = arg(args, i);
+  const Value& v = argAt(args, i);
   return v.isNull() ? fallback : platform::asNumber(v);
 }
 
@@ -119,7 +119,7 @@ void describeObjectStatics(platform::ClassBuilder<Script>& c) {
   c.staticMethod("createSepiaFilter", &Script::createSepiaFilter);
   c.staticMethod("createNegativeFilter", &Script::createNegativeFilter);
   c.staticMethod("createTintFilter", +[](std::span<const Value> args) {
-    return Value(Script::createTintFilter(platform::ValueConvert<int32_t>::from(arg(args, 0)), numberOr(args, 1, 1.0)));
+    return Value(Script::createTintFilter(platform::ValueConvert<int32_t>::from(argAt(args, 0)), numberOr(args, 1, 1.0)));
   });
   c.staticMethod("createHueFilter", &Script::createHueFilter);
   c.staticMethod("createSaturationFilter", &Script::createSaturationFilter);
@@ -144,16 +144,16 @@ void describeObjectStatics(platform::ClassBuilder<Script>& c) {
   });
   c.staticMethod("getSubImage", &Script::getSubImage);
   c.staticMethod("resizeImage", +[](std::span<const Value> args) {
-    const Value& smoothing = arg(args, 3);
-    return Value(Script::resizeImage(platform::ValueConvert<Script::Picture>::from(arg(args, 0)), numberOr(args, 1, 1.0),
+    const Value& smoothing = argAt(args, 3);
+    return Value(Script::resizeImage(platform::ValueConvert<Script::Picture>::from(argAt(args, 0)), numberOr(args, 1, 1.0),
                                      numberOr(args, 2, 1.0),
                                      smoothing.isNull() || platform::ValueConvert<bool>::from(smoothing)));
   });
   c.staticMethod("attachImageToLayer", +[](std::span<const Value> args) {
-    Script::attachImageToLayer(arg(args, 0).as<BitmapWrapper>(), arg(args, 1).as<models::scene::Layer>(),
-                               platform::ValueConvert<int32_t>::from(arg(args, 2)),
-                               platform::ValueConvert<int32_t>::from(arg(args, 3)),
-                               arg(args, 4).isNull() ? 1 : platform::ValueConvert<int32_t>::from(arg(args, 4)));
+    Script::attachImageToLayer(argAt(args, 0).as<BitmapWrapper>(), argAt(args, 1).as<models::scene::Layer>(),
+                               platform::ValueConvert<int32_t>::from(argAt(args, 2)),
+                               platform::ValueConvert<int32_t>::from(argAt(args, 3)),
+                               argAt(args, 4).isNull() ? 1 : platform::ValueConvert<int32_t>::from(argAt(args, 4)));
   });
   c.staticMethod("setFilterForImage", &Script::setFilterForImage);
   c.staticMethod("drawImageOnImage", &Script::drawImageOnImage);

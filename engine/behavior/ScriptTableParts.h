@@ -14,11 +14,7 @@ class Script;
 
 namespace kettrin::behavior::table {
 
-// The i-th argument, null when it was left out.
-inline const platform::Value& arg(std::span<const platform::Value> args, std::size_t i) {
-  static const platform::Value none;
-  return i < args.size() ? args[i] : none;
-}
+using platform::argAt;
 
 // The statics on scenes, transitions, layers, tiles, backgrounds, pictures and filters.
 void describeObjectStatics(platform::ClassBuilder<Script>& c);

@@ -20,7 +20,7 @@ bool boxFrom(const Value& v, T& out) {
   return false;
 }
 
-const Value& argAt(std::span<const Value> args, std::size_t i) { return platform::reflect_detail::argAt(args, i); }
+using platform::argAt;
 
 }  // namespace
 

@@ -23,7 +23,7 @@ bool owns(const Layer* layer, const platform::Graphics* surface) {
   return layer && layer->overlay && &layer->overlay->graphics() == surface;
 }
 
-const Value& at(std::span<const Value> args, std::size_t i) { return platform::reflect_detail::argAt(args, i); }
+using platform::argAt;
 
 // A packed colour given as an Int (its 32 bits) or a Float (the whole number it holds).
 uint32_t color(const Value& v) {
@@ -89,36 +89,36 @@ KETTRIN_REGISTER(GraphicsValue, "openfl.display.Graphics", ::platform::NoBase) {
   using platform::Graphics;
   using Args = std::span<const Value>;
   c.method("lineStyle", draw([](Graphics& s, Args a) {
-             if (at(a, 0).isNull()) {
+             if (argAt(a, 0).isNull()) {
                s.lineStyle();
              } else {
-               s.lineStyle(platform::asNumber(at(a, 0)), color(at(a, 1)), number(at(a, 2), 1));
+               s.lineStyle(platform::asNumber(argAt(a, 0)), color(argAt(a, 1)), number(argAt(a, 2), 1));
              }
            }));
-  c.method("beginFill", draw([](Graphics& s, Args a) { s.beginFill(color(at(a, 0)), number(at(a, 1), 1)); }));
+  c.method("beginFill", draw([](Graphics& s, Args a) { s.beginFill(color(argAt(a, 0)), number(argAt(a, 1), 1)); }));
   c.method("beginBitmapFill", draw([](Graphics& s, Args a) {
-             auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(at(a, 0));
+             auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
              if (!image) return;
              platform::Matrix m;
-             behavior::MatrixValue* given = at(a, 1).as<behavior::MatrixValue>();
+             behavior::MatrixValue* given = argAt(a, 1).as<behavior::MatrixValue>();
              if (given) m = given->get();
-             s.beginBitmapFill(image, m, at(a, 2).isNull() || platform::asBoolean(at(a, 2)),
-                               !at(a, 3).isNull() && platform::asBoolean(at(a, 3)));
+             s.beginBitmapFill(image, m, argAt(a, 2).isNull() || platform::asBoolean(argAt(a, 2)),
+                               !argAt(a, 3).isNull() && platform::asBoolean(argAt(a, 3)));
            }));
   c.method("endFill", draw([](Graphics& s, Args) { s.endFill(); }));
   c.method("clear", draw([](Graphics& s, Args) { s.clear(); }));
-  c.method("moveTo", draw([](Graphics& s, Args a) { s.moveTo(platform::asNumber(at(a, 0)), platform::asNumber(at(a, 1))); }));
-  c.method("lineTo", draw([](Graphics& s, Args a) { s.lineTo(platform::asNumber(at(a, 0)), platform::asNumber(at(a, 1))); }));
+  c.method("moveTo", draw([](Graphics& s, Args a) { s.moveTo(platform::asNumber(argAt(a, 0)), platform::asNumber(argAt(a, 1))); }));
+  c.method("lineTo", draw([](Graphics& s, Args a) { s.lineTo(platform::asNumber(argAt(a, 0)), platform::asNumber(argAt(a, 1))); }));
   c.method("drawRect", draw([](Graphics& s, Args a) {
-             s.drawRect(platform::asNumber(at(a, 0)), platform::asNumber(at(a, 1)), platform::asNumber(at(a, 2)),
-                        platform::asNumber(at(a, 3)));
+             s.drawRect(platform::asNumber(argAt(a, 0)), platform::asNumber(argAt(a, 1)), platform::asNumber(argAt(a, 2)),
+                        platform::asNumber(argAt(a, 3)));
            }));
   c.method("drawRoundRect", draw([](Graphics& s, Args a) {
-             s.drawRoundRect(platform::asNumber(at(a, 0)), platform::asNumber(at(a, 1)), platform::asNumber(at(a, 2)),
-                             platform::asNumber(at(a, 3)), platform::asNumber(at(a, 4)), number(at(a, 5), -1));
+             s.drawRoundRect(platform::asNumber(argAt(a, 0)), platform::asNumber(argAt(a, 1)), platform::asNumber(argAt(a, 2)),
+                             platform::asNumber(argAt(a, 3)), platform::asNumber(argAt(a, 4)), number(argAt(a, 5), -1));
            }));
   c.method("drawCircle", draw([](Graphics& s, Args a) {
-             s.drawCircle(platform::asNumber(at(a, 0)), platform::asNumber(at(a, 1)), platform::asNumber(at(a, 2)));
+             s.drawCircle(platform::asNumber(argAt(a, 0)), platform::asNumber(argAt(a, 1)), platform::asNumber(argAt(a, 2)));
            }));
 }
 

@@ -130,10 +130,7 @@ void refused(F&& add) {
   }
 }
 
-const platform::Value& argAt(std::span<const platform::Value> args, std::size_t i) {
-  static const platform::Value none;
-  return i < args.size() ? args[i] : none;
-}
+using platform::argAt;
 
 }  // namespace
 

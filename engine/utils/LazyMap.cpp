@@ -6,10 +6,7 @@ using platform::Value;
 
 namespace {
 
-const Value& at(std::span<const Value> args, std::size_t i) {
-  static const Value none;
-  return i < args.size() ? args[i] : none;
-}
+using platform::argAt;
 
 // The members of both kinds by name, keys converted to the kind's key type.
 template <class C, class K>
@@ -19,13 +16,13 @@ void describeLazyMap(platform::ClassBuilder<C>& c) {
   c.property(
       "initializer", [](const C& m) { return m.initializerByName(); },
       [](C& m, const Value& v) { m.setInitializerByName(v); }, "function");
-  c.method("get", [](C& m, std::span<const Value> a) { return m.getByName(Conv::from(at(a, 0))); });
+  c.method("get", [](C& m, std::span<const Value> a) { return m.getByName(Conv::from(argAt(a, 0))); });
   c.method("set", [](C& m, std::span<const Value> a) {
-    m.setByName(Conv::from(at(a, 0)), at(a, 1));
+    m.setByName(Conv::from(argAt(a, 0)), argAt(a, 1));
     return Value();
   });
-  c.method("exists", [](C& m, std::span<const Value> a) { return Value(m.existsByName(Conv::from(at(a, 0)))); });
-  c.method("remove", [](C& m, std::span<const Value> a) { return Value(m.removeByName(Conv::from(at(a, 0)))); });
+  c.method("exists", [](C& m, std::span<const Value> a) { return Value(m.existsByName(Conv::from(argAt(a, 0)))); });
+  c.method("remove", [](C& m, std::span<const Value> a) { return Value(m.removeByName(Conv::from(argAt(a, 0)))); });
   c.method("keys", [](C& m, std::span<const Value>) { return m.keysByName(); });
   c.method("iterator", [](C& m, std::span<const Value>) { return m.valuesByName(); });
 }

@@ -223,10 +223,7 @@ std::optional<Point> PolyDecompBayazit::getIntersection(const Point& a1, const P
 
 namespace {
 
-const platform::Value& nth(std::span<const platform::Value> args, std::size_t i) {
-  static const platform::Value none;
-  return i < args.size() ? args[i] : none;
-}
+using platform::argAt;
 
 // Point values as points; other elements are skipped.
 std::vector<Point> pointsOf(const platform::Value& v) {
@@ -252,7 +249,7 @@ Point pointOf(const platform::Value& v) {
 // stores the points given unchanged.
 KETTRIN_REGISTER(PolyDecompBayazit, "com.kettrin.utils.PolyDecompBayazit", ::platform::NoBase) {
   using platform::Value;
-  c.factory([](std::span<const Value> args) { return std::make_unique<PolyDecompBayazit>(pointsOf(nth(args, 0))); });
+  c.factory([](std::span<const Value> args) { return std::make_unique<PolyDecompBayazit>(pointsOf(argAt(args, 0))); });
   c.property(
       "points",
       [](const PolyDecompBayazit& d) {
@@ -262,7 +259,7 @@ KETTRIN_REGISTER(PolyDecompBayazit, "com.kettrin.utils.PolyDecompBayazit", ::pla
       },
       [](PolyDecompBayazit& d, const Value& v) { d.points = pointsOf(v); }, "list");
   c.method("decompose", [](PolyDecompBayazit& d, std::span<const Value> args) {
-    platform::FunctionPtr f = nth(args, 0).function();
+    platform::FunctionPtr f = argAt(args, 0).function();
     if (!f) return Value();
     d.decompose([f](PolyDecompBayazit& piece) {
       const Value a[] = {Value(&piece)};
@@ -272,11 +269,11 @@ KETTRIN_REGISTER(PolyDecompBayazit, "com.kettrin.utils.PolyDecompBayazit", ::pla
   });
   c.method("at", [](PolyDecompBayazit& d, std::span<const Value> args) {
     if (d.points.empty()) return Value();
-    return behavior::PointValue::of(d.at(platform::ValueConvert<int32_t>::from(nth(args, 0))));
+    return behavior::PointValue::of(d.at(platform::ValueConvert<int32_t>::from(argAt(args, 0))));
   });
   c.method("isReflex", [](PolyDecompBayazit& d, std::span<const Value> args) {
     if (d.points.empty()) return Value(false);
-    return Value(d.isReflex(platform::ValueConvert<int32_t>::from(nth(args, 0))));
+    return Value(d.isReflex(platform::ValueConvert<int32_t>::from(argAt(args, 0))));
   });
   c.method("combineClosePoints", &PolyDecompBayazit::combineClosePoints);
   c.method("combineColinearPoints", &PolyDecompBayazit::combineColinearPoints);

@@ -11,9 +11,19 @@ namespace platform {
 Event::Event(std::string type, bool bubbles, bool cancelable)
     : type_(std::move(type)), bubbles_(bubbles), cancelable_(cancelable) {}
 
+namespace {
+
+// An event's type, read-only by name.
+template <class E>
+void typeProperty(ClassBuilder<E>& c) {
+  c.property("type", [](const E& e) { return Value(e.type()); }, [](E&, const Value&) {}, "text");
+}
+
+}  // namespace
+
 // The input events as script values: their fields read by name.
 KETTRIN_REGISTER(KeyboardEvent, "openfl.events.KeyboardEvent", ::platform::NoBase) {
-  c.property("type", [](const KeyboardEvent& e) { return Value(e.type()); }, [](KeyboardEvent&, const Value&) {}, "text");
+  typeProperty(c);
   c.field("keyCode", &KeyboardEvent::keyCode);
   c.field("charCode", &KeyboardEvent::charCode);
   c.field("keyLocation", &KeyboardEvent::keyLocation);
@@ -23,7 +33,7 @@ KETTRIN_REGISTER(KeyboardEvent, "openfl.events.KeyboardEvent", ::platform::NoBas
 }
 
 KETTRIN_REGISTER(MouseEvent, "openfl.events.MouseEvent", ::platform::NoBase) {
-  c.property("type", [](const MouseEvent& e) { return Value(e.type()); }, [](MouseEvent&, const Value&) {}, "text");
+  typeProperty(c);
   c.field("stageX", &MouseEvent::stageX);
   c.field("stageY", &MouseEvent::stageY);
   c.field("localX", &MouseEvent::localX);
@@ -33,7 +43,7 @@ KETTRIN_REGISTER(MouseEvent, "openfl.events.MouseEvent", ::platform::NoBase) {
 }
 
 KETTRIN_REGISTER(TouchEvent, "openfl.events.TouchEvent", ::platform::NoBase) {
-  c.property("type", [](const TouchEvent& e) { return Value(e.type()); }, [](TouchEvent&, const Value&) {}, "text");
+  typeProperty(c);
   c.field("touchPointID", &TouchEvent::touchPointID);
   c.field("stageX", &TouchEvent::stageX);
   c.field("stageY", &TouchEvent::stageY);

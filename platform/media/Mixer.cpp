@@ -405,10 +405,7 @@ void Mixer::prepareStream(const std::string& path) {
     if (!decoder) return;
     const int64_t frames = decoder->frames();
     // The sounds made from these streams skip their own opening, and its report.
-    if (decoder->claimedFrames() > frames && ready.empty()) {
-      KLOG_ERROR("Ogg Vorbis sound " + path + " claims " + std::to_string(decoder->claimedFrames()) +
-                 " frames but holds " + std::to_string(frames) + "; it plays the frames it holds");
-    }
+    if (ready.empty()) decoder->reportClaimedLength(" " + path);
     // As start() makes a play from the start without repeats.
     auto stream = std::make_shared<media::MixerStream>(std::move(decoder), 0, frames, 1);
     stream->fill(STREAM_PREFILL);

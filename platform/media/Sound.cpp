@@ -16,13 +16,6 @@ namespace platform {
 
 namespace {
 
-// A stream whose pages claim more than its data holds is damaged; it plays what it holds.
-void reportClaimedLength(const media::VorbisStream& stream, const std::string& named) {
-  if (stream.claimedFrames() <= stream.frames()) return;
-  KLOG_ERROR("Ogg Vorbis sound" + named + " claims " + std::to_string(stream.claimedFrames()) + " frames but holds " +
-             std::to_string(stream.frames()) + "; it plays the frames it holds");
-}
-
 bool startsWith(std::span<const uint8_t> b, const char* magic) {
   size_t n = std::strlen(magic);
   return b.size() >= n && std::memcmp(b.data(), magic, n) == 0;
@@ -71,7 +64,7 @@ std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::st
     KLOG_ERROR("Cannot decode Ogg Vorbis sound" + named + ": " + error);
     return nullptr;
   }
-  reportClaimedLength(*stream, named);
+  stream->reportClaimedLength(named);
   auto pcm = std::make_shared<PcmData>();
   // The length is only a hint, held to what the bytes could plausibly hold: the samples grow
   // with what is really decoded.
@@ -139,7 +132,7 @@ std::shared_ptr<Sound> Sound::stream(const std::string& path) {
     KLOG_ERROR("Cannot stream sound " + path + ": " + error);
     return nullptr;
   }
-  reportClaimedLength(*probe, " " + path);
+  probe->reportClaimedLength(" " + path);
   s->frames_ = probe->frames();
   return s;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/media/Mixer.h"
 #include "platform/media/Resample.h"
+#include "platform/runtime/Log.h"
 
 namespace platform::media {
 
@@ -334,6 +335,13 @@ int64_t VorbisStream::read(float* out, int64_t n) {
     ++out_;
   }
   return done;
+}
+
+// A stream whose pages claim more than its data holds is damaged; it plays what it holds.
+void VorbisStream::reportClaimedLength(const std::string& named) const {
+  if (claimedTotal_ <= outTotal_) return;
+  KLOG_ERROR("Ogg Vorbis sound" + named + " claims " + std::to_string(claimedTotal_) + " frames but holds " +
+             std::to_string(outTotal_) + "; it plays the frames it holds");
 }
 
 }  // namespace platform::media

@@ -25,6 +25,9 @@ class VorbisStream {
   // Frames at the output rate as the last pages claim them; more than frames() only in a
   // damaged file.
   int64_t claimedFrames() const { return claimedTotal_; }
+  // One error line when the pages claim more than the data holds; `named` follows "sound" in
+  // it (" " and the file's name, or empty).
+  void reportClaimedLength(const std::string& named) const;
 
   // The next frame read is output frame k (placed by the claimed lengths of the links).
   bool seek(int64_t k);

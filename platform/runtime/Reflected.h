@@ -68,15 +68,16 @@ class Reflected : public Object {
   std::optional<Value> deliverMessage(std::string_view message, std::span<const Value> args);
 };
 
-namespace reflect_detail {
-
-template <class T>
-using Plain = std::remove_cvref_t<T>;
-
+// The i-th argument of a call by name; null when it was left out.
 inline const Value& argAt(std::span<const Value> args, std::size_t i) {
   static const Value none;
   return i < args.size() ? args[i] : none;
 }
+
+namespace reflect_detail {
+
+template <class T>
+using Plain = std::remove_cvref_t<T>;
 
 template <class R, class... P, class F, std::size_t... I>
 Value callConverted(F&& f, std::span<const Value> args, std::index_sequence<I...>) {

@@ -200,10 +200,7 @@ int32_t BitmapFont::toARGB(int32_t rgb, int32_t alpha) {
 
 namespace {
 
-const platform::Value& byNameArg(std::span<const platform::Value> args, std::size_t i) {
-  static const platform::Value none;
-  return i < args.size() ? args[i] : none;
-}
+using platform::argAt;
 
 }  // namespace
 
@@ -230,36 +227,36 @@ KETTRIN_REGISTER(BitmapFont, "com.kettrin.graphics.fonts.BitmapFont", ::platform
   c.method("dispose", &BitmapFont::dispose);
   // The loaders by name: the BMFont description as its XML text, a strip with its letters.
   c.method("loadAngelCode", [](BitmapFont& f, std::span<const platform::Value> a) {
-    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(byNameArg(a, 0));
-    platform::Xml xml = platform::Xml::parse(platform::ValueConvert<std::string>::from(byNameArg(a, 1)));
+    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
+    platform::Xml xml = platform::Xml::parse(platform::ValueConvert<std::string>::from(argAt(a, 1)));
     return platform::Value(&f.loadAngelCode(std::move(image), xml.firstElement()));
   });
   c.method("loadPixelizer", [](BitmapFont& f, std::span<const platform::Value> a) {
-    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(byNameArg(a, 0));
-    return platform::Value(&f.loadPixelizer(std::move(image), platform::ValueConvert<std::string>::from(byNameArg(a, 1))));
+    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
+    return platform::Value(&f.loadPixelizer(std::move(image), platform::ValueConvert<std::string>::from(argAt(a, 1))));
   });
   c.method("setGlyph", [](BitmapFont& f, std::span<const platform::Value> a) {
     platform::Rectangle rect;
-    behavior::rectangleFrom(byNameArg(a, 1), rect);
-    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(byNameArg(a, n)); };
+    behavior::rectangleFrom(argAt(a, 1), rect);
+    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(argAt(a, n)); };
     f.setGlyph(i(0), rect, i(2), i(3), i(4), i(5));
     return platform::Value();
   });
   c.method("render", [](BitmapFont& f, std::span<const platform::Value> a) {
-    auto* tilemap = byNameArg(a, 0).as<platform::Tilemap>();
+    auto* tilemap = argAt(a, 0).as<platform::Tilemap>();
     if (tilemap == nullptr) return platform::Value();
-    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(byNameArg(a, n)); };
-    f.render(*tilemap, platform::ValueConvert<std::string>::from(byNameArg(a, 1)), platform::asNumber(byNameArg(a, 2)),
-             i(3), i(4), i(5), byNameArg(a, 6).isNull() ? 1.0 : platform::asNumber(byNameArg(a, 6)));
+    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(argAt(a, n)); };
+    f.render(*tilemap, platform::ValueConvert<std::string>::from(argAt(a, 1)), platform::asNumber(argAt(a, 2)),
+             i(3), i(4), i(5), argAt(a, 6).isNull() ? 1.0 : platform::asNumber(argAt(a, 6)));
     return platform::Value();
   });
   c.method("renderToImg", [](BitmapFont& f, std::span<const platform::Value> a) {
-    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(byNameArg(a, 0));
+    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
     if (!image) return platform::Value();
-    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(byNameArg(a, n)); };
-    f.renderToImg(*image, platform::ValueConvert<std::string>::from(byNameArg(a, 1)), i(2), platform::asNumber(byNameArg(a, 3)),
-                  i(4), i(5), i(6), byNameArg(a, 7).isNull() ? 1.0 : platform::asNumber(byNameArg(a, 7)),
-                  byNameArg(a, 8).isNull() || platform::ValueConvert<bool>::from(byNameArg(a, 8)));
+    auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(argAt(a, n)); };
+    f.renderToImg(*image, platform::ValueConvert<std::string>::from(argAt(a, 1)), i(2), platform::asNumber(argAt(a, 3)),
+                  i(4), i(5), i(6), argAt(a, 7).isNull() ? 1.0 : platform::asNumber(argAt(a, 7)),
+                  argAt(a, 8).isNull() || platform::ValueConvert<bool>::from(argAt(a, 8)));
     return platform::Value();
   });
   c.staticMethod("toARGB", &BitmapFont::toARGB);

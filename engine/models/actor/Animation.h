@@ -60,9 +60,9 @@ class Animation : public platform::Reflected {
   Animation(const Animation&) = delete;
   Animation& operator=(const Animation&) = delete;
 
-  // Loads "assets/graphics/<scale>/sprite-<sprite ID>-<anim ID>.png" and cuts it into frames.
   // The asset name of an animation's strip image at the asset scale in use.
   static std::string pictureName(int32_t spriteID, int32_t animID);
+  // Loads "assets/graphics/<scale>/sprite-<sprite ID>-<anim ID>.png" and cuts it into frames.
   void loadGraphics();
   void unloadGraphics();
   // Whether the frames still hold their pixels (logs when they do not).

@@ -4,7 +4,6 @@
 
 #include "engine/models/Actor.h"
 #include "engine/behavior/ValueForms.h"
-#include "engine/models/Actor.h"
 #include "engine/models/collision/CollisionInfo.h"
 #include "engine/models/collision/Masklist.h"
 #include "platform/runtime/Errors.h"
