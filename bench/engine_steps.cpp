@@ -37,6 +37,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/SceneEntries.h"
+#include "bench/support/ThreadClock.h"
 #include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -92,11 +93,7 @@ Options parse(int argc, char** argv) {
   return o;
 }
 
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+using bench::threadCpuMs;
 
 int32_t sceneOf(Engine& e) { return e.scene != nullptr ? e.scene->getID() : -1; }
 

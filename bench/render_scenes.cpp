@@ -25,6 +25,7 @@
 #include "app/ApplicationMain.h"
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/SceneEntries.h"
+#include "bench/support/ThreadClock.h"
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
@@ -69,13 +70,7 @@ Options parse(int argc, char** argv) {
 using bench::Entry;
 using bench::playerEntry;
 
-// The main thread's own CPU time: it holds the engine, the scripts and the drawing calls, and is
-// steadier than the frame rate on a shared machine.
-double threadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
+using bench::threadCpuMs;
 
 double nowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -27,7 +27,6 @@ class BehaviorLog {
   bool has(const std::string& message) const { return contains(messages(), message); }
   // The message parts of the lines written to the error stream, in order.
   std::vector<std::string> errors() const { return messagesOf(errorLines); }
-  bool hasError(const std::string& message) const { return contains(errors(), message); }
   void clear() {
     lines.clear();
     errorLines.clear();

@@ -394,17 +394,20 @@ class LayoutChecker {
               std::any_of(v.boxes.begin(), v.boxes.end(), [&](const Rect& b) { return overlaps(l.r, b); }))
             fail(sc, who, "fit", "the label " + quoted(l.text) + " does not fit inside its button");
         }
-    // Contrast of every text against the screen under it.
+    // Contrast of every text against the screen under it: the screen as it stands, or with the
+    // text's piece shown in another of its looks.
+    const Image base = compose(sc, sc.pieces.size(), 0);
     for (std::size_t k = 0; k < sc.pieces.size(); ++k)
       for (std::size_t v = 0; v < sc.pieces[k].variants.size(); ++v) {
         const Variant& var = sc.pieces[k].variants[v];
         if (var.labels.empty()) continue;
-        const Image under = compose(sc, k, v);
+        std::optional<Image> other;
+        if (v != 0) other = compose(sc, k, v);
         for (const Label& l : var.labels)
-          contrast(sc, sc.pieces[k].who + (var.animation.empty() ? "" : " (animation " + quoted(var.animation) + ")"), l, under);
+          contrast(sc, sc.pieces[k].who + (var.animation.empty() ? "" : " (animation " + quoted(var.animation) + ")"), l,
+                   other ? *other : base);
       }
     // Fingers: beside their row, centred on it, covering nothing, readable.
-    const Image base = compose(sc, sc.pieces.size(), 0);
     for (const auto& [finger, entry] : sc.fingers) {
       const Variant& v = finger.variants[0];
       if (v.labels.empty()) {

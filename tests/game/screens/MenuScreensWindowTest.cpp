@@ -11,6 +11,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"
+#include "scripts/GameState.h"
 #include "tests/support/playthrough/ProgramDriver.h"
 #include "tests/support/playthrough/Route.h"
 
@@ -46,10 +47,12 @@ TEST(MenuScreens, EveryMenuScreenAndThePauseOverlayAreKeptAsPictures) {
     ASSERT_TRUE(second.ok) << second.failure;
     // The player's last heart lost: the dying player takes the player's place, as the hurt
     // player makes it.
-    kettrin::models::Actor* walking = RoutePlayer::firstLive(480);
+    namespace types = scripts::game::actortype;
+    kettrin::models::Actor* walking = RoutePlayer::firstLive(types::PLAYER);
     ASSERT_NE(walking, nullptr);
-    ASSERT_NE(kettrin::behavior::Script::createRecycledActor(kettrin::behavior::Script::getActorType(546), walking->getX(),
-                                                              walking->getY(), kettrin::behavior::Script::MIDDLE),
+    const auto dyingType = kettrin::behavior::Script::getActorType(types::DYING_PLAYER);
+    ASSERT_NE(kettrin::behavior::Script::createRecycledActor(dyingType, walking->getX(), walking->getY(),
+                                                              kettrin::behavior::Script::MIDDLE),
               nullptr);
     kettrin::behavior::Script::recycleActor(walking);
     third = player.play(route, dying, route.sections.size());
