@@ -281,30 +281,30 @@ void Script::clearFiltersForImage(BitmapWrapper* img) {
 
 void Script::fadeImageTo(BitmapWrapper* img, double value, double duration, const utils::motion::EasingFunction* easing) {
   if (img == nullptr) return;
-  img->get_tweenProps().alpha.tween(img->alpha(), value, easing, milliseconds(duration));
+  if (auto& t = img->get_tweenProps().alpha) t->tween(img->alpha(), value, easing, milliseconds(duration));
 }
 
 void Script::growImageTo(BitmapWrapper* img, double scaleX, double scaleY, double duration,
                          const utils::motion::EasingFunction* easing) {
   if (img == nullptr) return;
-  img->get_tweenProps().scaleXY.tween(img->scaleX(), scaleX, img->scaleY(), scaleY, easing, milliseconds(duration));
+  if (auto& t = img->get_tweenProps().scaleXY) t->tween(img->scaleX(), scaleX, img->scaleY(), scaleY, easing, milliseconds(duration));
 }
 
 void Script::spinImageTo(BitmapWrapper* img, double angle, double duration, const utils::motion::EasingFunction* easing) {
   if (img == nullptr) return;
-  img->get_tweenProps().angle.tween(img->rotation(), angle, easing, milliseconds(duration));
+  if (auto& t = img->get_tweenProps().angle) t->tween(img->rotation(), angle, easing, milliseconds(duration));
 }
 
 void Script::spinImageBy(BitmapWrapper* img, double angle, double duration, const utils::motion::EasingFunction* easing) {
   if (img == nullptr) return;
   const double r = img->rotation();
-  img->get_tweenProps().angle.tween(r, r + angle, easing, milliseconds(duration));
+  if (auto& t = img->get_tweenProps().angle) t->tween(r, r + angle, easing, milliseconds(duration));
 }
 
 void Script::moveImageTo(BitmapWrapper* img, double x, double y, double duration,
                          const utils::motion::EasingFunction* easing) {
   if (img == nullptr) return;
-  img->get_tweenProps().xy.tween(img->get_imgX(), x, img->get_imgY(), y, easing, milliseconds(duration));
+  if (auto& t = img->get_tweenProps().xy) t->tween(img->get_imgX(), x, img->get_imgY(), y, easing, milliseconds(duration));
 }
 
 void Script::moveImageBy(BitmapWrapper* img, double x, double y, double duration,
@@ -312,7 +312,7 @@ void Script::moveImageBy(BitmapWrapper* img, double x, double y, double duration
   if (img == nullptr) return;
   const double x0 = img->get_imgX();
   const double y0 = img->get_imgY();
-  img->get_tweenProps().xy.tween(x0, x0 + x, y0, y0 + y, easing, milliseconds(duration));
+  if (auto& t = img->get_tweenProps().xy) t->tween(x0, x0 + x, y0, y0 + y, easing, milliseconds(duration));
 }
 
 int32_t shared::scaledImageArg(int32_t v) {

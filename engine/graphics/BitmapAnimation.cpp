@@ -80,9 +80,10 @@ void BitmapAnimation::update(double elapsed) {
   }
   timer += elapsed;
   if (numFrames < 1) return;
-  const auto& d = *durations;
-  const double duration =
-      frameIndex >= 0 && static_cast<std::size_t>(frameIndex) < d.size() ? d[static_cast<std::size_t>(frameIndex)] : 0;
+  // No array (null written by name) counts as a duration of 0.
+  const double duration = durations && frameIndex >= 0 && static_cast<std::size_t>(frameIndex) < durations->size()
+                              ? (*durations)[static_cast<std::size_t>(frameIndex)]
+                              : 0;
   if (!(timer > duration)) return;
   timer -= duration;
   int32_t next = frameIndex + 1;
@@ -179,9 +180,28 @@ BitmapAnimation::Filters filtersFromValue(const platform::Value& v) {
   return filters;
 }
 
+platform::Value intsToValue(const std::shared_ptr<std::vector<int32_t>>& ints) {
+  if (!ints) return platform::Value();
+  platform::Value list = platform::Value::newList();
+  list.list()->reserve(ints->size());
+  for (int32_t d : *ints) list.list()->push_back(platform::Value(d));
+  return list;
+}
+
+std::shared_ptr<platform::BitmapData> applyFiltersByName(const platform::Value& target, const platform::Value& source,
+                                                         const platform::Value& filters) {
+  using Picture = std::shared_ptr<platform::BitmapData>;
+  Picture from = platform::ValueConvert<Picture>::from(source);
+  if (!from) return nullptr;
+  BitmapAnimation::Filters list = filtersFromValue(filters);
+  return BitmapAnimation::applyFilters(platform::ValueConvert<Picture>::from(target), from,
+                                       list ? *list : platform::FilterList());
+}
+
 }  // namespace
 
 KETTRIN_REGISTER(AbstractAnimation, "com.kettrin.graphics.AbstractAnimation", ::platform::NoBase) {
+  using platform::Value;
   c.method("update", &AbstractAnimation::update);
   c.method("getCurrentFrame", &AbstractAnimation::getCurrentFrame);
   c.method("getNumFrames", &AbstractAnimation::getNumFrames);
@@ -189,58 +209,99 @@ KETTRIN_REGISTER(AbstractAnimation, "com.kettrin.graphics.AbstractAnimation", ::
   c.method("isFinished", &AbstractAnimation::isFinished);
   c.method("activate", &AbstractAnimation::activate);
   c.method("reset", &AbstractAnimation::reset);
+  // Draws into the context a value names; nothing without one.
+  c.method("draw", [](AbstractAnimation& a, std::span<const Value> args) {
+    if (G* g = platform::argAt(args, 0).as<G>()) {
+      a.draw(*g, platform::asNumber(platform::argAt(args, 1)), platform::asNumber(platform::argAt(args, 2)),
+             platform::asNumber(platform::argAt(args, 3)), platform::asNumber(platform::argAt(args, 4)));
+    }
+    return Value();
+  });
+  c.method("getFrameDurations", [](AbstractAnimation& a, std::span<const Value>) { return intsToValue(a.getFrameDurations()); });
   c.method("setFrameDurations", &AbstractAnimation::setFrameDurations);
   c.method("setFrameDuration", &AbstractAnimation::setFrameDuration);
   c.method("getCurrentImage", &AbstractAnimation::getCurrentImage);
 }
 
+// The arrays by name are lists of their elements; a list written by name becomes the player's
+// array of that type (elements converted, null stays null). The model is shared by every
+// player of the animation and must outlive them, so it is read only by name.
 KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", AbstractAnimation) {
+  using platform::Value;
+  using Picture = std::shared_ptr<platform::BitmapData>;
+  c.readOnly("model", [](const BitmapAnimation& a) { return Value(a.model); }, "object");
   c.field("frameIndex", &BitmapAnimation::frameIndex);
   c.field("timer", &BitmapAnimation::timer);
   c.field("finished", &BitmapAnimation::finished);
-  c.field("individualDurations", &BitmapAnimation::individualDurations);
-  c.field("numFrames", &BitmapAnimation::numFrames);
   c.property(
-      "durations",
-      [](const BitmapAnimation& a) {
-        platform::Value list = platform::Value::newList();
-        if (a.durations)
-          for (int32_t d : *a.durations) list.list()->push_back(platform::Value(d));
-        return list;
+      "durations", [](const BitmapAnimation& a) { return intsToValue(a.durations); },
+      [](BitmapAnimation& a, const Value& v) {
+        const platform::ListPtr& list = v.list();
+        if (!list) {
+          a.durations = nullptr;
+          return;
+        }
+        auto own = std::make_shared<std::vector<int32_t>>();
+        own->reserve(list->size());
+        for (const Value& d : *list) own->push_back(platform::ValueConvert<int32_t>::from(d));
+        a.durations = std::move(own);
       },
-      [](BitmapAnimation&, const platform::Value&) {}, "dynamic");
-  c.method("updateBitmap", &BitmapAnimation::updateBitmap);
-  c.method("framesUpdated", &BitmapAnimation::framesUpdated);
-  // Filter lists by name: a list of filter values (other elements are skipped), or null.
-  c.property(
-      "filter", [](const BitmapAnimation& a) { return filtersToValue(a.filter); },
-      [](BitmapAnimation& a, const platform::Value& v) { a.set_filter(filtersFromValue(v)); }, "list");
-  c.method("set_filter", [](BitmapAnimation& a, std::span<const platform::Value> args) {
-    return filtersToValue(a.set_filter(filtersFromValue(args.empty() ? platform::Value() : args[0])));
-  });
+      "list");
+  c.field("individualDurations", &BitmapAnimation::individualDurations);
   c.property(
       "frames",
       [](const BitmapAnimation& a) {
-        if (!a.frames) return platform::Value();
-        platform::Value list = platform::Value::newList();
-        for (const auto& frame : *a.frames) list.list()->push_back(platform::Value(frame));
+        if (!a.frames) return Value();
+        Value list = Value::newList();
+        for (const auto& frame : *a.frames) list.list()->push_back(Value(frame));
         return list;
       },
-      [](BitmapAnimation&, const platform::Value&) {}, "list");
+      [](BitmapAnimation& a, const Value& v) {
+        const platform::ListPtr& list = v.list();
+        if (!list) {
+          a.frames.reset();
+          return;
+        }
+        a.frames.emplace();
+        a.frames->reserve(list->size());
+        for (const Value& frame : *list) a.frames->push_back(platform::ValueConvert<Picture>::from(frame));
+      },
+      "list");
+  c.field("numFrames", &BitmapAnimation::numFrames);
+  // Filter lists by name: a list of filter values (other elements are skipped), or null.
+  c.property(
+      "filter", [](const BitmapAnimation& a) { return filtersToValue(a.filter); },
+      [](BitmapAnimation& a, const Value& v) { a.set_filter(filtersFromValue(v)); }, "list");
   c.property(
       "filteredFrames",
       [](const BitmapAnimation& a) {
-        if (!a.filteredFrames) return platform::Value();
-        platform::Value list = platform::Value::newList();
-        for (bool made : *a.filteredFrames) list.list()->push_back(platform::Value(made));
+        if (!a.filteredFrames) return Value();
+        Value list = Value::newList();
+        for (bool made : *a.filteredFrames) list.list()->push_back(Value(made));
         return list;
       },
-      [](BitmapAnimation&, const platform::Value&) {}, "list");
-  c.staticMethod("applyFilters", +[](std::shared_ptr<platform::BitmapData> target,
-                                     std::shared_ptr<platform::BitmapData> source, platform::Value filters) {
-    BitmapAnimation::Filters list = filtersFromValue(filters);
-    if (!source) return std::shared_ptr<platform::BitmapData>();
-    return BitmapAnimation::applyFilters(std::move(target), source, list ? *list : platform::FilterList());
+      [](BitmapAnimation& a, const Value& v) {
+        const platform::ListPtr& list = v.list();
+        if (!list) {
+          a.filteredFrames.reset();
+          return;
+        }
+        a.filteredFrames.emplace();
+        a.filteredFrames->reserve(list->size());
+        for (const Value& made : *list) a.filteredFrames->push_back(platform::ValueConvert<bool>::from(made));
+      },
+      "list");
+  c.method("updateBitmap", &BitmapAnimation::updateBitmap);
+  c.method("framesUpdated", &BitmapAnimation::framesUpdated);
+  c.method("set_filter", [](BitmapAnimation& a, std::span<const Value> args) {
+    return filtersToValue(a.set_filter(filtersFromValue(platform::argAt(args, 0))));
+  });
+  // Uses none of the player's state: the same on a player and on the class.
+  c.method("applyFilters", [](BitmapAnimation&, std::span<const Value> args) {
+    return Value(applyFiltersByName(platform::argAt(args, 0), platform::argAt(args, 1), platform::argAt(args, 2)));
+  });
+  c.staticMethod("applyFilters", +[](Value target, Value source, Value filters) {
+    return applyFiltersByName(target, source, filters);
   });
 }
 

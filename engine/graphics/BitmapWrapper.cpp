@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/graphics/BitmapTweenProperties.h"
+#include "engine/graphics/GraphicsValue.h"
 #include "engine/utils/Utils.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Bitmap.h"
@@ -55,7 +56,7 @@ void BitmapWrapper::updateScale() {
 }
 
 BitmapTweenProperties& BitmapWrapper::get_tweenProps() {
-  if (!tweenProps_) tweenProps_ = std::make_unique<BitmapTweenProperties>(this);
+  if (!tweenProps_) tweenProps_ = std::make_shared<BitmapTweenProperties>(this);
   return *tweenProps_;
 }
 
@@ -85,12 +86,23 @@ KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform
   c.property(
       "smoothing", [](const BitmapWrapper& w) { return Value(w.get_smoothing()); },
       [](BitmapWrapper& w, const Value& v) { w.set_smoothing(platform::asBoolean(v)); }, "bool");
+  // The owner's anchor: read in place, never replaced by name (the point stays its owner's).
+  c.readOnly("cacheParentAnchor", [](const BitmapWrapper& w) { return anchorValue(w.cacheParentAnchor); }, "object");
+  // Reading makes the tween set; a write stores the set a value holds (anything else: none,
+  // and the next read makes a new one).
   c.property(
-      "tweenProps", [](const BitmapWrapper& w) { return Value(&const_cast<BitmapWrapper&>(w).get_tweenProps()); },
-      [](BitmapWrapper&, const Value&) {}, "dynamic");
+      "tweenProps",
+      [](const BitmapWrapper& w) {
+        return Value(const_cast<BitmapWrapper&>(w).get_tweenProps().shared_from_this());
+      },
+      [](BitmapWrapper& w, const Value& v) {
+        w.storeTweenProps(platform::ValueConvert<std::shared_ptr<BitmapTweenProperties>>::from(v));
+      },
+      "object");
   c.method("set_smoothing", &BitmapWrapper::set_smoothing);
   c.method("get_smoothing", &BitmapWrapper::get_smoothing);
-  c.method("get_tweenProps", [](BitmapWrapper& w, std::span<const Value>) { return Value(&w.get_tweenProps()); });
+  c.method("get_tweenProps",
+           [](BitmapWrapper& w, std::span<const Value>) { return Value(w.get_tweenProps().shared_from_this()); });
   c.method("set_imgX", &BitmapWrapper::set_imgX);
   c.method("set_imgY", &BitmapWrapper::set_imgY);
   c.method("get_imgX", &BitmapWrapper::get_imgX);

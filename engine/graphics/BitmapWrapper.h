@@ -38,13 +38,16 @@ class BitmapWrapper : public platform::Sprite, public platform::Reflected, publi
   void setOrigin(double x, double y);
   void updatePosition();
   void updateScale() override;
-  // Made on first use.
+  // Made on first use (and again after null was written by name).
   BitmapTweenProperties& get_tweenProps();
+  // Stores a tween set given by name (null: the next use makes a new one).
+  void storeTweenProps(std::shared_ptr<BitmapTweenProperties> props) { tweenProps_ = std::move(props); }
 
  private:
   double imgX_ = 0;
   double imgY_ = 0;
-  std::unique_ptr<BitmapTweenProperties> tweenProps_;
+  // Shared: a set read by name may be written into another image.
+  std::shared_ptr<BitmapTweenProperties> tweenProps_;
 };
 
 }  // namespace kettrin::graphics

@@ -404,6 +404,10 @@ KETTRIN_REGISTER(G, "com.kettrin.graphics.G", ::platform::NoBase) {
   c.method("beginDrawPolygon", &G::beginDrawPolygon);
   c.method("addPointToPolygon", &G::addPointToPolygon);
   c.method("endDrawingPolygon", &G::endDrawingPolygon);
+  c.method("toARGB", [](G&, std::span<const platform::Value> args) {
+    return platform::Value(G::toARGB(platform::ValueConvert<int32_t>::from(platform::argAt(args, 0)),
+                                     platform::ValueConvert<int32_t>::from(platform::argAt(args, 1))));
+  });
   c.staticMethod("toARGB", &G::toARGB);
   c.staticMethod("visitStringCache", &G::visitStringCache);
   c.staticMethod("resetStatics", &G::resetStatics);

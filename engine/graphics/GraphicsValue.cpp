@@ -7,7 +7,9 @@
 
 #include "engine/Engine.h"
 #include "engine/behavior/ValueForms.h"
+#include "engine/models/Actor.h"
 #include "engine/models/scene/Layer.h"
+#include "engine/utils/Utils.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/Sprite.h"
@@ -81,6 +83,22 @@ platform::Graphics* GraphicsValue::get() const {
   if (Layer* layer = layer_.get()) return layer->overlay ? &layer->overlay->graphics() : nullptr;
   if (Engine* e = engine_.get()) return e->transitionLayer ? &e->transitionLayer->graphics() : nullptr;
   return nullptr;
+}
+
+Value anchorValue(const platform::Point* anchor) {
+  if (anchor == nullptr) return Value();
+  if (anchor == &utils::Utils::zero) {
+    static const Value zero(std::make_shared<behavior::PointValue>(&utils::Utils::zero));
+    return zero;
+  }
+  if (Engine* e = Engine::engine; e && e->allActors) {
+    for (const auto& [id, actor] : *e->allActors) {
+      if (actor && &actor->cacheAnchor == anchor) {
+        return Value(std::make_shared<behavior::PointValue>(&actor->cacheAnchor, actor->handle()));
+      }
+    }
+  }
+  return behavior::PointValue::of(*anchor);
 }
 
 // The surface operations the drawing context uses, with the platform's defaults for the

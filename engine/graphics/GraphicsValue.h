@@ -7,9 +7,11 @@
 
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Reflected.h"
+#include "platform/runtime/Value.h"
 
 namespace platform {
 class Graphics;
+struct Point;
 }
 namespace kettrin {
 class Engine;
@@ -38,5 +40,11 @@ class GraphicsValue : public platform::Reflected {
   platform::Ref<Engine> engine_;
   platform::Ref<models::scene::Layer> layer_;
 };
+
+// The value of the anchor point a script image or a label is placed from: the shared zero
+// point (one value, for the whole run), or the anchor of the actor that holds it, read and
+// written in place while that actor is there (afterwards it reads as zero). The anchor point
+// itself stays its owner's, so the holders' anchor is read only by name.
+platform::Value anchorValue(const platform::Point* anchor);
 
 }  // namespace kettrin::graphics

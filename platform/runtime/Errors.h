@@ -6,6 +6,7 @@
 //    where it was thrown, and propagates to the frame loop's handler.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/SourceLoc.h"
 
@@ -15,6 +16,9 @@ class ScriptError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// What a write by name to a field that is read only by name throws.
+inline ScriptError readOnlyField(std::string_view name) { return ScriptError("Read-only field:" + std::string(name)); }
 
 class Error : public std::runtime_error {
  public:

@@ -341,8 +341,8 @@ TEST(BitmapWrapper, TweensWriteThroughTheSettersAndCancel) {
   w.setOrigin(2, 0);
   auto& props = w.get_tweenProps();
   props.cancel();  // nothing running: nothing happens
-  props.xy.tween(0, 10, 0, 20, nullptr, 100);
-  props.alpha.tween(1, 0, nullptr, 100);
+  props.xy->tween(0, 10, 0, 20, nullptr, 100);
+  props.alpha->tween(1, 0, nullptr, 100);
   kettrin::utils::motion::TweenManager::update(50);
   EXPECT_EQ(w.get_imgX(), 5);
   EXPECT_EQ(w.x(), 7);  // through set_imgX: the origin counts
@@ -354,7 +354,7 @@ TEST(BitmapWrapper, TweensWriteThroughTheSettersAndCancel) {
   kettrin::utils::motion::TweenManager::update(10);
   EXPECT_EQ(w.get_imgX(), 6);
   props.cancel();
-  EXPECT_FALSE(props.xy.active);
+  EXPECT_FALSE(props.xy->active);
   kettrin::utils::motion::TweenManager::update(10);
   EXPECT_EQ(w.get_imgX(), 6);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "engine/behavior/ValueForms.h"
 #include "engine/graphics/fonts/AngelCodeFile.h"
@@ -201,69 +203,219 @@ int32_t BitmapFont::toARGB(int32_t rgb, int32_t alpha) {
 namespace {
 
 using platform::argAt;
+using platform::Value;
+
+// A glyph as a script value: it names its font and its code and finds the glyph again on every
+// use, so a glyph replaced or reset away reads as 0 and takes no writes; or it holds a glyph of
+// its own (one made by name).
+class FontSymbolValue : public platform::Reflected {
+  KETTRIN_REFLECTED(FontSymbolValue)
+  FontSymbolValue() = default;
+  FontSymbolValue(BitmapFont* font, int32_t code) : font_(font), code_(code), named_(true) {}
+  std::string toText() const override { return "[object FontSymbol]"; }
+
+  // The glyph, or null once its font or its entry is gone.
+  FontSymbol* get() const {
+    if (!named_) return &own_;
+    BitmapFont* f = font_.get();
+    if (!f) return nullptr;
+    auto it = f->_glyphs.find(code_);
+    return it == f->_glyphs.end() ? nullptr : &it->second;
+  }
+
+ private:
+  platform::Ref<BitmapFont> font_;
+  int32_t code_ = 0;
+  bool named_ = false;
+  mutable FontSymbol own_;
+};
+
+// The font's tileset as a script value: the tileset itself, shared with the font and its tile
+// maps (a value keeps it as the font does). One value for each tileset while one is held, so
+// the same tileset read twice gives equal values.
+class TilesetValue : public platform::Reflected {
+  KETTRIN_REFLECTED(TilesetValue)
+  explicit TilesetValue(std::shared_ptr<platform::Tileset> set) : set_(std::move(set)) {}
+  std::string toText() const override { return "[object Tileset]"; }
+  const std::shared_ptr<platform::Tileset>& get() const { return set_; }
+
+  static Value of(const std::shared_ptr<platform::Tileset>& set) {
+    if (!set) return Value();
+    static std::map<const platform::Tileset*, std::weak_ptr<TilesetValue>> boxes;
+    if (auto box = boxes[set.get()].lock()) return Value(box);
+    std::erase_if(boxes, [](const auto& entry) { return entry.second.expired(); });
+    auto box = std::make_shared<TilesetValue>(set);
+    boxes[set.get()] = box;
+    return Value(box);
+  }
+
+ private:
+  std::shared_ptr<platform::Tileset> set_;
+};
+
+std::shared_ptr<BitmapFont> fontFrom(const Value& v) {
+  auto* f = v.as<BitmapFont>();
+  return f ? f->weak_from_this().lock() : nullptr;
+}
+
+// A map by name of text keys; the keys of a glyph map are the codes in decimal.
+Value glyphsToValue(const BitmapFont& font) {
+  Value map = Value::newMap();
+  for (const auto& [code, symbol] : font._glyphs) {
+    map.map()->set(std::to_string(code), Value(std::make_shared<FontSymbolValue>(const_cast<BitmapFont*>(&font), code)));
+  }
+  return map;
+}
 
 }  // namespace
 
+KETTRIN_REGISTER(FontSymbolValue, "com.kettrin.graphics.fonts.FontSymbol", ::platform::NoBase) {
+#define KETTRIN_GLYPH_FIELD(name)                                                                  \
+  c.property(                                                                                      \
+      #name, [](const FontSymbolValue& s) { return Value(s.get() ? s.get()->name : 0); },          \
+      [](FontSymbolValue& s, const Value& v) {                                                     \
+        if (FontSymbol* g = s.get()) g->name = platform::ValueConvert<int32_t>::from(v);           \
+      },                                                                                           \
+      "int");
+  KETTRIN_GLYPH_FIELD(xoffset)
+  KETTRIN_GLYPH_FIELD(yoffset)
+  KETTRIN_GLYPH_FIELD(xadvance)
+  KETTRIN_GLYPH_FIELD(tileID)
+#undef KETTRIN_GLYPH_FIELD
+}
+
+KETTRIN_REGISTER(TilesetValue, "openfl.display.Tileset", ::platform::NoBase) {
+  c.readOnly("bitmapData", [](const TilesetValue& t) { return Value(t.get()->bitmapData()); }, "object");
+  c.readOnly("numRects", [](const TilesetValue& t) { return Value(static_cast<int32_t>(t.get()->numRects())); }, "int");
+}
+
 KETTRIN_REGISTER(BitmapFont, "com.kettrin.graphics.fonts.BitmapFont", ::platform::NoBase) {
+  // The glyph map by name: a map from the codes (decimal text) to glyph values that read and
+  // write the font's own glyphs. Written by name, it becomes the font's map: each entry whose
+  // key reads as a code and whose value is a glyph gives a copy of that glyph.
+  c.property(
+      "_glyphs", [](const BitmapFont& f) { return glyphsToValue(f); },
+      [](BitmapFont& f, const Value& v) {
+        std::map<int32_t, FontSymbol> glyphs;
+        if (const platform::MapPtr& map = v.map()) {
+          for (const auto& [key, glyph] : *map) {
+            auto* symbol = glyph.as<FontSymbolValue>();
+            if (symbol && symbol->get()) glyphs[platform::toInt(platform::asNumber(Value(key)))] = *symbol->get();
+          }
+        }
+        f._glyphs = std::move(glyphs);
+      },
+      "map");
   c.field("_num_letters", &BitmapFont::_num_letters);
+  c.property(
+      "_tileset", [](const BitmapFont& f) { return TilesetValue::of(f._tileset); },
+      [](BitmapFont& f, const Value& v) {
+        auto* set = v.as<TilesetValue>();
+        f._tileset = set ? set->get() : nullptr;
+      },
+      "object");
   c.field("_glyphString", &BitmapFont::_glyphString);
   c.field("_maxHeight", &BitmapFont::_maxHeight);
+  // The pen, read and written in place while the font is there.
+  c.property(
+      "_point",
+      [](const BitmapFont& f) {
+        return Value(std::make_shared<behavior::PointValue>(const_cast<platform::Point*>(&f._point), f.handle()));
+      },
+      [](BitmapFont& f, const Value& v) { behavior::pointFrom(v, f._point); }, "object");
   c.field("isDefault", &BitmapFont::isDefault);
   c.field("lineSpacing", &BitmapFont::lineSpacing);
-  c.property("numLetters", [](const BitmapFont& f) { return platform::Value(f._num_letters); },
-             [](BitmapFont&, const platform::Value&) {}, "int");
+  c.readOnly("numLetters", [](const BitmapFont& f) { return Value(f._num_letters); }, "int");
   c.method("get_numLetters", &BitmapFont::get_numLetters);
   c.method("getFontHeight", &BitmapFont::getFontHeight);
-  c.method("containsCharacter", [](BitmapFont& f, std::span<const platform::Value> a) {
-    return platform::Value(f.containsCharacter(a.empty() ? std::string() : a[0].toString()));
+  c.method("containsCharacter", [](BitmapFont& f, std::span<const Value> a) {
+    return Value(f.containsCharacter(a.empty() ? std::string() : a[0].toString()));
   });
-  c.method("getTextWidth", [](BitmapFont& f, std::span<const platform::Value> a) {
+  c.method("getTextWidth", [](BitmapFont& f, std::span<const Value> a) {
     const std::string text = a.empty() ? std::string() : a[0].toString();
     const double spacing = a.size() > 1 && !a[1].isNull() ? platform::asNumber(a[1]) : 0;
     const double scale = a.size() > 2 && !a[2].isNull() ? platform::asNumber(a[2]) : 1;
-    return platform::Value(f.getTextWidth(text, spacing, scale));
+    return Value(f.getTextWidth(text, spacing, scale));
   });
+  c.method("getTileset", [](BitmapFont& f, std::span<const Value>) { return TilesetValue::of(f.getTileset()); });
   c.method("reset", &BitmapFont::reset);
   c.method("dispose", &BitmapFont::dispose);
   // The loaders by name: the BMFont description as its XML text, a strip with its letters.
-  c.method("loadAngelCode", [](BitmapFont& f, std::span<const platform::Value> a) {
+  c.method("loadAngelCode", [](BitmapFont& f, std::span<const Value> a) {
     auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
     platform::Xml xml = platform::Xml::parse(platform::ValueConvert<std::string>::from(argAt(a, 1)));
-    return platform::Value(&f.loadAngelCode(std::move(image), xml.firstElement()));
+    return Value(&f.loadAngelCode(std::move(image), xml.firstElement()));
   });
-  c.method("loadPixelizer", [](BitmapFont& f, std::span<const platform::Value> a) {
+  c.method("loadPixelizer", [](BitmapFont& f, std::span<const Value> a) {
     auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
-    return platform::Value(&f.loadPixelizer(std::move(image), platform::ValueConvert<std::string>::from(argAt(a, 1))));
+    return Value(&f.loadPixelizer(std::move(image), platform::ValueConvert<std::string>::from(argAt(a, 1))));
   });
-  c.method("setGlyph", [](BitmapFont& f, std::span<const platform::Value> a) {
-    platform::Rectangle rect;
-    behavior::rectangleFrom(argAt(a, 1), rect);
+  // The rectangles found are appended to the caller's own list, as rectangle values.
+  c.method("prepareBitmapData", [](BitmapFont& f, std::span<const Value> a) {
+    auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
+    if (!image) return Value();
+    std::vector<platform::Rectangle> rects;
+    Value prepared(f.prepareBitmapData(*image, rects));
+    if (const platform::ListPtr& list = argAt(a, 1).list()) {
+      for (const platform::Rectangle& r : rects) list->push_back(behavior::RectangleValue::of(r));
+    }
+    return prepared;
+  });
+  // The rectangle passed is the caller's own: a width or height of 0 becomes 1 in it.
+  c.method("setGlyph", [](BitmapFont& f, std::span<const Value> a) {
     auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(argAt(a, n)); };
-    f.setGlyph(i(0), rect, i(2), i(3), i(4), i(5));
-    return platform::Value();
+    platform::Rectangle copy;
+    auto* given = argAt(a, 1).as<behavior::RectangleValue>();
+    f.setGlyph(i(0), given ? given->get() : copy, i(2), i(3), i(4), i(5));
+    return Value();
   });
-  c.method("render", [](BitmapFont& f, std::span<const platform::Value> a) {
+  c.method("render", [](BitmapFont& f, std::span<const Value> a) {
     auto* tilemap = argAt(a, 0).as<platform::Tilemap>();
-    if (tilemap == nullptr) return platform::Value();
+    if (tilemap == nullptr) return Value();
     auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(argAt(a, n)); };
     f.render(*tilemap, platform::ValueConvert<std::string>::from(argAt(a, 1)), platform::asNumber(argAt(a, 2)),
              i(3), i(4), i(5), argAt(a, 6).isNull() ? 1.0 : platform::asNumber(argAt(a, 6)));
-    return platform::Value();
+    return Value();
   });
-  c.method("renderToImg", [](BitmapFont& f, std::span<const platform::Value> a) {
+  // (image, text, color, alpha, x, y, letterSpacing, fontScale, extra, tint): the ninth has no
+  // effect, the tenth says whether to tint (true when left out).
+  c.method("renderToImg", [](BitmapFont& f, std::span<const Value> a) {
     auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
-    if (!image) return platform::Value();
+    if (!image) return Value();
     auto i = [a](std::size_t n) { return platform::ValueConvert<int32_t>::from(argAt(a, n)); };
     f.renderToImg(*image, platform::ValueConvert<std::string>::from(argAt(a, 1)), i(2), platform::asNumber(argAt(a, 3)),
                   i(4), i(5), i(6), argAt(a, 7).isNull() ? 1.0 : platform::asNumber(argAt(a, 7)),
-                  argAt(a, 8).isNull() || platform::ValueConvert<bool>::from(argAt(a, 8)));
-    return platform::Value();
+                  argAt(a, 9).isNull() || platform::ValueConvert<bool>::from(argAt(a, 9)));
+    return Value();
+  });
+  c.method("toARGB", [](BitmapFont&, std::span<const Value> a) {
+    return Value(BitmapFont::toARGB(platform::ValueConvert<int32_t>::from(argAt(a, 0)),
+                                    platform::ValueConvert<int32_t>::from(argAt(a, 1))));
   });
   c.staticMethod("toARGB", &BitmapFont::toARGB);
-  c.staticMethod("store", +[](std::string name, platform::Value font) {
-    if (auto* f = font.as<BitmapFont>()) BitmapFont::store(name, f->shared_from_this());
+  c.staticMethod("store", +[](std::string name, Value font) {
+    if (auto f = fontFrom(font)) BitmapFont::store(name, f);
   });
-  c.staticMethod("fetch", +[](std::string name) { return platform::Value(BitmapFont::fetch(name)); });
+  c.staticMethod("fetch", +[](std::string name) { return Value(BitmapFont::fetch(name)); });
+  // The registry by name: a map from the names to the fonts. Written by name, it becomes the
+  // registry: each entry whose value is a font is stored under its name.
+  c.staticProperty(
+      "_storedFonts",
+      [] {
+        Value map = Value::newMap();
+        for (const auto& [name, font] : BitmapFont::storedFonts()) map.map()->set(name, Value(font));
+        return map;
+      },
+      [](const Value& v) {
+        std::map<std::string, std::shared_ptr<BitmapFont>> fonts;
+        if (const platform::MapPtr& map = v.map()) {
+          for (const auto& [name, font] : *map) {
+            if (auto f = fontFrom(font)) fonts[name] = f;
+          }
+        }
+        BitmapFont::storedFonts() = std::move(fonts);
+      },
+      "map");
 }
 
 }  // namespace kettrin::graphics::fonts

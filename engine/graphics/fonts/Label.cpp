@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/graphics/GraphicsValue.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/graphics/fonts/DefaultFontGenerator.h"
 #include "engine/graphics/fonts/TextAlign.h"
@@ -386,11 +387,35 @@ KETTRIN_REGISTER(Label, "com.kettrin.graphics.fonts.Label", ::platform::NoBase) 
   c.property(
       "font", [](const Label& l) { return Value(l._font.get()); },
       [](Label& l, const Value& v) { l.set_font(fontOf(v)); }, "dynamic");
+  // The fields by name store the value as it is (no setter, no layout), as a field write does.
+  c.field("_kettrinFont", &Label::_kettrinFont);
+  c.field("_font", &Label::_font);
+  c.field("_text", &Label::_text);
+  c.field("_color", &Label::_color);
+  c.field("_useColor", &Label::_useColor);
+  c.field("_outline", &Label::_outline);
+  c.field("_outlineColor", &Label::_outlineColor);
+  c.field("_shadow", &Label::_shadow);
+  c.field("_shadowColor", &Label::_shadowColor);
+  c.field("_background", &Label::_background);
+  c.field("_backgroundColor", &Label::_backgroundColor);
+  c.field("_alignment", &Label::_alignment);
+  c.field("_padding", &Label::_padding);
+  c.field("_lineSpacing", &Label::_lineSpacing);
+  c.field("_letterSpacing", &Label::_letterSpacing);
+  c.field("_fontScale", &Label::_fontScale);
+  c.field("_autoUpperCase", &Label::_autoUpperCase);
+  c.field("_wordWrap", &Label::_wordWrap);
+  c.field("_fixedWidth", &Label::_fixedWidth);
   c.field("_pendingTextChange", &Label::_pendingTextChange);
   c.field("_fieldWidth", &Label::_fieldWidth);
-  c.field("_outline", &Label::_outline);
-  c.field("_shadow", &Label::_shadow);
-  c.field("_text", &Label::_text);
+  c.field("_multiLine", &Label::_multiLine);
+  c.field("_alpha", &Label::_alpha);
+  c.field("_shadowTilemap", &Label::_shadowTilemap);
+  c.field("_outlineTilemap", &Label::_outlineTilemap);
+  c.field("_characterTilemap", &Label::_characterTilemap);
+  // The owner's anchor; the label never writes to it, and it stays its owner's.
+  c.readOnly("cacheParentAnchor", [](const Label& l) { return anchorValue(l.cacheParentAnchor); }, "object");
   c.method("setWidth", &Label::setWidth);
   c.method("setAlpha", &Label::setAlpha);
   c.method("getAlpha", &Label::getAlpha);
@@ -399,6 +424,12 @@ KETTRIN_REGISTER(Label, "com.kettrin.graphics.fonts.Label", ::platform::NoBase) 
   c.method("updatePosition", &Label::updatePosition);
   c.method("updateScale", &Label::updateScale);
   c.method("destroy", &Label::destroy);
+  // Uses none of the label's state: the same on a label and on the class.
+  c.method("tint", [](Label&, std::span<const Value> args) {
+    if (auto* t = platform::argAt(args, 0).as<platform::Tilemap>())
+      Label::tint(*t, ValueConvert<int32_t>::from(platform::argAt(args, 1)));
+    return Value();
+  });
   c.staticMethod("tint", +[](Value tilemap, int32_t color) {
     if (auto* t = tilemap.as<platform::Tilemap>()) Label::tint(*t, color);
   });

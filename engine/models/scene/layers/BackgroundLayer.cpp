@@ -178,10 +178,31 @@ void BackgroundLayer::setImage(std::shared_ptr<platform::BitmapData> img) {
   isAnimated = frameCount > 1;
 }
 
+namespace {
+
+platform::Value pictureOf(const platform::Bitmap* bitmap) {
+  return bitmap ? platform::Value(bitmap->bitmapData()) : platform::Value();
+}
+
+platform::Value childValue(const BackgroundLayer& layer) {
+  if (ScrollingBitmap* scroller = layer.scrollingBitmap(); scroller && layer.bgChild == scroller) {
+    return platform::Value(scroller);
+  }
+  return layer.bgChild != nullptr && layer.bgChild == layer.bitmap.get() ? pictureOf(layer.bitmap.get()) : platform::Value();
+}
+
+}  // namespace
+
 KETTRIN_REGISTER(BackgroundLayer, "com.kettrin.models.scene.layers.BackgroundLayer", RegularLayer) {
   c.field("resourceID", &BackgroundLayer::resourceID);
   c.field("customScroll", &BackgroundLayer::customScroll);
   c.field("isAnimated", &BackgroundLayer::isAnimated);
+  // The shown child by name: its scrolling bitmap, or the picture of its plain bitmap (as a
+  // script image's bitmap is its picture); null before loading. Both stay the layer's own, so
+  // they are read only by name.
+  c.readOnly("bitmap", [](const BackgroundLayer& l) { return pictureOf(l.bitmap.get()); }, "object");
+  c.readOnly("bgChild", [](const BackgroundLayer& l) { return childValue(l); }, "object");
+  c.method("getBitmap", [](BackgroundLayer& l, std::span<const platform::Value>) { return childValue(l); });
   c.method("load", &BackgroundLayer::load);
   c.method("reload", &BackgroundLayer::reload);
   c.method("setScrollFactor", &BackgroundLayer::setScrollFactor);
