@@ -291,6 +291,19 @@ KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", Abstra
         for (const Value& made : *list) a.filteredFrames->push_back(platform::ValueConvert<bool>::from(made));
       },
       "list");
+  // The bitmap's own: the image shown, its smoothing and its place.
+  c.property(
+      "bitmapData", [](const BitmapAnimation& a) { return Value(a.bitmapData()); },
+      [](BitmapAnimation& a, const Value& v) { a.setBitmapData(platform::ValueConvert<Picture>::from(v)); }, "object");
+  c.property(
+      "smoothing", [](const BitmapAnimation& a) { return Value(a.smoothing()); },
+      [](BitmapAnimation& a, const Value& v) { a.setSmoothing(platform::ValueConvert<bool>::from(v)); }, "bool");
+  c.property(
+      "x", [](const BitmapAnimation& a) { return Value(a.x()); },
+      [](BitmapAnimation& a, const Value& v) { a.setX(platform::asNumber(v)); }, "float");
+  c.property(
+      "y", [](const BitmapAnimation& a) { return Value(a.y()); },
+      [](BitmapAnimation& a, const Value& v) { a.setY(platform::asNumber(v)); }, "float");
   c.method("updateBitmap", &BitmapAnimation::updateBitmap);
   c.method("framesUpdated", &BitmapAnimation::framesUpdated);
   c.method("set_filter", [](BitmapAnimation& a, std::span<const Value> args) {

@@ -6,6 +6,7 @@
 #include "engine/utils/Utils.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/ColorMatrixFilter.h"
 
 namespace kettrin::graphics {
 
@@ -99,6 +100,40 @@ KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform
         w.storeTweenProps(platform::ValueConvert<std::shared_ptr<BitmapTweenProperties>>::from(v));
       },
       "object");
+  // The sprite's own place, turn, scale, opacity and filters (a list of filter values; the
+  // display list keeps copies, as it does for any filter list given to it); its parent is the
+  // display list's, read only by name.
+#define KETTRIN_WRAPPER_NUMBER(name, set)                                                           \
+  c.property(                                                                                      \
+      #name, [](const BitmapWrapper& w) { return Value(w.name()); },                               \
+      [](BitmapWrapper& w, const Value& v) { w.set(platform::asNumber(v)); }, "float");
+  KETTRIN_WRAPPER_NUMBER(x, setX)
+  KETTRIN_WRAPPER_NUMBER(y, setY)
+  KETTRIN_WRAPPER_NUMBER(rotation, setRotation)
+  KETTRIN_WRAPPER_NUMBER(scaleX, setScaleX)
+  KETTRIN_WRAPPER_NUMBER(scaleY, setScaleY)
+  KETTRIN_WRAPPER_NUMBER(alpha, setAlpha)
+#undef KETTRIN_WRAPPER_NUMBER
+  c.property(
+      "filters",
+      [](const BitmapWrapper& w) {
+        Value list = Value::newList();
+        for (const auto& f : w.filters()) list.list()->push_back(Value(f));
+        return list;
+      },
+      [](BitmapWrapper& w, const Value& v) {
+        platform::FilterList filters;
+        if (const platform::ListPtr& list = v.list()) {
+          for (const Value& item : *list) {
+            if (auto f = platform::ValueConvert<std::shared_ptr<platform::ColorMatrixFilter>>::from(item)) filters.push_back(f);
+          }
+        }
+        w.setFilters(filters);
+      },
+      "list");
+  c.readOnly("parent", [](const BitmapWrapper& w) {
+    return Value(dynamic_cast<platform::Object*>(static_cast<platform::DisplayObject*>(w.parent())));
+  }, "object");
   c.method("set_smoothing", &BitmapWrapper::set_smoothing);
   c.method("get_smoothing", &BitmapWrapper::get_smoothing);
   c.method("get_tweenProps",
@@ -119,6 +154,12 @@ class EngineScaleUpdateListenerClass : public platform::Reflected {
 };
 }  // namespace
 
-KETTRIN_REGISTER(EngineScaleUpdateListenerClass, "com.kettrin.graphics.EngineScaleUpdateListener", ::platform::NoBase) {}
+// Its one operation, called by name on any object that implements it (nothing on others).
+KETTRIN_REGISTER(EngineScaleUpdateListenerClass, "com.kettrin.graphics.EngineScaleUpdateListener", ::platform::NoBase) {
+  c.method("updateScale", [](EngineScaleUpdateListenerClass& o, std::span<const platform::Value>) {
+    if (auto* listener = dynamic_cast<EngineScaleUpdateListener*>(static_cast<platform::Reflected*>(&o))) listener->updateScale();
+    return platform::Value();
+  });
+}
 
 }  // namespace kettrin::graphics

@@ -94,7 +94,14 @@ Value anchorValue(const platform::Point* anchor) {
   if (Engine* e = Engine::engine; e && e->allActors) {
     for (const auto& [id, actor] : *e->allActors) {
       if (actor && &actor->cacheAnchor == anchor) {
-        return Value(std::make_shared<behavior::PointValue>(&actor->cacheAnchor, actor->handle()));
+        // One value for each actor's anchor while one is held, as for the surfaces above.
+        static std::map<std::pair<uint32_t, uint32_t>, std::weak_ptr<behavior::PointValue>> boxes;
+        const platform::ObjectHandle h = actor->handle();
+        if (auto box = boxes[{h.slot(), h.generation()}].lock()) return Value(box);
+        std::erase_if(boxes, [](const auto& entry) { return entry.second.expired(); });
+        auto box = std::make_shared<behavior::PointValue>(&actor->cacheAnchor, h);
+        boxes[{h.slot(), h.generation()}] = box;
+        return Value(box);
       }
     }
   }

@@ -42,8 +42,9 @@ class GraphicsValue : public platform::Reflected {
 };
 
 // The value of the anchor point a script image or a label is placed from: the shared zero
-// point (one value, for the whole run), or the anchor of the actor that holds it, read and
-// written in place while that actor is there (afterwards it reads as zero). The anchor point
+// point (one value, for the whole run), or the anchor of the actor that holds it (one value per
+// actor while one is held), read and written in place while that actor is there (afterwards
+// it reads as zero). The anchor point
 // itself stays its owner's, so the holders' anchor is read only by name.
 platform::Value anchorValue(const platform::Point* anchor);
 

@@ -152,29 +152,60 @@ struct ClassMembers {
 const ClassMembers kClasses[] = {
     {"com.kettrin.Engine", "enterScene switchScene isTransitioning getLayerById getLayerByName getLayerByOrder scene "
                            "physicalWidth physicalHeight reverseGroups"},
+    // The animation player: the interface's table in its order, then the player's fields
+    // (the bitmap's inherited ones first) and its operations besides the interface's.
     {"com.kettrin.graphics.AbstractAnimation",
-     "update getCurrentFrame getNumFrames setFrame isFinished reset getCurrentImage"},
+     "update getCurrentFrame getNumFrames setFrame isFinished activate reset draw getFrameDurations "
+     "setFrameDurations setFrameDuration getCurrentImage"},
     {"com.kettrin.graphics.BitmapAnimation",
-     "frameIndex timer finished durations numFrames frames filter filteredFrames set_filter framesUpdated updateBitmap"},
-    {"com.kettrin.graphics.G", "x y scaleX scaleY alpha strokeSize fillColor strokeColor font drawActor drawString "
-                              "drawLine fillPixel drawRect fillRect drawRoundRect fillRoundRect drawCircle fillCircle "
-                              "beginFillPolygon beginDrawPolygon addPointToPolygon endDrawingPolygon translate "
-                              "translateToScreen moveTo setFont resetFont translateToActor getCacheKey drawImage "
-                              "actor rect rect2 point point2 graphics mtx"},
+     "bitmapData smoothing x y model frameIndex timer finished durations individualDurations frames numFrames filter "
+     "filteredFrames updateBitmap set_filter applyFilters framesUpdated"},
+    // The drawing context: its fields, then its operations, row by row.
+    {"com.kettrin.graphics.G", "graphics x y scaleX scaleY alpha strokeSize fillColor strokeColor defaultFont font mtx "
+                              "rect rect2 point point2 drawPoly pointCounter firstX firstY drawActor actor "
+                              "resetGraphicsSettings setFont resetFont startGraphics endGraphics translate moveTo "
+                              "translateToScreen translateToActor getCacheKey drawString drawLine fillPixel drawRect "
+                              "fillRect drawRoundRect fillRoundRect drawCircle fillCircle beginFillPolygon "
+                              "beginDrawPolygon addPointToPolygon endDrawingPolygon drawImage toARGB"},
+    // The platform's matrix and surface, as the context uses them.
     {"openfl.geom.Matrix", "a b c d tx ty identity translate rotate"},
     {"openfl.display.Graphics",
      "lineStyle beginFill beginBitmapFill endFill clear moveTo lineTo drawRect drawRoundRect drawCircle"},
-    {"com.kettrin.graphics.fonts.BitmapFont", "lineSpacing getFontHeight containsCharacter getTextWidth dispose "
-                                              "render renderToImg loadAngelCode loadPixelizer setGlyph"},
-    {"com.kettrin.graphics.fonts.Label", "font"},
+    // The bitmap font: its glyph record, its fields and property, its operations.
+    {"com.kettrin.graphics.fonts.FontSymbol", "xoffset yoffset xadvance tileID"},
+    {"com.kettrin.graphics.fonts.BitmapFont",
+     "_glyphs _num_letters _tileset _glyphString _maxHeight _point isDefault lineSpacing numLetters get_numLetters "
+     "loadAngelCode loadPixelizer prepareBitmapData setGlyph reset dispose render renderToImg getTextWidth "
+     "getFontHeight containsCharacter getTileset toARGB"},
+    // The label: its fields, its properties with their accessors, its operations.
+    {"com.kettrin.graphics.fonts.Label",
+     "_kettrinFont _font _text _color _useColor _outline _outlineColor _shadow _shadowColor _background "
+     "_backgroundColor _alignment _padding _lineSpacing _letterSpacing _fontScale _autoUpperCase _wordWrap "
+     "_fixedWidth _pendingTextChange _fieldWidth _multiLine _alpha labelX labelY _shadowTilemap _outlineTilemap "
+     "_characterTilemap cacheParentAnchor "
+     "text get_text set_text background get_background set_background backgroundColor get_backgroundColor "
+     "set_backgroundColor shadow get_shadow set_shadow shadowColor get_shadowColor set_shadowColor padding "
+     "get_padding set_padding color get_color set_color useColor get_useColor set_useColor alignment get_alignment "
+     "set_alignment multiLine get_multiLine set_multiLine outline get_outline set_outline outlineColor "
+     "get_outlineColor set_outlineColor font get_font set_font kettrinFont get_kettrinFont set_kettrinFont "
+     "lineSpacing get_lineSpacing set_lineSpacing fontScale get_fontScale set_fontScale letterSpacing "
+     "get_letterSpacing set_letterSpacing autoUpperCase get_autoUpperCase set_autoUpperCase wordWrap get_wordWrap "
+     "set_wordWrap fixedWidth get_fixedWidth set_fixedWidth get_labelX set_labelX get_labelY set_labelY "
+     "updateBitmapData update destroy setWidth setAlpha getAlpha updatePosition updateScale updateGlyphs tint"},
+    // Script images: the sprite's inherited fields, the wrapper's own, its operations; the
+    // tween set's fields and operations; the interface's one operation.
     {"com.kettrin.graphics.BitmapWrapper",
-     "img imgX imgY smoothing tweenProps set_smoothing get_tweenProps setOrigin updatePosition updateScale"},
-    {"com.kettrin.graphics.BitmapTweenProperties", ""},
-    {"com.kettrin.graphics.EngineScaleUpdateListener", ""},
+     "x y rotation scaleX scaleY alpha filters parent img offsetX offsetY cacheParentAnchor smoothing imgX imgY "
+     "tweenProps set_imgX set_imgY get_imgX get_imgY set_smoothing get_smoothing setOrigin updatePosition "
+     "updateScale get_tweenProps"},
+    {"com.kettrin.graphics.BitmapTweenProperties",
+     "xy angle alpha scaleXY bmp onUpdateXY onUpdateAngle onUpdateAlpha onUpdateScaleXY pause unpause cancel"},
+    {"com.kettrin.graphics.EngineScaleUpdateListener", "updateScale"},
     {"com.kettrin.models.Actor", "die addRectangularShape addCircularShape addVertex addPolygonalShape createFixture "
                                  "getLastCreatedFixture shape get_shape set_shape setLocation"},
     {"com.kettrin.models.collision.Mask", "projectMask"},
     {"com.kettrin.models.collision.CollisionInfo", "min max"},
+    // Reached by name only: the drift's start and stop.
     {"com.kettrin.models.scene.ScrollingBitmap", "start stop running"},
     {"com.kettrin.io.AbstractReader", "accepts read"},
     {"com.kettrin.io.TilesetReader", "accepts read readTile"},
@@ -194,7 +225,9 @@ const ClassMembers kClasses[] = {
     {"com.kettrin.graphics.transitions.Transition", "duration active complete"},
     {"com.kettrin.models.Scene", "ID name sceneWidth sceneHeight tileWidth tileHeight"},
     {"com.kettrin.models.scene.layers.RegularLayer", "ID layerName order scrollFactorX scrollFactorY opacity"},
-    {"com.kettrin.models.scene.layers.BackgroundLayer", "resourceID setScrollFactor setScrollSpeed reload"},
+    // What a script reaches its scrolling bitmap through: the shown child and the bitmap.
+    {"com.kettrin.models.scene.layers.BackgroundLayer",
+     "resourceID setScrollFactor setScrollSpeed reload bitmap bgChild getBitmap"},
     {"com.kettrin.models.scene.Layer", "tiles"},
     {"com.kettrin.models.scene.TileLayer", "numRows numCols getTileAt"},
     {"com.kettrin.models.scene.Tile", "tileID collisionID metadata"},
@@ -208,6 +241,14 @@ const ClassMembers kClasses[] = {
     {"openfl.events.MouseEvent", "stageX stageY buttonDown delta"},
     {"openfl.events.TouchEvent", "touchPointID stageX stageY"},
     {"openfl.display.BitmapData", "width height"},
+};
+
+// Statics of the classes above, by full class name (variables and operations alike).
+const ClassMembers kClassStatics[] = {
+    {"com.kettrin.graphics.G", "visitStringCache resetStatics"},
+    {"com.kettrin.graphics.fonts.BitmapFont", "_storedFonts store fetch"},
+    {"com.kettrin.graphics.fonts.DefaultFontGenerator", "fontData generateAndStoreDefaultFont"},
+    {"com.kettrin.graphics.fonts.TextAlign", "LEFT RIGHT CENTER"},
 };
 
 // Names of the lists above that are not found yet. Empty: every name is there.
@@ -238,6 +279,18 @@ TEST(ByNameTable, EveryNameOfTheInterfaceIsFound) {
     }
     for (const std::string& name : words(cls.members)) {
       if (info->findField(name) == nullptr && info->findMethod(name) == nullptr) {
+        missing.push_back(std::string(cls.name) + "." + name);
+      }
+    }
+  }
+  for (const ClassMembers& cls : kClassStatics) {
+    const platform::ClassInfo* info = platform::ClassRegistry::find(cls.name);
+    if (info == nullptr) {
+      missing.push_back(cls.name);
+      continue;
+    }
+    for (const std::string& name : words(cls.members)) {
+      if (info->findStaticField(name) == nullptr && info->findStaticMethod(name) == nullptr) {
         missing.push_back(std::string(cls.name) + "." + name);
       }
     }

@@ -387,6 +387,10 @@ KETTRIN_REGISTER(Label, "com.kettrin.graphics.fonts.Label", ::platform::NoBase) 
   c.property(
       "font", [](const Label& l) { return Value(l._font.get()); },
       [](Label& l, const Value& v) { l.set_font(fontOf(v)); }, "dynamic");
+  c.method("get_font", [](Label& l, std::span<const Value>) { return Value(l.get_font()); });
+  c.method("set_font", [](Label& l, std::span<const Value> args) {
+    return Value(l.set_font(fontOf(platform::argAt(args, 0))));
+  });
   // The fields by name store the value as it is (no setter, no layout), as a field write does.
   c.field("_kettrinFont", &Label::_kettrinFont);
   c.field("_font", &Label::_font);
