@@ -1,6 +1,8 @@
 #include "engine/graphics/G.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "engine/Config.h"
 #include "engine/Engine.h"
@@ -331,6 +333,39 @@ void G::visitStringCache() {
 
 void G::resetStatics() {}
 
+namespace {
+
+// A text-cache entry as a script value: it names its key and finds the entry again on every
+// use, so an entry aged away reads as 0 and null and takes no writes.
+class TemporaryImageValue : public platform::Reflected {
+  KETTRIN_REFLECTED(TemporaryImageValue)
+  explicit TemporaryImageValue(std::string key) : key_(std::move(key)) {}
+  std::string toText() const override { return "[object TemporaryImage]"; }
+
+  TemporaryImage* get() const {
+    auto it = G::drawnStringCache.find(key_);
+    return it == G::drawnStringCache.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::string key_;
+};
+
+}  // namespace
+
+// The entry's lifetime is read and written by name; its image stays the cache's, which
+// disposes it, so it is read only.
+KETTRIN_REGISTER(TemporaryImageValue, "com.kettrin.graphics._G.TemporaryImage", ::platform::NoBase) {
+  c.property(
+      "lifetime", [](const TemporaryImageValue& t) { return platform::Value(t.get() ? t.get()->lifetime : 0); },
+      [](TemporaryImageValue& t, const platform::Value& v) {
+        if (TemporaryImage* entry = t.get()) entry->lifetime = platform::ValueConvert<int32_t>::from(v);
+      },
+      "int");
+  c.readOnly("img", [](const TemporaryImageValue& t) { return t.get() ? platform::Value(t.get()->img) : platform::Value(); },
+             "object");
+}
+
 KETTRIN_REGISTER(G, "com.kettrin.graphics.G", ::platform::NoBase) {
   c.field("x", &G::x);
   c.field("y", &G::y);
@@ -409,6 +444,26 @@ KETTRIN_REGISTER(G, "com.kettrin.graphics.G", ::platform::NoBase) {
                                      platform::ValueConvert<int32_t>::from(platform::argAt(args, 1))));
   });
   c.staticMethod("toARGB", &G::toARGB);
+  // The text cache by name: a map from the keys to their entries, and the list of the keys.
+  // The cache owns its images and keeps the two in step, so both are read only by name.
+  c.staticProperty(
+      "drawnStringCache",
+      [] {
+        platform::Value map = platform::Value::newMap();
+        for (const auto& [key, entry] : G::drawnStringCache) {
+          map.map()->set(key, platform::Value(std::make_shared<TemporaryImageValue>(key)));
+        }
+        return map;
+      },
+      [](const platform::Value&) { throw platform::readOnlyField("drawnStringCache"); }, "map");
+  c.staticProperty(
+      "drawnStringCacheKeys",
+      [] {
+        platform::Value list = platform::Value::newList();
+        for (const std::string& key : G::drawnStringCacheKeys) list.list()->push_back(platform::Value(key));
+        return list;
+      },
+      [](const platform::Value&) { throw platform::readOnlyField("drawnStringCacheKeys"); }, "list");
   c.staticMethod("visitStringCache", &G::visitStringCache);
   c.staticMethod("resetStatics", &G::resetStatics);
 }

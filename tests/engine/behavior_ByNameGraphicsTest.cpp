@@ -214,6 +214,43 @@ TEST(ByNameFont, StripPreparationAndTextIntoImagesByName) {
   }
 }
 
+// ---- the drawing context's text cache ----
+
+TEST(ByNameTextCache, EntriesReadByNameAgeAwayAndTheCacheIsReadOnly) {
+  using graphics::G;
+  G::drawnStringCache.clear();
+  G::drawnStringCacheKeys.clear();
+  auto image = std::make_shared<platform::BitmapData>(2, 2, true, 0);
+  G::drawnStringCache["hi:-1:1:0:1"] = graphics::TemporaryImage{5, image};
+  G::drawnStringCacheKeys.push_back("hi:-1:1:0:1");
+  const platform::ClassInfo* g = platform::ClassRegistry::find("com.kettrin.graphics.G");
+  ASSERT_NE(g, nullptr);
+  Value cache = g->getStatic("drawnStringCache");
+  ASSERT_TRUE(cache.isMap());
+  ASSERT_TRUE(cache.map()->contains("hi:-1:1:0:1"));
+  Value entry = *cache.map()->find("hi:-1:1:0:1");
+  EXPECT_EQ(field(entry, "lifetime").intValue(), 5);
+  EXPECT_EQ(field(entry, "img").as<platform::BitmapData>(), image.get());
+  EXPECT_EQ(g->getStatic("drawnStringCacheKeys").list()->size(), 1u);
+  // One pass left: the next ageing pass disposes and removes it; its value reads as gone.
+  setField(entry, "lifetime", Value(1));
+  g->getStatic("visitStringCache").call({});
+  EXPECT_TRUE(G::drawnStringCache.empty());
+  EXPECT_TRUE(G::drawnStringCacheKeys.empty());
+  EXPECT_EQ(field(entry, "lifetime").intValue(), 0);
+  EXPECT_TRUE(field(entry, "img").isNull());
+  // The cache owns its images and keeps its two halves in step: read only by name.
+  for (const char* name : {"drawnStringCache", "drawnStringCacheKeys"}) {
+    try {
+      g->setStatic(name, Value::newList());
+      ADD_FAILURE() << name << ": the write was taken";
+    } catch (const platform::ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Read-only field:") + name);
+    }
+  }
+  expectReadOnly(entry, "img", Value(image));
+}
+
 // ---- the label ----
 
 TEST(ByNameLabel, ATintSetByNameChangesItsGlyphTiles) {

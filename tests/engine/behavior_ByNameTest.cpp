@@ -167,6 +167,7 @@ const ClassMembers kClasses[] = {
                               "translateToScreen translateToActor getCacheKey drawString drawLine fillPixel drawRect "
                               "fillRect drawRoundRect fillRoundRect drawCircle fillCircle beginFillPolygon "
                               "beginDrawPolygon addPointToPolygon endDrawingPolygon drawImage toARGB"},
+    {"com.kettrin.graphics._G.TemporaryImage", "lifetime img"},
     // The platform's matrix and surface, as the context uses them.
     {"openfl.geom.Matrix", "a b c d tx ty identity translate rotate"},
     {"openfl.display.Graphics",
@@ -245,7 +246,7 @@ const ClassMembers kClasses[] = {
 
 // Statics of the classes above, by full class name (variables and operations alike).
 const ClassMembers kClassStatics[] = {
-    {"com.kettrin.graphics.G", "visitStringCache resetStatics"},
+    {"com.kettrin.graphics.G", "drawnStringCache drawnStringCacheKeys visitStringCache resetStatics"},
     {"com.kettrin.graphics.fonts.BitmapFont", "_storedFonts store fetch"},
     {"com.kettrin.graphics.fonts.DefaultFontGenerator", "fontData generateAndStoreDefaultFont"},
     {"com.kettrin.graphics.fonts.TextAlign", "LEFT RIGHT CENTER"},
