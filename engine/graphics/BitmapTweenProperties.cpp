@@ -83,9 +83,6 @@ void BitmapTweenProperties::cancel() {
 // holds (converted: anything else stores none). The image by name is a handle that reads as
 // null once the image is gone.
 KETTRIN_REGISTER(BitmapTweenProperties, "com.kettrin.graphics.BitmapTweenProperties", ::platform::NoBase) {
-  using platform::Value;
-  using utils::motion::TweenFloat;
-  using utils::motion::TweenFloat2;
   c.field("xy", &BitmapTweenProperties::xy);
   c.field("angle", &BitmapTweenProperties::angle);
   c.field("alpha", &BitmapTweenProperties::alpha);

@@ -199,6 +199,16 @@ TEST(ByNameFont, StripPreparationAndTextIntoImagesByName) {
   EXPECT_EQ(copy->getPixel32(0, 0), 0u);
   EXPECT_EQ(strip->getPixel32(0, 0), 0xFF888888u);
 
+  // A BMFont description by name is its XML text; a text that is no document loads no glyphs
+  // and throws nothing.
+  std::vector<testsupport::BmChar> chars = {{'a', 0, 0, 3, 5, 0, 0, 4}};
+  Value page(testsupport::bmFontPage(chars, 8, 8));
+  member(font, "loadAngelCode", {page, Value(testsupport::bmFontXml(chars))});
+  EXPECT_EQ(field(font, "numLetters").intValue(), 1);
+  member(font, "loadAngelCode", {page, Value("no document")});
+  EXPECT_EQ(field(font, "numLetters").intValue(), 0);
+  EXPECT_EQ(member(font, "getFontHeight").intValue(), 0);
+
   // toARGB on a font and on the drawing context: rgb + (alpha << 24), 32-bit.
   EXPECT_EQ(member(font, "toARGB", {Value(0xFF0000), Value(128)}).intValue(), -2130771968);
 
@@ -500,6 +510,70 @@ TEST_F(ByNameGraphics, ScriptImagesShareTheirAnchorAndStoreTheirTweens) {
   frames(1);
   Value detached = made("com.kettrin.graphics.BitmapWrapper", {call("newImage", {Value(1), Value(1)})});
   EXPECT_TRUE(Script::sameAs(field(one, "cacheParentAnchor"), field(detached, "cacheParentAnchor")));
+}
+
+// Every operation and every field of these classes by name, given nothing, a text and a gone
+// object: no call or write crashes, a refused write is the read-only error, and the engine
+// steps on afterwards.
+TEST_F(ByNameGraphics, EveryOperationAndFieldTakesMissingAndWrongValues) {
+  Value a = hero();
+  Value player(a.as<models::Actor>()->currAnimation);
+  Value picture = call("newImage", {Value(4), Value(4)});
+  call("addBackgroundFromImage", {picture, Value(true), Value("Glass"), Value(0)});
+  Value glass = e->callMember("getLayerByName", std::vector<Value>{Value("Glass")}).value_or(Value());
+  Value scroller = field(glass, "bgChild");
+  Value wrapper = made("com.kettrin.graphics.BitmapWrapper", {picture});
+  call("attachImageToActor", {wrapper, a, Value(0), Value(0), Value(0)});
+  Value props = field(wrapper, "tweenProps");
+  Value font(smallFont());
+  Value label = made("com.kettrin.graphics.fonts.Label", {font});
+  setField(label, "text", Value("abc"));
+  // The scrolling bitmap before its layer: the layer's reload by name drops it.
+  const std::vector<Value> objects = {player, scroller, glass, wrapper, props, font, label};
+  for (const Value& object : objects) ASSERT_TRUE(object.isObject());
+
+  Value gone;
+  {
+    auto image = std::make_shared<platform::BitmapData>(1, 1);
+    gone = Value(image.get());
+  }
+  ASSERT_TRUE(gone.isNull());
+  const std::vector<std::vector<Value>> argumentLists = {
+      {}, {Value("text"), Value("text"), Value("text"), Value("text"), Value("text")}, {gone, gone, gone, gone, gone}};
+  for (const Value& object : objects) {
+    if (object.isNull()) continue;
+    auto& target = *object.as<platform::Reflected>();
+    for (const platform::ClassInfo* cls = &target.classInfo(); cls; cls = cls->base()) {
+      for (const auto& method : cls->ownMethods()) {
+        for (const auto& args : argumentLists) {
+          try {
+            method.call(target, args);
+          } catch (const std::exception& ex) {
+            ADD_FAILURE() << cls->name() << "." << method.name << " threw " << ex.what();
+          }
+        }
+      }
+    }
+  }
+  for (const Value& object : objects) {
+    if (object.isNull()) continue;
+    auto& target = *object.as<platform::Reflected>();
+    for (const std::string& name : target.fieldNames()) {
+      for (const Value& v : {Value(), Value("text"), gone}) {
+        try {
+          target.setField(name, v);
+        } catch (const platform::ScriptError& ex) {
+          EXPECT_EQ(std::string(ex.what()), "Read-only field:" + name);
+        } catch (const std::exception& ex) {
+          ADD_FAILURE() << target.classInfo().name() << "." << name << " threw " << ex.what();
+        }
+        target.getField(name);
+      }
+    }
+  }
+  call("moveImageTo", {wrapper, Value(5), Value(5), Value(0.1), Value()});
+  call("fadeImageTo", {wrapper, Value(0.5), Value(0.1), Value()});
+  frames(10);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/behavior/ValueForms.h"
@@ -340,11 +341,17 @@ KETTRIN_REGISTER(BitmapFont, "com.kettrin.graphics.fonts.BitmapFont", ::platform
   c.method("getTileset", [](BitmapFont& f, std::span<const Value>) { return TilesetValue::of(f.getTileset()); });
   c.method("reset", &BitmapFont::reset);
   c.method("dispose", &BitmapFont::dispose);
-  // The loaders by name: the BMFont description as its XML text, a strip with its letters.
+  // The loaders by name: the BMFont description as its XML text, a strip with its letters. A
+  // text that is no XML document describes no glyphs (the loaders throw nothing).
   c.method("loadAngelCode", [](BitmapFont& f, std::span<const Value> a) {
     auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
-    platform::Xml xml = platform::Xml::parse(platform::ValueConvert<std::string>::from(argAt(a, 1)));
-    return Value(&f.loadAngelCode(std::move(image), xml.firstElement()));
+    std::optional<platform::Xml> xml;
+    try {
+      xml.emplace(platform::Xml::parse(platform::ValueConvert<std::string>::from(argAt(a, 1))));
+    } catch (const platform::XmlError&) {
+      return Value(&f.loadAngelCode(std::move(image), AngelCodeFile{}));
+    }
+    return Value(&f.loadAngelCode(std::move(image), xml->firstElement()));
   });
   c.method("loadPixelizer", [](BitmapFont& f, std::span<const Value> a) {
     auto image = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(argAt(a, 0));
