@@ -101,6 +101,19 @@ class SceneLevel : public BaseScript {
   int32_t _Level = 1;
 };
 
+// A holder whose part is its own: read by name, never replaced by name.
+class Holder : public Reflected {
+  KETTRIN_REFLECTED(Holder)
+  Holder() = default;
+  int32_t count = 3;
+  std::shared_ptr<Owner> part = std::make_shared<Owner>();
+};
+
+KETTRIN_REGISTER(Holder, "test.Holder", ::platform::NoBase) {
+  c.field("count", &Holder::count);
+  c.readOnly("part", [](const Holder& h) { return Value(h.part.get()); }, "object");
+}
+
 }  // namespace testclasses
 
 KETTRIN_REGISTER(testclasses::SceneLevel, "scripts.SceneEvents_3", testclasses::BaseScript) {
@@ -204,6 +217,27 @@ TEST(Reflected, UnknownFieldIsAnInvalidFieldError) {
   EXPECT_TRUE(w->getField("_NoSuch").isNull());
   EXPECT_FALSE(w->hasField("_customEvent_Hit"));
   EXPECT_TRUE(w->hasField("scriptInit"));  // found in the base
+}
+
+TEST(Reflected, AReadOnlyFieldReadsAndRefusesWritesWithTheReadOnlyError) {
+  auto made = ClassRegistry::create("test.Holder", {});
+  ASSERT_NE(made, nullptr);
+  auto* h = dynamic_cast<testclasses::Holder*>(made.get());
+  Value part = h->getField("part");
+  EXPECT_EQ(part.object(), h->part.get());
+  EXPECT_TRUE(h->hasField("part"));
+  for (const Value& v : {Value(), Value(1), Value(std::make_shared<testclasses::Owner>())}) {
+    try {
+      h->setField("part", v);
+      ADD_FAILURE() << "the write was taken";
+    } catch (const ScriptError& e) {
+      EXPECT_STREQ(e.what(), "Read-only field:part");
+    }
+    EXPECT_EQ(h->getField("part").object(), part.object());
+  }
+  // The other fields write as before.
+  h->setField("count", 5);
+  EXPECT_EQ(h->count, 5);
 }
 
 TEST(Reflected, FieldListIsClassOrderThenBaseOrder) {
