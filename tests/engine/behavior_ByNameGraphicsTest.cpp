@@ -286,7 +286,6 @@ TEST(ByNameLabel, ATintSetByNameChangesItsGlyphTiles) {
 }
 
 TEST(ByNameLabel, FieldsStoreAsTheyAreAndPropertiesRebuild) {
-  auto* anchorOwner = &utils::Utils::zero;
   Value label = made("com.kettrin.graphics.fonts.Label", {Value(smallFont())});
   setField(label, "fixedWidth", Value(false));
   setField(label, "text", Value("ab"));
@@ -331,7 +330,7 @@ TEST(ByNameLabel, FieldsStoreAsTheyAreAndPropertiesRebuild) {
   // The anchor is the shared zero point, the same value for every label; its owner keeps it.
   Value anchor = field(label, "cacheParentAnchor");
   EXPECT_TRUE(Script::sameAs(anchor, field(made("com.kettrin.graphics.fonts.Label", {other}), "cacheParentAnchor")));
-  EXPECT_EQ(field(anchor, "x").number(), anchorOwner->x);
+  EXPECT_EQ(field(anchor, "x").number(), utils::Utils::zero.x);
   expectReadOnly(label, "cacheParentAnchor", behavior::PointValue::of(platform::Point(5, 5)));
 }
 
