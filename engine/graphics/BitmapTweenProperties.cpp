@@ -83,6 +83,10 @@ void BitmapTweenProperties::cancel() {
 // holds (converted: anything else stores none). The image by name is a handle that reads as
 // null once the image is gone.
 KETTRIN_REGISTER(BitmapTweenProperties, "com.kettrin.graphics.BitmapTweenProperties", ::platform::NoBase) {
+  // Made by class name for the image given (none: the tweens write nowhere).
+  c.factory([](std::span<const platform::Value> args) {
+    return std::make_unique<BitmapTweenProperties>(platform::argAt(args, 0).as<BitmapWrapper>());
+  });
   c.field("xy", &BitmapTweenProperties::xy);
   c.field("angle", &BitmapTweenProperties::angle);
   c.field("alpha", &BitmapTweenProperties::alpha);

@@ -93,9 +93,7 @@ KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform
   // and the next read makes a new one).
   c.property(
       "tweenProps",
-      [](const BitmapWrapper& w) {
-        return Value(const_cast<BitmapWrapper&>(w).get_tweenProps().shared_from_this());
-      },
+      [](const BitmapWrapper& w) { return Value(const_cast<BitmapWrapper&>(w).sharedTweenProps()); },
       [](BitmapWrapper& w, const Value& v) {
         w.storeTweenProps(platform::ValueConvert<std::shared_ptr<BitmapTweenProperties>>::from(v));
       },
@@ -137,7 +135,7 @@ KETTRIN_REGISTER(BitmapWrapper, "com.kettrin.graphics.BitmapWrapper", ::platform
   c.method("set_smoothing", &BitmapWrapper::set_smoothing);
   c.method("get_smoothing", &BitmapWrapper::get_smoothing);
   c.method("get_tweenProps",
-           [](BitmapWrapper& w, std::span<const Value>) { return Value(w.get_tweenProps().shared_from_this()); });
+           [](BitmapWrapper& w, std::span<const Value>) { return Value(w.sharedTweenProps()); });
   c.method("set_imgX", &BitmapWrapper::set_imgX);
   c.method("set_imgY", &BitmapWrapper::set_imgY);
   c.method("get_imgX", &BitmapWrapper::get_imgX);

@@ -40,6 +40,11 @@ class BitmapWrapper : public platform::Sprite, public platform::Reflected, publi
   void updateScale() override;
   // Made on first use (and again after null was written by name).
   BitmapTweenProperties& get_tweenProps();
+  // The same, as the pointer the wrapper shares it by.
+  const std::shared_ptr<BitmapTweenProperties>& sharedTweenProps() {
+    get_tweenProps();
+    return tweenProps_;
+  }
   // Stores a tween set given by name (null: the next use makes a new one).
   void storeTweenProps(std::shared_ptr<BitmapTweenProperties> props) { tweenProps_ = std::move(props); }
 

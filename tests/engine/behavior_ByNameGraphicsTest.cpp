@@ -493,6 +493,15 @@ TEST_F(ByNameGraphics, ScriptImagesShareTheirAnchorAndStoreTheirTweens) {
   // The set itself, written into another image.
   setField(two, "tweenProps", props);
   EXPECT_TRUE(Script::sameAs(field(two, "tweenProps"), props));
+  // A set made by class name for an image, and given to it by name, moves it.
+  Value own = made("com.kettrin.graphics.BitmapTweenProperties", {one});
+  ASSERT_TRUE(own.isObject());
+  EXPECT_TRUE(Script::sameAs(field(own, "bmp"), one));
+  setField(one, "tweenProps", own);
+  EXPECT_TRUE(Script::sameAs(field(one, "tweenProps"), own));
+  call("moveImageTo", {one, Value(7), Value(0), Value(0.05), Value()});
+  frames(5);
+  EXPECT_EQ(field(one, "imgX").number(), 7);
 
   // A tween of a set that is gone still runs safely: the set's image writes stop with it.
   Value fade = field(otherProps, "alpha");
