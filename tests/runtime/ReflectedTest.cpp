@@ -101,17 +101,17 @@ class SceneLevel : public BaseScript {
   int32_t _Level = 1;
 };
 
-// A holder whose part is its own: read by name, never replaced by name.
+// A holder whose wheel is its own: read by name, never replaced by name.
 class Holder : public Reflected {
   KETTRIN_REFLECTED(Holder)
   Holder() = default;
   int32_t count = 3;
-  std::shared_ptr<Owner> part = std::make_shared<Owner>();
+  std::shared_ptr<Owner> wheel = std::make_shared<Owner>();
 };
 
 KETTRIN_REGISTER(Holder, "test.Holder", ::platform::NoBase) {
   c.field("count", &Holder::count);
-  c.readOnly("part", [](const Holder& h) { return Value(h.part.get()); }, "object");
+  c.readOnly("wheel", [](const Holder& h) { return Value(h.wheel.get()); }, "object");
 }
 
 }  // namespace testclasses
@@ -223,17 +223,17 @@ TEST(Reflected, AReadOnlyFieldReadsAndRefusesWritesWithTheReadOnlyError) {
   auto made = ClassRegistry::create("test.Holder", {});
   ASSERT_NE(made, nullptr);
   auto* h = dynamic_cast<testclasses::Holder*>(made.get());
-  Value part = h->getField("part");
-  EXPECT_EQ(part.object(), h->part.get());
-  EXPECT_TRUE(h->hasField("part"));
+  Value wheel = h->getField("wheel");
+  EXPECT_EQ(wheel.object(), h->wheel.get());
+  EXPECT_TRUE(h->hasField("wheel"));
   for (const Value& v : {Value(), Value(1), Value(std::make_shared<testclasses::Owner>())}) {
     try {
-      h->setField("part", v);
+      h->setField("wheel", v);
       ADD_FAILURE() << "the write was taken";
     } catch (const ScriptError& e) {
-      EXPECT_STREQ(e.what(), "Read-only field:part");
+      EXPECT_STREQ(e.what(), "Read-only field:wheel");
     }
-    EXPECT_EQ(h->getField("part").object(), part.object());
+    EXPECT_EQ(h->getField("wheel").object(), wheel.object());
   }
   // The other fields write as before.
   h->setField("count", 5);
