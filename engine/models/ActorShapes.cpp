@@ -115,9 +115,15 @@ std::vector<physics::KpVec2> vectorsOf(const platform::Value& v) {
   return out;
 }
 
-// A mask that a value keeps alive (a mask made by name); a mask only referred to gives null.
-std::shared_ptr<collision::Mask> shapeOf(const platform::Value& v) {
-  return platform::ValueConvert<std::shared_ptr<collision::Mask>>::from(v);
+// The mask a value holds: one the value keeps alive (a mask made by name), or one it refers to
+// (a mask read from an actor or a list), shared with its holder; anything else gives null.
+std::shared_ptr<collision::Mask> shapeOf(const platform::Value& v, const Actor& actor) {
+  if (auto kept = platform::ValueConvert<std::shared_ptr<collision::Mask>>::from(v)) return kept;
+  // A mask read from its holder is a handle: the holder's own pointer is found again.
+  collision::Mask* mask = v.as<collision::Mask>();
+  if (mask == nullptr) return nullptr;
+  if (mask == actor._mask.get()) return actor._mask;
+  return mask->weak_from_this().lock();
 }
 
 // Runs a shape operation given by name; a shape that the physics engine refuses is logged.
@@ -145,6 +151,8 @@ KETTRIN_REGISTER(Actor, "com.kettrin.models.Actor", ::platform::NoBase) {
       "y", [](const Actor& a) { return Value(a.getY()); }, [](Actor& a, const Value& v) { a.setY(platform::asNumber(v)); },
       "float");
   c.method("die", &Actor::die);
+  c.method("isDying", &Actor::isDying);
+  c.method("isAlive", &Actor::isAlive);
   // Shapes the physics engine refuses (no area, too few vertices) are logged and not added.
   c.method("addRectangularShape", [](Actor& a, std::span<const Value> args) {
     refused([&] {
@@ -174,10 +182,16 @@ KETTRIN_REGISTER(Actor, "com.kettrin.models.Actor", ::platform::NoBase) {
   c.method("getLastCreatedFixture", &Actor::getLastCreatedFixture);
   c.property(
       "shape", [](const Actor& a) { return Value(a.get_shape()); },
-      [](Actor& a, const Value& v) { a.set_shape(shapeOf(v)); }, "object");
+      [](Actor& a, const Value& v) { a.set_shape(shapeOf(v, a)); }, "object");
   c.method("get_shape", &Actor::get_shape);
-  c.method("set_shape", [](Actor& a, std::span<const Value> args) { return Value(a.set_shape(shapeOf(argAt(args, 0)))); });
+  c.method("set_shape", [](Actor& a, std::span<const Value> args) { return Value(a.set_shape(shapeOf(argAt(args, 0), a))); });
   c.method("setLocation", &Actor::setLocation);
+  // Scales the shape value in place, about the centre given as a vector value.
+  c.staticMethod("scaleShape", +[](Value shape, Value center, double factor) {
+    physics::KpVec2 about;
+    behavior::vectorFrom(center, about);
+    Actor::scaleShape(shape.as<physics::KpShape>(), about, factor);
+  });
 }
 
 }  // namespace kettrin::models

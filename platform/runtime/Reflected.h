@@ -52,7 +52,8 @@ class Reflected : public Object {
   // class of the chain has the name.
   Value getField(std::string_view name) const;
   // Writes a field, converted to its type. A name that no class of the chain declares as a
-  // field throws ScriptError("Invalid field:" + name).
+  // field throws ScriptError("Invalid field:" + name); a read-only field throws
+  // ScriptError("Read-only field:" + name).
   void setField(std::string_view name, const Value& value);
   bool hasField(std::string_view name) const { return classInfo().findField(name) != nullptr; }
   // The field names, the class's own first, then its base's.
@@ -152,6 +153,12 @@ class ClassBuilder {
                          const char* kind = "dynamic") {
     info_.addField({std::move(name), kind, [get](const Reflected& o) { return get(static_cast<const C&>(o)); },
                     [set](Reflected& o, const Value& v) { set(static_cast<C&>(o), v); }});
+    return *this;
+  }
+
+  // A field that reads by name and refuses writes (ScriptError "Read-only field:" + name).
+  ClassBuilder& readOnly(std::string name, std::function<Value(const C&)> get, const char* kind = "dynamic") {
+    info_.addField({std::move(name), kind, [get](const Reflected& o) { return get(static_cast<const C&>(o)); }, nullptr});
     return *this;
   }
 

@@ -20,10 +20,11 @@ class CollisionInfo : public platform::Reflected {
   CollisionInfo() = default;
   void reset();
 
-  static std::vector<std::unique_ptr<CollisionInfo>> infoArray;
+  // Shared pointers, so that a record handed out by name can come back to the pool.
+  static std::vector<std::shared_ptr<CollisionInfo>> infoArray;
   // The last pooled record as it was left (not reset), or a new one.
-  static std::unique_ptr<CollisionInfo> getCollisionInfo();
-  static void recycle(std::unique_ptr<CollisionInfo> info);
+  static std::shared_ptr<CollisionInfo> getCollisionInfo();
+  static void recycle(std::shared_ptr<CollisionInfo> info);
   static void resetStatics();
 };
 
