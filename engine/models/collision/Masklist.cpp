@@ -152,7 +152,8 @@ bool Masklist::collideMasklist(Masklist* other) {
   return false;
 }
 
-// By name: made as new(masks, parent) from a list of mask values; the members read as the
+// By name: made as new(masks, parent) from a list of mask values (hitboxes in no other list,
+// as add takes them); the members read as the
 // list's own masks. The member lists and the count are read only: members join and leave
 // through add, remove, removeAt and removeAll, which keep them, their list and their parent
 // in step.
@@ -162,7 +163,7 @@ KETTRIN_REGISTER(Masklist, "com.kettrin.models.collision.Masklist", Hitbox) {
     std::vector<std::shared_ptr<Mask>> masks;
     if (const platform::ListPtr& l = platform::argAt(args, 0).list()) {
       for (const Value& v : *l) {
-        if (auto m = sharedMask(v)) masks.push_back(std::move(m));
+        if (auto m = sharedMask(v); m && m->isHitbox() && m->list == nullptr) masks.push_back(std::move(m));
       }
     }
     return std::make_unique<Masklist>(masks, platform::argAt(args, 1).as<Actor>());
@@ -177,10 +178,11 @@ KETTRIN_REGISTER(Masklist, "com.kettrin.models.collision.Masklist", Hitbox) {
   c.readOnly("_masks", [members](const Masklist& l) { return members(l._masks); }, "list");
   c.readOnly("_temp", [members](const Masklist& l) { return members(l._temp); }, "list");
   c.readOnly("_count", [](const Masklist& l) { return Value(l._count); }, "int");
-  // A mask that is already a member of this or another list is not taken again.
+  // Members are hitboxes (the list's box is made from theirs), each in one list at most: any
+  // other mask, or one already in a list, is answered and not taken.
   c.method("add", [](Masklist& l, std::span<const Value> args) {
     std::shared_ptr<Mask> m = sharedMask(platform::argAt(args, 0));
-    if (!m || m.get() == &l || m->list != nullptr) return Value(m.get());
+    if (!m || m.get() == &l || !m->isHitbox() || m->list != nullptr) return Value(m.get());
     return Value(l.add(std::move(m)));
   });
   c.method("remove", [](Masklist& l, std::span<const Value> args) {
