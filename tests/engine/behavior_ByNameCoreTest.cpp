@@ -251,8 +251,8 @@ TEST(ByNameMasks, FieldsThatWouldBreakTheirHoldersAreReadOnly) {
     Value object;
     const char* name;
   };
-  const Case cases[] = {{box, "list"},     {box, "_check"}, {list, "count"}, {list, "_count"},
-                        {list, "_masks"},  {list, "_temp"}};
+  const Case cases[] = {{box, "list"},    {box, "lastCheckedMask"}, {box, "_check"}, {list, "count"},
+                        {list, "_count"}, {list, "_masks"},          {list, "_temp"}};
   for (const Case& c : cases) {
     try {
       setField(c.object, c.name, Value());
@@ -319,6 +319,13 @@ TEST(ByNameCollisionInfo, ThePoolByName) {
   Value again = info->getStatic("getCollisionInfo").call(std::vector<Value>{});
   EXPECT_EQ(again.object(), fresh.object());
   EXPECT_EQ(field(again, "max").number(), 3.5);
+  // The record refers to its masks without keeping them.
+  {
+    Value mask = make("com.kettrin.models.collision.Hitbox");
+    setField(again, "maskA", mask);
+    EXPECT_EQ(field(again, "maskA").object(), mask.object());
+  }
+  EXPECT_TRUE(field(again, "maskA").isNull());
   member(again, "reset");
   EXPECT_EQ(field(again, "max").number(), 0);
   EXPECT_TRUE(field(again, "solidCollision").boolValue());

@@ -34,10 +34,10 @@ KETTRIN_REGISTER(CollisionInfo, "com.kettrin.models.collision.CollisionInfo", ::
   c.field("max", &CollisionInfo::max);
   c.field("min", &CollisionInfo::min);
   c.property(
-      "maskA", [](const CollisionInfo& i) { return Value(i.maskA); },
+      "maskA", [](const CollisionInfo& i) { return Value(i.maskA.get()); },
       [](CollisionInfo& i, const Value& v) { i.maskA = v.as<Mask>(); }, "object");
   c.property(
-      "maskB", [](const CollisionInfo& i) { return Value(i.maskB); },
+      "maskB", [](const CollisionInfo& i) { return Value(i.maskB.get()); },
       [](CollisionInfo& i, const Value& v) { i.maskB = v.as<Mask>(); }, "object");
   c.field("solidCollision", &CollisionInfo::solidCollision);
   c.method("reset", &CollisionInfo::reset);

@@ -13,8 +13,9 @@ class CollisionInfo : public platform::Reflected {
   KETTRIN_REFLECTED(CollisionInfo)
   double max = 0;
   double min = 0;
-  Mask* maskA = nullptr;
-  Mask* maskB = nullptr;
+  // Refer to their masks without keeping them: a gone mask reads as null.
+  platform::Ref<Mask> maskA;
+  platform::Ref<Mask> maskB;
   bool solidCollision = true;
 
   CollisionInfo() = default;

@@ -121,9 +121,9 @@ KETTRIN_REGISTER(Mask, "com.kettrin.models.collision.Mask", ::platform::NoBase) 
         if (!behavior::rectangleFrom(v, m.lastBounds)) m.lastBounds = platform::Rectangle();
       },
       "object");
-  c.property(
-      "lastCheckedMask", [](const Mask& m) { return Value(m.lastCheckedMask); },
-      [](Mask& m, const Value& v) { m.lastCheckedMask = v.as<Mask>(); }, "object");
+  // Read only: the collision tests keep here this mask or one of its own members, which the
+  // simple collision reads afterwards; another mask written by name could be gone by then.
+  c.readOnly("lastCheckedMask", [](const Mask& m) { return Value(m.lastCheckedMask); }, "object");
   c.field("lastColID", &Mask::lastColID);
   c.field("solid", &Mask::solid);
   c.property(
