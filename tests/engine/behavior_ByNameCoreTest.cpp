@@ -135,7 +135,7 @@ TEST_F(SimpleActors, WritingAnActorsOwnMaskBackByNameKeepsItColliding) {
   const Case cases[] = {
       {"a mask the engine gave", [](Actor& x) { x.set_shape(std::make_shared<models::collision::Hitbox>(32, 32)); }},
       {"a mask made by name",
-       [](Actor& x) { Value(&x).as<platform::Reflected>()->setField("shape", make("com.kettrin.models.collision.Hitbox", {Value(32), Value(32)})); }},
+       [](Actor& x) { setField(Value(&x), "shape", make("com.kettrin.models.collision.Hitbox", {Value(32), Value(32)})); }},
   };
   for (const Case& c : cases) {
     c.give(*a);
@@ -338,14 +338,15 @@ TEST(ByNameShapes, ScaleShapeScalesTheShapeGiven) {
   const platform::ClassInfo& actor = Actor::staticClass();
   physics::KpCircleShape circle(1);
   circle.setLocalPosition(physics::KpVec2(2, 0));
-  actor.getStatic("scaleShape").call(std::vector<Value>{Value(&circle), behavior::VectorValue::of(physics::KpVec2(0, 0)), Value(2)});
+  Value scaleShape = actor.getStatic("scaleShape");
+  scaleShape.call(std::vector<Value>{Value(&circle), behavior::VectorValue::of(physics::KpVec2(0, 0)), Value(2)});
   EXPECT_EQ(circle.getRadius(), 2);
   EXPECT_EQ(circle.getLocalPosition().x, 2);
   EXPECT_EQ(circle.getLocalPosition().y, 0);
 
   physics::KpPolygonShape poly;
   poly.setAsArray({physics::KpVec2(2, 0), physics::KpVec2(2, 2), physics::KpVec2(0, 2), physics::KpVec2(0, 0)}, 4);
-  actor.getStatic("scaleShape").call(std::vector<Value>{Value(&poly), behavior::VectorValue::of(physics::KpVec2(1, 0)), Value(3)});
+  scaleShape.call(std::vector<Value>{Value(&poly), behavior::VectorValue::of(physics::KpVec2(1, 0)), Value(3)});
   bool found = false;
   for (int32_t i = 0; i < poly.getVertexCount(); ++i) {
     if (poly.getVertices()[i].x == 4 && poly.getVertices()[i].y == 0) found = true;
@@ -405,10 +406,11 @@ TEST(ByNamePolygons, PiecesRangesAndIntersectionsShareOrMakePoints) {
 
   // The lines through (0, 0)-(10, 10) and (0, 10)-(10, 0) meet at (5, 5); parallel ones do not.
   const platform::ClassInfo* cls = platform::ClassRegistry::find("com.kettrin.utils.PolyDecompBayazit");
-  Value x = cls->getStatic("getIntersection").call(std::vector<Value>{point(0, 0), point(10, 10), point(0, 10), point(10, 0)});
+  Value intersection = cls->getStatic("getIntersection");
+  Value x = intersection.call(std::vector<Value>{point(0, 0), point(10, 10), point(0, 10), point(10, 0)});
   EXPECT_DOUBLE_EQ(field(x, "x").number(), 5);
   EXPECT_DOUBLE_EQ(field(x, "y").number(), 5);
-  EXPECT_TRUE(cls->getStatic("getIntersection").call(std::vector<Value>{point(0, 0), point(1, 0), point(0, 1), point(5, 1)}).isNull());
+  EXPECT_TRUE(intersection.call(std::vector<Value>{point(0, 0), point(1, 0), point(0, 1), point(5, 1)}).isNull());
 }
 
 // ---- readers ----

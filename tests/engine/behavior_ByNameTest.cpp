@@ -191,7 +191,9 @@ const ClassMembers kClasses[] = {
     {"com.kettrin.models.collision.Masklist",
      "count get_count _masks _temp _count add remove removeAt removeAll getMask collide collideMasklist assignTo "
      "update"},
-    {"com.kettrin.models.collision.CollisionInfo", "max min maskA maskB solidCollision reset"},
+    // The projection record (its max and min in the next row).
+    {"com.kettrin.models.collision.CollisionInfo", "maskA maskB solidCollision reset"},
+    {"com.kettrin.models.collision.CollisionInfo", "min max"},
     {"com.kettrin.models.scene.ScrollingBitmap", "start stop running"},
     {"com.kettrin.io.AbstractReader", "accepts read"},
     {"com.kettrin.io.TilesetReader", "accepts read readTile"},
