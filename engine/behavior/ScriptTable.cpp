@@ -19,6 +19,7 @@
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/joints/KpJoint.h"
 #include "platform/events/KeyboardEvent.h"
+#include "platform/events/EventValue.h"
 #include "platform/net/UrlLoader.h"
 #include "platform/events/TouchEvent.h"
 
@@ -103,14 +104,14 @@ typename L::Callback callbackOf(const Value& fn) {
   return CallbackFor<L>::make(fn);
 }
 
-// A web request's handler that calls a function value with the body, or with null when the
-// request failed.
+// A web request's handler that calls a function value with the completion event itself (its
+// `type`, and its `target`, the loader, whose `data` is the body); the value reads as gone
+// once the handler has returned.
 Script::URLHandler urlHandler(const Value& fn) {
   platform::FunctionPtr f = fn.function();
   if (!f) return nullptr;
   return [f](platform::Event& event) {
-    auto* loader = dynamic_cast<platform::UrlLoader*>(event.target());
-    const Value a[] = {loader != nullptr && event.type() == platform::UrlLoader::COMPLETE ? Value(loader->data()) : Value()};
+    const Value a[] = {Value(dynamic_cast<platform::EventValue*>(&event))};
     (*f)(a);
   };
 }
@@ -131,8 +132,9 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.property(
       "wrapper", [](const Script& s) { return Value(s.wrapper); },
       [](Script& s, const Value& v) { s.wrapper = v.as<Behavior>(); }, "object");
-  // The property-change lists by name, and for each callback joined under two names the pair
-  // of lists it is in. Read-only by name: the lists are joined through addPropertyChangeListener.
+  // The property-change lists by name. A write stores the map given: each entry that holds a
+  // kept list (as this map's entries read) is stored under its name, sharing that list; an entry
+  // of another kind is no list and stays out.
   c.property(
       "propertyChangeListeners",
       [](const Script& s) {
@@ -142,8 +144,22 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
         }
         return out;
       },
-      [](Script&, const Value&) {}, "map");
-  c.property(
+      [](Script& s, const Value& v) {
+        std::map<std::string, Script::PropertyListenersPtr, std::less<>> lists;
+        if (const platform::MapPtr& m = v.map()) {
+          for (const auto& [name, entry] : *m) {
+            auto* kept = entry.as<ListenerListValue>();
+            if (auto list = kept ? std::dynamic_pointer_cast<PropertyListeners>(kept->kept()) : nullptr) {
+              lists[name] = std::move(list);
+            }
+          }
+        }
+        s.propertyChangeListeners = std::move(lists);
+      },
+      "map");
+  // For each callback joined under two names, the pair of lists it is in. Read only by name: the
+  // pairs are keyed by the callbacks' identity, which no value can give.
+  c.readOnly(
       "equalityPairs",
       [](const Script& s) {
         Value out = Value::newList();
@@ -154,7 +170,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
         }
         return out;
       },
-      [](Script&, const Value&) {}, "list");
+      "list");
   c.field("checkProperties", &Script::checkProperties);
   c.property(
       "nameMap",
@@ -170,14 +186,16 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
         }
       },
       "map");
-  c.property(
+  // The member tweens by member name. Read only by name: the script owns each tween, and each
+  // writes into this script's own member.
+  c.readOnly(
       "attributeTweens",
       [](const Script& s) {
         Value out = Value::newMap();
         for (const auto& [name, tween] : s.attributeTweens) out.map()->set(name, Value(tween.get()));
         return out;
       },
-      [](Script&, const Value&) {}, "map");
+      "map");
   c.field("scriptInit", &Script::scriptInit);
 
   // Instance operations.
@@ -314,11 +332,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
       "lastCreatedJoint", []() { return Value(Script::lastCreatedJoint); },
       [](const Value& v) { Script::lastCreatedJoint = v.as<physics::KpJoint>(); }, "object");
   c.staticProperty(
-      "dummyVec",
-      []() {
-        static const Value box(std::make_shared<VectorValue>(&Script::dummyVec));
-        return box;
-      },
+      "dummyVec", &table::dummyVecValue,
       [](const Value& v) { vectorFrom(v, Script::dummyVec); }, "object");
   c.staticProperty(
       "dummyRect",

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/behavior/ValueForms.h"
 #include "engine/graphics/BitmapWrapper.h"
@@ -24,11 +25,17 @@
 #include "physics/collision/shapes/KpShape.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/ColorMatrixFilter.h"
+#include "platform/events/EventValue.h"
 #include "platform/runtime/Log.h"
 
 namespace kettrin::behavior::table {
 
 using platform::Value;
+
+Value dummyVecValue() {
+  static const Value box(std::make_shared<VectorValue>(&Script::dummyVec));
+  return box;
+}
 
 namespace {
 
@@ -46,6 +53,26 @@ std::optional<int64_t> colorArg(const Value& v) {
 double numberOr(std::span<const Value> args, std::size_t i, double fallback) {
   const Value& v = argAt(args, i);
   return v.isNull() ? fallback : platform::asNumber(v);
+}
+
+// The gravity vector that getGravity gives, as a box over that very vector: with a physics
+// world the world's own (a write by name changes the world's gravity), read only while the
+// engine that holds it is there; without one dummyVec's one box. The box of the world's vector
+// is kept and given again while it is over the same vector of the same engine.
+Value gravityValue() {
+  physics::KpVec2& v = Script::getGravity();
+  if (&v == &Script::dummyVec) return dummyVecValue();
+  struct Kept {
+    Value box;
+    const physics::KpVec2* vector = nullptr;
+    platform::ObjectHandle owner;
+  };
+  static Kept kept;
+  const platform::ObjectHandle owner = Script::engine->handle();
+  if (kept.vector != &v || kept.owner != owner || kept.box.isNull()) {
+    kept = Kept{Value(std::make_shared<VectorValue>(&v, owner)), &v, owner};
+  }
+  return kept.box;
 }
 
 }  // namespace
@@ -88,9 +115,9 @@ void describeObjectStatics(platform::ClassBuilder<Script>& c) {
   c.staticMethod("getTileLayerOpacity", &Script::getTileLayerOpacity);
   c.staticMethod("setDrawingLayer", &Script::setDrawingLayer);
 
-  // Actors on a layer and the world's gravity (a copy: the vector as it is now).
+  // Actors on a layer and the world's gravity: the live vector, not a copy.
   c.staticMethod("createRecycledActorOnLayer", &Script::createRecycledActorOnLayer);
-  c.staticMethod("getGravity", +[]() { return VectorValue::of(Script::getGravity()); });
+  c.staticMethod("getGravity", &gravityValue);
 
   // Backgrounds.
   c.staticMethod("setScrollSpeedForBackground", &Script::setScrollSpeedForBackground);
@@ -125,9 +152,11 @@ void describeObjectStatics(platform::ClassBuilder<Script>& c) {
   c.staticMethod("createSaturationFilter", &Script::createSaturationFilter);
   c.staticMethod("createBrightnessFilter", &Script::createBrightnessFilter);
 
-  // A web request's default handler. A handler given by name hears the loaded body as text,
-  // so by name it takes that text.
-  c.staticMethod("defaultURLHandler", +[](std::string body) { KLOG("Visited URL: " + body); });
+  // A web request's default handler, given the completion event as a handler by name receives
+  // it; anything else is no event and logs nothing.
+  c.staticMethod("defaultURLHandler", +[](Value event) {
+    if (auto* e = event.as<platform::EventValue>()) Script::defaultURLHandler(*e);
+  });
 
   // Pictures.
   c.staticMethod("newImage", &Script::newImage);

@@ -16,6 +16,9 @@ namespace kettrin::behavior::table {
 
 using platform::argAt;
 
+// The one box of Script::dummyVec: the same value on every read.
+platform::Value dummyVecValue();
+
 // The statics on scenes, transitions, layers, tiles, backgrounds, pictures and filters.
 void describeObjectStatics(platform::ClassBuilder<Script>& c);
 

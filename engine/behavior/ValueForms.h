@@ -96,6 +96,8 @@ class ListenerListValue : public platform::Reflected {
   bool removeCurrent();
   bool remove(const platform::Value& fn);
   int32_t length() const { return list_ ? static_cast<int32_t>(list_->size()) : 0; }
+  // The list this value keeps (one read from its holder), or null.
+  const std::shared_ptr<platform::ListenerListBase>& kept() const { return kept_; }
 
  private:
   platform::FunctionPtr fn_;

@@ -36,4 +36,7 @@ std::shared_ptr<models::Resource> BackgroundReader::read(const mbs::MbsDynamic& 
                                                                parallaxX, parallaxY, repeats);
 }
 
+// By name it answers to the reader's accepts and read.
+KETTRIN_REGISTER(BackgroundReader, "com.kettrin.io.BackgroundReader", AbstractReader) {}
+
 }  // namespace kettrin::io

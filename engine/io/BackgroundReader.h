@@ -9,6 +9,8 @@
 namespace kettrin::io {
 
 class BackgroundReader : public AbstractReader {
+  KETTRIN_REFLECTED(BackgroundReader)
+
  public:
   bool accepts(std::string_view type) const override;
   std::shared_ptr<models::Resource> read(const mbs::MbsDynamic& record) override;

@@ -6,6 +6,7 @@
 #include "engine/behavior/ValueForms.h"
 #include "engine/models/Actor.h"
 #include "engine/models/collision/Mask.h"
+#include "engine/models/collision/MaskValues.h"
 #include "physics/collision/shapes/KpCircleShape.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
 #include "physics/dynamics/KpBody.h"
@@ -115,10 +116,9 @@ std::vector<physics::KpVec2> vectorsOf(const platform::Value& v) {
   return out;
 }
 
-// A mask that a value keeps alive (a mask made by name); a mask only referred to gives null.
-std::shared_ptr<collision::Mask> shapeOf(const platform::Value& v) {
-  return platform::ValueConvert<std::shared_ptr<collision::Mask>>::from(v);
-}
+// The mask a value holds: one the value keeps alive (a mask made by name), or one it refers to
+// (a mask read from an actor or a list), shared with its holder; anything else gives null.
+std::shared_ptr<collision::Mask> shapeOf(const platform::Value& v) { return collision::sharedMask(v); }
 
 // Runs a shape operation given by name; a shape that the physics engine refuses is logged.
 template <class F>
@@ -145,6 +145,10 @@ KETTRIN_REGISTER(Actor, "com.kettrin.models.Actor", ::platform::NoBase) {
       "y", [](const Actor& a) { return Value(a.getY()); }, [](Actor& a, const Value& v) { a.setY(platform::asNumber(v)); },
       "float");
   c.method("die", &Actor::die);
+  c.method("isDying", &Actor::isDying);
+  c.method("isAlive", &Actor::isAlive);
+  c.method("cancelTweens", &Actor::cancelTweens);
+  c.method("resetListeners", &Actor::resetListeners);
   // Shapes the physics engine refuses (no area, too few vertices) are logged and not added.
   c.method("addRectangularShape", [](Actor& a, std::span<const Value> args) {
     refused([&] {
@@ -178,6 +182,12 @@ KETTRIN_REGISTER(Actor, "com.kettrin.models.Actor", ::platform::NoBase) {
   c.method("get_shape", &Actor::get_shape);
   c.method("set_shape", [](Actor& a, std::span<const Value> args) { return Value(a.set_shape(shapeOf(argAt(args, 0)))); });
   c.method("setLocation", &Actor::setLocation);
+  // Scales the shape value in place, about the centre given as a vector value.
+  c.staticMethod("scaleShape", +[](Value shape, Value center, double factor) {
+    physics::KpVec2 about;
+    behavior::vectorFrom(center, about);
+    Actor::scaleShape(shape.as<physics::KpShape>(), about, factor);
+  });
 }
 
 }  // namespace kettrin::models

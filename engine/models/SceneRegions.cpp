@@ -72,9 +72,9 @@ std::shared_ptr<scene::RegionDef> Scene::readRegion(MbsRegion& r) {
 }
 
 void Scene::addPolygonRegion(utils::PolyDecompBayazit& piece) {
-  KLOG("THE POLY: " + pointsText(piece.points));
+  KLOG("THE POLY: " + pointsText(piece.outline()));
   KLOG(std::to_string(currW) + ", " + std::to_string(currH));
-  io::CreatedShape created = io::ShapeReader::createPolygon("MbsPolyRegion", piece.points, currW, currH);
+  io::CreatedShape created = io::ShapeReader::createPolygon("MbsPolyRegion", piece.outline(), currW, currH);
   if (!created.polygon) throw platform::Error("Invalid Cast");
   shapeList.push_back(std::shared_ptr<physics::KpShape>(std::move(created.polygon)));
 }
@@ -111,9 +111,9 @@ std::shared_ptr<scene::TerrainDef> Scene::readTerrainRegion(MbsTerrainRegion& r)
 }
 
 void Scene::addPolygonTerrain(utils::PolyDecompBayazit& piece) {
-  KLOG("THE POLY: " + pointsText(piece.points));
+  KLOG("THE POLY: " + pointsText(piece.outline()));
   KLOG(std::to_string(currW) + ", " + std::to_string(currH));
-  io::CreatedShape created = io::ShapeReader::createPolygon("MbsPolyRegion", piece.points, currW, currH);
+  io::CreatedShape created = io::ShapeReader::createPolygon("MbsPolyRegion", piece.outline(), currW, currH);
   if (!created.polygon) throw platform::Error("Invalid Cast");
   shapeList.push_back(std::shared_ptr<physics::KpShape>(std::move(created.polygon)));
 }

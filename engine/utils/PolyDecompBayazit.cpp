@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,67 +18,108 @@ constexpr double kHuge = 1.7976931348623157e308;
 
 }  // namespace
 
-PolyDecompBayazit::PolyDecompBayazit(std::vector<Point> outline) : points(std::move(outline)) {
+namespace {
+
+// The coordinates of a point value; anything else reads as NaN, which every test answers false.
+Point coordsOf(const platform::Value& v) {
+  if (auto* box = v.as<behavior::PointValue>()) return box->get();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  return Point(nan, nan);
+}
+
+platform::Value newPoint(const Point& p) { return behavior::PointValue::of(p); }
+
+std::size_t wrap(int i, std::size_t n) {
+  const int m = static_cast<int>(n);
+  int k = i % m;
+  if (k < 0) k += m;
+  return static_cast<std::size_t>(k);
+}
+
+}  // namespace
+
+PolyDecompBayazit::PolyDecompBayazit(const std::vector<Point>& outline) : points(std::make_shared<platform::ValueList>()) {
+  points->reserve(outline.size());
+  for (const Point& p : outline) points->push_back(newPoint(p));
   combineClosePoints();
   combineColinearPoints();
   makeCCW();
 }
 
-const Point& PolyDecompBayazit::at(int i) const {
-  const int n = static_cast<int>(points.size());
-  if (n == 0) throw std::out_of_range("PolyDecompBayazit::at on an empty outline");
-  int k = i % n;
-  if (k < 0) k += n;
-  return points[static_cast<std::size_t>(k)];
+PolyDecompBayazit::PolyDecompBayazit(platform::ListPtr outline) : points(std::move(outline)) {
+  combineClosePoints();
+  combineColinearPoints();
+  makeCCW();
 }
+
+std::vector<Point> PolyDecompBayazit::outline() const {
+  std::vector<Point> out;
+  out.reserve(size());
+  if (points) {
+    for (const platform::Value& v : *points) out.push_back(coordsOf(v));
+  }
+  return out;
+}
+
+const platform::Value& PolyDecompBayazit::pointAt(int i) const {
+  const std::size_t n = size();
+  if (n == 0) throw std::out_of_range("PolyDecompBayazit::at on an empty outline");
+  return (*points)[wrap(i, n)];
+}
+
+Point PolyDecompBayazit::at(int i) const { return coordsOf(pointAt(i)); }
 
 bool PolyDecompBayazit::isReflex(int i) const { return right(at(i - 1), at(i), at(i + 1)); }
 
 PolyDecompBayazit PolyDecompBayazit::polyFromRange(int lower, int upper) const {
-  const int n = static_cast<int>(points.size());
-  std::vector<Point> out;
-  if (lower < upper) {
-    for (int k = lower; k <= upper; ++k) out.push_back(at(k));
-  } else {
-    for (int k = lower; k < n; ++k) out.push_back(at(k));
-    for (int k = 0; k <= upper; ++k) out.push_back(at(k));
+  const int n = static_cast<int>(size());
+  auto out = std::make_shared<platform::ValueList>();
+  if (n > 0) {
+    if (lower < upper) {
+      for (int k = lower; k <= upper; ++k) out->push_back(pointAt(k));
+    } else {
+      for (int k = lower; k < n; ++k) out->push_back(pointAt(k));
+      for (int k = 0; k <= upper; ++k) out->push_back(pointAt(k));
+    }
   }
   return PolyDecompBayazit(std::move(out));
 }
 
+// The normalisation steps judge coordinates read once; the arrays they build hold the same
+// point objects.
 void PolyDecompBayazit::combineClosePoints() {
-  const int n = static_cast<int>(points.size());
-  std::vector<Point> out;
-  for (int k = 1; k <= n; ++k) {
-    const Point& a = at(k - 1);
-    const Point& b = at(k);
-    if (sqdist(a, b) > kTiny) out.push_back(a);
+  const std::vector<Point> c = outline();
+  const std::size_t n = c.size();
+  auto out = std::make_shared<platform::ValueList>();
+  for (std::size_t k = 1; k <= n; ++k) {
+    if (sqdist(c[k - 1], c[k % n]) > kTiny) out->push_back((*points)[k - 1]);
   }
   points = std::move(out);
 }
 
 void PolyDecompBayazit::combineColinearPoints() {
-  const int n = static_cast<int>(points.size());
-  std::vector<Point> out;
-  for (int k = 1; k <= n; ++k) {
-    const Point& a = at(k - 2);
-    const Point& b = at(k - 1);
-    const Point& c = at(k);
-    if (getIntersection(a, b, b, c)) out.push_back(b);
+  const std::vector<Point> c = outline();
+  const std::size_t n = c.size();
+  auto out = std::make_shared<platform::ValueList>();
+  for (std::size_t k = 1; k <= n; ++k) {
+    const Point& a = c[(k + n - 2) % n];
+    const Point& b = c[k - 1];
+    const Point& d = c[k % n];
+    if (getIntersection(a, b, b, d)) out->push_back((*points)[k - 1]);
   }
   points = std::move(out);
 }
 
+// Reverses the array itself, in place: whoever shares it sees the new order.
 void PolyDecompBayazit::makeCCW() {
-  const int n = static_cast<int>(points.size());
+  const std::vector<Point> c = outline();
+  const std::size_t n = c.size();
   if (n == 0) return;
-  int e = 0;
-  for (int k = 1; k < n; ++k) {
-    const Point& p = points[static_cast<std::size_t>(k)];
-    const Point& q = points[static_cast<std::size_t>(e)];
-    if (p.y < q.y || (p.y == q.y && p.x > q.x)) e = k;
+  std::size_t e = 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if (c[k].y < c[e].y || (c[k].y == c[e].y && c[k].x > c[e].x)) e = k;
   }
-  if (!(area(at(e - 1), at(e), at(e + 1)) > 0) && n >= 2) std::reverse(points.begin(), points.end());
+  if (!(area(c[(e + n - 1) % n], c[e], c[(e + 1) % n]) > 0) && n >= 2) std::reverse(points->begin(), points->end());
 }
 
 void PolyDecompBayazit::decompose(const std::function<void(PolyDecompBayazit&)>& callback) {
@@ -90,18 +132,19 @@ void PolyDecompBayazit::decompose(const std::function<void(PolyDecompBayazit&)>&
   };
   std::vector<Entry> stack;
   stack.push_back(Entry{this, nullptr});
-  const std::size_t budget = 2 * points.size() + 16;
+  const std::size_t budget = 2 * size() + 16;
   std::size_t splits = 0;
-
   while (!stack.empty()) {
     Entry entry = std::move(stack.back());
     stack.pop_back();
     PolyDecompBayazit& poly = *entry.poly;
-    const int n = static_cast<int>(poly.points.size());
+    // The piece's coordinates, read once.
+    const std::vector<Point> c = poly.outline();
+    const int n = static_cast<int>(c.size());
     if (n < 3) continue;
-
+    auto at = [&c, n](int k) -> const Point& { return c[wrap(k, static_cast<std::size_t>(n))]; };
     int i = 0;
-    while (i < n && !poly.isReflex(i)) ++i;
+    while (i < n && !right(at(i - 1), at(i), at(i + 1))) ++i;
     if (i == n) {
       callback(poly);
       continue;
@@ -114,17 +157,16 @@ void PolyDecompBayazit::decompose(const std::function<void(PolyDecompBayazit&)>&
       continue;
     }
     ++splits;
-
-    const Point P = poly.at(i - 1);
-    const Point V = poly.at(i);
-    const Point N = poly.at(i + 1);
+    const Point P = at(i - 1);
+    const Point V = at(i);
+    const Point N = at(i + 1);
     double dL = kHuge, dU = kHuge;
     int l = 0, u = 0;
     Point L, U;
     bool foundL = false, foundU = false;
     for (int j = 0; j < n; ++j) {
-      if (left(P, V, poly.at(j)) && rightOn(P, V, poly.at(j - 1))) {
-        if (auto X = getIntersection(P, V, poly.at(j), poly.at(j - 1))) {
+      if (left(P, V, at(j)) && rightOn(P, V, at(j - 1))) {
+        if (auto X = getIntersection(P, V, at(j), at(j - 1))) {
           const double d = sqdist(V, *X);
           if (right(N, V, *X) && d < dL) {
             dL = d;
@@ -134,8 +176,8 @@ void PolyDecompBayazit::decompose(const std::function<void(PolyDecompBayazit&)>&
           }
         }
       }
-      if (left(N, V, poly.at(j + 1)) && rightOn(N, V, poly.at(j))) {
-        if (auto X = getIntersection(N, V, poly.at(j), poly.at(j + 1))) {
+      if (left(N, V, at(j + 1)) && rightOn(N, V, at(j))) {
+        if (auto X = getIntersection(N, V, at(j), at(j + 1))) {
           const double d = sqdist(V, *X);
           if (left(P, V, *X) && d < dU) {
             dU = d;
@@ -150,23 +192,23 @@ void PolyDecompBayazit::decompose(const std::function<void(PolyDecompBayazit&)>&
       dropPiece("no cut found");
       continue;
     }
-
     std::unique_ptr<PolyDecompBayazit> lower, upper;
     if (l == (u + 1) % n) {
-      const Point S((L.x + U.x) * 0.5, (L.y + U.y) * 0.5);
+      // One new point object, appended to both pieces.
+      const platform::Value S = newPoint(Point((L.x + U.x) * 0.5, (L.y + U.y) * 0.5));
       lower = std::make_unique<PolyDecompBayazit>(poly.polyFromRange(i, u));
-      lower->points.push_back(S);
+      lower->points->push_back(S);
       upper = std::make_unique<PolyDecompBayazit>(poly.polyFromRange(l, i));
-      upper->points.push_back(S);
+      upper->points->push_back(S);
     } else {
       const int last = l > u ? u + n : u;
       int best = 0;
       double bestDistance = kHuge;
       bool foundBest = false;
       for (int j = l; j <= last; ++j) {
-        const Point& c = poly.at(j);
-        if (leftOn(P, V, c) && rightOn(N, V, c)) {
-          const double d = sqdist(V, c);
+        const Point& q = at(j);
+        if (leftOn(P, V, q) && rightOn(N, V, q)) {
+          const double d = sqdist(V, q);
           if (d < bestDistance) {
             bestDistance = d;
             best = j % n;
@@ -181,9 +223,8 @@ void PolyDecompBayazit::decompose(const std::function<void(PolyDecompBayazit&)>&
       lower = std::make_unique<PolyDecompBayazit>(poly.polyFromRange(i, best));
       upper = std::make_unique<PolyDecompBayazit>(poly.polyFromRange(best, i));
     }
-
     // The piece handled first goes on top.
-    if (lower->points.size() < upper->points.size()) {
+    if (lower->size() < upper->size()) {
       stack.push_back(Entry{upper.get(), std::move(upper)});
       stack.push_back(Entry{lower.get(), std::move(lower)});
     } else {
@@ -225,18 +266,6 @@ namespace {
 
 using platform::argAt;
 
-// Point values as points; other elements are skipped.
-std::vector<Point> pointsOf(const platform::Value& v) {
-  std::vector<Point> out;
-  if (const platform::ListPtr& list = v.list()) {
-    for (const platform::Value& item : *list) {
-      Point p;
-      if (behavior::pointFrom(item, p)) out.push_back(p);
-    }
-  }
-  return out;
-}
-
 Point pointOf(const platform::Value& v) {
   Point p;
   behavior::pointFrom(v, p);
@@ -245,19 +274,18 @@ Point pointOf(const platform::Value& v) {
 
 }  // namespace
 
-// By name: made from a list of point values; `points` reads as new point values and a write
-// stores the points given unchanged.
+// By name: made from an array of point values, which it keeps as given before normalising;
+// `points` reads as the object's own array and a write stores the array given, unchanged;
+// `at` and the pieces give the very point objects.
 KETTRIN_REGISTER(PolyDecompBayazit, "com.kettrin.utils.PolyDecompBayazit", ::platform::NoBase) {
   using platform::Value;
-  c.factory([](std::span<const Value> args) { return std::make_unique<PolyDecompBayazit>(pointsOf(argAt(args, 0))); });
+  c.factory([](std::span<const Value> args) {
+    platform::ListPtr outline = argAt(args, 0).list();
+    return std::make_unique<PolyDecompBayazit>(outline ? outline : std::make_shared<platform::ValueList>());
+  });
   c.property(
-      "points",
-      [](const PolyDecompBayazit& d) {
-        Value out = Value::newList();
-        for (const Point& p : d.points) out.list()->push_back(behavior::PointValue::of(p));
-        return out;
-      },
-      [](PolyDecompBayazit& d, const Value& v) { d.points = pointsOf(v); }, "list");
+      "points", [](const PolyDecompBayazit& d) { return d.points ? Value(d.points) : Value(); },
+      [](PolyDecompBayazit& d, const Value& v) { d.points = v.list(); }, "list");
   c.method("decompose", [](PolyDecompBayazit& d, std::span<const Value> args) {
     platform::FunctionPtr f = argAt(args, 0).function();
     if (!f) return Value();
@@ -268,12 +296,16 @@ KETTRIN_REGISTER(PolyDecompBayazit, "com.kettrin.utils.PolyDecompBayazit", ::pla
     return Value();
   });
   c.method("at", [](PolyDecompBayazit& d, std::span<const Value> args) {
-    if (d.points.empty()) return Value();
-    return behavior::PointValue::of(d.at(platform::ValueConvert<int32_t>::from(argAt(args, 0))));
+    if (d.size() == 0) return Value();
+    return d.pointAt(platform::ValueConvert<int32_t>::from(argAt(args, 0)));
   });
   c.method("isReflex", [](PolyDecompBayazit& d, std::span<const Value> args) {
-    if (d.points.empty()) return Value(false);
+    if (d.size() == 0) return Value(false);
     return Value(d.isReflex(platform::ValueConvert<int32_t>::from(argAt(args, 0))));
+  });
+  c.method("polyFromRange", [](PolyDecompBayazit& d, std::span<const Value> args) {
+    return Value(std::make_shared<PolyDecompBayazit>(d.polyFromRange(platform::ValueConvert<int32_t>::from(argAt(args, 0)),
+                                                                     platform::ValueConvert<int32_t>::from(argAt(args, 1)))));
   });
   c.method("combineClosePoints", &PolyDecompBayazit::combineClosePoints);
   c.method("combineColinearPoints", &PolyDecompBayazit::combineColinearPoints);
@@ -287,6 +319,11 @@ KETTRIN_REGISTER(PolyDecompBayazit, "com.kettrin.utils.PolyDecompBayazit", ::pla
   KETTRIN_DECOMP_TEST(rightOn);
 #undef KETTRIN_DECOMP_TEST
   c.staticMethod("sqdist", +[](Value a, Value b) { return PolyDecompBayazit::sqdist(pointOf(a), pointOf(b)); });
+  // A new point value, or null for parallel lines.
+  c.staticMethod("getIntersection", +[](Value a1, Value a2, Value b1, Value b2) {
+    std::optional<Point> x = PolyDecompBayazit::getIntersection(pointOf(a1), pointOf(a2), pointOf(b1), pointOf(b2));
+    return x ? newPoint(*x) : Value();
+  });
 }
 
 }  // namespace kettrin::utils

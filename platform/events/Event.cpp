@@ -1,5 +1,8 @@
 #include "platform/events/Event.h"
 
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/EventValue.h"
+
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/TouchEvent.h"
@@ -20,6 +23,13 @@ void typeProperty(ClassBuilder<E>& c) {
 }
 
 }  // namespace
+
+// A plain event: its type, and its target when that is a script value too (null otherwise).
+KETTRIN_REGISTER(EventValue, "openfl.events.Event", ::platform::NoBase) {
+  c.readOnly("type", [](const EventValue& e) { return Value(e.type()); }, "text");
+  c.readOnly(
+      "target", [](const EventValue& e) { return Value(dynamic_cast<Reflected*>(e.target())); }, "object");
+}
 
 // The input events as script values: their fields read by name.
 KETTRIN_REGISTER(KeyboardEvent, "openfl.events.KeyboardEvent", ::platform::NoBase) {

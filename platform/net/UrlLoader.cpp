@@ -11,6 +11,7 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/events/EventValue.h"
 #include "platform/runtime/Log.h"
 
 namespace platform {
@@ -118,6 +119,11 @@ void run(const std::shared_ptr<UrlLoader::Job>& job) {
 
 }  // namespace
 
+// The loaded body by name (an event's target is its loader); read only.
+KETTRIN_REGISTER(UrlLoader, "openfl.net.URLLoader", ::platform::NoBase) {
+  c.readOnly("data", [](const UrlLoader& l) { return Value(l.data()); }, "text");
+}
+
 UrlLoader::UrlLoader() = default;
 
 UrlLoader::~UrlLoader() { close(); }
@@ -179,12 +185,12 @@ void UrlLoader::pumpAll() {
     if (job->ok) {
       owner->data_ = std::move(job->body);
       owner->error_.clear();
-      owner->dispatchEvent(Event(COMPLETE));
+      owner->dispatchEvent(EventValue(COMPLETE));
     } else {
       owner->data_.clear();
       owner->error_ = job->error;
       KLOG("Request failed: " + job->error);
-      owner->dispatchEvent(Event(IO_ERROR));
+      owner->dispatchEvent(EventValue(IO_ERROR));
     }
   }
 }

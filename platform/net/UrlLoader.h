@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/events/EventDispatcher.h"
+#include "platform/runtime/Reflected.h"
 
 namespace platform {
 
@@ -25,8 +26,12 @@ struct UrlRequest {
   int32_t timeoutMs = 30000;
 };
 
-// Events: "complete" with data() the body, or "ioError" with error() the reason.
-class UrlLoader : public EventDispatcher {
+// Events: "complete" with data() the body, or "ioError" with error() the reason. The loader is
+// also a script value (the events' target), its `data` read by name.
+class UrlLoader : public EventDispatcher, public Reflected {
+  KETTRIN_REFLECTED(UrlLoader)
+  std::string toText() const override { return "[object URLLoader]"; }
+
  public:
   static constexpr const char* COMPLETE = "complete";
   static constexpr const char* IO_ERROR = "ioError";

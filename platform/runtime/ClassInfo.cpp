@@ -77,6 +77,7 @@ Value ClassInfo::getStatic(std::string_view name) const {
 void ClassInfo::setStatic(std::string_view name, const Value& value) const {
   const StaticField* f = findStaticField(name);
   if (!f) throw ScriptError("Invalid field:" + std::string(name));
+  if (!f->set) throw readOnlyField(name);
   f->set(value);
 }
 

@@ -25,6 +25,7 @@ class ClassInfo {
     std::string name;
     const char* kind;  // the conversion a write applies (see ValueConvert)
     std::function<Value(const Reflected&)> get;
+    // Empty for a read-only field: a write throws ScriptError("Read-only field:" + name).
     std::function<void(Reflected&, const Value&)> set;
   };
   struct Method {
@@ -69,7 +70,8 @@ class ClassInfo {
   const StaticMethod* findStaticMethod(std::string_view name) const;
   // A static variable's value, a static operation as a function value, or null.
   Value getStatic(std::string_view name) const;
-  // Writes a static variable; any other name throws ScriptError("Invalid field:" + name).
+  // Writes a static variable; any other name throws ScriptError("Invalid field:" + name), and
+  // a read-only one ScriptError("Read-only field:" + name).
   void setStatic(std::string_view name, const Value& value) const;
 
   // Filling the table (ClassBuilder); a name given twice replaces the earlier entry.

@@ -22,6 +22,7 @@ Value Reflected::getField(std::string_view name) const {
 void Reflected::setField(std::string_view name, const Value& value) {
   const ClassInfo::Field* f = classInfo().findField(name);
   if (!f) throw ScriptError("Invalid field:" + std::string(name));
+  if (!f->set) throw readOnlyField(name);
   f->set(*this, value);
 }
 

@@ -52,8 +52,8 @@ class Reflected : public Object {
   // class of the chain has the name.
   Value getField(std::string_view name) const;
   // Writes a field, converted to its type. A name that no class of the chain declares as a
-  // field throws ScriptError("Invalid field:" + name); a field that is read only by name throws
-  // readOnlyField(name) ("Read-only field:" + name).
+  // field throws ScriptError("Invalid field:" + name); a read-only field throws
+  // ScriptError("Read-only field:" + name).
   void setField(std::string_view name, const Value& value);
   bool hasField(std::string_view name) const { return classInfo().findField(name) != nullptr; }
   // The field names, the class's own first, then its base's.
@@ -156,12 +156,9 @@ class ClassBuilder {
     return *this;
   }
 
-  // A field that reads by name and refuses writes with readOnlyField (its holder owns what
-  // it refers to, so a value cannot replace it).
+  // A field that reads by name and refuses writes (readOnlyField: "Read-only field:" + name).
   ClassBuilder& readOnly(std::string name, std::function<Value(const C&)> get, const char* kind = "dynamic") {
-    std::string shown = name;
-    info_.addField({std::move(name), kind, [get](const Reflected& o) { return get(static_cast<const C&>(o)); },
-                    [shown](Reflected&, const Value&) { throw readOnlyField(shown); }});
+    info_.addField({std::move(name), kind, [get](const Reflected& o) { return get(static_cast<const C&>(o)); }, nullptr});
     return *this;
   }
 

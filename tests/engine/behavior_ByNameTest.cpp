@@ -202,14 +202,34 @@ const ClassMembers kClasses[] = {
     {"com.kettrin.graphics.BitmapTweenProperties",
      "xy angle alpha scaleXY bmp onUpdateXY onUpdateAngle onUpdateAlpha onUpdateScaleXY pause unpause cancel"},
     {"com.kettrin.graphics.EngineScaleUpdateListener", "updateScale"},
-    {"com.kettrin.models.Actor", "die addRectangularShape addCircularShape addVertex addPolygonalShape createFixture "
-                                 "getLastCreatedFixture shape get_shape set_shape setLocation"},
-    {"com.kettrin.models.collision.Mask", "projectMask"},
+    // Death (destroy is the engine's own: it runs when the engine removes the actor) and shapes.
+    {"com.kettrin.models.Actor", "die isDying isAlive cancelTweens resetListeners addRectangularShape "
+                                 "addCircularShape addVertex addPolygonalShape createFixture getLastCreatedFixture "
+                                 "shape get_shape set_shape setLocation"},
+    // The masks, their fields in declaration order, then their operations.
+    {"com.kettrin.models.collision.Mask",
+     "parent groupID list lastBounds lastCheckedMask lastColID solid collideTypes _class _check collide collideMask "
+     "collideMasklist assignTo update debugDraw projectMask"},
+    {"com.kettrin.models.collision.Hitbox",
+     "x y width height get_x set_x get_y set_y get_width set_width get_height set_height _width _height _x _y clone "
+     "collideMask collideHitbox update"},
+    {"com.kettrin.models.collision.Grid",
+     "usePositions tileWidth tileHeight get_tileWidth get_tileHeight columns rows data _tile _rect _point _point2 "
+     "setTile clearTile checkTile getTile setRect clearRect collideMask collideHitbox collidePixelmask "
+     "squareProjection"},
+    {"com.kettrin.models.collision.Pixelmask",
+     "threshold data get_data set_data _data _rect _point _point2 collideMask collideHitbox collidePixelmask"},
+    {"com.kettrin.models.collision.Masklist",
+     "count get_count _masks _temp _count add remove removeAt removeAll getMask collide collideMasklist assignTo "
+     "update"},
+    // The projection record (its max and min in the next row).
+    {"com.kettrin.models.collision.CollisionInfo", "maskA maskB solidCollision reset"},
     {"com.kettrin.models.collision.CollisionInfo", "min max"},
     // Reached by name only: the drift's start and stop.
     {"com.kettrin.models.scene.ScrollingBitmap", "start stop running"},
     {"com.kettrin.io.AbstractReader", "accepts read"},
     {"com.kettrin.io.TilesetReader", "accepts read readTile"},
+    {"com.kettrin.io.BackgroundReader", "accepts read"},
     // The record getters the readers use.
     {"com.kettrin.io.mbs.MbsObject",
      "getMbsType getId getAtlasID getName getAcross getDown getTileWidth getTileHeight getReadableImages getTiles "
@@ -222,7 +242,16 @@ const ClassMembers kClasses[] = {
      "getPosition getPoints"},
     {"com.kettrin.utils.LazyIntMap", "map initializer get set exists remove keys iterator"},
     {"com.kettrin.utils.LazyStringMap", "map initializer get set exists remove keys iterator"},
-    {"com.kettrin.utils.PolyDecompBayazit", "points decompose combineClosePoints combineColinearPoints makeCCW isReflex"},
+    {"com.kettrin.utils.PolyDecompBayazit",
+     "points decompose at isReflex polyFromRange combineClosePoints combineColinearPoints makeCCW"},
+    {"openfl.geom.Point", "x y"},
+    // The script classes, and the vector getGravity gives.
+    {"com.kettrin.behavior.ActorScript", "actor getValue setValue shout"},
+    {"com.kettrin.behavior.SceneScript", ""},
+    {"physics.common.math.KpVec2", "x y"},
+    // What a web request's handler receives.
+    {"openfl.events.Event", "type target"},
+    {"openfl.net.URLLoader", "data"},
     {"com.kettrin.graphics.transitions.Transition", "duration active complete"},
     {"com.kettrin.models.Scene", "ID name sceneWidth sceneHeight tileWidth tileHeight"},
     {"com.kettrin.models.scene.layers.RegularLayer", "ID layerName order scrollFactorX scrollFactorY opacity"},
@@ -244,13 +273,23 @@ const ClassMembers kClasses[] = {
     {"openfl.display.BitmapData", "width height"},
 };
 
-// Statics of the classes above, by full class name (variables and operations alike).
+// Statics of the classes above, by full class name (variables and operations alike), and
+// classes made by name with `new`.
 const ClassMembers kClassStatics[] = {
     {"com.kettrin.graphics.G", "drawnStringCache drawnStringCacheKeys visitStringCache resetStatics"},
     {"com.kettrin.graphics.fonts.BitmapFont", "_storedFonts store fetch"},
     {"com.kettrin.graphics.fonts.DefaultFontGenerator", "fontData generateAndStoreDefaultFont"},
     {"com.kettrin.graphics.fonts.TextAlign", "LEFT RIGHT CENTER"},
+    {"com.kettrin.models.Actor", "scaleShape"},
+    {"com.kettrin.models.collision.CollisionInfo", "getCollisionInfo recycle resetStatics infoArray"},
+    {"com.kettrin.utils.PolyDecompBayazit", "area left leftOn right rightOn sqdist getIntersection"},
 };
+const char* const kCreatable =
+    "com.kettrin.models.collision.Mask com.kettrin.models.collision.Hitbox com.kettrin.models.collision.Grid "
+    "com.kettrin.models.collision.Pixelmask com.kettrin.models.collision.Masklist "
+    "com.kettrin.models.collision.CollisionInfo com.kettrin.utils.PolyDecompBayazit com.kettrin.io.TilesetReader "
+    "com.kettrin.io.BackgroundReader com.kettrin.behavior.Script com.kettrin.behavior.ActorScript "
+    "com.kettrin.behavior.SceneScript";
 
 // Names of the lists above that are not found yet. Empty: every name is there.
 const std::set<std::string> kExpectedMisses = {};
@@ -295,6 +334,10 @@ TEST(ByNameTable, EveryNameOfTheInterfaceIsFound) {
         missing.push_back(std::string(cls.name) + "." + name);
       }
     }
+  }
+  for (const std::string& name : words(kCreatable)) {
+    const platform::ClassInfo* info = platform::ClassRegistry::find(name);
+    if (info == nullptr || !info->creatable()) missing.push_back(name + ".new");
   }
   std::vector<std::string> unexpected;
   for (const std::string& name : missing) {

@@ -327,23 +327,47 @@ TEST_F(WebApi, AnAnswerAfterTheScenesEndIsNotDelivered) {
   EXPECT_EQ(heard.data, "on time");
 }
 
-TEST_F(WebApi, ByNameTheHandlerHearsTheBodyOrNull) {
+// By name the handler receives the completion event: its type by name, its target the loader
+// with the loaded text as `data`; the default handler by name takes that event and logs the
+// text. The event reads as gone once the handler has returned.
+TEST_F(WebApi, ByNameTheHandlerReceivesTheCompletionEvent) {
   const platform::ClassInfo& cls = Script::staticClass();
-  std::vector<Value> heard;
+  struct Read {
+    std::string type, data;
+    Value event;
+  };
+  std::vector<Read> heard;
   Value fn = Value::function([&](std::span<const Value> args) {
-    heard.push_back(args.empty() ? Value("none") : args[0]);
+    Read r;
+    r.event = args.empty() ? Value() : args[0];
+    if (auto* e = r.event.as<platform::Reflected>()) {
+      r.type = e->getField("type").text();
+      if (auto* target = e->getField("target").as<platform::Reflected>()) r.data = target->getField("data").text();
+      // The default handler by name, given the same event.
+      cls.getStatic("defaultURLHandler").call(std::vector<Value>{r.event});
+    }
+    heard.push_back(r);
     return Value();
   });
+  BehaviorLog log;
   std::vector<Value> get{Value(server.url("/a")), fn};
   cls.getStatic("visitURL").call(get);
   ASSERT_TRUE(pumpUntil([&] { return heard.size() == 1; }));
-  EXPECT_EQ(heard[0].text(), "hello");
+  EXPECT_EQ(heard[0].type, "complete");
+  EXPECT_EQ(heard[0].data, "hello");
+  EXPECT_TRUE(log.has("Visited URL: hello"));
+  EXPECT_TRUE(heard[0].event.isNull());
 
-  server.answer(403, "no");
+  server.answer(200, "posted");
   std::vector<Value> post{Value(server.url("/b")), Value("x=1"), fn};
   cls.getStatic("postToURL").call(post);
   ASSERT_TRUE(pumpUntil([&] { return heard.size() == 2; }));
-  EXPECT_TRUE(heard[1].isNull());
+  EXPECT_EQ(heard[1].type, "complete");
+  EXPECT_EQ(heard[1].data, "posted");
+
+  // A text is no event: the default handler by name logs nothing for it.
+  cls.getStatic("defaultURLHandler").call(std::vector<Value>{Value("a text")});
+  EXPECT_FALSE(log.has("Visited URL: a text"));
 }
 
 }  // namespace

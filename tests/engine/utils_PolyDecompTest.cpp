@@ -47,9 +47,9 @@ struct Result {
 Result decompose(PolyDecompBayazit& poly) {
   Result r;
   poly.decompose([&r](PolyDecompBayazit& piece) {
-    r.pieces.push_back(outline(piece.points));
+    r.pieces.push_back(outline(piece.outline()));
     r.objects.push_back(&piece);
-    r.area += std::fabs(signedArea(piece.points));
+    r.area += std::fabs(signedArea(piece.outline()));
   });
   return r;
 }
@@ -96,7 +96,7 @@ TEST(ConvexDecomposition, NormalisationOfOutlines) {
   for (const Row& r : rows) {
     const std::vector<Point> input = pts(r.in);
     PolyDecompBayazit poly(input);
-    EXPECT_EQ(outline(poly.points), r.expected) << r.what;
+    EXPECT_EQ(outline(poly.outline()), r.expected) << r.what;
     EXPECT_EQ(outline(input), r.in) << r.what << ": the caller's array is not changed";
   }
 }
@@ -119,9 +119,9 @@ TEST(ConvexDecomposition, StaticsAndRanges) {
   EXPECT_FALSE(PolyDecompBayazit::getIntersection(Point(0, 0), Point(1, 0), Point(0, 1), Point(5, 1)));
 
   PolyDecompBayazit square(pts({{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
-  EXPECT_EQ(outline(square.polyFromRange(2, 2).points), (Outline{{10, 10}, {0, 10}, {0, 0}, {10, 0}}));
-  EXPECT_EQ(outline(square.polyFromRange(0, 2).points), (Outline{{0, 0}, {10, 0}, {10, 10}}));
-  EXPECT_EQ(outline(square.polyFromRange(3, 1).points), (Outline{{0, 10}, {0, 0}, {10, 0}}));
+  EXPECT_EQ(outline(square.polyFromRange(2, 2).outline()), (Outline{{10, 10}, {0, 10}, {0, 0}, {10, 0}}));
+  EXPECT_EQ(outline(square.polyFromRange(0, 2).outline()), (Outline{{0, 0}, {10, 0}, {10, 10}}));
+  EXPECT_EQ(outline(square.polyFromRange(3, 1).outline()), (Outline{{0, 10}, {0, 0}, {10, 0}}));
   EXPECT_EQ(square.at(-1).y, 10);
   EXPECT_EQ(square.at(4).x, 0);
 }

@@ -1,5 +1,9 @@
 #include "engine/models/collision/Grid.h"
 
+#include "engine/behavior/ValueForms.h"
+#include "engine/models/collision/MaskValues.h"
+#include "engine/models/collision/Pixelmask.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -117,6 +121,100 @@ void Grid::squareProjection(const platform::Point& axis, platform::Point& point)
     point.x = axis.y;
     point.y = axis.x;
   }
+}
+
+// By name: made as new(width, height, tileWidth, tileHeight, x = 0, y = 0); the cells read as
+// rows of Booleans and a write stores the rows given; the scratch objects are those of Utils.
+KETTRIN_REGISTER(Grid, "com.kettrin.models.collision.Grid", Hitbox) {
+  using platform::Value;
+  c.factory([](std::span<const Value> args) {
+    return std::make_unique<Grid>(intArg(args, 0, 0), intArg(args, 1, 0), intArg(args, 2, 0), intArg(args, 3, 0),
+                                  intArg(args, 4, 0), intArg(args, 5, 0));
+  });
+  c.field("usePositions", &Grid::usePositions);
+  c.readOnly("tileWidth", [](const Grid& g) { return Value(g.get_tileWidth()); }, "int");
+  c.readOnly("tileHeight", [](const Grid& g) { return Value(g.get_tileHeight()); }, "int");
+  c.method("get_tileWidth", &Grid::get_tileWidth);
+  c.method("get_tileHeight", &Grid::get_tileHeight);
+  c.field("columns", &Grid::columns);
+  c.field("rows", &Grid::rows);
+  c.property(
+      "data",
+      [](const Grid& g) {
+        Value out = Value::newList();
+        for (const auto& row : g.data) {
+          Value cells = Value::newList();
+          for (bool cell : row) cells.list()->push_back(Value(static_cast<bool>(cell)));
+          out.list()->push_back(cells);
+        }
+        return out;
+      },
+      [](Grid& g, const Value& v) {
+        g.data.clear();
+        if (const platform::ListPtr& rows = v.list()) {
+          for (const Value& row : *rows) {
+            std::vector<bool>& cells = g.data.emplace_back();
+            if (const platform::ListPtr& l = row.list()) {
+              for (const Value& cell : *l) cells.push_back(platform::asBoolean(cell));
+            }
+          }
+        }
+      },
+      "list");
+  c.property(
+      "_tile",
+      [](const Grid& g) {
+        auto& self = const_cast<Grid&>(g);
+        return Value(std::make_shared<behavior::RectangleValue>(&self._tile, self.handle()));
+      },
+      [](Grid& g, const Value& v) {
+        if (!behavior::rectangleFrom(v, g._tile)) g._tile = platform::Rectangle();
+      },
+      "object");
+  c.readOnly("_rect", [](const Grid& g) { return scratchBox(g._rect); }, "object");
+  c.readOnly("_point", [](const Grid& g) { return scratchBox(g._point); }, "object");
+  c.readOnly("_point2", [](const Grid& g) { return scratchBox(g._point2); }, "object");
+  c.method("setTile", [](Grid& g, std::span<const Value> args) {
+    g.setTile(intArg(args, 0, 0), intArg(args, 1, 0), boolArg(args, 2, true));
+    return Value();
+  });
+  c.method("clearTile", [](Grid& g, std::span<const Value> args) {
+    g.clearTile(intArg(args, 0, 0), intArg(args, 1, 0));
+    return Value();
+  });
+  c.method("checkTile", [](Grid& g, std::span<const Value> args) {
+    return Value(g.checkTile(intArg(args, 0, 0), intArg(args, 1, 0)));
+  });
+  c.method("getTile", [](Grid& g, std::span<const Value> args) {
+    return Value(g.getTile(intArg(args, 0, 0), intArg(args, 1, 0)));
+  });
+  c.method("setRect", [](Grid& g, std::span<const Value> args) {
+    g.setRect(intArg(args, 0, 0), intArg(args, 1, 0), intArg(args, 2, 1), intArg(args, 3, 1), boolArg(args, 4, true));
+    return Value();
+  });
+  c.method("clearRect", [](Grid& g, std::span<const Value> args) {
+    g.clearRect(intArg(args, 0, 0), intArg(args, 1, 0), intArg(args, 2, 1), intArg(args, 3, 1));
+    return Value();
+  });
+  c.method("collideMask", [](Grid& g, std::span<const Value> args) {
+    Mask* other = maskArg(args, 0);
+    return Value(bothPlaced(g, other) && g.collideMask(other));
+  });
+  c.method("collideHitbox", [](Grid& g, std::span<const Value> args) {
+    auto* other = maskArg<Hitbox>(args, 0);
+    return Value(bothPlaced(g, other) && g.collideHitbox(other));
+  });
+  c.method("collidePixelmask", [](Grid& g, std::span<const Value> args) {
+    auto* other = maskArg<Pixelmask>(args, 0);
+    return Value(other != nullptr && g.collidePixelmask(other));
+  });
+  // Writes the projection into the point value given.
+  c.method("squareProjection", [](Grid& g, std::span<const Value> args) {
+    platform::Point axis;
+    auto* point = maskArg<behavior::PointValue>(args, 1);
+    if (behavior::pointFrom(platform::argAt(args, 0), axis) && point != nullptr) g.squareProjection(axis, point->get());
+    return Value();
+  });
 }
 
 }  // namespace kettrin::models::collision

@@ -10,6 +10,8 @@ namespace kettrin::models::collision {
 class Pixelmask;
 
 class Grid : public Hitbox {
+  KETTRIN_REFLECTED(Grid)
+
  public:
   bool usePositions = false;
   int32_t columns = 0;

@@ -1,6 +1,7 @@
 #include "engine/models/collision/Hitbox.h"
 
 #include "engine/models/Actor.h"
+#include "engine/models/collision/MaskValues.h"
 #include "engine/models/collision/Masklist.h"
 
 namespace kettrin::models::collision {
@@ -92,6 +93,40 @@ bool Hitbox::collideHitbox(Hitbox* other) {
 
 void Hitbox::update() {
   if (parent != nullptr && list != nullptr) list->update();
+}
+
+// By name: made as new(width = 1, height = 1, x = 0, y = 0, solid = true, groupID = 0); the box
+// through its properties (a change updates the lists it is in) and its storage.
+KETTRIN_REGISTER(Hitbox, "com.kettrin.models.collision.Hitbox", Mask) {
+  using platform::Value;
+  c.factory([](std::span<const Value> args) {
+    return std::make_unique<Hitbox>(intArg(args, 0, 1), intArg(args, 1, 1), intArg(args, 2, 0), intArg(args, 3, 0),
+                                    boolArg(args, 4, true), intArg(args, 5, 0));
+  });
+#define KETTRIN_HITBOX_PROPERTY(name)                                                                   \
+  c.property(                                                                                         \
+      #name, [](const Hitbox& h) { return Value(h.get_##name()); },                                   \
+      [](Hitbox& h, const Value& v) { h.set_##name(platform::ValueConvert<int32_t>::from(v)); }, "int"); \
+  c.method("get_" #name, &Hitbox::get_##name);                                                        \
+  c.method("set_" #name, &Hitbox::set_##name)
+  KETTRIN_HITBOX_PROPERTY(x);
+  KETTRIN_HITBOX_PROPERTY(y);
+  KETTRIN_HITBOX_PROPERTY(width);
+  KETTRIN_HITBOX_PROPERTY(height);
+#undef KETTRIN_HITBOX_PROPERTY
+  c.field("_width", &Hitbox::_width);
+  c.field("_height", &Hitbox::_height);
+  c.field("_x", &Hitbox::_x);
+  c.field("_y", &Hitbox::_y);
+  c.method("clone", [](Hitbox& h, std::span<const Value>) { return Value(h.clone()); });
+  c.method("collideMask", [](Hitbox& h, std::span<const Value> args) {
+    Mask* other = maskArg(args, 0);
+    return Value(bothPlaced(h, other) && h.collideMask(other));
+  });
+  c.method("collideHitbox", [](Hitbox& h, std::span<const Value> args) {
+    auto* other = maskArg<Hitbox>(args, 0);
+    return Value(bothPlaced(h, other) && h.collideHitbox(other));
+  });
 }
 
 }  // namespace kettrin::models::collision

@@ -8,6 +8,8 @@
 namespace kettrin::models::collision {
 
 class Hitbox : public Mask {
+  KETTRIN_REFLECTED(Hitbox)
+
  public:
   int32_t _width = 1;
   int32_t _height = 1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ namespace kettrin::models::collision {
 class CollisionInfo;
 class Masklist;
 
-class Mask : public platform::Reflected {
+// Masks are held by shared pointers (actors, lists, values made by name), so that a mask met
+// by name as a handle can be shared again with the holder that keeps it.
+class Mask : public platform::Reflected, public std::enable_shared_from_this<Mask> {
   KETTRIN_REFLECTED(Mask)
   static constexpr const char* kMaskClass = "com.kettrin.models.collision.Mask";
   static constexpr const char* kHitboxClass = "com.kettrin.models.collision.Hitbox";

@@ -1,5 +1,7 @@
 #include "engine/models/collision/Masklist.h"
 
+#include "engine/models/collision/MaskValues.h"
+
 #include <algorithm>
 
 #include "engine/models/Actor.h"
@@ -148,6 +150,59 @@ bool Masklist::collideMasklist(Masklist* other) {
     }
   }
   return false;
+}
+
+// By name: made as new(masks, parent) from a list of mask values (hitboxes in no other list,
+// as add takes them); the members read as the
+// list's own masks. The member lists and the count are read only: members join and leave
+// through add, remove, removeAt and removeAll, which keep them, their list and their parent
+// in step.
+KETTRIN_REGISTER(Masklist, "com.kettrin.models.collision.Masklist", Hitbox) {
+  using platform::Value;
+  c.factory([](std::span<const Value> args) {
+    std::vector<std::shared_ptr<Mask>> masks;
+    if (const platform::ListPtr& l = platform::argAt(args, 0).list()) {
+      for (const Value& v : *l) {
+        if (auto m = sharedMask(v); m && m->isHitbox() && m->list == nullptr) masks.push_back(std::move(m));
+      }
+    }
+    return std::make_unique<Masklist>(masks, platform::argAt(args, 1).as<Actor>());
+  });
+  auto members = [](const std::vector<std::shared_ptr<Mask>>& list) {
+    Value out = Value::newList();
+    for (const auto& m : list) out.list()->push_back(Value(m.get()));
+    return out;
+  };
+  c.readOnly("count", [](const Masklist& l) { return Value(l.get_count()); }, "int");
+  c.method("get_count", &Masklist::get_count);
+  c.readOnly("_masks", [members](const Masklist& l) { return members(l._masks); }, "list");
+  c.readOnly("_temp", [members](const Masklist& l) { return members(l._temp); }, "list");
+  c.readOnly("_count", [](const Masklist& l) { return Value(l._count); }, "int");
+  // Members are hitboxes (the list's box is made from theirs), each in one list at most: any
+  // other mask, or one already in a list, is answered and not taken.
+  c.method("add", [](Masklist& l, std::span<const Value> args) {
+    std::shared_ptr<Mask> m = sharedMask(platform::argAt(args, 0));
+    if (!m || m.get() == &l || !m->isHitbox() || m->list != nullptr) return Value(m.get());
+    return Value(l.add(std::move(m)));
+  });
+  c.method("remove", [](Masklist& l, std::span<const Value> args) {
+    Mask* m = maskArg(args, 0);
+    return m ? Value(l.remove(m)) : Value();
+  });
+  c.method("removeAt", [](Masklist& l, std::span<const Value> args) {
+    l.removeAt(intArg(args, 0, 0));
+    return Value();
+  });
+  c.method("removeAll", &Masklist::removeAll);
+  c.method("getMask", [](Masklist& l, std::span<const Value> args) { return Value(l.getMask(intArg(args, 0, 0))); });
+  c.method("collide", [](Masklist& l, std::span<const Value> args) {
+    Mask* other = maskArg(args, 0);
+    return Value(bothPlaced(l, other) && l.collide(other));
+  });
+  c.method("collideMasklist", [](Masklist& l, std::span<const Value> args) {
+    auto* other = maskArg<Masklist>(args, 0);
+    return Value(bothPlaced(l, other) && l.collideMasklist(other));
+  });
 }
 
 }  // namespace kettrin::models::collision

@@ -9,6 +9,8 @@
 namespace kettrin::models::collision {
 
 class Masklist : public Hitbox {
+  KETTRIN_REFLECTED(Masklist)
+
  public:
   std::vector<std::shared_ptr<Mask>> _masks;
   std::vector<std::shared_ptr<Mask>> _temp;

@@ -1,5 +1,6 @@
 #include "engine/models/collision/Pixelmask.h"
 
+#include "engine/models/collision/MaskValues.h"
 #include "engine/utils/Utils.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Errors.h"
@@ -43,6 +44,41 @@ bool Pixelmask::collideHitbox(Hitbox* other) {
 bool Pixelmask::collidePixelmask(Pixelmask* other) {
   (void)other;
   return false;
+}
+
+// By name: made as new(source, x = 0, y = 0) from a picture value; `data` over the picture
+// (a write takes its size), the scratch objects those of Utils.
+KETTRIN_REGISTER(Pixelmask, "com.kettrin.models.collision.Pixelmask", Hitbox) {
+  using platform::Value;
+  using Picture = std::shared_ptr<platform::BitmapData>;
+  c.factory([](std::span<const Value> args) {
+    return std::make_unique<Pixelmask>(platform::ValueConvert<Picture>::from(platform::argAt(args, 0)), intArg(args, 1, 0),
+                                       intArg(args, 2, 0));
+  });
+  c.field("threshold", &Pixelmask::threshold);
+  c.property(
+      "data", [](const Pixelmask& p) { return Value(p.get_data()); },
+      [](Pixelmask& p, const Value& v) { p.set_data(platform::ValueConvert<Picture>::from(v)); }, "object");
+  c.method("get_data", [](Pixelmask& p, std::span<const Value>) { return Value(p.get_data()); });
+  c.method("set_data", [](Pixelmask& p, std::span<const Value> args) {
+    return Value(p.set_data(platform::ValueConvert<Picture>::from(platform::argAt(args, 0))));
+  });
+  c.field("_data", &Pixelmask::_data);
+  c.readOnly("_rect", [](const Pixelmask& p) { return scratchBox(p._rect); }, "object");
+  c.readOnly("_point", [](const Pixelmask& p) { return scratchBox(p._point); }, "object");
+  c.readOnly("_point2", [](const Pixelmask& p) { return scratchBox(p._point2); }, "object");
+  c.method("collideMask", [](Pixelmask& p, std::span<const Value> args) {
+    Mask* other = maskArg(args, 0);
+    return Value(other != nullptr && p.collideMask(other));
+  });
+  c.method("collideHitbox", [](Pixelmask& p, std::span<const Value> args) {
+    auto* other = maskArg<Hitbox>(args, 0);
+    return Value(other != nullptr && p.collideHitbox(other));
+  });
+  c.method("collidePixelmask", [](Pixelmask& p, std::span<const Value> args) {
+    auto* other = maskArg<Pixelmask>(args, 0);
+    return Value(other != nullptr && p.collidePixelmask(other));
+  });
 }
 
 }  // namespace kettrin::models::collision

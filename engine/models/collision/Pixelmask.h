@@ -13,6 +13,8 @@ class BitmapData;
 namespace kettrin::models::collision {
 
 class Pixelmask : public Hitbox {
+  KETTRIN_REFLECTED(Pixelmask)
+
  public:
   int32_t threshold = 1;
   std::shared_ptr<platform::BitmapData> _data;
