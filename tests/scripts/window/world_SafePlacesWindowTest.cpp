@@ -1,6 +1,7 @@
 // The mended places of the world under a real window, photographed for people to look at (in
-// <build>/test-artifacts/): a player standing on the grass at the brink of scene 14's lava, and
-// scene 11 a second and a fade after a player came in by its door.
+// <build>/test-artifacts/): a player standing on the grass at the brink of scene 14's lava,
+// scene 11 a second and a fade after a player came in by its door, the extras screen and the
+// options screen with a statue saved.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,7 +24,7 @@ using kettrin::Engine;
 using kettrin::behavior::Script;
 using kettrin::models::Actor;
 
-TEST(SafePlacesWindowTest, TheLavaBrinkAndScene11sArrivalArePhotographed) {
+TEST(SafePlacesWindowTest, TheLavaBrinkScene11sArrivalExtrasAndTheSavedSlotArePhotographed) {
   const char* assets = std::getenv("BRELLOW_ASSET_ROOT");
   ASSERT_TRUE(assets && fs::exists(fs::path(assets) / "data" / "scenes.mbs")) << "the data set is built by the data target";
   const fs::path artefacts = fs::path(assets).parent_path() / "test-artifacts";
@@ -70,4 +71,13 @@ TEST(SafePlacesWindowTest, TheLavaBrinkAndScene11sArrivalArePhotographed) {
   photograph("world-scene-11-arrival");
   EXPECT_TRUE(player->isAlive());
   EXPECT_EQ(platform::asNumber(Script::getGameAttribute("Player Health")), 3);
+
+  // Menu screens without a player.
+  Script::setGameAttribute("Saving Statue Number", platform::Value(3));
+  for (const auto& [scene, name] : {std::pair{31, "world-extras"}, std::pair{41, "world-options-saved"}}) {
+    engine->cleanup();
+    engine->loadScene(scene);
+    run(100);
+    photograph(name);
+  }
 }
