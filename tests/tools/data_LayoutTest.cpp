@@ -123,6 +123,19 @@ TEST(DataLayout, EachRuleFailsOnABrokenCopyOfTheGame) {
       {"a finger the colour of the backdrop",
        [](Source& s) { typeOf(s, 987).look["color"] = "#2C5A40"; },
        {"scene 6 \"Links\"", "finger actor 987 \"Finger\" at (226, 80)", "contrast: \">\" has"}},
+      {"two buttons of one screen read alike",
+       [](Source& s) {
+         for (const char* a : {"1", "2"}) animationOf(typeOf(s, 1049), a).look["label"] = "no";
+       },
+       {"scene-42.tmj", "scene 42 \"Erase\"", "actor 1051 \"Erase Back Button\"",
+        "label: its button \"NO\" reads like the button \"no\" of actor 1049 \"Erase Button\""}},
+      {"the records screen with a second BACK and START",
+       [](Source& s) {
+         auto& look = typeOf(s, 599).look;
+         look["buttons"] = Json::array({Json{{"box", Json::array({8, 10, 72, 20})}, {"label", "BACK"}},
+                                        Json{{"box", Json::array({108, 10, 80, 20})}, {"label", "START"}}});
+       },
+       {"scene 39 \"Records\"", "actor 599 \"Choice Labels\"", "label: its button \"START\" reads like the button \"START\" of actor 932"}},
       {"a label on the backdrop reads poorly",
        [](Source& s) { typeOf(s, 1058).look["texts"][0]["color"] = "#507060"; },
        {"scene 39 \"Records\"", "actor 1058 \"Backdrop Records\"", "contrast: \"Best time\" has"}},

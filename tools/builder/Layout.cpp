@@ -1,6 +1,7 @@
 #include "tools/builder/Layout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -59,6 +60,7 @@ struct Piece {
   int type = -1;
   int order = 0;  // drawing order, 0 in front
   int x = 0, y = 0;
+  bool button = false;  // a thing to press, as its look draws it (not an icon or a picture)
   std::vector<Variant> variants;
 };
 
@@ -232,6 +234,7 @@ class LayoutChecker {
     p.x = x;
     p.y = y;
     p.who = how + "actor " + std::to_string(typeId) + " " + quoted(t->name) + " at " + place(x, y);
+    p.button = (t->look.contains("kind") && t->look["kind"] == "button") || t->look.contains("buttons");
     std::vector<std::string> names;
     if (animations.is_array())
       for (const Json& a : animations)
@@ -376,6 +379,31 @@ class LayoutChecker {
         if (things[a].piece != things[b].piece && overlaps(things[a].r, things[b].r))
           fail(sc, sc.pieces[things[a].piece].who, "overlap",
                things[a].what + " overlaps " + things[b].what + " of " + sc.pieces[things[b].piece].who);
+    // No two buttons of a screen read alike: a player could not tell which does what.
+    struct Button {
+      std::size_t piece;
+      std::string text, key;
+    };
+    std::vector<Button> buttons;
+    for (std::size_t k = 0; k < sc.pieces.size(); ++k) {
+      const Variant& v = sc.pieces[k].variants[0];
+      if (!sc.pieces[k].button) continue;
+      for (const Rect& b : v.boxes)
+        for (const Label& l : v.labels)
+          if (inside(l.r, b, 0)) {
+            std::string key;
+            for (char c : l.text)
+              if (c != ' ') key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (!key.empty()) buttons.push_back({k, l.text, key});
+            break;
+          }
+    }
+    for (std::size_t a = 0; a < buttons.size(); ++a)
+      for (std::size_t b = a + 1; b < buttons.size(); ++b)
+        if (const Button &one = buttons[a], &other = buttons[b]; one.key == other.key)
+          fail(sc, sc.pieces[one.piece].who, "label",
+               "its button " + quoted(one.text) + " reads like the button " + quoted(other.text) + " of " +
+                   (one.piece == other.piece ? std::string("the same actor") : sc.pieces[other.piece].who));
     // Nothing crosses a panel's border band.
     for (std::size_t k = 0; k < sc.pieces.size(); ++k)
       for (const Panel& panel : sc.pieces[k].variants[0].panels)

@@ -7,7 +7,8 @@
 //   "border"   a button or label crosses a panel's border;
 //   "fit"      a label does not fit inside its button at its own size;
 //   "finger"   a finger does not stand beside its row, vertically centred on it within 2 px;
-//   "contrast" a text's contrast against what is drawn under it is below 4.5:1.
+//   "contrast" a text's contrast against what is drawn under it is below 4.5:1;
+//   "label"    two buttons of the screen read alike (letter case and spaces aside).
 #include <vector>
 
 #include "tools/builder/Source.h"
