@@ -21,6 +21,7 @@ class KeyboardEvent;
 }
 
 namespace kettrin {
+class Control;
 namespace graphics {
 class BitmapWrapper;
 }
@@ -188,8 +189,17 @@ class SetControls : public kettrin::behavior::SceneScript {
   std::string configControlOf(std::size_t i) const;
   void mirrorControlConfig();
   platform::ListPtr keyboardConfig() const;
-  // Unbinds the control's keys and binds the first code of the key list (0 for an empty one).
-  static void applyKey(const std::string& control, const platform::Value& keyList);
+  // Unbinds the control's keys and binds the first code of the key list (0 for an empty one);
+  // a control the menus need keeps a key (keepMenuKey), `config` its entry.
+  void applyKey(const std::string& control, const platform::Value& keyList, platform::ValueList* config);
+  // True for the controls of the menu's own select, exit and direction keys: the game's other
+  // menus and its pause read the same ones, so a keyboard-only player needs each to keep a key.
+  bool menuNeeds(const std::string& control) const;
+  // After `control` took a key from `owner`: an owner the menus need that has no key left
+  // takes `given`, the key `control` gave up, as two listed controls exchange keys; its entry
+  // in `config`, when it is listed, follows.
+  void keepMenuKey(const std::shared_ptr<kettrin::Control>& owner, const std::string& control, int32_t given,
+                   platform::ValueList* config);
   // The keyboard configuration the save holds for this game, applied to the controls.
   void applySavedKeyboard();
   // The gamepad save name when it is a plain name; empty (logged) otherwise.
@@ -199,9 +209,12 @@ class SetControls : public kettrin::behavior::SceneScript {
 
   // Fades "Menu Opacity" to the target over "Fade Time".
   void fadeTo(double target);
-  // A timed task after "Fade Time" that runs only when the menu has not been opened again
-  // since it was made.
-  void afterFade(std::function<void()> then);
+  // What a fade's end must not outlive: a later opening, a later closing, a later hide or
+  // show. Each fade ends only its own fade.
+  enum Outlives : unsigned { OPENING = 1, CLOSING = 2, HIDE_OR_SHOW = 4 };
+  // A timed task after "Fade Time" that runs only when nothing it must not outlive came since
+  // it was made.
+  void afterFade(unsigned outlives, std::function<void()> then);
   void teardown(bool fromCloseMenu);
   void sayToPaused(const char* event);
   Actor* makeMenuActor(ActorType* type, double x, double y);
@@ -233,8 +246,11 @@ class SetControls : public kettrin::behavior::SceneScript {
   std::string frameInputs_;
   bool paintedValid_ = false;
 
-  // The open/close cycle of the menu's fades: moved on by every opening.
-  uint64_t fadeGeneration_ = 0;
+  // Moved on by every opening, every closing, and every hide or show: a fade's end sees what
+  // came after its fade began.
+  uint64_t openings_ = 0;
+  uint64_t closings_ = 0;
+  uint64_t hidesAndShows_ = 0;
   // The saved remaps were applied at the game's start; a later SetupControls binds nothing.
   bool savedControlsApplied_ = false;
   // Rows past the end of "Controls List" are skipped with one log line per opening.

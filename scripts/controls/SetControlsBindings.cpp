@@ -1,7 +1,9 @@
 // The controls menu's bindings: the start-up set-up, the defaults, the gamepad labels and the
 // loading of the saved configuration.
+#include <algorithm>
 #include <cmath>
 
+#include "engine/Control.h"
 #include "engine/Input.h"
 #include "platform/app/KeyCodes.h"
 #include "platform/runtime/Log.h"
@@ -53,8 +55,22 @@ void mapPads(const std::string& ids, const std::string& control) {
   }
 }
 
+// The control a key is bound to; null for none.
+std::shared_ptr<kettrin::Control> ownerOfKey(int32_t code) {
+  const auto it = Input::_keyControlMap.find(code);
+  return it != Input::_keyControlMap.end() ? it->second : nullptr;
+}
+
+// The first key bound to the control; 0 for none.
+int32_t firstBoundKey(const std::string& control) {
+  const std::vector<int32_t>* keys = Input::getKeys(control);
+  return keys != nullptr && !keys->empty() ? keys->front() : 0;
+}
+
 }  // namespace set_controls_bindings
 
+using set_controls_bindings::firstBoundKey;
+using set_controls_bindings::ownerOfKey;
 using set_controls_bindings::firstKey;
 using set_controls_bindings::mapPads;
 using set_controls_bindings::oneKey;
@@ -69,10 +85,33 @@ platform::ListPtr SetControls::keyboardConfig() const {
   return v.isList() ? v.list() : nullptr;
 }
 
-void SetControls::applyKey(const std::string& control, const Value& keyList) {
+void SetControls::applyKey(const std::string& control, const Value& keyList, platform::ValueList* config) {
   const int32_t code = firstKey(keyList);
+  const std::shared_ptr<kettrin::Control> owner = ownerOfKey(code);
+  const int32_t given = firstBoundKey(control);
   Input::unmapKeyboardFromControl(control);
   Input::mapKey(code, control);
+  keepMenuKey(owner, control, given, config);
+}
+
+bool SetControls::menuNeeds(const std::string& control) const {
+  if (control.empty()) return false;
+  for (const std::string* key : {&_SelectKey, &_ExitMenuKey, &_UpKey, &_DownKey, &_LeftKey, &_RightKey}) {
+    if (*key == control) return true;
+  }
+  return false;
+}
+
+void SetControls::keepMenuKey(const std::shared_ptr<kettrin::Control>& owner, const std::string& control,
+                              int32_t given, platform::ValueList* config) {
+  if (!owner || owner->name == control || !menuNeeds(owner->name)) return;
+  if (std::any_of(owner->keys.begin(), owner->keys.end(), [](int32_t k) { return k > 0; })) return;
+  if (given <= 0 || ownerOfKey(given)) return;
+  Input::mapKey(given, owner->name);
+  if (config == nullptr) return;
+  for (std::size_t j = 0; j < text::count(_ControlsList) && j < config->size(); ++j) {
+    if (controlOf(j) == owner->name) (*config)[j] = oneKey(given);
+  }
 }
 
 std::string SetControls::gamepadSaveName() const {
@@ -101,7 +140,7 @@ void SetControls::applySavedKeyboard() {
     const Value entry = i < keys->size() ? (*keys)[i] : Value();
     const std::string why = i < keys->size() && hasValue(entry) ? unusableKeys(entry) : "is missing";
     if (why.empty()) {
-      applyKey(controlOf(i), entry);
+      applyKey(controlOf(i), entry, applied.list().get());
       applied.list()->push_back(entry);
       continue;
     }
@@ -173,7 +212,7 @@ void SetControls::_customEvent_SetDefault() {
     if (keyDefaults && i < keyDefaults->size()) {
       while (config->size() <= i) config->push_back(Value::newList());
       (*config)[i] = (*keyDefaults)[i];
-      applyKey(control, (*config)[i]);
+      applyKey(control, (*config)[i], config.get());
     }
     if (padDefaults && i < padDefaults->size()) {
       const std::string padControl = controlOf(i);
@@ -212,7 +251,7 @@ void SetControls::_customEvent_LoadControls() {
   const platform::ListPtr config = keyboardConfig();
   if (!config) return;
   for (std::size_t i = 0; i < text::count(_ControlConfig) && i < config->size(); ++i) {
-    if (hasValue((*config)[i])) applyKey(configControlOf(i), (*config)[i]);
+    if (hasValue((*config)[i])) applyKey(configControlOf(i), (*config)[i], config.get());
   }
 }
 
