@@ -187,7 +187,16 @@ class SetControls : public kettrin::behavior::SceneScript {
   std::string controlOf(std::size_t i) const;
   // The control name of "Control Config" entry i (its part 0).
   std::string configControlOf(std::size_t i) const;
+  // Mirrors the control-configuration attribute into "Control Config"; a configuration with
+  // entries that cannot stand for their controls is first made usable (usableControlConfig).
   void mirrorControlConfig();
+  // Null when the configuration has no value, or when every control of "Controls List" has a
+  // usable entry at its index and there are no more; otherwise a new list in which each missing or bad entry (logged, naming the save and
+  // the control) is the control's gamepad inputs as bound now, and entries past the last
+  // control are left out.
+  platform::Value usableControlConfig(const platform::Value& config) const;
+  // Control i's name, "/" and the gamepad inputs bound to it now, joined by "|".
+  std::string padsEntryOf(std::size_t i) const;
   platform::ListPtr keyboardConfig() const;
   // Unbinds the control's keys and binds the first code of the key list (0 for an empty one);
   // a control the menus need keeps a key (keepMenuKey), `config` its entry.

@@ -9,6 +9,7 @@
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/MenuText.h"
+#include "scripts/controls/SavedControls.h"
 #include "scripts/controls/SetControls.h"
 
 namespace scripts::controls {
@@ -26,26 +27,6 @@ Value oneKey(int32_t code) { return Value::list({Value(code)}); }
 int32_t firstKey(const Value& keyList) {
   if (!keyList.isList() || keyList.list()->empty()) return 0;
   return text::whole(text::num(keyList.list()->front()));
-}
-
-// The key codes the engine takes: classic codes and the platform's own codes of other keys.
-constexpr int32_t kMaxKeyCode = platform::KeyCodes::kLastCode;
-// Far more keys than any control is bound to.
-constexpr std::size_t kMaxKeysPerControl = 16;
-
-// Why a saved key list cannot bind its control; empty when it can: a list of 1 to
-// kMaxKeysPerControl key codes (whole numbers from 1 to kMaxKeyCode).
-std::string unusableKeys(const Value& keyList) {
-  if (!keyList.isList()) return "is no list of key codes";
-  const platform::ValueList& keys = *keyList.list();
-  if (keys.empty()) return "holds no key code";
-  if (keys.size() > kMaxKeysPerControl) return "holds " + std::to_string(keys.size()) + " entries";
-  for (const Value& key : keys) {
-    const double code = key.isNumber() ? key.number() : 0;
-    if (!(code >= 1 && code <= kMaxKeyCode) || code != std::floor(code))
-      return "holds " + text::of(key) + ", no key code";
-  }
-  return {};
 }
 
 // Binds every piece of a "|"-joined list of gamepad input ids to the control.
@@ -74,10 +55,67 @@ using set_controls_bindings::ownerOfKey;
 using set_controls_bindings::firstKey;
 using set_controls_bindings::mapPads;
 using set_controls_bindings::oneKey;
-using set_controls_bindings::unusableKeys;
+using saved::unusableKeys;
+using saved::unusablePads;
 
 void SetControls::mirrorControlConfig() {
-  setValueForScene(game::behavior::SET_CONTROLS, "_ControlConfig", getGameAttribute(_ControlConfigGameAttribute));
+  const Value config = getGameAttribute(_ControlConfigGameAttribute);
+  const Value usable = usableControlConfig(config);
+  // A configuration with entries that cannot stand for their controls is replaced, in the
+  // attribute too, by one whose bad entries keep the controls' gamepad inputs.
+  if (!usable.isNull()) setGameAttribute(_ControlConfigGameAttribute, usable);
+  setValueForScene(game::behavior::SET_CONTROLS, "_ControlConfig", usable.isNull() ? config : usable);
+}
+
+std::string SetControls::padsEntryOf(std::size_t i) const {
+  const std::string control = controlOf(i);
+  std::string entry = control + "/";
+  if (const std::shared_ptr<kettrin::Control> bound = Input::control(control)) {
+    for (std::size_t j = 0; j < bound->buttons.size(); ++j) entry += (j ? "|" : "") + bound->buttons[j]->id;
+  }
+  return entry;
+}
+
+Value SetControls::usableControlConfig(const Value& config) const {
+  // An attribute without a value is left as it is.
+  if (config.isNull()) return Value();
+  const std::size_t controls = text::count(_ControlsList);
+  if (config.isList()) {
+    const platform::ValueList& entries = *config.list();
+    bool usable = entries.size() == controls;
+    for (std::size_t i = 0; usable && i < controls; ++i) usable = unusablePads(entries[i], controlOf(i)).empty();
+    if (usable) return Value();
+  }
+  // Where the bad value came from: the save when it holds the attribute.
+  const std::string from = checkData(game::SAVE_NAME, _ControlConfigGameAttribute)
+                               ? std::string("Save \"") + game::SAVE_NAME + "\": "
+                               : std::string("Set Controls: ");
+  Value out = Value::newList();
+  if (!config.isList()) {
+    KLOG_ERROR(from + "its " + _ControlConfigGameAttribute + " is no list; every control keeps its gamepad inputs");
+    for (std::size_t i = 0; i < controls; ++i) out.list()->push_back(Value(padsEntryOf(i)));
+    return out;
+  }
+  const platform::ValueList& entries = *config.list();
+  for (std::size_t i = 0; i < controls; ++i) {
+    if (i >= entries.size()) {
+      out.list()->push_back(Value(padsEntryOf(i)));
+      continue;
+    }
+    const std::string why = unusablePads(entries[i], controlOf(i));
+    if (why.empty()) {
+      out.list()->push_back(entries[i]);
+      continue;
+    }
+    KLOG_ERROR(from + "the " + _ControlConfigGameAttribute + " entry of " + controlOf(i) + " " + why +
+               "; it keeps its gamepad inputs");
+    out.list()->push_back(Value(padsEntryOf(i)));
+  }
+  if (entries.size() > controls) {
+    KLOG_ERROR(from + "its " + _ControlConfigGameAttribute + " holds " + std::to_string(entries.size() - controls) +
+               " entries past the last control; they are ignored");
+  }
+  return out;
 }
 
 platform::ListPtr SetControls::keyboardConfig() const {

@@ -11,6 +11,7 @@
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Font.h"
+#include "platform/bitmap/BitmapData.h"
 #include "platform/display/Bitmap.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
