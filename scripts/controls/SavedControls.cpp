@@ -11,12 +11,13 @@ using platform::Value;
 
 namespace {
 
-// A number of one to three digits up to kMaxInputNumber at the start of `s`, taken off it.
+// A number of one to three digits up to kMaxInputNumber, written without leading zeros, at the
+// start of `s`, taken off it.
 bool takeNumber(std::string_view& s) {
   std::size_t n = 0;
   int32_t value = 0;
   while (n < s.size() && n < 4 && s[n] >= '0' && s[n] <= '9') value = value * 10 + (s[n++] - '0');
-  if (n == 0 || n > 3 || value > kMaxInputNumber) return false;
+  if (n == 0 || n > 3 || value > kMaxInputNumber || (n > 1 && s[0] == '0')) return false;
   s.remove_prefix(n);
   return true;
 }

@@ -25,7 +25,7 @@ std::string unusableKeys(const platform::Value& keyList);
 
 // True for a gamepad input id as the input system writes them: "<pad>, <button>",
 // "<pad>, +axis <n>", "<pad>, -axis <n>" or "<pad>, <up|down|left|right> hat", with numbers of
-// at most three digits up to kMaxInputNumber and nothing else.
+// at most three digits up to kMaxInputNumber, without leading zeros, and nothing else.
 bool isGamepadInputId(std::string_view id);
 
 // Why a control-configuration entry cannot stand for `control`; empty when it can: a text of at
