@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/behavior/SceneScript.h"
 #include "platform/runtime/Object.h"
@@ -240,6 +241,11 @@ class SetControls : public kettrin::behavior::SceneScript {
   void drawWindow(const std::string& kind, const std::string& name, double x, double y, const std::string& width,
                   const std::string& height);
   void drawImage(const Picture& image, double x, double y);
+  // The picture of a window entry of kind "Image", "Image Resize" or "Actor Resize" (with the
+  // window actor's frame): fetched and resized once an opening, and again only when its
+  // name, size, the asset scale or the actor's frame change.
+  Picture windowPicture(const std::string& kind, const std::string& name, const std::string& width,
+                        const std::string& height, const Picture& frame);
   void drawScrollbar();
   void drawRows();
   void drawItems();
@@ -254,6 +260,16 @@ class SetControls : public kettrin::behavior::SceneScript {
   std::string paintedInputs_;
   std::string frameInputs_;
   bool paintedValid_ = false;
+
+  // The window pictures of this opening (windowPicture).
+  struct WindowPicture {
+    std::string kind, name, width, height;
+    double scale = 0;
+    Picture frame;
+    uint64_t frameVersion = 0;
+    Picture picture;
+  };
+  std::vector<WindowPicture> windowPictures_;
 
   // Moved on by every opening, every closing, and every hide or show: a fade's end sees what
   // came after its fade began.

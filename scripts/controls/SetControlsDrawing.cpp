@@ -167,8 +167,18 @@ void SetControls::drawImage(const Picture& image, double x, double y) {
   if (image) drawImageOnImage(image, _MenuImage, text::whole(x), text::whole(y), set_controls_drawing::kNormalBlend);
 }
 
-void SetControls::drawWindow(const std::string& kind, const std::string& name, double x, double y,
-                             const std::string& width, const std::string& height) {
+SetControls::Picture SetControls::windowPicture(const std::string& kind, const std::string& name,
+                                                const std::string& width, const std::string& height,
+                                                const Picture& frame) {
+  // More than any menu's list of windows holds; an animated window frame only refills it.
+  constexpr std::size_t kMaxWindowPictures = 16;
+  const double scale = kettrin::Engine::SCALE;
+  const uint64_t frameVersion = frame ? frame->version() : 0;
+  for (const WindowPicture& w : windowPictures_) {
+    if (w.kind == kind && w.name == name && w.width == width && w.height == height && w.scale == scale &&
+        w.frame == frame && w.frameVersion == frameVersion)
+      return w.picture;
+  }
   auto resized = [&](const Picture& image) -> Picture {
     if (!image) return nullptr;
     const Value args[] = {Value(image), Value(text::num(width)), Value(text::num(height))};
@@ -182,16 +192,22 @@ void SetControls::drawWindow(const std::string& kind, const std::string& name, d
     }
     return getExternalImage(name);
   };
+  Picture made = kind == "Image" ? external() : kind == "Image Resize" ? resized(external()) : resized(frame);
+  if (windowPictures_.size() >= kMaxWindowPictures) windowPictures_.clear();
+  windowPictures_.push_back({kind, name, width, height, scale, frame, frameVersion, made});
+  return made;
+}
+
+void SetControls::drawWindow(const std::string& kind, const std::string& name, double x, double y,
+                             const std::string& width, const std::string& height) {
   if (kind == "Actor" || kind == "Actor Resize") {
     Actor* window = set_controls_drawing::live(_MenuWindowActor);
     if (window == nullptr) return;
     window->setAnimation(name);
     Picture frame = getImageForActor(window);
-    drawImage(kind == "Actor" ? frame : resized(frame), x, y);
-  } else if (kind == "Image") {
-    drawImage(external(), x, y);
-  } else if (kind == "Image Resize") {
-    drawImage(resized(external()), x, y);
+    drawImage(kind == "Actor" ? frame : windowPicture(kind, name, width, height, frame), x, y);
+  } else if (kind == "Image" || kind == "Image Resize") {
+    drawImage(windowPicture(kind, name, width, height, nullptr), x, y);
   }
 }
 
