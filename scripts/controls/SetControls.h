@@ -255,11 +255,15 @@ class SetControls : public kettrin::behavior::SceneScript {
   // is always painted.
   bool drawingInputs(std::string& key);
 
-  // The inputs of the frame last painted, after its painting: a frame with the same inputs
-  // would paint the same picture, so the picture and its instance are kept.
+  // The inputs of the frame last painted, as the frame began: a frame with the same inputs
+  // would paint the same picture, so the picture and its instance are kept. The key is built
+  // once a frame.
   std::string paintedInputs_;
   std::string frameInputs_;
   bool paintedValid_ = false;
+  // Where the last painting put its instance, and the menu picture's version after it.
+  const void* paintedParent_ = nullptr;
+  uint64_t paintedVersion_ = 0;
 
   // The window pictures of this opening (windowPicture).
   struct WindowPicture {
