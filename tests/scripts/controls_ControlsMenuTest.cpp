@@ -495,6 +495,14 @@ TEST(ControlsMenu, EscapeBoundToAnyRowLeavesTheMenusAndThePauseAKey) {
     EXPECT_EQ(keysOf(rows[row].control), std::vector<int32_t>{kEscape}) << "the remap holds after the restart";
     ASSERT_EQ(keysOf("Esc"), std::vector<int32_t>{rows[row].shippedKey}) << "and so does the back key";
     EXPECT_TRUE(pausesWith(again, rows[row].shippedKey));
+    again.step(30);
+
+    // The menu's Defaults gives every row its shipped key, and Esc its Escape.
+    SetControls* menu = openMenu(again);
+    ASSERT_NE(menu, nullptr);
+    menu->_customEvent_SetDefault();
+    for (const Row& r : rows) EXPECT_EQ(keysOf(r.control), std::vector<int32_t>{r.shippedKey}) << r.control;
+    EXPECT_EQ(keysOf("Esc"), std::vector<int32_t>{kEscape});
   }
 }
 
