@@ -5,7 +5,6 @@
 
 #include "engine/Control.h"
 #include "engine/Input.h"
-#include "platform/app/KeyCodes.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/MenuText.h"
