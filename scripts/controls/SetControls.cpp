@@ -2,6 +2,7 @@
 #include "scripts/controls/SetControls.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "engine/models/Actor.h"
 #include "engine/Input.h"
@@ -52,7 +53,18 @@ bool SetControls::enabled() const { return wrapper == nullptr || wrapper->enable
 
 bool SetControls::takesInput() const { return enabled() && _MenuOpen && !_StoppedMenu && _ControlOn; }
 
-std::string SetControls::controlOf(std::size_t i) const { return text::field(text::item(_ControlsList, i), ",", 1); }
+std::string SetControls::controlOf(std::size_t i) const {
+  // Field 1 of a text entry cut out directly: a control's name is short, so a frame that reads
+  // every row's control allocates nothing for it.
+  if (_ControlsList && i < _ControlsList->size() && (*_ControlsList)[i].isText()) {
+    const std::string_view e = (*_ControlsList)[i].text();
+    const std::size_t from = e.find(',');
+    if (from == std::string_view::npos) return "null";
+    const std::size_t to = e.find(',', from + 1);
+    return std::string(e.substr(from + 1, to == std::string_view::npos ? to : to - from - 1));
+  }
+  return text::field(text::item(_ControlsList, i), ",", 1);
+}
 
 std::string SetControls::configControlOf(std::size_t i) const {
   return text::field(text::item(_ControlConfig, i), "/", 0);

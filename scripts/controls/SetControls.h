@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/behavior/SceneScript.h"
 #include "platform/runtime/Object.h"
@@ -21,6 +22,7 @@ class KeyboardEvent;
 }
 
 namespace kettrin {
+class Control;
 namespace graphics {
 class BitmapWrapper;
 }
@@ -186,10 +188,28 @@ class SetControls : public kettrin::behavior::SceneScript {
   std::string controlOf(std::size_t i) const;
   // The control name of "Control Config" entry i (its part 0).
   std::string configControlOf(std::size_t i) const;
+  // Mirrors the control-configuration attribute into "Control Config"; a configuration with
+  // entries that cannot stand for their controls is first made usable (usableControlConfig).
   void mirrorControlConfig();
+  // Null when the configuration has no value, or when every control of "Controls List" has a
+  // usable entry at its index and there are no more; otherwise a new list in which each missing or bad entry (logged, naming the save and
+  // the control) is the control's gamepad inputs as bound now, and entries past the last
+  // control are left out.
+  platform::Value usableControlConfig(const platform::Value& config) const;
+  // Control i's name, "/" and the gamepad inputs bound to it now, joined by "|".
+  std::string padsEntryOf(std::size_t i) const;
   platform::ListPtr keyboardConfig() const;
-  // Unbinds the control's keys and binds the first code of the key list (0 for an empty one).
-  static void applyKey(const std::string& control, const platform::Value& keyList);
+  // Unbinds the control's keys and binds the first code of the key list (0 for an empty one);
+  // a control the menus need keeps a key (keepMenuKey), `config` its entry.
+  void applyKey(const std::string& control, const platform::Value& keyList, platform::ValueList* config);
+  // True for the controls of the menu's own select, exit and direction keys: the game's other
+  // menus and its pause read the same ones, so a keyboard-only player needs each to keep a key.
+  bool menuNeeds(const std::string& control) const;
+  // After `control` took a key from `owner`: an owner the menus need that has no key left
+  // takes `given`, the key `control` gave up, as two listed controls exchange keys; its entry
+  // in `config`, when it is listed, follows.
+  void keepMenuKey(const std::shared_ptr<kettrin::Control>& owner, const std::string& control, int32_t given,
+                   platform::ValueList* config);
   // The keyboard configuration the save holds for this game, applied to the controls.
   void applySavedKeyboard();
   // The gamepad save name when it is a plain name; empty (logged) otherwise.
@@ -199,9 +219,12 @@ class SetControls : public kettrin::behavior::SceneScript {
 
   // Fades "Menu Opacity" to the target over "Fade Time".
   void fadeTo(double target);
-  // A timed task after "Fade Time" that runs only when the menu has not been opened again
-  // since it was made.
-  void afterFade(std::function<void()> then);
+  // What a fade's end must not outlive: a later opening, a later closing, a later hide or
+  // show. Each fade ends only its own fade.
+  enum Outlives : unsigned { OPENING = 1, CLOSING = 2, HIDE_OR_SHOW = 4 };
+  // A timed task after "Fade Time" that runs only when nothing it must not outlive came since
+  // it was made.
+  void afterFade(unsigned outlives, std::function<void()> then);
   void teardown(bool fromCloseMenu);
   void sayToPaused(const char* event);
   Actor* makeMenuActor(ActorType* type, double x, double y);
@@ -218,6 +241,11 @@ class SetControls : public kettrin::behavior::SceneScript {
   void drawWindow(const std::string& kind, const std::string& name, double x, double y, const std::string& width,
                   const std::string& height);
   void drawImage(const Picture& image, double x, double y);
+  // The picture of a window entry of kind "Image", "Image Resize" or "Actor Resize" (with the
+  // window actor's frame): fetched and resized once an opening, and again only when its
+  // name, size, the asset scale or the actor's frame change.
+  Picture windowPicture(const std::string& kind, const std::string& name, const std::string& width,
+                        const std::string& height, const Picture& frame);
   void drawScrollbar();
   void drawRows();
   void drawItems();
@@ -227,14 +255,31 @@ class SetControls : public kettrin::behavior::SceneScript {
   // is always painted.
   bool drawingInputs(std::string& key);
 
-  // The inputs of the frame last painted, after its painting: a frame with the same inputs
-  // would paint the same picture, so the picture and its instance are kept.
+  // The inputs of the frame last painted, as the frame began: a frame with the same inputs
+  // would paint the same picture, so the picture and its instance are kept. The key is built
+  // once a frame.
   std::string paintedInputs_;
   std::string frameInputs_;
   bool paintedValid_ = false;
+  // Where the last painting put its instance, and the menu picture's version after it.
+  const void* paintedParent_ = nullptr;
+  uint64_t paintedVersion_ = 0;
 
-  // The open/close cycle of the menu's fades: moved on by every opening.
-  uint64_t fadeGeneration_ = 0;
+  // The window pictures of this opening (windowPicture).
+  struct WindowPicture {
+    std::string kind, name, width, height;
+    double scale = 0;
+    Picture frame;
+    uint64_t frameVersion = 0;
+    Picture picture;
+  };
+  std::vector<WindowPicture> windowPictures_;
+
+  // Moved on by every opening, every closing, and every hide or show: a fade's end sees what
+  // came after its fade began.
+  uint64_t openings_ = 0;
+  uint64_t closings_ = 0;
+  uint64_t hidesAndShows_ = 0;
   // The saved remaps were applied at the game's start; a later SetupControls binds nothing.
   bool savedControlsApplied_ = false;
   // Rows past the end of "Controls List" are skipped with one log line per opening.

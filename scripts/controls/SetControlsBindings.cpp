@@ -1,12 +1,14 @@
 // The controls menu's bindings: the start-up set-up, the defaults, the gamepad labels and the
 // loading of the saved configuration.
+#include <algorithm>
 #include <cmath>
 
+#include "engine/Control.h"
 #include "engine/Input.h"
-#include "platform/app/KeyCodes.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/MenuText.h"
+#include "scripts/controls/SavedControls.h"
 #include "scripts/controls/SetControls.h"
 
 namespace scripts::controls {
@@ -26,26 +28,6 @@ int32_t firstKey(const Value& keyList) {
   return text::whole(text::num(keyList.list()->front()));
 }
 
-// The key codes the engine takes: classic codes and the platform's own codes of other keys.
-constexpr int32_t kMaxKeyCode = platform::KeyCodes::kLastCode;
-// Far more keys than any control is bound to.
-constexpr std::size_t kMaxKeysPerControl = 16;
-
-// Why a saved key list cannot bind its control; empty when it can: a list of 1 to
-// kMaxKeysPerControl key codes (whole numbers from 1 to kMaxKeyCode).
-std::string unusableKeys(const Value& keyList) {
-  if (!keyList.isList()) return "is no list of key codes";
-  const platform::ValueList& keys = *keyList.list();
-  if (keys.empty()) return "holds no key code";
-  if (keys.size() > kMaxKeysPerControl) return "holds " + std::to_string(keys.size()) + " entries";
-  for (const Value& key : keys) {
-    const double code = key.isNumber() ? key.number() : 0;
-    if (!(code >= 1 && code <= kMaxKeyCode) || code != std::floor(code))
-      return "holds " + text::of(key) + ", no key code";
-  }
-  return {};
-}
-
 // Binds every piece of a "|"-joined list of gamepad input ids to the control.
 void mapPads(const std::string& ids, const std::string& control) {
   for (const std::string& id : text::split(ids, "|")) {
@@ -53,15 +35,86 @@ void mapPads(const std::string& ids, const std::string& control) {
   }
 }
 
+// The control a key is bound to; null for none.
+std::shared_ptr<kettrin::Control> ownerOfKey(int32_t code) {
+  const auto it = Input::_keyControlMap.find(code);
+  return it != Input::_keyControlMap.end() ? it->second : nullptr;
+}
+
+// The first key bound to the control; 0 for none.
+int32_t firstBoundKey(const std::string& control) {
+  const std::vector<int32_t>* keys = Input::getKeys(control);
+  return keys != nullptr && !keys->empty() ? keys->front() : 0;
+}
+
 }  // namespace set_controls_bindings
 
+using set_controls_bindings::firstBoundKey;
+using set_controls_bindings::ownerOfKey;
 using set_controls_bindings::firstKey;
 using set_controls_bindings::mapPads;
 using set_controls_bindings::oneKey;
-using set_controls_bindings::unusableKeys;
+using saved::unusableKeys;
+using saved::unusablePads;
 
 void SetControls::mirrorControlConfig() {
-  setValueForScene(game::behavior::SET_CONTROLS, "_ControlConfig", getGameAttribute(_ControlConfigGameAttribute));
+  const Value config = getGameAttribute(_ControlConfigGameAttribute);
+  const Value usable = usableControlConfig(config);
+  // A configuration with entries that cannot stand for their controls is replaced, in the
+  // attribute too, by one whose bad entries keep the controls' gamepad inputs.
+  if (!usable.isNull()) setGameAttribute(_ControlConfigGameAttribute, usable);
+  setValueForScene(game::behavior::SET_CONTROLS, "_ControlConfig", usable.isNull() ? config : usable);
+}
+
+std::string SetControls::padsEntryOf(std::size_t i) const {
+  const std::string control = controlOf(i);
+  std::string entry = control + "/";
+  if (const std::shared_ptr<kettrin::Control> bound = Input::control(control)) {
+    for (std::size_t j = 0; j < bound->buttons.size(); ++j) entry += (j ? "|" : "") + bound->buttons[j]->id;
+  }
+  return entry;
+}
+
+Value SetControls::usableControlConfig(const Value& config) const {
+  // An attribute without a value is left as it is.
+  if (config.isNull()) return Value();
+  const std::size_t controls = text::count(_ControlsList);
+  if (config.isList()) {
+    const platform::ValueList& entries = *config.list();
+    bool usable = entries.size() == controls;
+    for (std::size_t i = 0; usable && i < controls; ++i) usable = unusablePads(entries[i], controlOf(i)).empty();
+    if (usable) return Value();
+  }
+  // Where the bad value came from: the save when it holds the attribute.
+  const std::string from = checkData(game::SAVE_NAME, _ControlConfigGameAttribute)
+                               ? std::string("Save \"") + game::SAVE_NAME + "\": "
+                               : std::string("Set Controls: ");
+  Value out = Value::newList();
+  if (!config.isList()) {
+    KLOG_ERROR(from + "its " + _ControlConfigGameAttribute + " is no list; every control keeps its gamepad inputs");
+    for (std::size_t i = 0; i < controls; ++i) out.list()->push_back(Value(padsEntryOf(i)));
+    return out;
+  }
+  const platform::ValueList& entries = *config.list();
+  for (std::size_t i = 0; i < controls; ++i) {
+    if (i >= entries.size()) {
+      out.list()->push_back(Value(padsEntryOf(i)));
+      continue;
+    }
+    const std::string why = unusablePads(entries[i], controlOf(i));
+    if (why.empty()) {
+      out.list()->push_back(entries[i]);
+      continue;
+    }
+    KLOG_ERROR(from + "the " + _ControlConfigGameAttribute + " entry of " + controlOf(i) + " " + why +
+               "; it keeps its gamepad inputs");
+    out.list()->push_back(Value(padsEntryOf(i)));
+  }
+  if (entries.size() > controls) {
+    KLOG_ERROR(from + "its " + _ControlConfigGameAttribute + " holds " + std::to_string(entries.size() - controls) +
+               " entries past the last control; they are ignored");
+  }
+  return out;
 }
 
 platform::ListPtr SetControls::keyboardConfig() const {
@@ -69,10 +122,33 @@ platform::ListPtr SetControls::keyboardConfig() const {
   return v.isList() ? v.list() : nullptr;
 }
 
-void SetControls::applyKey(const std::string& control, const Value& keyList) {
+void SetControls::applyKey(const std::string& control, const Value& keyList, platform::ValueList* config) {
   const int32_t code = firstKey(keyList);
+  const std::shared_ptr<kettrin::Control> owner = ownerOfKey(code);
+  const int32_t given = firstBoundKey(control);
   Input::unmapKeyboardFromControl(control);
   Input::mapKey(code, control);
+  keepMenuKey(owner, control, given, config);
+}
+
+bool SetControls::menuNeeds(const std::string& control) const {
+  if (control.empty()) return false;
+  for (const std::string* key : {&_SelectKey, &_ExitMenuKey, &_UpKey, &_DownKey, &_LeftKey, &_RightKey}) {
+    if (*key == control) return true;
+  }
+  return false;
+}
+
+void SetControls::keepMenuKey(const std::shared_ptr<kettrin::Control>& owner, const std::string& control,
+                              int32_t given, platform::ValueList* config) {
+  if (!owner || owner->name == control || !menuNeeds(owner->name)) return;
+  if (std::any_of(owner->keys.begin(), owner->keys.end(), [](int32_t k) { return k > 0; })) return;
+  if (given <= 0 || ownerOfKey(given)) return;
+  Input::mapKey(given, owner->name);
+  if (config == nullptr) return;
+  for (std::size_t j = 0; j < text::count(_ControlsList) && j < config->size(); ++j) {
+    if (controlOf(j) == owner->name) (*config)[j] = oneKey(given);
+  }
 }
 
 std::string SetControls::gamepadSaveName() const {
@@ -101,7 +177,7 @@ void SetControls::applySavedKeyboard() {
     const Value entry = i < keys->size() ? (*keys)[i] : Value();
     const std::string why = i < keys->size() && hasValue(entry) ? unusableKeys(entry) : "is missing";
     if (why.empty()) {
-      applyKey(controlOf(i), entry);
+      applyKey(controlOf(i), entry, applied.list().get());
       applied.list()->push_back(entry);
       continue;
     }
@@ -173,7 +249,7 @@ void SetControls::_customEvent_SetDefault() {
     if (keyDefaults && i < keyDefaults->size()) {
       while (config->size() <= i) config->push_back(Value::newList());
       (*config)[i] = (*keyDefaults)[i];
-      applyKey(control, (*config)[i]);
+      applyKey(control, (*config)[i], config.get());
     }
     if (padDefaults && i < padDefaults->size()) {
       const std::string padControl = controlOf(i);
@@ -212,7 +288,7 @@ void SetControls::_customEvent_LoadControls() {
   const platform::ListPtr config = keyboardConfig();
   if (!config) return;
   for (std::size_t i = 0; i < text::count(_ControlConfig) && i < config->size(); ++i) {
-    if (hasValue((*config)[i])) applyKey(configControlOf(i), (*config)[i]);
+    if (hasValue((*config)[i])) applyKey(configControlOf(i), (*config)[i], config.get());
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Font.h"
+#include "platform/bitmap/BitmapData.h"
 #include "platform/display/Bitmap.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
@@ -99,12 +100,18 @@ bool SetControls::drawingInputs(std::string& key) {
   using set_controls_drawing::live;
   key.clear();
   set_controls_drawing::KeyWriter k{key};
+  // What the painting reads. Left out is what it makes or writes before it reads it: the menu
+  // picture's pixels (it clears them first), the scroll bar picture and the image instance
+  // (made anew), the fill of the scroll bar's track and "Current Font". The scratch texts it
+  // may read before writing stay in, so a frame after a painting that changed them is painted
+  // once more from them.
   k.number(kettrin::Engine::SCALE);
-  k.picture(_MenuImage);
-  k.picture(_ScrollbarBackgroundImage);
-  k.picture(_ScrollbarImage);
-  k.pointer(_MenuInstance.get());
-  k.pointer(_MenuInstance ? _MenuInstance->parent() : nullptr);
+  k.pointer(_MenuImage.get());
+  k.pointer(_ScrollbarBackgroundImage.get());
+  if (_ScrollbarBackgroundImage) {
+    k.number(_ScrollbarBackgroundImage->width());
+    k.number(_ScrollbarBackgroundImage->height());
+  }
   for (const platform::ListPtr* l : {&_MenuWindows, &_MenuOptions, &_ControlsList, &_DisplayPositions,
                                      &_GamepadValues, &_OptionInformation, &_MenuActorsIndexes, &_MenuActorsList})
     if (!k.list(*l)) return false;
@@ -115,17 +122,10 @@ bool SetControls::drawingInputs(std::string& key) {
                              entry.text().find("GlobalValue") != std::string::npos))
         return false;
   // The first key of every control the rows name.
-  if (_ControlsList)
-    for (const Value& entry : *_ControlsList) {
-      if (!entry.isText()) continue;
-      const std::string_view e = entry.text();
-      const std::size_t from = e.find(',');
-      if (from == std::string_view::npos) continue;
-      const std::size_t to = e.find(',', from + 1);
-      const std::string control(e.substr(from + 1, to == std::string_view::npos ? to : to - from - 1));
-      const std::vector<int32_t>* keys = kettrin::Input::getKeys(control);
-      k.number(keys != nullptr && !keys->empty() ? keys->front() : 0);
-    }
+  for (std::size_t i = 0; i < text::count(_ControlsList); ++i) {
+    const std::vector<int32_t>* keys = kettrin::Input::getKeys(controlOf(i));
+    k.number(keys != nullptr && !keys->empty() ? keys->front() : 0);
+  }
   for (const std::string* t : {&_ScrollbarDimensions, &_ScrollbarXandYPositions, &_MenuMode, &_HighlightFontUse,
                                &_DescriptionXandYPositions, &_CursorAnimations, &_MenuCursorOffsets, &_TexttoDraw})
     k.text(*t);
@@ -134,9 +134,7 @@ bool SetControls::drawingInputs(std::string& key) {
                    static_cast<double>(_ScrollbarColor), _Blink ? 1.0 : 0.0, _UseScrollbar ? 1.0 : 0.0,
                    rowPastEndLogged_ ? 1.0 : 0.0, fontMissLogged_ ? 1.0 : 0.0, imageRefusalLogged_ ? 1.0 : 0.0})
     k.number(v);
-  for (const void* p : {static_cast<const void*>(_MenuFont), static_cast<const void*>(_HighlightFont),
-                        static_cast<const void*>(_CurrentFont)})
-    k.pointer(p);
+  for (const void* p : {static_cast<const void*>(_MenuFont), static_cast<const void*>(_HighlightFont)}) k.pointer(p);
   k.actor(live(_MenuWindowActor));
   k.actor(live(_OptionCursorActor));
   k.actor(live(_MenuCursorActor));
@@ -166,8 +164,18 @@ void SetControls::drawImage(const Picture& image, double x, double y) {
   if (image) drawImageOnImage(image, _MenuImage, text::whole(x), text::whole(y), set_controls_drawing::kNormalBlend);
 }
 
-void SetControls::drawWindow(const std::string& kind, const std::string& name, double x, double y,
-                             const std::string& width, const std::string& height) {
+SetControls::Picture SetControls::windowPicture(const std::string& kind, const std::string& name,
+                                                const std::string& width, const std::string& height,
+                                                const Picture& frame) {
+  // More than any menu's list of windows holds; an animated window frame only refills it.
+  constexpr std::size_t kMaxWindowPictures = 16;
+  const double scale = kettrin::Engine::SCALE;
+  const uint64_t frameVersion = frame ? frame->version() : 0;
+  for (const WindowPicture& w : windowPictures_) {
+    if (w.kind == kind && w.name == name && w.width == width && w.height == height && w.scale == scale &&
+        w.frame == frame && w.frameVersion == frameVersion)
+      return w.picture;
+  }
   auto resized = [&](const Picture& image) -> Picture {
     if (!image) return nullptr;
     const Value args[] = {Value(image), Value(text::num(width)), Value(text::num(height))};
@@ -181,16 +189,22 @@ void SetControls::drawWindow(const std::string& kind, const std::string& name, d
     }
     return getExternalImage(name);
   };
+  Picture made = kind == "Image" ? external() : kind == "Image Resize" ? resized(external()) : resized(frame);
+  if (windowPictures_.size() >= kMaxWindowPictures) windowPictures_.clear();
+  windowPictures_.push_back({kind, name, width, height, scale, frame, frameVersion, made});
+  return made;
+}
+
+void SetControls::drawWindow(const std::string& kind, const std::string& name, double x, double y,
+                             const std::string& width, const std::string& height) {
   if (kind == "Actor" || kind == "Actor Resize") {
     Actor* window = set_controls_drawing::live(_MenuWindowActor);
     if (window == nullptr) return;
     window->setAnimation(name);
     Picture frame = getImageForActor(window);
-    drawImage(kind == "Actor" ? frame : resized(frame), x, y);
-  } else if (kind == "Image") {
-    drawImage(external(), x, y);
-  } else if (kind == "Image Resize") {
-    drawImage(resized(external()), x, y);
+    drawImage(kind == "Actor" ? frame : windowPicture(kind, name, width, height, frame), x, y);
+  } else if (kind == "Image" || kind == "Image Resize") {
+    drawImage(windowPicture(kind, name, width, height, nullptr), x, y);
   }
 }
 
@@ -351,8 +365,12 @@ void SetControls::onDraw() {
   }
   _ControlOn = true;
   // A frame whose inputs are those of the frame last painted would paint the same picture:
-  // the picture and its instance stay, at the menu's opacity now.
-  if (paintedValid_ && _MenuInstance && drawingInputs(frameInputs_) && frameInputs_ == paintedInputs_) {
+  // the picture and its instance stay, at the menu's opacity now, while the instance is still
+  // where the painting put it and nothing else drew on the picture.
+  const bool keyed = drawingInputs(frameInputs_);
+  if (keyed && paintedValid_ && _MenuInstance && _MenuInstance->parent() != nullptr &&
+      _MenuInstance->parent() == paintedParent_ && _MenuImage && _MenuImage->version() == paintedVersion_ &&
+      frameInputs_ == paintedInputs_) {
     _MenuInstance->setAlpha(_MenuOpacity / 100);
     return;
   }
@@ -420,7 +438,10 @@ void SetControls::onDraw() {
       std::make_shared<platform::Bitmap>(_MenuImage, "auto", false));
   _MenuInstance->setAlpha(_MenuOpacity / 100);
   attachImageToHUD(_MenuInstance.get(), 0, 0);
-  paintedValid_ = drawingInputs(paintedInputs_);
+  paintedInputs_.swap(frameInputs_);
+  paintedValid_ = keyed;
+  paintedParent_ = _MenuInstance->parent();
+  paintedVersion_ = _MenuImage ? _MenuImage->version() : 0;
 }
 
 }  // namespace scripts::controls

@@ -2,6 +2,7 @@
 // of a new key or gamepad input for the control under the cursor.
 #include <cmath>
 
+#include "engine/Control.h"
 #include "engine/Input.h"
 #include "engine/models/Sound.h"
 #include "scripts/GameState.h"
@@ -186,6 +187,12 @@ void SetControls::onKeyCaptured(int32_t keyCode) {
   const std::size_t n = text::count(_ControlsList);
   const std::size_t c = static_cast<std::size_t>(std::max(0, text::whole(_CurrentControl)));
   while (config->size() < n) config->push_back(Value::newList());
+  // Who has the key now and what the control being set gives up, for a control the menus need
+  // that would be left without a key (keepMenuKey).
+  const auto owner = Input::_keyControlMap.find(keyCode);
+  const std::shared_ptr<kettrin::Control> previousOwner = owner != Input::_keyControlMap.end() ? owner->second : nullptr;
+  const std::vector<int32_t>* keysOfC = c < n ? Input::getKeys(controlOf(c)) : nullptr;
+  const int32_t given = keysOfC != nullptr && !keysOfC->empty() ? keysOfC->front() : 0;
   std::size_t found = n;
   for (std::size_t i = 0; i < n; ++i) {
     if (isOnlyKey((*config)[i], keyCode)) {
@@ -208,6 +215,7 @@ void SetControls::onKeyCaptured(int32_t keyCode) {
     Input::mapKey(keyCode, controlOf(c));
     (*config)[c] = Value::list({Value(keyCode)});
   }
+  if (c < n) keepMenuKey(previousOwner, controlOf(c), given, config.get());
   moveCaptureOn();
 }
 

@@ -29,12 +29,16 @@ void recycleField(platform::Ref<kettrin::models::Actor>& field) {
 
 void SetControls::fadeTo(double target) { tweenNumber("_MenuOpacity", target, _FadeTime, nullptr); }
 
-void SetControls::afterFade(std::function<void()> then) {
-  const uint64_t generation = fadeGeneration_;
-  runLater(_FadeTime * 1000, [this, generation, then = std::move(then)](kettrin::behavior::TimedTask&) {
-    // Every fade's end of this open/close cycle runs, whatever came meanwhile; a fade of an
-    // earlier cycle leaves the menu opened since alone.
-    if (generation == fadeGeneration_) then();
+void SetControls::afterFade(unsigned outlives, std::function<void()> then) {
+  const uint64_t openings = openings_, closings = closings_, hidesAndShows = hidesAndShows_;
+  runLater(_FadeTime * 1000, [=, this, then = std::move(then)](kettrin::behavior::TimedTask&) {
+    // An opening's end would take the stop from a menu closing since, a hide's end would hide
+    // a menu shown since, and any fade's end of an earlier cycle would act on the menu opened
+    // since; a closing's teardown outlives every hide and show and every later closing.
+    if ((outlives & OPENING) && openings != openings_) return;
+    if ((outlives & CLOSING) && closings != closings_) return;
+    if ((outlives & HIDE_OR_SHOW) && hidesAndShows != hidesAndShows_) return;
+    then();
   });
 }
 
@@ -57,7 +61,8 @@ SetControls::Actor* SetControls::makeMenuActor(ActorType* type, double x, double
 
 void SetControls::_customEvent_CallControls() {
   if (_MenuOpen) return;
-  ++fadeGeneration_;
+  ++openings_;
+  windowPictures_.clear();
   _MenuOpen = true;
   _ControlOn = false;
   _MenuMode = _InitialMenuMode;
@@ -72,7 +77,7 @@ void SetControls::_customEvent_CallControls() {
   } else {
     fadeTo(100);
     _customEvent_StopMenu();
-    afterFade([this] { _customEvent_RestartMenu(); });
+    afterFade(OPENING | CLOSING, [this] { _customEvent_RestartMenu(); });
   }
 
   if (text::holdsWord(_CursorUse, "Controls")) {
@@ -119,6 +124,7 @@ void SetControls::_customEvent_CloseControls() {
   if (hasValue(Value(_ExitMenuSound))) playMenuSound(_ExitMenuSound);
   const bool noOptions = text::count(_MenuOptions) == 0;
   if (_MenuMode == PICK_OPTION || (_MenuMode == PICK_CONTROL && noOptions)) {
+    ++closings_;
     _customEvent_StopMenu();
     if (_SwitchScenetoClose) {
       const int32_t id = _ScenetoSwitch != nullptr ? _ScenetoSwitch->getID() : -1;
@@ -129,16 +135,17 @@ void SetControls::_customEvent_CloseControls() {
       }
     } else {
       fadeTo(0);
-      afterFade([this] { teardown(false); });
+      afterFade(OPENING, [this] { teardown(false); });
     }
   }
   if (_MenuMode == PICK_CONTROL && !noOptions) _MenuMode = PICK_OPTION;
 }
 
 void SetControls::_customEvent_CloseMenu() {
+  ++closings_;
   fadeTo(0);
   _customEvent_StopMenu();
-  afterFade([this] { teardown(true); });
+  afterFade(OPENING, [this] { teardown(true); });
 }
 
 void SetControls::teardown(bool fromCloseMenu) {
@@ -161,6 +168,7 @@ void SetControls::teardown(bool fromCloseMenu) {
   _CurrentOption = 0;
   _CurrentControl = 0;
   clearImage(_MenuImage);
+  windowPictures_.clear();
   if (fromCloseMenu && hasValue(Value(_ExitMenuSound))) playMenuSound(_ExitMenuSound);
   if (!_MenutoPause.empty()) {
     sayToPaused(_MenutoPause == game::behavior::DISPLAY_OPTIONS ? game::msg::ACTIVATE_OPTIONS : game::msg::RESTART_MENU);
@@ -170,8 +178,9 @@ void SetControls::teardown(bool fromCloseMenu) {
 
 void SetControls::_customEvent_HideMenu() {
   if (!_MenuOpen) return;
+  ++hidesAndShows_;
   fadeTo(0);
-  afterFade([this] {
+  afterFade(OPENING | HIDE_OR_SHOW, [this] {
     _Hide = true;
     clearImage(_MenuImage);
   });
@@ -179,6 +188,7 @@ void SetControls::_customEvent_HideMenu() {
 
 void SetControls::_customEvent_ShowMenu() {
   if (!_MenuOpen) return;
+  ++hidesAndShows_;
   _Hide = false;
   fadeTo(100);
 }
@@ -189,7 +199,11 @@ void SetControls::_customEvent_StopMenu() {
 
 void SetControls::_customEvent_RestartMenu() {
   if (!_MenuOpen) return;
-  runLater(20, [this](kettrin::behavior::TimedTask&) { _StoppedMenu = false; });
+  // A closing begun meanwhile keeps the menu stopped while it fades out.
+  const uint64_t closings = closings_;
+  runLater(20, [this, closings](kettrin::behavior::TimedTask&) {
+    if (closings == closings_) _StoppedMenu = false;
+  });
 }
 
 }  // namespace scripts::controls

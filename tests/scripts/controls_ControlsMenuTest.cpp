@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/Data.h"
+#include "engine/Engine.h"
 #include "engine/Key.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/graphics/BitmapWrapper.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Font.h"
 #include "engine/behavior/Script.h"
@@ -342,6 +346,163 @@ TEST(ControlsMenu, AHideOrShowDuringAFadeLeavesTheFadesEndInPlace) {
     } else {
       EXPECT_FALSE(menu->_MenuOpen) << "the closing's end tore the menu down";
     }
+  }
+}
+
+// Each fade ends only its own fade: a closing begun during the opening's fade (or during the
+// restart's 20 ms after it) keeps the menu stopped until its teardown; a show during a hide's
+// fade leaves the menu shown, a hide during a show's fade leaves it hidden, and a later hide
+// still hides.
+TEST(ControlsMenu, AFadesEndNeverActsOnALaterOpeningClosingHideOrShow) {
+  forgetSavedGamepad();
+  Scenario s({.scene = 4});
+  startUp(s);
+  SetControls* menu = openMenu(s);
+  ASSERT_NE(menu, nullptr);
+  menu->_SwitchScenetoClose = false;
+  const int fadeSteps = static_cast<int>(menu->_FadeTime * 100);
+  ASSERT_GT(fadeSteps, 4);
+  const auto closeAndWait = [&] {
+    if (!menu->_MenuOpen) return;
+    menu->_customEvent_CloseMenu();
+    ASSERT_TRUE(s.stepUntil([&] { return !menu->_MenuOpen; }, fadeSteps + 5));
+  };
+  const auto openAndWait = [&] {
+    menu->_customEvent_CallControls();
+    ASSERT_TRUE(s.stepUntil([&] { return !menu->_StoppedMenu; }, fadeSteps + 5));
+  };
+
+  struct Closing {
+    const char* what;
+    int stepsAfterOpening;  // when the closing comes
+    bool byBack;            // CloseControls from the options, else CloseMenu
+  };
+  const Closing closings[] = {
+      {"CloseMenu halfway through the opening's fade", fadeSteps / 2, false},
+      {"CloseMenu right at the opening's end, before the restart's 20 ms", fadeSteps, false},
+      {"back halfway through the opening's fade", fadeSteps / 2, true},
+  };
+  for (const Closing& c : closings) {
+    SCOPED_TRACE(c.what);
+    closeAndWait();
+    menu->_customEvent_CallControls();
+    ASSERT_EQ(menu->_MenuMode, SetControls::PICK_OPTION);
+    s.step(c.stepsAfterOpening);
+    ASSERT_TRUE(menu->_MenuOpen);
+    c.byBack ? menu->_customEvent_CloseControls() : menu->_customEvent_CloseMenu();
+    bool tookInput = false;
+    for (int i = 0; i < fadeSteps + 5 && menu->_MenuOpen; ++i) {
+      s.step();
+      if (menu->_MenuOpen && !menu->_StoppedMenu) tookInput = true;
+    }
+    EXPECT_FALSE(tookInput) << "a closing menu is stopped until its teardown";
+    EXPECT_FALSE(menu->_MenuOpen) << "the closing tore the menu down";
+  }
+
+  struct Visibility {
+    const char* what;
+    std::vector<void (SetControls::*)()> events;  // a fade's half apart, the first on a shown menu
+    bool hidden;
+  };
+  const Visibility visibility[] = {
+      {"show during the hide's fade", {&SetControls::_customEvent_HideMenu, &SetControls::_customEvent_ShowMenu},
+       false},
+      {"hide during the show's fade", {&SetControls::_customEvent_ShowMenu, &SetControls::_customEvent_HideMenu},
+       true},
+      {"hide, show, hide",
+       {&SetControls::_customEvent_HideMenu, &SetControls::_customEvent_ShowMenu, &SetControls::_customEvent_HideMenu},
+       true},
+  };
+  for (const Visibility& v : visibility) {
+    SCOPED_TRACE(v.what);
+    closeAndWait();
+    menu->_Hide = false;
+    openAndWait();
+    for (auto event : v.events) {
+      (menu->*event)();
+      s.step(fadeSteps / 2);
+    }
+    s.step(fadeSteps + 5);
+    EXPECT_TRUE(menu->_MenuOpen);
+    EXPECT_EQ(menu->_Hide, v.hidden);
+    EXPECT_EQ(menu->_MenuOpacity, v.hidden ? 0 : 100);
+    if (!v.hidden) {
+      ASSERT_NE(menu->_MenuInstance, nullptr) << "the shown menu is drawn";
+      EXPECT_NE(menu->_MenuInstance->parent(), nullptr);
+      EXPECT_DOUBLE_EQ(menu->_MenuInstance->alpha(), 1.0);
+    }
+  }
+}
+
+// Escape bound to any row through the menu, by a player who has only the keyboard: the
+// control that had Escape (Esc: back in every menu, pause) takes the key the row gave up, as
+// two listed controls exchange keys, so that key leaves the controls menu, goes back from the
+// options to the title and pauses the game, now and after a save and a restart.
+TEST(ControlsMenu, EscapeBoundToAnyRowLeavesTheMenusAndThePauseAKey) {
+  constexpr int32_t kEscape = 27;
+  constexpr int32_t kPlayScene = 9;
+  struct Row {
+    const char* control;
+    int32_t shippedKey;
+  };
+  const Row rows[] = {{"Up", 38},    {"Down", 40}, {"Left", 37}, {"Right", 39},
+                      {"Shoot", 67}, {"Jump", 88}, {"Enter", 13}};
+  // The back key pauses the game in a play scene.
+  const auto pausesWith = [](Scenario& s, int32_t key) {
+    // The player comes with the scene, as the game's own scene changes bring it.
+    auto* player = dynamic_cast<kettrin::models::actor::ActorType*>(
+        kettrin::Data::get()->resources->get(scripts::game::actortype::PLAYER).get());
+    if (player == nullptr) return false;
+    s.engine().createActorInNextScene(player, 192, 200, 1);
+    Script::switchScene(kPlayScene);
+    if (!s.stepUntil([&] { return s.sceneID() == kPlayScene && !Script::isTransitioning(); }, 300)) return false;
+    s.step(30);
+    tapKey(s, key);
+    s.step();
+    return s.engine().isPaused();
+  };
+  for (int row = 0; row < 7; ++row) {
+    SCOPED_TRACE(rows[row].control);
+    forgetSavedGamepad();
+    std::optional<platform::ValueMap> saved;
+    {
+      Scenario s({.scene = 4});
+      startUp(s);
+      SetControls* menu = openMenu(s);
+      ASSERT_NE(menu, nullptr);
+      rebindRow(s, row, kEscape);
+      EXPECT_EQ(keysOf(rows[row].control), std::vector<int32_t>{kEscape});
+      EXPECT_EQ(firstKeyAt(s.attribute("KeyboardConfig"), static_cast<std::size_t>(row)), kEscape);
+      const std::vector<int32_t> back = keysOf("Esc");
+      ASSERT_EQ(back, std::vector<int32_t>{rows[row].shippedKey}) << "Esc takes the key the row gave up";
+
+      // Back from the list of controls to the options, then out of the menu to the options.
+      tapKey(s, back[0]);
+      EXPECT_EQ(menu->_MenuMode, SetControls::PICK_OPTION);
+      tapKey(s, back[0]);
+      ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200));
+      // Back from the options to the title.
+      tapKey(s, back[0]);
+      EXPECT_TRUE(s.stepUntil(
+          [&] { return s.sceneID() == scripts::game::scene::TITLE && !Script::isTransitioning(); }, 300));
+      EXPECT_TRUE(pausesWith(s, back[0]));
+      Script::saveGame(scripts::game::SAVE_NAME);
+      saved = s.saved();
+    }
+    ASSERT_TRUE(saved.has_value());
+    Scenario again({.scene = 4, .save = asStart(*saved)});
+    startUp(again);
+    EXPECT_EQ(keysOf(rows[row].control), std::vector<int32_t>{kEscape}) << "the remap holds after the restart";
+    ASSERT_EQ(keysOf("Esc"), std::vector<int32_t>{rows[row].shippedKey}) << "and so does the back key";
+    EXPECT_TRUE(pausesWith(again, rows[row].shippedKey));
+    again.step(30);
+
+    // The menu's Defaults gives every row its shipped key, and Esc its Escape.
+    SetControls* menu = openMenu(again);
+    ASSERT_NE(menu, nullptr);
+    menu->_customEvent_SetDefault();
+    for (const Row& r : rows) EXPECT_EQ(keysOf(r.control), std::vector<int32_t>{r.shippedKey}) << r.control;
+    EXPECT_EQ(keysOf("Esc"), std::vector<int32_t>{kEscape});
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/runtime/Log.h"
 #include "scripts/controls/FontbyName.h"
 #include "scripts/controls/ResizeSceneMenuWindow.h"
+#include "scripts/controls/SavedControls.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
 
@@ -339,6 +340,47 @@ TEST(SetControlsDrawing, RefusesWindowImageNamesThatLeaveTheDataFolder) {
   m->onDraw();
   EXPECT_EQ(log.count("Refused the menu window image name"), 1) << "logged once";
   EXPECT_GT(inkIn(m->_MenuImage, 0, 0, 48, 48), 0) << "a plain name is drawn";
+}
+
+// A control-configuration entry from a save: the control's name, "/" and its gamepad inputs
+// joined by "|", each the pad number, a comma and a blank, then a button number, "+axis " or
+// "-axis " and an axis number, or a hat direction.
+TEST(SavedControlEntries, TakeOnlyTheControlsOwnNameAndGamepadInputsAsTheInputSystemWritesThem) {
+  using scripts::controls::saved::unusablePads;
+  struct Case {
+    Value entry;
+    bool usable;
+  };
+  const Case cases[] = {
+      {Value("Up/0, up hat|0, -axis 1"), true},
+      {Value("Up/0, 3"), true},
+      {Value("Up/1, +axis 5|0, down hat|0, left hat|0, right hat"), true},
+      {Value("Up/0, 255"), true},
+      {Value("Up/"), true},  // a control without a gamepad input
+      {Value(""), false},
+      {Value("///"), false},
+      {Value("Up"), false},
+      {Value("Down/0, 3"), false},       // another control's name
+      {Value("Up /0, 3"), false},        // blanks stay part of the name
+      {Value("Up/0, 256"), false},       // no platform number is that large
+      {Value("Up/0, +axis 99999999"), false},
+      {Value("Up/0,3"), false},
+      {Value("Up/0, 3|"), false},
+      {Value("Up/0, 3/0, 4"), false},
+      {Value("Up/0, 03"), false},
+      {Value("Up/0, middle hat"), false},
+      {Value("Up/0, 3\n"), false},
+      {Value("Up/" + std::string(600, '1')), false},
+      {Value(5), false},
+      {Value(), false},
+      {Value::list({Value("Up/0, 3")}), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry.isText() ? c.entry.text().substr(0, 40) : c.entry.toString());
+    const std::string why = unusablePads(c.entry, "Up");
+    EXPECT_EQ(why.empty(), c.usable) << why;
+    EXPECT_LT(why.size(), 100u);
+  }
 }
 
 }  // namespace controls_parts_test

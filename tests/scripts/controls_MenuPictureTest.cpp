@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Key.h"
 #include "engine/behavior/Script.h"
 #include "platform/bitmap/BitmapData.h"
@@ -139,4 +140,40 @@ TEST(ControlsMenuPicture, ThePicturesReadAndWriteByName) {
   menu->setField("_ScrollbarBackgroundImage", platform::Value("not a picture"));
   EXPECT_EQ(menu->_ScrollbarBackgroundImage, nullptr);
   EXPECT_TRUE(menu->getField("_ScrollbarBackgroundImage").isNull());
+}
+
+// The window's picture is resized once an opening, whatever the repaints: the resize behaviour
+// makes a new picture only for an entry whose size changed, and for the next opening.
+TEST(ControlsMenuPicture, TheWindowIsResizedOnceAnOpeningAndWhenItsSizeChanges) {
+  Scenario s({.scene = 4});
+  s.step(60);
+  SetControls* menu = openMenu(s, /*fadedIn=*/true);
+  ASSERT_NE(menu, nullptr);
+  menu->_SwitchScenetoClose = false;
+  s.step(2);
+  auto* resize = s.sceneScript("Resize Scene Menu Window");
+  ASSERT_NE(resize, nullptr);
+  const auto lastResized = [&] { return platform::ValueConvert<Script::Picture>::from(resize->getField("_ReturnImage")); };
+  const Script::Picture first = lastResized();
+  ASSERT_NE(first, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    s.tap("Right");
+    s.step(2);
+  }
+  EXPECT_EQ(lastResized(), first) << "repaints draw the picture already resized";
+
+  // A window of another size: resized again, to that size.
+  ASSERT_TRUE(menu->_MenuWindows && !menu->_MenuWindows->empty());
+  menu->_MenuWindows = platform::Value::list({"24,24,Image Resize,menu-window.png,400,200"}).list();
+  s.step(2);
+  const Script::Picture smaller = lastResized();
+  ASSERT_NE(smaller, first);
+  EXPECT_EQ(smaller->width(), static_cast<int>(400 * kettrin::Engine::SCALE));
+
+  // The next opening resizes anew.
+  menu->_customEvent_CloseMenu();
+  ASSERT_TRUE(s.stepUntil([&] { return !menu->_MenuOpen; }, 100));
+  menu->_customEvent_CallControls();
+  s.step(2);
+  EXPECT_NE(lastResized(), smaller);
 }

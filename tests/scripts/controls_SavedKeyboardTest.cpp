@@ -9,7 +9,10 @@
 
 #include "engine/Input.h"
 #include "engine/behavior/Script.h"
+#include "platform/LocalStore.h"
+#include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
+#include "ControlsMenuScenario.h"
 
 using kettrin::Input;
 using kettrin::behavior::Script;
@@ -129,6 +132,77 @@ TEST(SavedKeyboard, EntriesPastTheControlsAndAConfigurationThatIsNoListAreIgnore
   EXPECT_NE(errors[0].find("Save \"mySave\": its KeyboardConfig is no list; every control keeps its key"),
             std::string::npos)
       << errors[0];
+}
+
+// A junk control configuration in the save: each bad entry is logged once, naming the save and
+// the control, and stands for the control's gamepad inputs as they are bound; the menu then
+// shows every control's own gamepad label, and its Load binds each key to its own control.
+TEST(SavedControlConfig, BadEntriesAreSkippedByControlAndTheMenusLoadKeepsEveryKeyOnItsControl) {
+  // The labels of the shipped configuration's first gamepad inputs: D-pad, B, A, Start.
+  const std::vector<std::string> shippedLabels = {"D-pad Up", "D-pad Down", "D-pad Left", "D-pad Right",
+                                                  "B",        "A",          "Start"};
+  struct Config {
+    const char* what;
+    Value config;
+    std::vector<std::string> badControls;  // a line each, in order
+    bool pastTheEnd;                       // and one line for the entries past the last control
+  };
+  const std::string longEntry = "Left/" + std::string(100000, '7');
+  const Config configs[] = {
+      {"junk in every entry",
+       codes({Value(""), Value("///"), Value(longEntry), Value(5), Value("Fire/0, 2"), Value("Jump/0, +axis 99999999"),
+              Value(std::string("Enter/0, 9\x07\x1b"))}),
+       {"Up", "Down", "Left", "Right", "Shoot", "Jump", "Enter"},
+       false},
+      {"another control's entry first, and two entries more",
+       codes({Value("Left/0, left hat"), Value("Down/0, down hat|0, +axis 1"), Value("Left/0, left hat"),
+              Value("Right/0, right hat"), Value("Shoot/0, 2"), Value("Jump/0, 1"), Value("Enter/0, 9"),
+              Value("Up/0, up hat"), Value("Up/0, 3")}),
+       {"Up"},
+       true},
+  };
+  for (const Config& c : configs) {
+    SCOPED_TRACE(c.what);
+    platform::LocalStore::open("_jc-GamepadFile").data() = platform::ValueMap();
+    Scenario s({.scene = 4, .save = std::vector<std::pair<std::string, Value>>{{"ControlConfig", c.config}}});
+    startUp(s);
+    scripts::controls::SetControls* menu = controls_menu_scenario::openMenu(s);
+    ASSERT_NE(menu, nullptr);
+
+    std::vector<std::string> errors;
+    for (const std::string& line : saveErrors(s)) {
+      if (line.find("ControlConfig") != std::string::npos) errors.push_back(line);
+    }
+    ASSERT_EQ(errors.size(), c.badControls.size() + (c.pastTheEnd ? 1 : 0));
+    for (std::size_t i = 0; i < c.badControls.size(); ++i) {
+      EXPECT_NE(errors[i].find("Save \"mySave\": the ControlConfig entry of " + c.badControls[i] + " "),
+                std::string::npos)
+          << errors[i];
+      EXPECT_LT(errors[i].size(), 200u) << "the line does not repeat the junk";
+    }
+    if (c.pastTheEnd) {
+      EXPECT_NE(errors.back().find("2 entries past the last control"), std::string::npos);
+    }
+    EXPECT_FALSE(s.logged("No control named"));
+
+    ASSERT_NE(menu->_GamepadValues, nullptr);
+    ASSERT_EQ(menu->_GamepadValues->size(), kControls.size());
+    for (std::size_t i = 0; i < kControls.size(); ++i) {
+      EXPECT_EQ((*menu->_GamepadValues)[i].text(), shippedLabels[i]) << kControls[i].name;
+    }
+
+    // Load: from Set Control, right three times to Load, then Enter.
+    for (int i = 0; i < 3; ++i) s.tap("Right");
+    s.tap("Enter");
+    std::vector<int32_t> keys;
+    for (const Control& k : kControls) keys.push_back(k.key);
+    expectEveryControlAnswers(s, keys);
+    EXPECT_FALSE(s.logged("No control named"));
+    // Opening the menu again finds nothing more to report.
+    const std::size_t before = s.errors().size();
+    menu->_customEvent_LoadControls();
+    EXPECT_EQ(s.errors().size(), before);
+  }
 }
 
 }  // namespace saved_keyboard_test
