@@ -145,7 +145,7 @@ class RandomPlayer {
     // A door or statue on the way: often stop and hold Down there.
     if (atDoorOrStatue() && chance(0.02)) left_ = 0;
     // Now and then a pause on the way, the direction still held.
-    if (tapLeft_ < 0 && chance(0.003)) tapSoon("Esc", 0);
+    if (tapLeft_ < 0 && chance(0.01)) tapSoon("Esc", 0);
   }
 
   // A key tapped over the keys held: pressed `after` steps from now, let go a few steps later.
@@ -165,8 +165,14 @@ class RandomPlayer {
       tapLeft_ = pick(2, 8);
     } else if (--tapLeft_ <= 0) {
       driver_.release(tap_);
-      tap_.clear();
       tapLeft_ = -1;
+      // Once more soon after, as a player who is not sure the first press was taken.
+      if (again_ > 0) {
+        --again_;
+        tapAfter_ = pick(2, 12);
+      } else {
+        tap_.clear();
+      }
     }
   }
 
@@ -176,6 +182,7 @@ class RandomPlayer {
     if (!tap_.empty() && tapLeft_ >= 0) driver_.release(tap_);
     tap_.clear();
     tapLeft_ = -1;
+    again_ = 0;
     if (jumping_ > 0) driver_.release("Jump");
     jumping_ = 0;
     walking_ = false;
@@ -192,6 +199,7 @@ class RandomPlayer {
       // The pause left with a direction held, as a player who walks on at once.
       hold(chance(0.7) ? "Right" : "Left", 40, 200);
       tapSoon("Esc", pick(0, 30));
+      again_ = chance(0.5) ? 1 : 0;
       return;
     }
     if (inMenu()) {
@@ -246,6 +254,7 @@ class RandomPlayer {
   std::string tap_;
   int tapAfter_ = 0;
   int tapLeft_ = -1;
+  int again_ = 0;
   std::function<void(const std::string&)> onPress_;
 };
 
@@ -285,6 +294,7 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
   std::map<int32_t, int> entered;
   std::size_t settled = 0, peak = 0;
   int switches = 0;
+  int pauses = 0;
   {
     // The player comes back to a game saved at a statue of the seed's choice.
     const int statue = static_cast<int>(seed % 6) + 1;
@@ -295,12 +305,16 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
     int64_t i = 0;
     RandomPlayer player(driver, seed, [&watch, &i](const std::string& control) { watch.pressed(control, i); });
     int32_t scene = -1;
+    bool wasPaused = false;
     for (; i < steps; ++i) {
       player.step(watch.wantsQuiet());
       ASSERT_NE(Engine::engine, nullptr) << "the engine is gone at step " << i;
       ASSERT_FALSE(ApplicationMain::app->exiting()) << "the program ended at step " << i;
       watch.observe(i);
       ASSERT_EQ(watch.fault(), "") << "seed " << seed;
+      const bool paused = !RoutePlayer::live(687).empty();
+      if (paused && !wasPaused) ++pauses;
+      wasPaused = paused;
       const int32_t now = Engine::engine->scene != nullptr ? Engine::engine->scene->ID : -1;
       if (now != scene) {
         if (trace) std::printf("step %lld: scene %d, heap %.2f MB\n", static_cast<long long>(i), now, heapInUse() / 1048576.0);
@@ -318,7 +332,7 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
   for (const auto& [id, times] : entered) visited += " " + std::to_string(id) + "x" + std::to_string(times);
   std::printf("soak: %lld steps, seed %llu, %d scene changes, scenes entered:%s\n", static_cast<long long>(steps),
               static_cast<unsigned long long>(seed), switches, visited.c_str());
-  std::printf("soak: %d links opened (noted, not opened)\n", linksOpened);
+  std::printf("soak: %d links opened (noted, not opened), %d pauses\n", linksOpened, pauses);
   std::printf("soak: heap in use after the first %lld steps %.1f MB, highest later %.1f MB\n",
               static_cast<long long>(std::min(kSettle, steps / 2)), settled / 1048576.0, peak / 1048576.0);
   // The run went through the start-up, the title and play: more than the start-up's scenes.
