@@ -10,6 +10,7 @@
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
 #include "scripts/level/LevelKit.h"
+#include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::level {
 
@@ -70,6 +71,7 @@ class SaveStatue : public kettrin::behavior::ActorScript {
         [this](kettrin::behavior::TimedTask&) {
           // The save store answers at once, written or failed, so the player always comes
           // back; a failed save is logged by the store and changes nothing here.
+          scenes::flow::runSaved();
           saveGame(game::SAVE_NAME, [this](bool) { resume(); });
         },
         actor);

@@ -3,7 +3,8 @@
 // once for the actor a hit leaves when it took the last heart, the game over runs: the
 // clock stops, the music stops, the HUD goes, a card shows, the save is reloaded with the
 // achievements earned since, the run is marked dead, the hearts refill and the game
-// restarts at the last save statue.
+// restarts at the last save statue. A new game or a time trial that has not been saved yet
+// is started again from its own start values instead: the save on disk is an older game.
 //
 // The game-over chain runs as scene tasks on state of its own, so recycling the dying actor
 // cannot stop the restart once it has begun.
@@ -21,6 +22,7 @@
 #include "scripts/GameState.h"
 #include "scripts/level/LevelKit.h"
 #include "scripts/player/PlayerKit.h"
+#include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::player {
 
@@ -90,7 +92,7 @@ struct GameOver {
   bool countAlways = false;
 };
 
-inline void restart(const GameOver& g) {
+inline void restart(const GameOver& g, bool runStart) {
   using kettrin::behavior::Script;
   const platform::ListPtr loaded = listAttribute(game::attr::ACHIEVEMENTS_LIST);
   if (loaded) {
@@ -110,7 +112,8 @@ inline void restart(const GameOver& g) {
                              platform::Value(level::kit::numberAttribute(game::attr::DEATH_COUNTER) + 1));
     Script::setGameAttribute(game::attr::TIME_COUNTER, platform::Value(g.currentTime));
   }
-  const Restart r = restartFor(Script::getGameAttribute(game::attr::SAVING_STATUE_NUMBER));
+  const Restart r = runStart ? Restart{game::scene::FIRST_LEVEL, game::NEW_GAME_X, game::NEW_GAME_Y}
+                             : restartFor(Script::getGameAttribute(game::attr::SAVING_STATUE_NUMBER));
   level::kit::queueForNextScene(game::actortype::PLAYER, r.x, r.y, game::PLAYER_LAYER_ID);
   Script::loopSoundOnChannel(Script::getSound(game::sound::LEVEL_MUSIC), game::channel::MUSIC);
   Script::setPositionForChannel(game::channel::MUSIC, 0);
@@ -126,9 +129,13 @@ inline void scheduleCardAndReload(std::shared_ptr<GameOver> g) {
   Script::runLater(kCardDelay, [g](TimedTask&) {
     level::kit::createOfType(game::actortype::TITLE_CARD, 0, 0, Script::FRONT);
     Script::runLater(kReloadDelay, [g](TimedTask&) {
+      if (scenes::flow::restoreRunStart()) {
+        restart(*g, true);
+        return;
+      }
       Script::loadGame(game::SAVE_NAME, [g](bool loaded) {
         if (!loaded) KLOG("Game over: the save could not be reloaded; the game restarts from the current state");
-        restart(*g);
+        restart(*g, false);
       });
     });
   });

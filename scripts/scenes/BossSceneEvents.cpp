@@ -113,6 +113,7 @@ void leave() {
     });
     return;
   }
+  flow::runSaved();
   Script::saveGame(game::SAVE_NAME, [](bool) {
     flow::switchTo(game::scene::CREDITS, nullptr, Script::createCrossfadeTransition(1));
   });

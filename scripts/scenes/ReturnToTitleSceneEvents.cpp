@@ -17,6 +17,8 @@ class ReturnToTitleSceneEvents : public kettrin::behavior::SceneScript {
 
   void init() override {
     unpause();
+    // The run ends here; play goes on from the save that is reloaded.
+    flow::runSaved();
     pauseSoundOnChannel(scripts::game::channel::MUSIC);
     runLater(1000, [](kettrin::behavior::TimedTask&) {
       loadGame(scripts::game::SAVE_NAME, [](bool) {

@@ -1,11 +1,13 @@
 #include "scripts/scenes/SceneFlow.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/models/Actor.h"
+#include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
@@ -52,11 +54,74 @@ void queueMusicStarter() {
 
 void queuePlayer(double x, double y) { queue(game::actortype::PLAYER, x, y, game::PLAYER_LAYER_ID); }
 
-// The common end of a new game and a time trial: the save written from the reset values,
-// the music paused, the player and the music starter queued around a 1 s fade into the
-// first level.
+// The start values of a new game or a time trial that has not been saved yet, for its game
+// over: the disk still holds the older game, which only a save statue (or a menu that
+// saves) replaces. They belong to one game model, so a later engine never sees them.
+struct RunStart {
+  std::weak_ptr<platform::ValueMap> model;
+  platform::ValueMap values;
+};
+RunStart& runStart() {
+  static RunStart start;
+  return start;
+}
+
+const platform::MapPtr* gameModelAttributes() {
+  kettrin::models::GameModel* model = kettrin::models::GameModel::get();
+  return model != nullptr && model->gameAttributes ? &model->gameAttributes : nullptr;
+}
+
+// A copy of a value that shares no list or map with it, into `out`; false for a value that
+// holds an engine object or a function, which a save leaves out too.
+bool dataCopy(const Value& v, Value& out, int depth = 0) {
+  constexpr int kMaxDepth = 64;
+  if (depth > kMaxDepth) return false;
+  switch (v.kind()) {
+    case Value::Kind::Object:
+    case Value::Kind::Function:
+      return false;
+    case Value::Kind::List: {
+      out = Value::newList();
+      for (const Value& item : *v.list()) {
+        Value c;
+        if (!dataCopy(item, c, depth + 1)) return false;
+        out.list()->push_back(c);
+      }
+      return true;
+    }
+    case Value::Kind::Map: {
+      out = Value::newMap();
+      for (const auto& [key, item] : *v.map()) {
+        Value c;
+        if (!dataCopy(item, c, depth + 1)) return false;
+        out.map()->set(key, c);
+      }
+      return true;
+    }
+    default:
+      out = v;
+      return true;
+  }
+}
+
+void keepRunStart() {
+  RunStart& start = runStart();
+  start.values = platform::ValueMap();
+  start.model.reset();
+  const platform::MapPtr* model = gameModelAttributes();
+  if (Script::engine == nullptr || model == nullptr) return;
+  for (const auto& [name, value] : Script::engine->gameAttributes) {
+    Value c;
+    if (dataCopy(value, c)) start.values.set(name, c);
+  }
+  start.model = *model;
+}
+
+// The common end of a new game and a time trial: the music paused, the player and the music
+// starter queued around a 1 s fade into the first level. Nothing is saved: the run's start
+// values are kept for its game over until a save statue saves the run.
 void enterFirstLevel() {
-  Script::saveGame(game::SAVE_NAME);
+  keepRunStart();
   Script::pauseSoundOnChannel(game::channel::MUSIC);
   queuePlayer(game::NEW_GAME_X, game::NEW_GAME_Y);
   switchTo(game::scene::FIRST_LEVEL, standardFadeOut(1), standardFadeIn(1));
@@ -123,12 +188,34 @@ void emptyItemsList() {
   if (items.isList()) items.list()->clear();
 }
 
+bool unsavedRun() {
+  const RunStart& start = runStart();
+  const platform::MapPtr* model = gameModelAttributes();
+  return model != nullptr && !start.model.expired() && start.model.lock() == *model;
+}
+
+void runSaved() {
+  runStart().values = platform::ValueMap();
+  runStart().model.reset();
+}
+
+bool restoreRunStart() {
+  if (!unsavedRun() || Script::engine == nullptr) return false;
+  for (const auto& [name, value] : runStart().values) {
+    Value c;
+    if (dataCopy(value, c)) Script::setGameAttribute(name, c);
+  }
+  return true;
+}
+
 void continueOrNewGame() {
   const int32_t statue = savedStatue();
   if (statue == 0) {
     newGame();
     return;
   }
+  // A continued game is the saved one: its game over reloads the save.
+  runSaved();
   const ContinueRow& row = kContinueRows[statue - 1];
   // Nothing is queued for a scene that will not come.
   if (!sceneExists(row.scene)) return;

@@ -45,10 +45,21 @@ void emptyItemsList();
 // Row 0 of the title menu: continues at the saved statue's scene and point, or starts a new
 // game when there is no save.
 void continueOrNewGame();
-// A new game: the run's counters and items set back, the save written from them, the player
-// queued at the start of the first level and a fade into it.
+// A new game: the run's counters and items set back, the player queued at the start of the
+// first level and a fade into it. The save on disk is left as it is.
 void newGame();
 // A time-trial run: the same as a new game from statue 0, with "Time Trial Mode On" true.
 void startTimeTrial();
+
+// A new game or a time trial keeps its start values until the run is saved: its game over
+// then starts it again from them instead of reloading the older game on disk.
+// Whether the current run is such a run, not saved since it started.
+bool unsavedRun();
+// The run's progress is on disk now (a save statue, the boss scene), or play goes on from the
+// save (Continue, the way back to the title): a game over reloads the save again.
+void runSaved();
+// Puts the unsaved run's start values back into the game attributes, as a reload of a save
+// made at its start would; false, changing nothing, when the run has been saved.
+bool restoreRunStart();
 
 }  // namespace scripts::scenes::flow

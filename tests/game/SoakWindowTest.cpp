@@ -1,9 +1,11 @@
 // The program under random input for a long run: a player who walks, jumps, throws, holds
-// Down in doors and at statues, pauses, quits and picks menu rows at random, so that the run
-// goes from scene to scene through the game's own doors and menus. The program must stay
-// alive, every play scene must have its player back in play soon after a respawn, a game over
-// or any entry and must not be entered again and again by itself (the player holds still when
-// the watch asks for quiet), and the memory in use after the first 10,000 steps must not grow
+// Down in doors and at statues, pauses (also while walking on, a direction held) and resumes
+// (also with a direction held), quits and picks menu rows at random, so that the run goes from
+// scene to scene through the game's own doors and menus. The program must stay alive, every
+// play scene must have its player back in play soon after a respawn, a game over or any entry
+// and must not be entered again and again by itself (the player holds still when the watch
+// asks for quiet), the pause overlay must be gone soon after its close key and must not come
+// back within its cool-down, and the memory in use after the first 10,000 steps must not grow
 // by more than a small bound. SOAK_STEPS sets the length (tools/soak.sh runs the long form), SOAK_SEED the input.
 #include <gtest/gtest.h>
 
@@ -12,8 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
+#include <utility>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,7 +70,9 @@ int64_t envNumber(const char* name, int64_t fallback) {
 // and then stands. In a menu or the pause overlay it moves the finger, confirms, goes back.
 class RandomPlayer {
  public:
-  RandomPlayer(ProgramDriver& driver, uint64_t seed) : driver_(driver), random_(seed) {}
+  // `onPress` hears every control the player presses, before the step it is pressed for.
+  RandomPlayer(ProgramDriver& driver, uint64_t seed, std::function<void(const std::string&)> onPress)
+      : driver_(driver), random_(seed), onPress_(std::move(onPress)) {}
 
   // One step; while `quiet`, with every control let go and no new input.
   void step(bool quiet) {
@@ -80,6 +86,7 @@ class RandomPlayer {
     quiet_ = false;
     if (left_ <= 0) next();
     if (walking_) walk();
+    tapOnTop();
     driver_.step();
     --left_;
   }
@@ -89,6 +96,11 @@ class RandomPlayer {
 
   bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random_) < p; }
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+  void press(const std::string& control) {
+    driver_.press(control);
+    if (onPress_) onPress_(control);
+  }
 
   static std::vector<Actor*> live(int32_t typeID) { return RoutePlayer::live(typeID); }
   static bool overlaps(Actor* a, Actor* b) {
@@ -126,29 +138,70 @@ class RandomPlayer {
     stuck_ = std::abs(x - lastX_) < 0.5 ? stuck_ + 1 : 0;
     lastX_ = x;
     if (stuck_ > 20 || chance(0.015)) {
-      driver_.press("Jump");
+      press("Jump");
       jumping_ = pick(10, 55);
       stuck_ = 0;
     }
     // A door or statue on the way: often stop and hold Down there.
     if (atDoorOrStatue() && chance(0.02)) left_ = 0;
+    // Now and then a pause on the way, the direction still held.
+    if (tapLeft_ < 0 && chance(0.01)) tapSoon("Esc", 0);
+  }
+
+  // A key tapped over the keys held: pressed `after` steps from now, let go a few steps later.
+  void tapSoon(const char* control, int after) {
+    tap_ = control;
+    tapAfter_ = after;
+    tapLeft_ = -1;
+  }
+  void tapOnTop() {
+    if (tap_.empty()) return;
+    if (tapAfter_ > 0) {
+      --tapAfter_;
+      return;
+    }
+    if (tapLeft_ < 0) {
+      press(tap_);
+      tapLeft_ = pick(2, 8);
+    } else if (--tapLeft_ <= 0) {
+      driver_.release(tap_);
+      tapLeft_ = -1;
+      // Once more soon after, as a player who is not sure the first press was taken.
+      if (again_ > 0) {
+        --again_;
+        tapAfter_ = pick(2, 12);
+      } else {
+        tap_.clear();
+      }
+    }
   }
 
   void letGo() {
     for (const std::string& c : held_) driver_.release(c);
     held_.clear();
+    if (!tap_.empty() && tapLeft_ >= 0) driver_.release(tap_);
+    tap_.clear();
+    tapLeft_ = -1;
+    again_ = 0;
     if (jumping_ > 0) driver_.release("Jump");
     jumping_ = 0;
     walking_ = false;
   }
   void hold(const std::string& control, int lo, int hi) {
-    driver_.press(control);
+    press(control);
     held_.push_back(control);
     left_ = pick(lo, hi);
   }
 
   void next() {
     letGo();
+    if (!live(kPauseController).empty() && chance(0.25)) {
+      // The pause left with a direction held, as a player who walks on at once.
+      hold(chance(0.7) ? "Right" : "Left", 40, 200);
+      tapSoon("Esc", pick(0, 30));
+      again_ = chance(0.5) ? 1 : 0;
+      return;
+    }
     if (inMenu()) {
       static const char* const kMenu[] = {"Up", "Down", "Left", "Right", "Up", "Down", "Enter", "Jump", "Esc"};
       if (chance(0.85)) {
@@ -198,6 +251,11 @@ class RandomPlayer {
   double lastX_ = 0;
   bool walking_ = false;
   bool quiet_ = false;
+  std::string tap_;
+  int tapAfter_ = 0;
+  int tapLeft_ = -1;
+  int again_ = 0;
+  std::function<void(const std::string&)> onPress_;
 };
 
 // A save as a player leaves it who has come to a statue with the items of the path so far
@@ -236,21 +294,27 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
   std::map<int32_t, int> entered;
   std::size_t settled = 0, peak = 0;
   int switches = 0;
+  int pauses = 0;
   {
     // The player comes back to a game saved at a statue of the seed's choice.
     const int statue = static_cast<int>(seed % 6) + 1;
     // SOAK_DRAW_EVERY=<n> draws every n-th frame (a large n soaks the game without drawing it).
     const int drawEvery = static_cast<int>(envNumber("SOAK_DRAW_EVERY", 8));
     ProgramDriver driver({.pictures = {}, .drawEvery = drawEvery, .dataHome = root / "data", .save = saveAtStatue(statue)});
-    RandomPlayer player(driver, seed);
     PlayWatch watch;
+    int64_t i = 0;
+    RandomPlayer player(driver, seed, [&watch, &i](const std::string& control) { watch.pressed(control, i); });
     int32_t scene = -1;
-    for (int64_t i = 0; i < steps; ++i) {
+    bool wasPaused = false;
+    for (; i < steps; ++i) {
       player.step(watch.wantsQuiet());
       ASSERT_NE(Engine::engine, nullptr) << "the engine is gone at step " << i;
       ASSERT_FALSE(ApplicationMain::app->exiting()) << "the program ended at step " << i;
       watch.observe(i);
       ASSERT_EQ(watch.fault(), "") << "seed " << seed;
+      const bool paused = !RoutePlayer::live(687).empty();
+      if (paused && !wasPaused) ++pauses;
+      wasPaused = paused;
       const int32_t now = Engine::engine->scene != nullptr ? Engine::engine->scene->ID : -1;
       if (now != scene) {
         if (trace) std::printf("step %lld: scene %d, heap %.2f MB\n", static_cast<long long>(i), now, heapInUse() / 1048576.0);
@@ -268,7 +332,7 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
   for (const auto& [id, times] : entered) visited += " " + std::to_string(id) + "x" + std::to_string(times);
   std::printf("soak: %lld steps, seed %llu, %d scene changes, scenes entered:%s\n", static_cast<long long>(steps),
               static_cast<unsigned long long>(seed), switches, visited.c_str());
-  std::printf("soak: %d links opened (noted, not opened)\n", linksOpened);
+  std::printf("soak: %d links opened (noted, not opened), %d pauses\n", linksOpened, pauses);
   std::printf("soak: heap in use after the first %lld steps %.1f MB, highest later %.1f MB\n",
               static_cast<long long>(std::min(kSettle, steps / 2)), settled / 1048576.0, peak / 1048576.0);
   // The run went through the start-up, the title and play: more than the start-up's scenes.

@@ -1,12 +1,18 @@
 // The watch of the soak over a play scene that has lost its player: a respawn point left in
 // the first room's pit reloads the room for good with the player below the level, and one
 // left over the lava of scene 14 reloads it again and again with the player briefly in play;
-// a player standing in a room for a long time is no fault.
+// a player standing in a room for a long time is no fault. Its watch over the pause overlay:
+// one closed by Esc is no fault; one that stays open after Esc, one built again at once and
+// one that opens again within its cool-down are.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "engine/Engine.h"
+#include "engine/behavior/Behavior.h"
 #include "engine/behavior/Script.h"
+#include "engine/models/Actor.h"
 #include "support/scenario/Scenario.h"
 #include "tests/support/playthrough/PlayWatch.h"
 
@@ -81,6 +87,85 @@ TEST(PlayWatch, APlayerStandingInARoomIsNoFault) {
   const WatchRun run = watchIdle(s, 2500);
   EXPECT_EQ(run.fault, "");
   EXPECT_FALSE(run.quietAsked);
+}
+
+// The pause in a level: the overlay opened by Esc with Right held, and Esc pressed on it once
+// it takes keys, the watch told of both presses. `beforeEsc` runs right before that press and
+// `afterEsc` after each step from it on, before the watch looks (stand-ins for a faulty
+// overlay); the watch's fault, if any, within 120 steps.
+std::string watchPauseAndEsc(const std::function<void(Scenario&)>& beforeEsc = nullptr,
+                             const std::function<void(Scenario&)>& afterEsc = nullptr) {
+  Scenario s({.scene = 9, .player = {{192, 200}}});
+  PlayWatch watch;
+  auto stepWatched = [&](const std::function<void(Scenario&)>& after) {
+    s.step();
+    if (after) after(s);
+    watch.observe(s.steps());
+  };
+  for (int i = 0; i < 20; ++i) stepWatched(nullptr);
+  s.press("Right");
+  watch.pressed("Right", s.steps());
+  watch.pressed("Esc", s.steps());
+  s.press("Esc");
+  stepWatched(nullptr);
+  s.release("Esc");
+  for (int i = 0; i < 30; ++i) stepWatched(nullptr);
+  if (s.actor(687) == nullptr || !s.engine().isPaused()) return "(the pause did not open)";
+  if (beforeEsc) beforeEsc(s);
+  watch.pressed("Esc", s.steps());
+  s.press("Esc");
+  stepWatched(afterEsc);
+  s.release("Esc");
+  for (int i = 0; i < 120 && watch.fault().empty(); ++i) stepWatched(afterEsc);
+  return watch.fault();
+}
+
+// The overlay made anew and the engine paused, as a pause request does.
+void openOverlay(Scenario& s) {
+  s.create(687, 0, 0);
+  s.engine().pause();
+}
+
+TEST(PlayWatch, ThePauseOverlayClosedByEscIsNoFault) { EXPECT_EQ(watchPauseAndEsc(), ""); }
+
+TEST(PlayWatch, APauseOverlayThatEscDoesNotCloseIsAFault) {
+  struct Case {
+    const char* what;
+    std::function<void(Scenario&)> beforeEsc, afterEsc;
+    const char* fault;
+  };
+  bool reopened = false;
+  int closedFor = 0;
+  const Case cases[] = {
+      {"Esc taken by nothing",
+       [](Scenario& s) {
+         for (kettrin::models::Actor* a : s.actors(687))
+           if (auto* script = s.script(a, "ActorEvents_687")) script->wrapper->enabled = false;
+       },
+       nullptr, "the pause overlay is still open 41 steps after Esc was pressed on it"},
+      {"built again in the step it closed", nullptr,
+       [&reopened](Scenario& s) {
+         if (!reopened && s.actor(687) == nullptr) {
+           reopened = true;
+           openOverlay(s);
+         }
+       },
+       "the pause overlay was built again after Esc was pressed on it"},
+      {"opened again 5 steps after it closed", nullptr,
+       [&closedFor](Scenario& s) {
+         if (closedFor >= 0 && s.actor(687) == nullptr && ++closedFor == 5) {
+           closedFor = -1;
+           openOverlay(s);
+         }
+       },
+       "steps after it closed, within its cool-down"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string fault = watchPauseAndEsc(c.beforeEsc, c.afterEsc);
+    EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    EXPECT_EQ(fault.rfind("scene 9: ", 0), 0u) << fault;
+  }
 }
 
 }  // namespace

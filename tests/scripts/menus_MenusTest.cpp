@@ -134,11 +134,7 @@ TEST(TimeTrialMenu, RightThenEnterStartsATimeTrialRunInTheFirstLevel) {
   EXPECT_EQ(s.attribute(game::attr::DEATH_COUNTER), Value(0));
   EXPECT_EQ(s.attribute(game::attr::ITEMS_LIST).list(), items.list());
   EXPECT_TRUE(items.list()->empty());
-  const std::optional<platform::ValueMap> saved = s.saved();
-  ASSERT_TRUE(saved);
-  const Value* savedMode = saved->find(game::attr::TIME_TRIAL_MODE_ON);
-  ASSERT_NE(savedMode, nullptr);
-  EXPECT_EQ(*savedMode, Value(true)) << "the save is the run's start";
+  EXPECT_FALSE(s.saved()) << "starting a run writes no save";
   std::vector<int32_t> queued;
   for (const auto& d : s.engine().actorsToCreateInNextScene) queued.push_back(d->type->ID);
   EXPECT_EQ(queued, (std::vector<int32_t>{game::actortype::PLAYER, game::actortype::MUSIC_STARTER}));

@@ -14,6 +14,7 @@
 #include "scripts/GameState.h"
 #include "support/scenario/Scenario.h"
 
+using kettrin::behavior::Script;
 using kettrin::models::Actor;
 using kettrin::testing::Scenario;
 using platform::Value;
@@ -200,6 +201,43 @@ TEST(PauseOverlay, EscDownThreeTimesAndEnterQuitsAtEveryPauseWhereverItIsOpened)
     s.step(c.gap - 1);
     s.tap("Enter");  // the 200 ms lock holds only for Resume
     EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 60));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The cool-down after a resume covers the player actor that plays, whatever its life: a hurt
+// player back on its feet, a statue's, a chest's or a door's fresh player comes as a new
+// player actor, and the key that closed the pause must not open it again on that one.
+TEST(PauseOverlay, APressInTheCooldownOpensNothingEvenOnAPlayerMadeAgainThen) {
+  for (const char* key : {"Esc", "Enter"}) {
+    SCOPED_TRACE(std::string("pressed again: ") + key);
+    Scenario s = pauseInLevel();
+    s.step(20);
+    s.press("Right");  // walking on through the pause, as a player does
+    s.tap("Esc");
+    ASSERT_TRUE(s.engine().isPaused());
+    s.step(25);
+    s.tap("Esc");
+    ASSERT_TRUE(s.stepUntil([&] { return !s.engine().isPaused(); }, 20)) << "Esc resumes";
+    const int resumed = s.steps();
+    // The player is made again where it stands.
+    Actor* old = s.actor(game::actortype::PLAYER);
+    ASSERT_NE(old, nullptr);
+    const double x = old->getX(), y = old->getY();
+    Script::recycleActor(old);
+    ASSERT_NE(s.create(game::actortype::PLAYER, x, y - 1, Script::MIDDLE), nullptr);
+    s.step();
+    s.tap(key);
+    EXPECT_FALSE(s.engine().isPaused()) << "within 200 ms of the resume";
+    EXPECT_EQ(pauseLiveCount(s, game::actortype::PAUSE_CONTROLLER), 0u);
+    s.step(resumed + 21 - s.steps());
+    s.tap(key);
+    EXPECT_TRUE(s.engine().isPaused()) << "after the cool-down a press pauses again";
+    EXPECT_EQ(pauseLiveCount(s, game::actortype::PAUSE_CONTROLLER), 1u);
+    s.release("Right");
   }
 }
 

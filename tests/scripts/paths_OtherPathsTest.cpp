@@ -225,7 +225,7 @@ TEST(DeathPath, WithNoHeartsLeftTheGameOverReloadsTheSaveAndRestartsAtItsStatue)
       {"saved at statue 3", Attributes{{game::attr::SAVING_STATUE_NUMBER, Value(3)},
                                        {game::attr::ITEMS_LIST, textList({game::item::KEY1})}},
        15, 720, 192},
-      // A new game saves the run it starts: no statue yet.
+      // A save with no statue in it, as the erase menu writes it.
       {"no statue saved", Attributes{{game::attr::SAVING_STATUE_NUMBER, Value(0)},
                                      {game::attr::ITEMS_LIST, textList({game::item::KEY1})}},
        game::scene::FIRST_LEVEL, game::NEW_GAME_X, game::NEW_GAME_Y},

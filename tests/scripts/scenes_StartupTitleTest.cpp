@@ -235,7 +235,7 @@ TEST(TitleMenu, ContinueStartsAtTheSavedStatuesSceneAndPoint) {
   }
 }
 
-TEST(TitleMenu, NewGameSetsTheRunBackSavesItAndFallsIntoTheFirstLevel) {
+TEST(TitleMenu, NewGameSetsTheRunBackKeepsTheSaveAndFallsIntoTheFirstLevel) {
   for (const Value& statue : {Value(), Value(0), Value(7), Value(2.5), Value("x")}) {
     SCOPED_TRACE(statue.toString());
     const auto items = Value::list({Value(game::item::KEY1), Value(game::item::DEAD)});
@@ -260,13 +260,15 @@ TEST(TitleMenu, NewGameSetsTheRunBackSavesItAndFallsIntoTheFirstLevel) {
     EXPECT_EQ(s.attribute(game::attr::ITEMS_LIST).list(), list.list()) << "the same list object";
     EXPECT_TRUE(list.list()->empty());
     EXPECT_EQ(s.attribute(game::attr::ACHIEVEMENTS_LIST).list()->size(), 1u);
-    // The save holds the run it starts, not an older game's items and statue.
+    // The older game stays on disk as it was: only a save statue or a saving menu writes it.
     std::optional<platform::ValueMap> saved = s.saved();
     ASSERT_TRUE(saved);
     const Value* savedItems = saved->find(game::attr::ITEMS_LIST);
     ASSERT_NE(savedItems, nullptr);
-    EXPECT_TRUE(savedItems->isList() && savedItems->list()->empty());
-    if (const Value* savedStatue = saved->find(game::attr::SAVING_STATUE_NUMBER)) EXPECT_NE(*savedStatue, Value(5));
+    EXPECT_EQ(savedItems->toString(), Value::list({Value(game::item::BOSSKEY)}).toString());
+    const Value* savedStatue = saved->find(game::attr::SAVING_STATUE_NUMBER);
+    ASSERT_NE(savedStatue, nullptr);
+    EXPECT_EQ(platform::asNumber(*savedStatue), 5);
 
     EXPECT_TRUE(s.engine().channels[game::channel::MUSIC]->paused || !s.engine().channels[game::channel::MUSIC]->currentSound);
     EXPECT_EQ(queuedTypes(s), (std::vector<int32_t>{game::actortype::PLAYER, game::actortype::MUSIC_STARTER}));

@@ -1,6 +1,7 @@
 #include "tests/support/playthrough/PlayWatch.h"
 
 #include "engine/Engine.h"
+#include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorManager.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Scene.h"
@@ -13,6 +14,23 @@ namespace {
 constexpr int32_t kPlayingForms[] = {480, 506, 737};
 // Below this top-left y the player has fallen out of the room and asks for a respawn.
 constexpr double kBelowLevel = 400;
+
+// The pause controller, which builds the overlay and takes it down again.
+constexpr int32_t kPauseController = 687;
+// The key that closes the overlay.
+constexpr const char* kCloseKey = "Esc";
+
+// The script of the live pause controller: a new one for every overlay built, even when the
+// actor is taken again from the recycled ones. Null while no overlay is open.
+const void* pauseOverlay() {
+  for (models::Actor* a : RoutePlayer::live(kPauseController)) {
+    if (a->behaviors == nullptr) return a;
+    for (const auto& b : a->behaviors->behaviors)
+      if (b && b->script) return b->script.get();
+    return a;
+  }
+  return nullptr;
+}
 
 bool playerInPlay() {
   for (int32_t type : kPlayingForms)
@@ -32,6 +50,8 @@ void PlayWatch::observe(int64_t step) {
     entered(scene, e.behaviors != nullptr && e.behaviors->hasBehavior("Respawn Point"), step);
     if (!fault_.empty()) return;
   }
+  watchOverlay(step);
+  if (!fault_.empty()) return;
   if (quietSince_ >= 0 && step - quietSince_ > limits_.quiet) {
     quietSince_ = -1;
     run_ = 0;
@@ -40,6 +60,53 @@ void PlayWatch::observe(int64_t step) {
     lastInPlay_ = step;
   } else if (step - lastInPlay_ > limits_.playerBack) {
     fault_ = "scene " + std::to_string(scene_) + ": no player in play since step " + std::to_string(lastInPlay_) +
+             " (at step " + std::to_string(step) + ")";
+  }
+}
+
+void PlayWatch::pressed(const std::string& control, int64_t step) {
+  if (control != kCloseKey || overlay_ == nullptr || closeKeyAt_ >= 0) return;
+  // A press before the overlay takes keys is dropped by it, as it should be.
+  if (step - overlaySince_ < limits_.overlayArmed) return;
+  closeKeyAt_ = step;
+  closeKeyOverlay_ = overlay_;
+}
+
+void PlayWatch::watchOverlay(int64_t step) {
+  const void* now = pauseOverlay();
+  const std::string where = "scene " + std::to_string(scene_) + ": ";
+  if (now != nullptr && overlay_ == nullptr) {
+    if (overlayClosedAt_ >= 0 && step - overlayClosedAt_ <= limits_.overlayCooldown) {
+      fault_ = where + "the pause overlay opened again " + std::to_string(step - overlayClosedAt_) +
+               " steps after it closed, within its cool-down (at step " + std::to_string(step) + ")";
+      return;
+    }
+    overlaySince_ = step;
+  }
+  if (closeKeyAt_ >= 0) {
+    if (now != nullptr && now != closeKeyOverlay_) {
+      fault_ = where + "the pause overlay was built again after " + kCloseKey + " was pressed on it at step " +
+               std::to_string(closeKeyAt_) + " (at step " + std::to_string(step) + ")";
+      return;
+    }
+    if (now == nullptr) {
+      closeKeyAt_ = -1;
+    } else if (step - closeKeyAt_ > limits_.overlayClose) {
+      fault_ = where + "the pause overlay is still open " + std::to_string(step - closeKeyAt_) + " steps after " +
+               kCloseKey + " was pressed on it at step " + std::to_string(closeKeyAt_) + " (open since step " +
+               std::to_string(overlaySince_) + ")";
+      return;
+    }
+  }
+  if (now == nullptr && overlay_ != nullptr) overlayClosedAt_ = step;
+  overlay_ = now;
+  const bool pausedAlone = now == nullptr && Engine::engine->isPaused();
+  if (!pausedAlone) {
+    pausedAloneSince_ = -1;
+  } else if (pausedAloneSince_ < 0) {
+    pausedAloneSince_ = step;
+  } else if (step - pausedAloneSince_ > limits_.pausedAlone) {
+    fault_ = where + "the engine has been paused with no pause overlay since step " + std::to_string(pausedAloneSince_) +
              " (at step " + std::to_string(step) + ")";
   }
 }

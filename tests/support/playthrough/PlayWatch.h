@@ -5,6 +5,10 @@
 // and the same play scene must not be entered again and again by itself. When the same play
 // scene has been entered a few times in quick succession, the watch asks for quiet; the
 // caller then gives no input, and further entries of that scene during the quiet are a fault.
+// It also watches the pause overlay: told of the presses of its close key, it finds an
+// overlay that is still open (or was built anew) a bounded number of steps after that key was
+// pressed on it, one that opens again within the cool-down after it closed, and an engine
+// left paused with no overlay.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,6 +32,14 @@ class PlayWatch {
     // How long the quiet lasts, and the entries of the scene during it that make a fault.
     int64_t quiet = 600;
     int quietEntries = 3;
+    // Steps after the overlay opened from which it takes its close key, and the steps it may
+    // then take to be gone after the key.
+    int64_t overlayArmed = 25;
+    int64_t overlayClose = 40;
+    // Steps after the overlay closed in which it must not open again (its cool-down).
+    int64_t overlayCooldown = 15;
+    // Steps the engine may stay paused with no overlay (the Quit's scene change).
+    int64_t pausedAlone = 150;
   };
 
   PlayWatch() : PlayWatch(Limits{}) {}
@@ -35,6 +47,8 @@ class PlayWatch {
 
   // After each engine step, `step` counting the steps of the run.
   void observe(int64_t step);
+  // The caller pressed a control before the step `step` ran.
+  void pressed(const std::string& control, int64_t step);
   // The caller is asked to give no input now.
   bool wantsQuiet() const { return quietSince_ >= 0; }
   // What went wrong, naming the scene and the step; empty while everything held.
@@ -44,6 +58,7 @@ class PlayWatch {
 
  private:
   void entered(int32_t scene, bool play, int64_t step);
+  void watchOverlay(int64_t step);
 
   Limits limits_;
   std::string fault_;
@@ -58,6 +73,14 @@ class PlayWatch {
   int64_t quietSince_ = -1;
   int quietEntries_ = 0;
   std::map<int32_t, int> entries_;
+  // The pause overlay: the controller's script while open (a new one for every overlay
+  // built), since when, the press of the close key it has to answer, and when it closed.
+  const void* overlay_ = nullptr;
+  int64_t overlaySince_ = -1;
+  int64_t closeKeyAt_ = -1;
+  const void* closeKeyOverlay_ = nullptr;
+  int64_t overlayClosedAt_ = -1;
+  int64_t pausedAloneSince_ = -1;
 };
 
 }  // namespace kettrin::testing
