@@ -501,7 +501,8 @@ class Script : public platform::Reflected {
   // ---- save data, random numbers and atlases ----
   using FlushCallback = std::function<void(bool)>;
   // Every game attribute that is data (no actors or other engine objects) into the named
-  // store, then a flush; the callback hears whether the store was written.
+  // store, then a flush on the store's writer; the callback hears whether the store was
+  // written, on the main thread in a later frame, and not at all once the scene has ended.
   static void saveGame(const std::string& fileName, FlushCallback onComplete = nullptr);
   // The store's fields into the game attributes: only attributes the game model knows, and
   // only values of the attribute's own kind. The callback hears false when the store was

@@ -68,7 +68,7 @@ class SaveStatue : public kettrin::behavior::ActorScript {
     runLater(
         3000,
         [this](kettrin::behavior::TimedTask&) {
-          // The save store answers at once, written or failed, so the player always comes
+          // The store answers in a later step, written or failed, so the player always comes
           // back; a failed save is logged by the store and changes nothing here.
           saveGame(game::SAVE_NAME, [this](bool) { resume(); });
         },
