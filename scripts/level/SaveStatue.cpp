@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
@@ -101,5 +102,6 @@ KETTRIN_REGISTER(SaveStatue, "scripts.Design_485_485_SavingStatueBehavior", kett
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(SaveStatue, game::actortype::SAVING_DISPLAY, game::actortype::PLAYER);
 
 }  // namespace scripts::level
