@@ -21,9 +21,10 @@
 //    (taskset -c N) with the saves on a real disk (the folder's file system is printed).
 //
 //   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27] [--trace]
-//                      [--profile-step N]
+//                      [--profile-step N] [--trace-step N]
 //
-// --trace prints the call stack of every allocation in a counted step (with the scenes chosen).
+// --trace prints the call stack of every allocation in a counted step (with the scenes chosen);
+// --trace-step N those of route step N.
 // --profile-step N collects only route step N under callgrind
 // (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N).
 #include <sys/vfs.h>
@@ -77,6 +78,7 @@ struct Options {
   bool steady = true;
   bool trace = false;
   int64_t profileStep = -1;
+  int64_t traceStep = -1;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -90,6 +92,8 @@ Options parse(int argc, char** argv) {
       o.route = false;
     } else if (key == "--no-steady") {
       o.steady = false;
+    } else if (key == "--trace-step" && i + 1 < argc) {
+      o.traceStep = std::atoll(argv[++i]);
     } else if (key == "--profile-step" && i + 1 < argc) {
       o.profileStep = std::atoll(argv[++i]);
     } else if (key == "--budget" && i + 1 < argc) {
@@ -305,11 +309,13 @@ class TimedDriver : public ScenarioDriver {
     const std::size_t built = resourcesBuilt();
     const bool profiled = steps() + 1 == profileStep;
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
+    if (steps() + 1 == traceStep) bench::gOnAllocation = printStack;
     const int64_t a0 = bench::threadAllocationCount();
     const double t0 = threadCpuMs(), w0 = wallMs();
     ScenarioDriver::step();
     const double ms = threadCpuMs() - t0, wall = wallMs() - w0;
     const int64_t allocations = bench::threadAllocationCount() - a0;
+    bench::gOnAllocation = nullptr;
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
     const int32_t id = sceneOf(e);
     SceneTimes& t = scenes[id];
@@ -334,6 +340,7 @@ class TimedDriver : public ScenarioDriver {
   }
   double budgetMs = 1.0;
   int64_t profileStep = -1;
+  int64_t traceStep = -1;
   std::map<int32_t, SceneTimes> scenes;
 
  private:
@@ -412,6 +419,7 @@ int main(int argc, char** argv) {
     TimedDriver driver(route.sections.front(), true);
     driver.budgetMs = o.budgetMs;
     driver.profileStep = o.profileStep;
+    driver.traceStep = o.traceStep;
     platform::Assets::waitForPreparedPictures();  // the first scene's load
     RoutePlayer player(driver);
     const RouteResult result = player.play(route, 0, route.sections.size());

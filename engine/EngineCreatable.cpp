@@ -60,11 +60,17 @@ void Engine::readCreatableActorTypes() {
   for (const auto& deferred : actorsToCreateInNextScene) {
     if (deferred && deferred->type != nullptr) addBehaviors(deferred->type->behaviorValues);
   }
+  // Only what the data holds: a missing type is reported where a script asks for it, as before.
+  auto inData = [data](int32_t id) { return data->resourceLookup.count(id) != 0; };
   while (!toRead.empty()) {
     const int32_t id = toRead.back();
     toRead.pop_back();
+    if (!inData(id)) continue;
     auto* type = dynamic_cast<models::actor::ActorType*>(data->resources->get(id).get());
-    if (type != nullptr) addBehaviors(type->behaviorValues);
+    if (type == nullptr) continue;
+    // Its sprite too, which the first actor of the type would otherwise build.
+    if (type->spriteID != type->ID && inData(type->spriteID)) data->resources->get(type->spriteID);
+    addBehaviors(type->behaviorValues);
   }
 }
 
