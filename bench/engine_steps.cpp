@@ -6,27 +6,39 @@
 //    the counted one, so that what a first jump prepares is not counted); menus idle. A step
 //    is one engine update and the input's advance, as the frame loop runs them; "frame" counts
 //    whole headless frames (the step, the removal of dead actors and the scripts' drawing).
+//    Each scene's steps (from its entry on, the settling ones too) are also timed: the longest
+//    by the main thread's CPU clock and by the wall clock, so that scenes off the route are
+//    held to the budget as well.
 // 2. The longest step of every scene over the playthrough's route, replayed headless from a
-//    fresh start to the credits: the main thread's CPU time of each headless frame (one step
-//    and the frame's script drawing), naming the section and the step number; a frame that
-//    enters a scene is counted apart as the scene's load (and the pictures the asset library
-//    decodes ahead on its worker are waited for after it, as a running game's frames leave it
-//    the time). Every step over the budget is listed, with the sounds it started and the
-//    resources it built.
+//    fresh start to the credits: the main thread's CPU time and the wall time of each headless
+//    frame (one step and the frame's script drawing), naming the section and the step number,
+//    and the frame's allocations; a frame that enters a scene is counted apart as the scene's
+//    load (and the pictures the asset library decodes ahead on its worker are waited for after
+//    it, as a running game's frames leave it the time; so are the saves the save writer has
+//    under way after any frame). Every step over the budget by either clock is listed, with the
+//    sounds it started and the resources it built. The wall clock tells the file work a step
+//    waits for, which the CPU clock does not see: run it pinned to a core of its own
+//    (taskset -c N) with the saves on a real disk (the folder's file system is printed).
 //
 //   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27] [--trace]
-//                      [--profile-step N]
+//                      [--profile-step N] [--trace-step N]
 //
-// --trace prints the call stack of every allocation in a counted step (with the scenes chosen).
+// --trace prints the call stack of every allocation in a counted step (with the scenes chosen);
+// --trace-step N those of route step N.
 // --profile-step N collects only route step N under callgrind
 // (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N).
+#include <sys/vfs.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <execinfo.h>
 #include <valgrind/callgrind.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -43,8 +55,9 @@
 #include "engine/Input.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Resource.h"
-#include "platform/assets/Assets.h"
 #include "engine/models/Scene.h"
+#include "platform/LocalStore.h"
+#include "platform/assets/Assets.h"
 #include "tests/support/playthrough/Route.h"
 #include "tests/support/playthrough/ScenarioDriver.h"
 #include "tests/support/scenario/Scenario.h"
@@ -65,6 +78,7 @@ struct Options {
   bool steady = true;
   bool trace = false;
   int64_t profileStep = -1;
+  int64_t traceStep = -1;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -78,6 +92,8 @@ Options parse(int argc, char** argv) {
       o.route = false;
     } else if (key == "--no-steady") {
       o.steady = false;
+    } else if (key == "--trace-step" && i + 1 < argc) {
+      o.traceStep = std::atoll(argv[++i]);
     } else if (key == "--profile-step" && i + 1 < argc) {
       o.profileStep = std::atoll(argv[++i]);
     } else if (key == "--budget" && i + 1 < argc) {
@@ -94,6 +110,33 @@ Options parse(int argc, char** argv) {
 }
 
 using bench::threadCpuMs;
+
+double wallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The file system of the folder the saves go to ("tmpfs" saves see no disk).
+std::string saveFileSystem() {
+  struct statfs fs {};
+  const std::filesystem::path folder = platform::LocalStore::folder();
+  std::filesystem::path at = folder;
+  while (!at.empty() && !std::filesystem::exists(at)) at = at.parent_path();
+  if (::statfs(at.c_str(), &fs) != 0) return folder.string() + " (file system unknown)";
+  const char* kind = fs.f_type == 0x01021994 ? "tmpfs" : fs.f_type == 0xEF53 ? "ext2/3/4" : fs.f_type == 0x58465342 ? "xfs" : fs.f_type == 0x9123683E ? "btrfs" : "other";
+  char text[32];
+  std::snprintf(text, sizeof text, "%s, 0x%lx", kind, static_cast<unsigned long>(fs.f_type));
+  return folder.string() + " (" + text + ")";
+}
+
+// The longest step by each clock.
+struct Longest {
+  double cpuMs = 0, wallMs = 0;
+  int64_t cpuStep = -1, wallStep = -1;
+  void add(double cpu, double wall, int64_t step) {
+    if (cpu > cpuMs) cpuMs = cpu, cpuStep = step;
+    if (wall > wallMs) wallMs = wall, wallStep = step;
+  }
+};
 
 int32_t sceneOf(Engine& e) { return e.scene != nullptr ? e.scene->getID() : -1; }
 
@@ -130,24 +173,54 @@ void printStack(std::size_t size) {
 }
 
 // `n` fixed steps as the frame loop runs them, each counted.
-void countSteps(Engine& e, int n, Count& c) {
+void countSteps(Engine& e, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
     const int64_t before = bench::threadAllocationCount();
     if (gTrace) bench::gOnAllocation = printStack;
+    const double c0 = threadCpuMs(), w0 = wallMs();
     e.update(Engine::STEP_SIZE);
     kettrin::Input::update();
+    times.add(threadCpuMs() - c0, wallMs() - w0, -1);
     bench::gOnAllocation = nullptr;
     c.add(bench::threadAllocationCount() - before);
+    platform::LocalStore::finishWrites();
   }
 }
 
-void countFrames(Scenario& s, int n, Count& c) {
+void countFrames(Scenario& s, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
     const int64_t before = bench::threadAllocationCount();
     if (gTrace) bench::gOnAllocation = printStack;
+    const std::weak_ptr<const void> tables = s.engine().regions;
+    const double c0 = threadCpuMs(), w0 = wallMs();
     s.step();
+    const double cpu = threadCpuMs() - c0, wall = wallMs() - w0;
+    if (tables.expired() || s.engine().regions.get() != tables.lock().get()) {
+      platform::Assets::waitForPreparedPictures();  // a scene change: its load is not a step
+    } else {
+      times.add(cpu, wall, s.steps());
+    }
     bench::gOnAllocation = nullptr;
     c.add(bench::threadAllocationCount() - before);
+    platform::LocalStore::finishWrites();
+  }
+}
+
+// Steps not counted for allocations, timed; the frame that enters a scene is the load, apart.
+void timedFrames(Scenario& s, int n, Longest& times) {
+  for (int i = 0; i < n; ++i) {
+    Engine& e = s.engine();
+    // Every load makes the scene's tables anew; held weakly, the old table's place is not reused.
+    const std::weak_ptr<const void> tables = e.regions;
+    const double c0 = threadCpuMs(), w0 = wallMs();
+    s.step();
+    const double cpu = threadCpuMs() - c0, wall = wallMs() - w0;
+    if (tables.expired() || e.regions.get() != tables.lock().get()) {
+      platform::Assets::waitForPreparedPictures();
+    } else {
+      times.add(cpu, wall, s.steps());
+    }
+    platform::LocalStore::finishWrites();
   }
 }
 
@@ -155,6 +228,7 @@ struct Steady {
   int32_t scene;
   std::string name;
   Count stand, walk, jump, frame;
+  Longest times;
   int32_t endScene = -1;
 };
 
@@ -167,24 +241,25 @@ Steady steadyOf(int32_t id, const std::string& name) {
     start.playerType = entry->type;
   }
   Scenario s(start);
-  Steady r{id, name, {}, {}, {}, {}, -1};
+  Steady r{id, name, {}, {}, {}, {}, {}, -1};
   Engine& e = s.engine();
-  s.step(150);  // falls to the floor, the scene's opening fades and tweens end
-  countSteps(e, 100, r.stand);
-  countFrames(s, 50, r.frame);
+  platform::Assets::waitForPreparedPictures();
+  timedFrames(s, 150, r.times);  // falls to the floor, the scene's opening fades and tweens end
+  countSteps(e, 100, r.stand, r.times);
+  countFrames(s, 50, r.frame, r.times);
   if (entry) {
     for (const char* way : {"Right", "Left"}) {
       s.press(way);
-      s.step(30);
-      countSteps(e, 50, r.walk);
+      timedFrames(s, 30, r.times);
+      countSteps(e, 50, r.walk, r.times);
       s.release(way);
-      s.step(20);
+      timedFrames(s, 20, r.times);
     }
     for (int round = 0; round < 2; ++round) {
       s.press("Jump");
-      if (round == 1) countSteps(e, 25, r.jump); else s.step(25);
+      if (round == 1) countSteps(e, 25, r.jump, r.times); else timedFrames(s, 25, r.times);
       s.release("Jump");
-      if (round == 1) countSteps(e, 75, r.jump); else s.step(75);
+      if (round == 1) countSteps(e, 75, r.jump, r.times); else timedFrames(s, 75, r.times);
     }
   }
   r.endScene = sceneOf(e);
@@ -206,15 +281,19 @@ std::string cell(const Count& c) {
 
 struct StepTime {
   double cpuMs = 0;
+  double wallMs = 0;
+  int64_t allocations = 0;
   int64_t step = -1;
   std::string what;  // what the step first used or started, for the steps over the budget
 };
 
 struct SceneTimes {
-  StepTime longest;
+  StepTime longest;      // by the CPU clock
+  StepTime longestWall;  // by the wall clock
   StepTime load;
   int steps = 0;
   double totalMs = 0;
+  Count allocations;
 };
 
 // The harness's driver, timing each step (one headless frame).
@@ -223,34 +302,45 @@ class TimedDriver : public ScenarioDriver {
   using ScenarioDriver::ScenarioDriver;
   void step() override {
     Engine& e = engine();
-    // Every load makes the scene's tables anew, a reload of the same scene too.
-    const void* before = e.regions.get();
+    // Every load makes the scene's tables anew, a reload of the same scene too; held weakly,
+    // the old table's place is not taken by the new one.
+    const std::weak_ptr<const void> before = e.regions;
     const std::size_t sounds = scenario().sounds().size();
     const std::size_t built = resourcesBuilt();
     const bool profiled = steps() + 1 == profileStep;
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
-    const double t0 = threadCpuMs();
+    if (steps() + 1 == traceStep) bench::gOnAllocation = printStack;
+    const int64_t a0 = bench::threadAllocationCount();
+    const double t0 = threadCpuMs(), w0 = wallMs();
     ScenarioDriver::step();
-    const double ms = threadCpuMs() - t0;
+    const double ms = threadCpuMs() - t0, wall = wallMs() - w0;
+    const int64_t allocations = bench::threadAllocationCount() - a0;
+    bench::gOnAllocation = nullptr;
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
     const int32_t id = sceneOf(e);
     SceneTimes& t = scenes[id];
-    StepTime now{ms, steps(), {}};
-    if (ms > budgetMs) now.what = happened(sounds, built);
-    if (e.regions.get() != before) {
+    StepTime now{ms, wall, allocations, steps(), {}};
+    const bool slow = ms > budgetMs || wall > budgetMs;
+    if (slow) now.what = happened(sounds, built);
+    // The frames of a running game leave the workers their time; here frames follow each
+    // other at once, so the saves under way are waited for after each frame, and the pictures
+    // the asset library prepares after a load.
+    platform::LocalStore::finishWrites();
+    if (before.expired() || e.regions.get() != before.lock().get()) {
       if (ms > t.load.cpuMs) t.load = now;
-      // The frames of a running game leave the asset library's worker its time; here frames
-      // follow each other at once, so the pictures it prepares are waited for after a load.
       platform::Assets::waitForPreparedPictures();
       return;
     }
     ++t.steps;
     t.totalMs += ms;
+    t.allocations.add(allocations);
     if (ms > t.longest.cpuMs) t.longest = now;
-    if (ms > budgetMs) over.emplace_back(id, now);
+    if (wall > t.longestWall.wallMs) t.longestWall = now;
+    if (slow) over.emplace_back(id, now);
   }
   double budgetMs = 1.0;
   int64_t profileStep = -1;
+  int64_t traceStep = -1;
   std::map<int32_t, SceneTimes> scenes;
 
  private:
@@ -299,21 +389,29 @@ int main(int argc, char** argv) {
   }
   std::map<int32_t, std::string> names(scenes.begin(), scenes.end());
 
+  std::printf("saves written to %s\n\n", saveFileSystem().c_str());
   if (o.steady) {
     std::printf("Heap allocations of the main thread per step: median, most, steps that allocated / steps counted\n");
     std::printf("(frame: whole headless frames of the player standing)\n");
-    std::printf("scene  %-24s %-16s %-16s %-16s %-16s\n", "name", "stand", "walk", "jump", "frame");
+    std::printf("and the longest step after the scene's load, ms by the CPU clock and by the wall clock\n");
+    std::printf("scene  %-24s %-16s %-16s %-16s %-16s %7s %7s\n", "name", "stand", "walk", "jump", "frame", "cpu",
+                "wall");
     int64_t worst = 0;
+    Longest all;
     for (const auto& [id, name] : scenes) {
       const Steady r = steadyOf(id, name);
       worst = std::max({worst, r.stand.median(), r.walk.median(), r.jump.median()});
+      all.add(r.times.cpuMs, r.times.wallMs, id);
       std::string note;
       if (r.endScene != id) note = "  (ended in " + std::to_string(r.endScene) + ")";
-      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s%s\n", id, name.c_str(), cell(r.stand).c_str(), cell(r.walk).c_str(),
-                  cell(r.jump).c_str(), cell(r.frame).c_str(), note.c_str());
+      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s %7.3f %7.3f%s\n", id, name.c_str(), cell(r.stand).c_str(),
+                  cell(r.walk).c_str(), cell(r.jump).c_str(), cell(r.frame).c_str(), r.times.cpuMs, r.times.wallMs,
+                  note.c_str());
       std::fflush(stdout);
     }
-    std::printf("the most allocations in a median step: %lld\n\n", static_cast<long long>(worst));
+    std::printf("the most allocations in a median step: %lld\n", static_cast<long long>(worst));
+    std::printf("the longest step: %.3f ms by the CPU clock (scene %lld), %.3f ms by the wall clock (scene %lld)\n\n",
+                all.cpuMs, static_cast<long long>(all.cpuStep), all.wallMs, static_cast<long long>(all.wallStep));
   }
 
   if (o.route) {
@@ -321,25 +419,34 @@ int main(int argc, char** argv) {
     TimedDriver driver(route.sections.front(), true);
     driver.budgetMs = o.budgetMs;
     driver.profileStep = o.profileStep;
+    driver.traceStep = o.traceStep;
     platform::Assets::waitForPreparedPictures();  // the first scene's load
     RoutePlayer player(driver);
     const RouteResult result = player.play(route, 0, route.sections.size());
     if (!result.ok) std::printf("the route failed: %s\n", result.failure.c_str());
-    std::printf("Steps over the route, CPU ms of one headless frame (step and script drawing)\n");
-    std::printf("scene  %-24s %6s %8s %9s %7s %8s %9s\n", "name", "steps", "mean", "longest", "at step", "section",
-                "load ms");
-    double longest = 0;
+    std::printf("Steps over the route, ms of one headless frame (step and script drawing): the mean and the longest\n");
+    std::printf("by the CPU clock, the longest by the wall clock, and heap allocations per step (median, most)\n");
+    std::printf("scene  %-24s %6s %7s %8s %7s %8s %8s %7s %11s %8s\n", "name", "steps", "mean", "cpu", "at step",
+                "section", "wall", "at step", "allocs", "load ms");
+    double longest = 0, longestWall = 0;
     for (const auto& [id, t] : driver.scenes) {
       const std::string name = names.count(id) ? names[id] : "";
-      std::printf("%5d  %-24s %6d %8.3f %9.3f %7lld %8s %9.2f\n", id, name.c_str(), t.steps,
+      char allocs[32];
+      std::snprintf(allocs, sizeof allocs, "%lld %lld", static_cast<long long>(t.allocations.median()),
+                    static_cast<long long>(std::max<int64_t>(t.allocations.max, 0)));
+      std::printf("%5d  %-24s %6d %7.3f %8.3f %7lld %8s %8.3f %7lld %11s %8.2f\n", id, name.c_str(), t.steps,
                   t.steps > 0 ? t.totalMs / t.steps : 0.0, t.longest.cpuMs, static_cast<long long>(t.longest.step),
-                  sectionAt(result, t.longest.step).c_str(), t.load.cpuMs);
+                  sectionAt(result, t.longest.step).c_str(), t.longestWall.wallMs,
+                  static_cast<long long>(t.longestWall.step), allocs, t.load.cpuMs);
       longest = std::max(longest, t.longest.cpuMs);
+      longestWall = std::max(longestWall, t.longestWall.wallMs);
     }
-    std::printf("%zu steps over %.1f ms; the longest step %.3f ms\n", driver.over.size(), o.budgetMs, longest);
+    std::printf("%zu steps over %.1f ms by either clock; the longest step %.3f ms by the CPU clock, %.3f ms by the wall clock\n",
+                driver.over.size(), o.budgetMs, longest, longestWall);
     for (const auto& [id, t] : driver.over)
-      std::printf("  scene %d step %lld (section %s): %.3f ms%s\n", id, static_cast<long long>(t.step),
-                  sectionAt(result, t.step).c_str(), t.cpuMs, t.what.c_str());
+      std::printf("  scene %d step %lld (section %s): %.3f ms cpu, %.3f ms wall, %lld allocations%s\n", id,
+                  static_cast<long long>(t.step), sectionAt(result, t.step).c_str(), t.cpuMs, t.wallMs,
+                  static_cast<long long>(t.allocations), t.what.c_str());
   }
   return 0;
 }

@@ -487,6 +487,8 @@ class Engine : public platform::Reflected {
   // The game's sounds (ID, streamed), read once for prepareResources.
   std::vector<std::pair<int32_t, bool>> soundRecords_;
   void prepareResources();
+  // Reads every actor type the scene can make while it runs (EngineCreatable.cpp).
+  void readCreatableActorTypes();
 
   void makeSceneTables();
   void dropSceneTables();

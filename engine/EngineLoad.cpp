@@ -223,6 +223,7 @@ void Engine::loadScene(int32_t sceneID) {
   loadCamera();
   loadJoints();
   loadDeferredActors();
+  readCreatableActorTypes();
   // 12.
   initBehaviors(behaviors.get(), scene->behaviorValues, this, this, true);
   // 13.

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/SaveWriter.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 
@@ -262,23 +263,6 @@ Value readTagged(const Json& j, int depth) {
 
 Value readValue(const Json& j, int depth) { return readTagged(j, depth); }
 
-std::string errnoText(const char* what, const std::filesystem::path& p, int err) {
-  return std::string(what) + " " + p.string() + ": " + std::strerror(err);
-}
-
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 bool LocalStore::validName(std::string_view name) {
@@ -399,41 +383,40 @@ LocalStore::FlushStatus LocalStore::flush() {
   if (!valid_) throw Error("Store name \"" + name_ + "\" is not allowed; it cannot be written");
   if (data_.empty()) return FlushStatus::Flushed;
   if (blocked_) throw Error("The unreadable file " + path_.string() + " is in the way; it is not overwritten");
-
   const std::string text = encode(data_);
-  const std::filesystem::path dir = path_.parent_path();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) throw Error("Cannot make the folder " + dir.string() + ": " + ec.message());
-
-  std::filesystem::path temp = dir / ("." + name_ + ".json.tmp-" + std::to_string(::getpid()));
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) throw Error(errnoText("Cannot create", temp, errno));
-  auto fail = [&](const char* what, int err) {
-    ::unlink(temp.c_str());
-    throw Error(errnoText(what, temp, err));
-  };
-  if (!writeAll(fd, text)) {
-    const int err = errno;
-    ::close(fd);
-    fail("Cannot write", err);
-  }
-  if (::fsync(fd) != 0) {
-    const int err = errno;
-    ::close(fd);
-    fail("Cannot sync", err);
-  }
-  if (::close(fd) != 0) fail("Cannot close", errno);
-  if (::rename(temp.c_str(), path_.c_str()) != 0) fail("Cannot rename into place", errno);
-  // The rename itself reaches the disk with the folder.
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
+  // After what the writer still has of this store, and never beside it (the same temporary file).
+  SaveWriter::shared().finish();
+  SaveWriter::writeFile(path_, text);
   onDisk_ = true;
   return FlushStatus::Flushed;
 }
+
+void LocalStore::flushLater(Written done) {
+  SaveWriter& writer = SaveWriter::shared();
+  const bool writes = valid_ && !data_.empty() && !blocked_;
+  if (writes) ++writing_;
+  SaveWriter::Done answer = [this, writes, done = std::move(done)](const std::optional<std::string>& error) {
+    if (writes) {
+      --writing_;
+      if (!error) onDisk_ = true;
+    }
+    if (done) done(error);
+  };
+  if (!valid_) {
+    writer.answer("Store name \"" + name_ + "\" is not allowed; it cannot be written", std::move(answer));
+  } else if (data_.empty()) {
+    writer.answer(std::nullopt, std::move(answer));
+  } else if (blocked_) {
+    writer.answer("The unreadable file " + path_.string() + " is in the way; it is not overwritten", std::move(answer));
+  } else {
+    // The snapshot: the file's text, made here, so that the worker touches no value.
+    writer.write(path_, encode(data_), std::move(answer));
+  }
+}
+
+void LocalStore::deliverWritten() { SaveWriter::shared().deliver(); }
+
+void LocalStore::finishWrites() { SaveWriter::shared().finish(); }
 
 std::string LocalStore::encode(const ValueMap& fields) {
   std::string out = "{\"version\":1,\"fields\":[";

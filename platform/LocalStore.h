@@ -3,10 +3,12 @@
 // ($XDG_DATA_HOME/brellow, else ~/.local/share/brellow), "<name>.json", holding
 // {"version":1,"fields":[[name, value]...]} with every value tagged by its kind, so that Int
 // and Float survive and lists and maps nest. Written atomically (temporary file, fsync,
-// rename) and only by flush(); the temporary file of a save killed part way is removed when the
-// store is next opened. A file that cannot be read is moved aside, logged and the store
-// starts empty. Main thread only.
+// rename, folder fsync) and only by flush() or flushLater(); the temporary file of a save
+// killed part way is removed when the store is next opened. A file that cannot be read is
+// moved aside, logged and the store starts empty. Main thread only; flushLater() writes on
+// the save writer's worker (platform/SaveWriter.h).
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,12 +35,26 @@ class LocalStore {
   // The saved fields, in insertion order.
   ValueMap& data() { return data_; }
   const ValueMap& data() const { return data_; }
-  // True when the store was read from its file or has been written since.
-  bool onDisk() const { return onDisk_; }
+  // True when the store was read from its file or has been written since, or a write of it
+  // is under way.
+  bool onDisk() const { return onDisk_ || writing_ > 0; }
 
-  // Writes every field at once and returns Flushed. An empty store does not touch the disk.
-  // A failed write throws platform::Error with the reason and leaves the old file whole.
+  // Writes every field at once and returns Flushed, after the writes handed over before it.
+  // An empty store does not touch the disk. A failed write throws platform::Error with the
+  // reason and leaves the old file whole.
   FlushStatus flush();
+
+  // Called on the main thread with nothing when the fields are written, else the reason.
+  using Written = std::function<void(const std::optional<std::string>& error)>;
+  // Hands the file text of the fields as they are now to the save writer and returns at once;
+  // the data stays free to change. `done` is called by deliverWritten() once the write has
+  // ended, never within this call. Refusals (a name without a file, an unreadable file in the
+  // way) and an empty store, which does not touch the disk, are answered the same way.
+  void flushLater(Written done);
+  // Runs the completions of the writes that have ended (the program calls it once a frame).
+  static void deliverWritten();
+  // Waits until every write handed over has reached the disk (the end of the program does).
+  static void finishWrites();
 
   // The file text of the fields. Engine objects and functions, values nested deeper than a
   // file may hold, and a list or map that contains itself are written as null, with a log line.
@@ -61,6 +77,8 @@ class LocalStore {
   std::filesystem::path path_;
   bool valid_;
   bool onDisk_ = false;
+  // Writes handed over and not answered yet.
+  int writing_ = 0;
   // Set when an unreadable file could not be moved aside: it is never overwritten.
   bool blocked_ = false;
   ValueMap data_;

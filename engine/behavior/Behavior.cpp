@@ -124,7 +124,7 @@ void Behavior::initAttributes() {
     try {
       const Kind kind = attribute_types::kindOf(attribute->type);
       if (kind == Kind::Actor && attribute->fieldName == "actor" && actorScript != nullptr) continue;
-      const std::string field = script->toInternalName(attribute->fieldName);
+      const std::string& field = script->internalName(attribute->fieldName);
       Value assigned;
       switch (kind) {
         case Kind::Actor: {

@@ -79,12 +79,36 @@ void Script::addDisplayName(std::type_index cls, std::string displayName, std::s
 void Script::fillNameMap(std::type_index cls) {
   auto it = nameTables().find(cls);
   if (it == nameTables().end()) return;
+  for (const DisplayNames*& slot : classNames) {
+    if (slot == nullptr) {
+      slot = &it->second;
+      return;
+    }
+  }
+  // A deeper chain of classes than the slots hold: the rest is copied.
   for (const auto& [display, member] : it->second) nameMap[display] = member;
 }
 
-std::string Script::toInternalName(const std::string& displayName) const {
+const std::string& Script::internalName(const std::string& displayName) const {
   auto it = nameMap.find(displayName);
-  return it == nameMap.end() ? displayName : it->second;
+  if (it != nameMap.end()) return it->second;
+  for (auto table = classNames.rbegin(); table != classNames.rend(); ++table) {
+    if (*table == nullptr) continue;
+    for (const auto& [display, member] : **table) {
+      if (display == displayName) return member;
+    }
+  }
+  return displayName;
+}
+
+std::map<std::string, std::string, std::less<>> Script::allNames() const {
+  std::map<std::string, std::string, std::less<>> all;
+  for (const DisplayNames* table : classNames) {
+    if (table == nullptr) continue;
+    for (const auto& [display, member] : *table) all[display] = member;
+  }
+  for (const auto& [display, member] : nameMap) all[display] = member;
+  return all;
 }
 
 // ---- property changes ----

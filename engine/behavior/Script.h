@@ -20,6 +20,7 @@
 //     KETTRIN_ATTRIBUTE("Max Walking Speed", _MaxWalkingSpeed);
 //     KETTRIN_MEMBER(_customEvent_Stop);
 //   }
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -134,15 +135,24 @@ class Script : public platform::Reflected {
   std::unordered_map<const void*, std::vector<PropertyListenersPtr>> equalityPairs;
   // True from the first property-change registration on; propertyChanged does nothing before.
   bool checkProperties = false;
-  // Attribute display name -> member name; filled from the class's KETTRIN_ATTRIBUTE table.
+  // Attribute display name -> member name: the script's own entries, read before the name
+  // tables of its classes (the KETTRIN_ATTRIBUTE tables, shared by all instances rather than
+  // copied into each, so that making a script allocates no names).
   std::map<std::string, std::string, std::less<>> nameMap;
+  using DisplayNames = std::vector<std::pair<std::string, std::string>>;
+  // The class tables, in the order the constructors entered them (the last one wins).
+  std::array<const DisplayNames*, 4> classNames{};
+  // nameMap's entries and those of the class tables, as one map.
+  std::map<std::string, std::string, std::less<>> allNames() const;
   // The tween of each member animated by tweenNumber, by member name.
   std::map<std::string, std::unique_ptr<utils::motion::TweenFloat>, std::less<>> attributeTweens;
   // True once init() has returned without an error.
   bool scriptInit = false;
 
   // ---- names and property changes ----
-  std::string toInternalName(const std::string& displayName) const;
+  std::string toInternalName(const std::string& displayName) const { return internalName(displayName); }
+  // The same without a copy: the table's entry, or `displayName` itself.
+  const std::string& internalName(const std::string& displayName) const;
   void clearListeners();
   // Registers fn under `name` and, when given, also under `name2`.
   void addPropertyChangeListener(const std::string& name, const std::optional<std::string>& name2,
@@ -501,7 +511,8 @@ class Script : public platform::Reflected {
   // ---- save data, random numbers and atlases ----
   using FlushCallback = std::function<void(bool)>;
   // Every game attribute that is data (no actors or other engine objects) into the named
-  // store, then a flush; the callback hears whether the store was written.
+  // store, then a flush on the store's writer; the callback hears whether the store was
+  // written, on the main thread in a later frame, and not at all once the scene has ended.
   static void saveGame(const std::string& fileName, FlushCallback onComplete = nullptr);
   // The store's fields into the game attributes: only attributes the game model knows, and
   // only values of the attribute's own kind. The callback hears false when the store was
@@ -703,7 +714,7 @@ class Script : public platform::Reflected {
   static void addDisplayName(std::type_index cls, std::string displayName, std::string memberName);
 
  protected:
-  // Copies the name table of the class `cls` into nameMap (KETTRIN_SCRIPT's constructor).
+  // Adds the name table of the class `cls` to the script's (KETTRIN_SCRIPT's constructor).
   void fillNameMap(std::type_index cls);
   // Records a registration on the script's own actor, so that the actor's death takes it
   // out of the list again; nothing for a scene script.

@@ -67,8 +67,23 @@ int kindClass(const Value& v) {
   }
 }
 
-void flush(platform::LocalStore& store, const Script::FlushCallback& onComplete) {
-  utils::Utils::flushSharedObject(store, onComplete);
+// The store answers in a later step, once its writer is done. By then the scene that saved may
+// have ended and its scripts with it: a completion for an earlier scene is not called.
+void flush(platform::LocalStore& store, Script::FlushCallback onComplete) {
+  if (!onComplete) {
+    utils::Utils::flushSharedObject(store, nullptr);
+    return;
+  }
+  // A scene's timed-task list is made anew at each load of a scene.
+  Engine* const asked = Script::engine;
+  std::shared_ptr<Engine::TaskList> tasks = asked != nullptr ? asked->tasks : nullptr;
+  std::weak_ptr<Engine::TaskList> scene = tasks;
+  const bool inScene = tasks != nullptr;
+  utils::Utils::flushSharedObject(store, [asked, scene, inScene, onComplete = std::move(onComplete)](bool written) {
+    if (Script::engine != asked) return;
+    if (inScene && (scene.expired() || asked->tasks != scene.lock())) return;
+    onComplete(written);
+  });
 }
 
 }  // namespace
@@ -84,7 +99,7 @@ void Script::saveGame(const std::string& fileName, FlushCallback onComplete) {
       utils::Utils::saveToSharedObject(store, name, value);
     }
   }
-  flush(store, onComplete);
+  flush(store, std::move(onComplete));
 }
 
 void Script::loadGame(const std::string& fileName, FlushCallback onComplete) {
@@ -117,7 +132,7 @@ void Script::loadGame(const std::string& fileName, FlushCallback onComplete) {
 void Script::saveData(const std::string& fileName, const std::string& key, const Value& value, FlushCallback onComplete) {
   platform::LocalStore& store = platform::LocalStore::open(fileName);
   utils::Utils::saveToSharedObject(store, key, value);
-  flush(store, onComplete);
+  flush(store, std::move(onComplete));
 }
 
 Value Script::loadData(const std::string& fileName, const std::string& key, FlushCallback onComplete) {
@@ -203,7 +218,11 @@ std::string Script::convertToPseudoUnicode(const std::string& text) {
 
 std::string Script::gameURL() { return ""; }
 
-void Script::exitGame() { std::exit(0); }
+void Script::exitGame() {
+  // A save under way reaches the disk first.
+  platform::LocalStore::finishWrites();
+  std::exit(0);
+}
 
 namespace {
 

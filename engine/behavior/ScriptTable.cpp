@@ -176,11 +176,12 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
       "nameMap",
       [](const Script& s) {
         Value out = Value::newMap();
-        for (const auto& [display, member] : s.nameMap) out.map()->set(display, Value(member));
+        for (const auto& [display, member] : s.allNames()) out.map()->set(display, Value(member));
         return out;
       },
       [](Script& s, const Value& v) {
         s.nameMap.clear();
+        s.classNames = {};
         if (const platform::MapPtr& m = v.map()) {
           for (const auto& [display, member] : *m) s.nameMap[display] = member.isText() ? member.text() : member.toString();
         }

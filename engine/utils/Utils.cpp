@@ -167,13 +167,11 @@ Value Utils::loadFromSharedObject(platform::LocalStore& store, const std::string
 }
 
 void Utils::flushSharedObject(platform::LocalStore& store, const FlushCallback& onComplete) {
-  bool written = false;
-  try {
-    written = store.flush() == platform::LocalStore::FlushStatus::Flushed;
-  } catch (const std::exception& e) {
-    KLOG(std::string("Error: Failed to flush save file: ") + e.what());
-  }
-  if (onComplete) onComplete(written);
+  // Written by the store's writer; the outcome comes back in a later frame.
+  store.flushLater([onComplete](const std::optional<std::string>& error) {
+    if (error) KLOG("Error: Failed to flush save file: " + *error);
+    if (onComplete) onComplete(!error);
+  });
 }
 
 void Utils::saveMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete) {

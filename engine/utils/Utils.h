@@ -116,7 +116,8 @@ class Utils : public platform::Reflected {
   static void saveToSharedObject(platform::LocalStore& store, const std::string& name, const Value& value);
   // A deep copy of the field, null when the store holds none.
   static Value loadFromSharedObject(platform::LocalStore& store, const std::string& name);
-  // Writes the store; onComplete (when given) hears true when written, false when not.
+  // Hands the store to its writer and returns at once; onComplete (when given) hears, in a
+  // later frame, true when written, false when not (logged).
   static void flushSharedObject(platform::LocalStore& store, const FlushCallback& onComplete);
   // Every map entry into the store (values shared, not copied), then a flush.
   static void saveMap(const MapPtr& map, std::string_view name, const FlushCallback& onComplete);

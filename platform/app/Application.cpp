@@ -6,6 +6,7 @@
 #include <exception>
 #include <thread>
 
+#include "platform/LocalStore.h"
 #include "platform/app/EventPump.h"
 #include "platform/app/Window.h"
 #include "platform/display/Sprite.h"
@@ -137,8 +138,9 @@ bool Application::guard(const std::function<void()>& fn) {
 }
 
 void Application::runFrameServices() {
-  // Sound completions, network results and link openers first.
+  // Sound completions, network results, link openers and saves written first.
   guard(pumpMedia);
+  guard(LocalStore::deliverWritten);
   for (size_t i = 0; i < services_.size() && !exiting(); ++i) {
     std::function<void()> service = services_[i];
     guard(service);
@@ -188,6 +190,9 @@ int Application::exec() {
     if (!stepFrame()) break;
     timer_.endFrame();
   }
+  // Quitting (the window closed, SIGTERM or SIGINT, which SDL turns into a quit) waits for a
+  // save under way.
+  LocalStore::finishWrites();
   return exitCode_.value_or(0);
 }
 

@@ -2,6 +2,8 @@
 // would reach the files compiled after it.
 #include "platform/app/DisplayLoss.h"
 
+#include "platform/SaveWriter.h"
+
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
@@ -22,6 +24,8 @@ int displayLost(Display* display) {
   KLOG_ERROR(std::string("The connection to the display ") + (name != nullptr ? name : "") +
              " is lost; the program ends");
   std::fflush(nullptr);
+  // A save under way reaches the disk first.
+  SaveWriter::shared().finish();
   ::_exit(DISPLAY_LOST_STATUS);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/utils/Utils.h"
 #include "scripts/GameState.h"
@@ -159,5 +160,6 @@ KETTRIN_REGISTER(BossDefeat, "scripts.ActorEvents_747", kettrin::behavior::Actor
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(BossDefeat, game::actortype::SCRIPTED_PLAYER, game::actortype::EXPLOSION);
 
 }  // namespace scripts::enemies

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
@@ -131,5 +132,6 @@ KETTRIN_REGISTER(FinalBoss, "scripts.ActorEvents_745", kettrin::behavior::ActorS
   KETTRIN_MEMBER(_customEvent_CanMove);
   KETTRIN_MEMBER(_customEvent_Damaged);
 }
+KETTRIN_CREATES(FinalBoss, game::actortype::BOSS_PROJECTILE);
 
 }  // namespace scripts::enemies

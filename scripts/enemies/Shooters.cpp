@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
@@ -79,5 +80,6 @@ void describeRow(platform::ClassBuilder<Shooter>& c, const Row&) {
 }  // namespace shooters
 
 KETTRIN_FAMILY(shooters::Shooter, kettrin::behavior::ActorScript, shooters::kRows, &shooters::describeRow);
+KETTRIN_CREATES_EACH(shooters::kRows, game::actortype::ENEMY_PROJECTILE);
 
 }  // namespace scripts::enemies

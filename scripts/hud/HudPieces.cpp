@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "engine/utils/Utils.h"
@@ -125,5 +126,6 @@ void describeRow(platform::ClassBuilder<HudPiece>& c, const Row&) {
 }  // namespace hudpieces
 
 KETTRIN_FAMILY(hudpieces::HudPiece, kettrin::behavior::ActorScript, hudpieces::kRows, &hudpieces::describeRow);
+KETTRIN_CREATES_EACH(hudpieces::kRows, row.companion);
 
 }  // namespace scripts::hud

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/Scene.h"
 #include "engine/models/actor/Collision.h"
@@ -80,5 +81,6 @@ KETTRIN_REGISTER(BossDoor, "scripts.ActorEvents_733", kettrin::behavior::ActorSc
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(BossDoor, game::actortype::TITLE_CARD);
 
 }  // namespace scripts::level

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
@@ -70,5 +71,6 @@ void describeRow(platform::ClassBuilder<FloorSwitch>& c, const Row&) {
 
 KETTRIN_FAMILY(floor_switches::FloorSwitch, kettrin::behavior::ActorScript, floor_switches::kRows,
                &floor_switches::describeRow);
+KETTRIN_CREATES_EACH(floor_switches::kRows, row.indicatorType, game::actortype::PRESSED_SWITCH);
 
 }  // namespace scripts::level

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
@@ -69,5 +70,6 @@ void describeRow(platform::ClassBuilder<Hazard>& c, const Row&) {
 }  // namespace hazards
 
 KETTRIN_FAMILY(hazards::Hazard, kettrin::behavior::ActorScript, hazards::kRows, &hazards::describeRow);
+KETTRIN_CREATES_EACH(hazards::kRows, row.dyingType);
 
 }  // namespace scripts::level

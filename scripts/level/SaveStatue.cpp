@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
@@ -69,7 +70,7 @@ class SaveStatue : public kettrin::behavior::ActorScript {
     runLater(
         3000,
         [this](kettrin::behavior::TimedTask&) {
-          // The save store answers at once, written or failed, so the player always comes
+          // The store answers in a later step, written or failed, so the player always comes
           // back; a failed save is logged by the store and changes nothing here.
           scenes::flow::runSaved();
           saveGame(game::SAVE_NAME, [this](bool) { resume(); });
@@ -103,5 +104,6 @@ KETTRIN_REGISTER(SaveStatue, "scripts.Design_485_485_SavingStatueBehavior", kett
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(SaveStatue, game::actortype::SAVING_DISPLAY, game::actortype::PLAYER);
 
 }  // namespace scripts::level

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
@@ -162,5 +163,6 @@ KETTRIN_REGISTER(TreasureChest, "scripts.Design_522_522_TreasureBehavior", kettr
   KETTRIN_MEMBER(_customEvent_AchievementiOS);
   KETTRIN_MEMBER(_customEvent_AchievementAndroid);
 }
+KETTRIN_CREATES(TreasureChest, game::actortype::MESSAGE_BOX, game::actortype::PLAYER);
 
 }  // namespace scripts::level

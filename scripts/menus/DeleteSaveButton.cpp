@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/SaveKit.h"
@@ -49,5 +50,6 @@ KETTRIN_REGISTER(DeleteSaveButton, "scripts.ActorEvents_776", kettrin::behavior:
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(DeleteSaveButton, DeleteSaveButton::kSaveSlotIndicator);
 
 }  // namespace scripts::menus

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
 #include "scripts/scenes/SceneFlow.h"
@@ -57,5 +58,6 @@ KETTRIN_REGISTER(MessageBox, "scripts.ActorEvents_534", kettrin::behavior::Actor
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(MessageBox, game::actortype::MESSAGE_PROMPT);
 
 }  // namespace scripts::menus

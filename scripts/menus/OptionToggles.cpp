@@ -6,6 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"
@@ -106,5 +107,6 @@ void describeRow(platform::ClassBuilder<OptionToggle>& c, const Row& row) {
 
 KETTRIN_FAMILY(optiontoggles::OptionToggle, kettrin::behavior::ActorScript, optiontoggles::kRows,
                &optiontoggles::describeRow);
+KETTRIN_CREATES_EACH(optiontoggles::kRows, optiontoggles::kCheckMark);
 
 }  // namespace scripts::menus

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
@@ -87,5 +88,6 @@ KETTRIN_REGISTER(OptionsMenu, "scripts.Design_556_556_OptionsDesktopMenuBehavior
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(OptionsMenu, game::actortype::MENU_FINGER);
 
 }  // namespace scripts::menus

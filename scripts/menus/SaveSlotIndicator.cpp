@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/SaveKit.h"
@@ -40,5 +41,6 @@ KETTRIN_REGISTER(SaveSlotIndicator, "scripts.ActorEvents_652", kettrin::behavior
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(SaveSlotIndicator, SaveSlotIndicator::kDeleteSaveButton);
 
 }  // namespace scripts::menus

@@ -3,6 +3,7 @@
 // run back with "Time Trial Mode On" true and begins play in the first level.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
@@ -77,5 +78,6 @@ KETTRIN_REGISTER(TimeTrialMenu, "scripts.Design_567_567_DesktopTimeTrialMenu", k
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(TimeTrialMenu, game::actortype::MENU_FINGER);
 
 }  // namespace scripts::menus

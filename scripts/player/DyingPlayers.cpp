@@ -14,6 +14,7 @@
 
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/Behavior.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
@@ -234,5 +235,6 @@ void describeRow(platform::ClassBuilder<DyingPlayer>& c, const Row&) {
 }  // namespace dying_players
 
 KETTRIN_FAMILY(DyingPlayer, kettrin::behavior::ActorScript, dying_players::kRows, &dying_players::describeRow);
+KETTRIN_CREATES_EACH(dying_players::kRows, game::actortype::TITLE_CARD);
 
 }  // namespace scripts::player

@@ -7,6 +7,7 @@
 
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/Behavior.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
@@ -110,5 +111,6 @@ KETTRIN_REGISTER(HurtPlayer, "scripts.ActorEvents_506", kettrin::behavior::Actor
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(HurtPlayer, game::actortype::DYING_PLAYER_WATER, game::actortype::DYING_PLAYER_LAVA, game::actortype::PLAYER, game::actortype::DYING_PLAYER);
 
 }  // namespace scripts::player

@@ -6,6 +6,7 @@
 
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/Behavior.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
@@ -59,5 +60,6 @@ KETTRIN_REGISTER(Knife, "scripts.ActorEvents_484", kettrin::behavior::ActorScrip
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(Knife, game::actortype::HIT_EFFECT);
 
 }  // namespace scripts::player

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/Behavior.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
 #include "scripts/level/LevelKit.h"
@@ -100,5 +101,6 @@ KETTRIN_REGISTER(KnifeThrow, "scripts.Design_232_232_KnifeThrow", kettrin::behav
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(KnifeThrow, game::actortype::KNIFE);
 
 }  // namespace scripts::player

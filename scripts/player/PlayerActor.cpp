@@ -7,6 +7,7 @@
 
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/Behavior.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "scripts/GameState.h"
@@ -141,5 +142,6 @@ KETTRIN_REGISTER(PlayerActor, "scripts.ActorEvents_480", kettrin::behavior::Acto
   KETTRIN_MEMBER(forwardMessage);
   KETTRIN_MEMBER(_customEvent_Invincible);
 }
+KETTRIN_CREATES(PlayerActor, game::actortype::HEARTS_3, game::actortype::HEARTS_4, game::actortype::HEARTS_5, game::actortype::HEARTS_6, game::actortype::HEARTS_7, game::actortype::HIT_EFFECT, game::actortype::HURT_PLAYER);
 
 }  // namespace scripts::player

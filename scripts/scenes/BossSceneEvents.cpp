@@ -4,6 +4,7 @@
 // results in a time trial, else to the credits after saving.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "engine/utils/motion/Easing.h"
@@ -167,5 +168,6 @@ KETTRIN_REGISTER(BossSceneEvents, "scripts.SceneEvents_27", kettrin::behavior::S
   KETTRIN_MEMBER(forwardMessage);
   KETTRIN_MEMBER(_customEvent_BossDead);
 }
+KETTRIN_CREATES(BossSceneEvents, game::actortype::PLAYER, game::actortype::TITLE_CARD);
 
 }  // namespace scripts::scenes

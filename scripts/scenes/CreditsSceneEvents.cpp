@@ -2,6 +2,7 @@
 // "Credits" recorded, the game saved and the way back to the title.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/utils/Utils.h"
 #include "scripts/GameState.h"
@@ -48,5 +49,6 @@ KETTRIN_REGISTER(CreditsSceneEvents, "scripts.SceneEvents_28", kettrin::behavior
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(CreditsSceneEvents, game::actortype::TITLE_CARD);
 
 }  // namespace scripts::scenes

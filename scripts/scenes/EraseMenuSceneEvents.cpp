@@ -3,6 +3,7 @@
 // screen and returns to the title. Esc, or confirming "back", returns to the options.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
@@ -89,5 +90,6 @@ KETTRIN_REGISTER(EraseMenuSceneEvents, "scripts.SceneEvents_42", kettrin::behavi
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(EraseMenuSceneEvents, game::actortype::MENU_FINGER);
 
 }  // namespace scripts::scenes

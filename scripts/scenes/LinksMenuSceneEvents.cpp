@@ -3,6 +3,7 @@
 // choice out. Opening a page leaves the menu where it is.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
@@ -88,5 +89,6 @@ KETTRIN_REGISTER(LinksMenuSceneEvents, "scripts.SceneEvents_6", kettrin::behavio
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(LinksMenuSceneEvents, game::actortype::MENU_FINGER);
 
 }  // namespace scripts::scenes

@@ -2,6 +2,7 @@
 // back to the title on Esc, and throws a burst of confetti when told to.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
@@ -47,5 +48,6 @@ KETTRIN_REGISTER(RecordsSceneEvents, "scripts.SceneEvents_39", kettrin::behavior
   KETTRIN_MEMBER(forwardMessage);
   KETTRIN_MEMBER(_customEvent_Confetti);
 }
+KETTRIN_CREATES(RecordsSceneEvents, game::actortype::CONFETTI_PIECE);
 
 }  // namespace scripts::scenes

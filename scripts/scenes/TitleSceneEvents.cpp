@@ -3,6 +3,7 @@
 // highlight. The buttons' own scripts answer the mouse.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/models/Actor.h"
 #include "scripts/GameState.h"
@@ -124,5 +125,6 @@ KETTRIN_REGISTER(TitleSceneEvents, "scripts.SceneEvents_1", kettrin::behavior::S
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+KETTRIN_CREATES(TitleSceneEvents, game::actortype::TITLE_ROW_BUTTONS[0], game::actortype::TITLE_ROW_BUTTONS[1], game::actortype::TITLE_ROW_BUTTONS[2], game::actortype::TITLE_ROW_BUTTONS[3], game::actortype::TITLE_ROW_BUTTONS[4], game::actortype::MENU_FINGER);
 
 }  // namespace scripts::scenes

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +32,13 @@ namespace {
 class GameSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* base = std::getenv("BRELLOW_TEST_TMP");
-    root_ = fs::path(base ? base : "/tmp") / ("behavior-save-" + std::to_string(::getpid()));
+    // A dying run made afresh (a death test's) saves in its parent's folder.
+    if (std::getenv("BEHAVIOR_SAVE_TEST_ROOT") == nullptr) {
+      const char* base = std::getenv("BRELLOW_TEST_TMP");
+      const fs::path root = fs::path(base ? base : "/tmp") / ("behavior-save-" + std::to_string(::getpid()));
+      ::setenv("BEHAVIOR_SAVE_TEST_ROOT", root.c_str(), 1);
+    }
+    root_ = std::getenv("BEHAVIOR_SAVE_TEST_ROOT");
     fs::create_directories(root_);
     ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
   }
@@ -46,6 +53,12 @@ class GameSave : public ::testing::Test {
     return v ? *v : Value();
   }
 
+  // The frame after the writes: the writer has ended them and their outcomes come back.
+  static void nextFrame() {
+    LocalStore::finishWrites();
+    LocalStore::deliverWritten();
+  }
+
   fs::path root_;
   BehaviorEngine fixture;
   Engine& engine = *fixture.engine;
@@ -56,6 +69,7 @@ class GameSave : public ::testing::Test {
 TEST_F(GameSave, RoundTripKeepsIntApartFromFloatAndCopiesLists) {
   const std::string name = storeName("save");
   Script::saveGame(name, record);
+  nextFrame();
   EXPECT_EQ(calls, (std::vector<bool>{true}));
 
   platform::ListPtr before = attribute("Items").list();
@@ -123,6 +137,7 @@ TEST_F(GameSave, ActorsAreNotSavedAndBadStoreNamesFailTheFlush) {
   Script::setGameAttribute("Who", Value(actor.get()));
   const std::string name = storeName("actors");
   Script::saveGame(name, record);
+  nextFrame();
   EXPECT_EQ(calls, (std::vector<bool>{true}));
   EXPECT_EQ(LocalStore::open(name).data().find("Who"), nullptr);
   EXPECT_NE(LocalStore::open(name).data().find("Lives"), nullptr);
@@ -130,14 +145,72 @@ TEST_F(GameSave, ActorsAreNotSavedAndBadStoreNamesFailTheFlush) {
 
   // A name that could leave the store folder is kept in memory only: the flush fails.
   Script::saveGame("../escape", record);
+  nextFrame();
   EXPECT_EQ(calls, (std::vector<bool>{true, false}));
   EXPECT_FALSE(fs::exists(root_ / "escape.json"));
+}
+
+TEST_F(GameSave, TheSaveAnswersInALaterFrameOnlyWhileItsSceneLasts) {
+  const std::string name = storeName("later");
+  Script::saveGame(name, record);
+  EXPECT_TRUE(calls.empty()) << "answered within the step that saved";
+  // Loading right after the save finds the saved values, written or not.
+  Script::setGameAttribute("Lives", Value(4));
+  Script::saveGame(name, record);
+  Script::setGameAttribute("Lives", Value(1));
+  Script::loadGame(name, nullptr);
+  EXPECT_EQ(attribute("Lives").intValue(), 4);
+  nextFrame();
+  EXPECT_EQ(calls, (std::vector<bool>{true, true}));
+
+  // The scene that saved ends before the answer: its scripts are gone, nothing is called.
+  if (engine.tasks == nullptr) engine.tasks = std::make_shared<Engine::TaskList>();
+  Script::saveGame(name, record);
+  engine.tasks = std::make_shared<Engine::TaskList>();
+  nextFrame();
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST_F(GameSave, FailingSavesLogTheReasonWhenTheyAnswer) {
+  BehaviorLog log;
+  auto failures = [&log] {
+    int n = 0;
+    for (const std::string& m : log.messages()) n += m.rfind("Error: Failed to flush save file: ", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  Script::saveGame("../escape", record);
+  Script::saveData("../escape", "key", Value(1), record);
+  EXPECT_EQ(failures(), 0);
+  nextFrame();
+  EXPECT_EQ(calls, (std::vector<bool>{false, false}));
+  EXPECT_EQ(failures(), 2);
+}
+
+TEST_F(GameSave, QuittingTheGameWaitsForTheSaveUnderWay) {
+  // The save writer is a thread: the dying run starts afresh rather than forked.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string name = storeName("quit");
+  const fs::path file = root_ / "brellow" / (name + ".json");
+  EXPECT_EXIT(
+      {
+        // Large enough to be still under way when the game quits.
+        Script::setGameAttribute("Name", Value(std::string(32u << 20, 'z')));
+        Script::saveGame(name, nullptr);
+        Script::exitGame();
+      },
+      ::testing::ExitedWithCode(0), "");
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto fields = LocalStore::decode(text);
+  ASSERT_TRUE(fields.has_value());
+  EXPECT_EQ(fields->find("Name")->text().size(), 32u << 20);
 }
 
 TEST_F(GameSave, SingleValues) {
   const std::string name = storeName("data");
   Script::saveData(name, "best", Value(12.5), record);
   Script::saveData(name, "empty", Value(), record);
+  nextFrame();
   EXPECT_EQ(calls, (std::vector<bool>{true, true}));
   EXPECT_EQ(Script::loadData(name, "best", record).number(), 12.5);
   EXPECT_TRUE(Script::checkData(name, "best"));

@@ -39,6 +39,12 @@ class SavedValues : public ::testing::Test {
     }
   };
 
+  // The frame after the writes: the writer has ended them and their outcomes come back.
+  static void nextFrame() {
+    LocalStore::finishWrites();
+    LocalStore::deliverWritten();
+  }
+
   fs::path root_;
   std::vector<std::string> log_;
 };
@@ -67,6 +73,8 @@ TEST_F(SavedValues, RoundTripCopiesOnBothSidesAndKeepsIntApartFromFloat) {
 
   Calls calls;
   Utils::flushSharedObject(store, calls.callback());
+  EXPECT_TRUE(calls.seen.empty());  // answered in a later frame
+  nextFrame();
   EXPECT_EQ(calls.seen, (std::vector<bool>{true}));
   auto onDisk = LocalStore::decode([&] {
     std::ifstream in(root_ / "brellow" / "roundTrip.json");
@@ -82,16 +90,23 @@ TEST_F(SavedValues, FlushReportsFailureAndAnEmptyStoreAsWritten) {
   Calls calls;
   LocalStore& empty = LocalStore::open("emptyFlush");
   Utils::flushSharedObject(empty, calls.callback());
+  nextFrame();
   EXPECT_EQ(calls.seen, (std::vector<bool>{true}));
 
   LocalStore& bad = LocalStore::open("bad/name");
   Utils::saveToSharedObject(bad, "k", Value(1));
   Utils::flushSharedObject(bad, calls.callback());
+  nextFrame();
   EXPECT_EQ(calls.seen, (std::vector<bool>{true, false}));
-  bool found = false;
-  for (const auto& l : log_) found = found || l.find("Error: Failed to flush save file: ") != std::string::npos;
-  EXPECT_TRUE(found);
+  auto failures = [this] {
+    int n = 0;
+    for (const auto& l : log_) n += l.find("Error: Failed to flush save file: ") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(failures(), 1);
   Utils::flushSharedObject(bad, nullptr);  // silent without a callback, still logged
+  nextFrame();
+  EXPECT_EQ(failures(), 2);
 }
 
 TEST_F(SavedValues, SaveMapAndLoadMapShareValuesAndKeepOtherEntries) {
@@ -101,12 +116,14 @@ TEST_F(SavedValues, SaveMapAndLoadMapShareValuesAndKeepOtherEntries) {
   map->set("list", shared);
   Calls calls;
   Utils::saveMap(map, "_jc-test", calls.callback());
+  nextFrame();
   EXPECT_EQ(calls.seen, (std::vector<bool>{true}));
   LocalStore& store = LocalStore::open("_jc-test");
   EXPECT_EQ(store.data().find("list")->list(), shared.list());  // not copied
 
   // an empty map writes the earlier fields again
   Utils::saveMap(std::make_shared<platform::ValueMap>(), "_jc-test", calls.callback());
+  nextFrame();
   EXPECT_EQ(calls.seen, (std::vector<bool>{true, true}));
   EXPECT_EQ(store.data().size(), 2u);
 

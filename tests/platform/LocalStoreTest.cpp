@@ -35,6 +35,8 @@ class Store : public ::testing::Test {
     fs::create_directories(root_);
     ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
     platform::log::setSink([this](const std::string& l, bool) { log_.push_back(l); });
+    // No save of another test is being written when a test forks.
+    LocalStore::finishWrites();
   }
   void TearDown() override { platform::log::setSink({}); }
 

@@ -206,8 +206,8 @@ TEST(SetControlsSettings, TheDefaultsOfAnInstanceWithoutData) {
   EXPECT_EQ(m->_MenuOptions->size(), 2u);
   ASSERT_EQ(m->_GamepadTranslator->size(), 23u);
   EXPECT_EQ((*m->_GamepadTranslator)[22], Value("0, 12/Home"));
-  EXPECT_EQ(m->nameMap.at("Initial Display Increment"), "_InitialDisplayIncrement");
-  EXPECT_EQ(m->nameMap.size(), 81u);
+  EXPECT_EQ(m->allNames().at("Initial Display Increment"), "_InitialDisplayIncrement");
+  EXPECT_EQ(m->allNames().size(), 81u);
 }
 
 TEST(SetControlsSettings, RefusesASoundChannelThatIsNoChannelAndAnIncrementOfZero) {

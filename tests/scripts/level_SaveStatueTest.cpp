@@ -3,6 +3,13 @@
 // first touch also sets the respawn position. A save written this way loads back whole.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -10,7 +17,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
-#include "engine/models/SoundChannel.h"
+#include "platform/LocalStore.h"
 #include "support/scenario/Scenario.h"
 
 using kettrin::behavior::Script;
@@ -108,6 +115,61 @@ TEST(SaveStatue, ADisabledStatueNeitherSavesNorSetsTheRespawnPosition) {
   s.hold("Down", 10);
   EXPECT_NE(s.actor(480), nullptr);
   EXPECT_EQ(s.attribute("Respawn X"), Value(0));
+}
+
+// The program quits in the very step the statue hands its save over: the new save is on disk.
+TEST(SaveStatue, AQuitRightAfterTheSaveFindsTheNewSaveOnDisk) {
+  namespace fs = std::filesystem;
+  // The save writer is a thread: the quitting run starts afresh rather than forked. Its data
+  // folder is named by its own process number, so both runs keep theirs under one root.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* earlier = std::getenv("BRELLOW_TEST_TMP");
+  const std::string kept = earlier != nullptr ? earlier : "";
+  if (std::getenv("STATUE_QUIT_ROOT") == nullptr) {
+    const fs::path root = fs::path(earlier != nullptr ? earlier : "/tmp") / ("statue-quit-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    ::setenv("STATUE_QUIT_ROOT", root.c_str(), 1);
+  }
+  const fs::path root = std::getenv("STATUE_QUIT_ROOT");
+  ::setenv("BRELLOW_TEST_TMP", root.c_str(), 1);
+  const fs::path own = root / ("scenario-data-" + std::to_string(::getpid()));
+  {
+    Scenario s({.scene = 9,
+                .attributes = {{"Saving Statue Number", Value(0)}},
+                .player = {{kStatueX, kStandY}}});
+    s.engine().moveCamera(kStatueX, 160);
+    s.step(160);
+    s.press("Down");
+    ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) == nullptr; }, 5));
+    s.release("Down");
+    // A large game attribute, so that writing the save takes a while after the step.
+    s.setAttribute("Quit Test Padding", Value(std::string(32u << 20, 'p')));
+    platform::ValueMap& store = platform::LocalStore::open("mySave").data();
+    EXPECT_EXIT(
+        {
+          for (int i = 0; i < 500 && store.find("Saving Statue Number") == nullptr; ++i) s.step();
+          Script::exitGame();
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+  // The quitting run's folder is the other one under the root.
+  std::optional<platform::ValueMap> saved;
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (entry.path() == own || entry.path().filename().string().rfind("scenario-data-", 0) != 0) continue;
+    std::ifstream in(entry.path() / "brellow" / "mySave.json", std::ios::binary);
+    saved = platform::LocalStore::decode(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved->find("Saving Statue Number"), Value(1));
+  EXPECT_EQ(*saved->find("Player Health"), Value(3));
+  EXPECT_EQ(saved->find("Quit Test Padding")->text().size(), 32u << 20);
+  if (earlier != nullptr) {
+    ::setenv("BRELLOW_TEST_TMP", kept.c_str(), 1);
+  } else {
+    ::unsetenv("BRELLOW_TEST_TMP");
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace save_statue_test

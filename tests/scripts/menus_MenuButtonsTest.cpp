@@ -149,6 +149,7 @@ TEST(SaveButtons, SaveWritesTheSaveThenReturnsToTheTitle) {
   auto saved = s.saved();
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(platform::asNumber(*saved->find(game::attr::SAVING_STATUE_NUMBER)), 3);
+  s.step();  // the save reports in the step after
   EXPECT_TRUE(s.played(game::sound::MENU_CONFIRM));
   EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 100));
 }
@@ -182,6 +183,7 @@ TEST(SaveButtons, EraseSetsTheRunBackInPlaceAndSavesOnThePress) {
   auto saved = s.saved();
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(platform::asNumber(*saved->find(game::attr::SAVING_STATUE_NUMBER)), 0);
+  s.step();  // the save reports in the step after
   EXPECT_TRUE(s.played(game::sound::EXPLOSION));
   EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 100));
 }
@@ -204,6 +206,7 @@ TEST(SaveButtons, TheSlotIndicatorTurnsIntoADeleteButtonThatArmsAfterASecond) {
   s.step(100);
   buttonClick(s, del);
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 0);
+  s.step();  // the save reports in the step after
   EXPECT_TRUE(del->recycled);
   Actor* back = nullptr;
   for (Actor* a : s.actors(652)) {

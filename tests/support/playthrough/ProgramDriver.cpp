@@ -38,6 +38,8 @@ void refuseQuietExit() {
 }  // namespace
 
 ProgramDriver::ProgramDriver(Options options) : options_(std::move(options)) {
+  // Nothing of an earlier run is still being written.
+  platform::LocalStore::finishWrites();
   std::error_code ec;
   if (!options_.dataHome.empty()) {
     fs::remove_all(options_.dataHome, ec);
@@ -90,6 +92,8 @@ ProgramDriver::~ProgramDriver() {
 
 void ProgramDriver::step() {
   ++steps_;
+  // A run is the same each time: a save reports in the frame after the one that made it.
+  platform::LocalStore::finishWrites();
   ApplicationMain::app->stepFrame(steps_ % options_.drawEvery == 0);
 }
 
@@ -113,6 +117,7 @@ Engine& ProgramDriver::engine() { return *Engine::engine; }
 platform::Value ProgramDriver::attribute(const std::string& name) { return behavior::Script::getGameAttribute(name); }
 
 platform::Value ProgramDriver::saved(const std::string& name) {
+  platform::LocalStore::finishWrites();
   const fs::path file = platform::LocalStore::folder() / "mySave.json";
   std::ifstream in(file);
   if (!in) return platform::Value();

@@ -131,6 +131,8 @@ Scenario::Scenario(Start start) : host_(std::make_unique<Host>()) {
   const fs::path dataHome = testTmp() / ("scenario-data-" + std::to_string(::getpid()));
   fs::create_directories(dataHome);
   ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  // Nothing of an earlier run is still being written.
+  platform::LocalStore::finishWrites();
   platform::LocalStore& save = platform::LocalStore::open(kSaveName);
   save.data() = platform::ValueMap();
   std::error_code ec;
@@ -189,6 +191,10 @@ Engine& Scenario::engine() const { return *host_->engine; }
 
 void Scenario::frame(int32_t ms) {
   now_ += ms;
+  // As the program's frame services: the saves written since the last frame report first. The
+  // harness lets the writer finish, so a save reports in the frame after the step that made it.
+  platform::LocalStore::finishWrites();
+  platform::LocalStore::deliverWritten();
   host_->stage.handleEnterFrame();
 }
 
@@ -359,6 +365,7 @@ void Scenario::setAttribute(const std::string& name, const platform::Value& valu
 }
 
 std::optional<platform::ValueMap> Scenario::saved() const {
+  platform::LocalStore::finishWrites();
   const fs::path file = platform::LocalStore::folder() / (std::string(kSaveName) + ".json");
   std::error_code ec;
   if (!fs::exists(file, ec)) return std::nullopt;

@@ -1,0 +1,53 @@
+// A scene reads at its load every actor type its scripts can make while it runs, and the
+// sprites of those types, so that no step reads one from the data; types no script of the
+// scene makes stay unread.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "engine/Data.h"
+#include "engine/models/Resource.h"
+#include "engine/models/actor/ActorType.h"
+#include "engine/utils/LazyIntMap.h"
+#include "support/scenario/Scenario.h"
+
+using kettrin::Data;
+using kettrin::testing::Scenario;
+
+namespace types_read_at_load_test {
+
+bool built(int32_t id) {
+  const auto& map = Data::get()->resources->map;
+  auto it = map.find(id);
+  return it != map.end() && it->second != nullptr;
+}
+
+TEST(TypesReadAtLoad, EveryTypeTheScenesScriptsMakeIsReadWithItsSprite) {
+  // Scene 9 holds the player's entry, statue 1 (627), a shooter (573) and a chest; no step yet.
+  Scenario s({.scene = 9, .player = {{64, 192}}});
+  struct Made {
+    int32_t type;
+    const char* by;
+  };
+  const Made made[] = {
+      {727, "the shooter 573's shot"},
+      {512, "the shooter's pop, by its health manager's attribute"},
+      {635, "the statue's saving display"},
+      {480, "the player the statue makes again"},
+      {506, "the hurt player, made by the player"},
+      {508, "the hit effect, made by the player"},
+      {546, "the dying player, made by the hurt player"},
+      {625, "the title card, made by the dying player"},
+  };
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.by);
+    ASSERT_TRUE(built(m.type)) << m.type;
+    auto* type = dynamic_cast<kettrin::models::actor::ActorType*>(Data::get()->resources->get(m.type).get());
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(built(type->spriteID)) << "the sprite of " << m.type;
+  }
+  // Made only by scripts of other scenes: the final boss's shot, the title's row buttons.
+  for (int32_t other : {753, 977, 979}) EXPECT_FALSE(built(other)) << other;
+}
+
+}  // namespace types_read_at_load_test
