@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Group.h"
 #include "engine/utils/Utils.h"
@@ -218,5 +219,18 @@ KETTRIN_REGISTER(PauseController, "scripts.ActorEvents_687", kettrin::behavior::
   KETTRIN_MEMBER(forwardMessage);
   KETTRIN_MEMBER(_customEvent_ResumeGame);
 }
+
+// The overlay's actors: the finger, the item icons, the buttons, the rooms, the cover and the
+// markers, read with the scene rather than when the game is first paused.
+[[maybe_unused]] static const bool kOverlayTypesDeclared = [] {
+  using namespace pausecontroller;
+  const std::string& name = PauseController::staticClass().name();
+  kettrin::behavior::declareCreatedTypes(name, {game::actortype::MENU_FINGER, game::actortype::MAP_COVER,
+                                                game::actortype::MAP_MARKER});
+  for (const ItemRow& r : kItems) kettrin::behavior::declareCreatedTypes(name, {r.iconType});
+  for (const RoomRow& r : kRooms) kettrin::behavior::declareCreatedTypes(name, {r.pieceType});
+  for (int32_t type : kButtonTypes) kettrin::behavior::declareCreatedTypes(name, {type});
+  return true;
+}();
 
 }  // namespace scripts::menus

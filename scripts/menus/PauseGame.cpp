@@ -11,6 +11,7 @@
 #include "engine/models/Actor.h"
 #include "engine/Engine.h"
 #include "engine/behavior/ActorScript.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "scripts/GameState.h"
 #include "scripts/scenes/SceneFlow.h"
 
@@ -84,5 +85,6 @@ KETTRIN_REGISTER(PauseGame, "scripts.Design_350_350_PauseGame", kettrin::behavio
   KETTRIN_MEMBER(forwardMessage);
   KETTRIN_MEMBER(_customEvent_PauseCooldown);
 }
+KETTRIN_CREATES(PauseGame, scripts::game::actortype::PAUSE_CONTROLLER);
 
 }  // namespace scripts::menus

@@ -509,6 +509,7 @@ class SavedBindings : public Gamepad {
   }
   void TearDown() override {
     Gamepad::TearDown();
+    platform::LocalStore::finishWrites();
     fs::remove_all(root_);
   }
   fs::path root_;

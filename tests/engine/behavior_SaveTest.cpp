@@ -42,7 +42,10 @@ class GameSave : public ::testing::Test {
     fs::create_directories(root_);
     ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(root_); }
+  void TearDown() override {
+    platform::LocalStore::finishWrites();
+    fs::remove_all(root_);
+  }
 
   // A store name of this test's own: stores live for the whole run.
   static std::string storeName(const char* what) {

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/LocalStore.h"
 #include "tests/support/playthrough/ProgramDriver.h"
 #include "tests/support/playthrough/Route.h"
 
@@ -44,5 +45,6 @@ TEST(Playthrough, TheWholeGameFromAFreshStartToTheCreditsAndTheTitleAgain) {
   for (const auto& [section, step] : result.sectionEnds) input << "# section " << section << " ended at step " << step << "\n";
   ASSERT_TRUE(result.ok) << result.failure;
   EXPECT_EQ(result.sectionEnds.size(), to);
+  platform::LocalStore::finishWrites();
   fs::remove_all(dataHome);
 }

@@ -30,6 +30,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
+#include "platform/LocalStore.h"
 #include "app/ApplicationMain.h"
 #include "engine/Engine.h"
 #include "engine/models/Scene.h"
@@ -341,5 +342,6 @@ TEST(Soak, RandomInputOverTheWorldKeepsTheProgramAliveAndItsMemorySteady) {
     EXPECT_LE(peak, settled + kGrowthBound) << "the heap grew after the run settled";
   }
   std::error_code ec;
+  platform::LocalStore::finishWrites();
   fs::remove_all(root, ec);
 }

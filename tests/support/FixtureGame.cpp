@@ -1,3 +1,4 @@
+#include "platform/LocalStore.h"
 #include "FixtureGame.h"
 
 #include <fstream>
@@ -467,6 +468,7 @@ FixtureGame::~FixtureGame() {
   platform::Assets::setRoot("");
   platform::Assets::clearCache();
   std::error_code ec;
+  platform::LocalStore::finishWrites();
   fs::remove_all(root_, ec);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/LocalStore.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"
@@ -57,6 +58,7 @@ TEST(MenuScreens, EveryMenuScreenAndThePauseOverlayAreKeptAsPictures) {
     kettrin::behavior::Script::recycleActor(walking);
     third = player.play(route, dying, route.sections.size());
   }
+  platform::LocalStore::finishWrites();
   fs::remove_all(dataHome);
   ASSERT_TRUE(third.ok) << third.failure;
   for (const char* name : {"title", "records", "options", "controls", "erase", "links", "pause-no-items", "return-to-title",
