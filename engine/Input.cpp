@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 
 #include "engine/Config.h"
 #include "engine/Key.h"
 #include "engine/utils/Utils.h"
+#include "platform/LocalStore.h"
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/Touches.h"
 #include "platform/runtime/Log.h"
+#include "platform/system/Clock.h"
 
 namespace kettrin {
 
@@ -38,7 +41,7 @@ std::map<int32_t, std::vector<int32_t>> Input::_joyAxisState;
 std::map<int32_t, std::vector<double>> Input::_joyAxisPressure;
 std::map<int32_t, std::vector<bool>> Input::_joyButtonState;
 std::vector<bool> Input::_key;
-std::vector<std::pair<bool, platform::KeyboardEvent>> Input::_pendingKeys;
+std::deque<Input::PendingInput> Input::_pendingInput;
 std::vector<std::shared_ptr<Control>> Input::_controlsToReset;
 platform::OrderedMap<std::shared_ptr<Control>> Input::_controlMap;
 std::map<int32_t, std::shared_ptr<Control>> Input::_keyControlMap;
@@ -88,22 +91,42 @@ std::string axisId(int32_t d, int32_t axis, bool positive) {
 }
 std::string hatId(int32_t d, const char* dir) { return std::to_string(d) + ", " + dir + " hat"; }
 
-// An id as the ones above and button ids ("0, 3") are written.
-bool isInputId(std::string_view id) {
-  auto number = [&id](std::size_t& i) {
+// The platform numbers a gamepad's buttons and axes in 8 bits: an input of a higher number can
+// never be pressed.
+constexpr int64_t kMaxGamepadInputNumber = 255;
+// A saved gamepad configuration holds at most this many bindings (every input of a few
+// gamepads); the entries after them are not read.
+constexpr std::size_t kMaxSavedBindings = 1024;
+// The largest file of a saved gamepad configuration that is read: many times what those
+// bindings take (some 40 bytes each).
+constexpr std::uintmax_t kMaxSavedConfigBytes = 1 << 20;
+
+// Why a saved id is no input a gamepad can press: not written as the ones above and button ids
+// ("0, 3") are, or its button or axis number past the last one; empty when it is one.
+std::string inputIdProblem(std::string_view id) {
+  const std::string noInput = "it is no gamepad input";
+  int64_t value = 0;
+  auto number = [&id, &value](std::size_t& i) {
     const std::size_t from = i;
-    while (i < id.size() && i - from < 9 && id[i] >= '0' && id[i] <= '9') ++i;
+    value = 0;
+    while (i < id.size() && i - from < 9 && id[i] >= '0' && id[i] <= '9') value = value * 10 + (id[i++] - '0');
     return i > from && (i == id.size() || id[i] < '0' || id[i] > '9');
   };
   std::size_t i = 0;
-  if (!number(i) || id.substr(i, 2) != ", ") return false;
+  if (!number(i) || id.substr(i, 2) != ", ") return noInput;
   i += 2;
   const std::string_view rest = id.substr(i);
   for (std::string_view hat : {"up hat", "down hat", "left hat", "right hat"}) {
-    if (rest == hat) return true;
+    if (rest == hat) return {};
   }
-  if (rest.starts_with("+axis ") || rest.starts_with("-axis ")) i += 6;
-  return number(i) && i == id.size();
+  const bool axis = rest.starts_with("+axis ") || rest.starts_with("-axis ");
+  if (axis) i += 6;
+  if (!number(i) || i != id.size()) return noInput;
+  if (value > kMaxGamepadInputNumber) {
+    return std::string("its ") + (axis ? "axis " : "button ") + std::to_string(value) + " is past the last one (" +
+           std::to_string(kMaxGamepadInputNumber) + ")";
+  }
+  return {};
 }
 
 // Skipped bindings of one saved gamepad configuration logged; the rest are counted in one line.
@@ -118,6 +141,18 @@ void detachDevice(Attached::Device& dev) {
   j->onButtonUp.remove(dev.up);
   j->onDisconnect.remove(dev.disconnect);
 }
+
+// An event from the platform: handled at once, or queued for the step of its moment when the
+// host steps the input. Events that carry no time of their own (the mouse buttons and wheel,
+// the gamepads) came now, when the platform hands them on.
+void inputArrived(double time, std::function<void()> deliver) {
+  if (Input::host && Input::host->stepsInput()) {
+    Input::_pendingInput.push_back({time, std::move(deliver)});
+  } else {
+    deliver();
+  }
+}
+void inputArrivedNow(std::function<void()> deliver) { inputArrived(static_cast<double>(platform::getTimer()), std::move(deliver)); }
 
 }  // namespace
 
@@ -325,12 +360,12 @@ void Input::onKeyUp(const platform::KeyboardEvent& event) {
   if (host) platform::invokeListeners2(host->anyKeyReleasedListeners(), event);
 }
 
-void Input::deliverKeys(double until) {
-  while (!_pendingKeys.empty() && _pendingKeys.front().second.time <= until) {
+void Input::deliverInput(double until) {
+  while (!_pendingInput.empty() && _pendingInput.front().time <= until) {
     // Off the queue before its listeners run: one of them may end the walk with an error.
-    const auto [down, event] = std::move(_pendingKeys.front());
-    _pendingKeys.erase(_pendingKeys.begin());
-    down ? onKeyDown(event) : onKeyUp(event);
+    const std::function<void()> deliver = std::move(_pendingInput.front().deliver);
+    _pendingInput.pop_front();
+    deliver();
   }
 }
 
@@ -404,23 +439,19 @@ void Input::enable() {
     stage->addEventListener(type, l, 2);
     attached.stageListeners.emplace_back(type, l);
   };
+  // The mouse's buttons and wheel keep their place among the other input events.
   const auto addMouse = [&](const char* type, void (*fn)(const platform::MouseEvent&)) {
     auto l = platform::makeListener([fn](platform::Event& e) {
-      if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) fn(*m);
+      if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) inputArrivedNow([fn, event = *m] { fn(event); });
     });
     stage->addEventListener(type, l, 2);
     attached.stageListeners.emplace_back(type, l);
   };
-  // The keyboard's events wait for their engine step when the host steps them.
-  static constexpr auto keyEvent = [](bool down, const platform::KeyboardEvent& e) {
-    if (host && host->stepsKeys()) {
-      _pendingKeys.emplace_back(down, e);
-    } else {
-      down ? onKeyDown(e) : onKeyUp(e);
-    }
-  };
-  addKey(platform::KeyboardEvent::KEY_DOWN, [](const platform::KeyboardEvent& e) { keyEvent(true, e); });
-  addKey(platform::KeyboardEvent::KEY_UP, [](const platform::KeyboardEvent& e) { keyEvent(false, e); });
+  // A key event carries its own time.
+  addKey(platform::KeyboardEvent::KEY_DOWN,
+         [](const platform::KeyboardEvent& e) { inputArrived(e.time, [event = e] { onKeyDown(event); }); });
+  addKey(platform::KeyboardEvent::KEY_UP,
+         [](const platform::KeyboardEvent& e) { inputArrived(e.time, [event = e] { onKeyUp(event); }); });
   addMouse(platform::MouseEvent::MOUSE_DOWN, &Input::onMouseDown);
   addMouse(platform::MouseEvent::MOUSE_UP, &Input::onMouseUp);
   addMouse(platform::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel);
@@ -530,7 +561,7 @@ void Input::resetStatics() {
   _joyAxisPressure.clear();
   _joyButtonState.clear();
   _key.clear();
-  _pendingKeys.clear();
+  _pendingInput.clear();
   _controlsToReset.clear();
   _controlMap.clear();
   _keyControlMap.clear();
@@ -564,10 +595,12 @@ void Input::onJoystickConnected(platform::Joystick& joystick) {
   }
   Attached::Device dev;
   dev.joystick = &joystick;
-  dev.axis = joystick.onAxisMove.add([d](int axis, double value) { onJoyAxisMove(d, axis, value); });
-  dev.hat = joystick.onHatMove.add([d](int hat, int pos) { onJoyHatMove(d, hat, pos); });
-  dev.down = joystick.onButtonDown.add([d](int b) { onJoyButtonDown(d, b); });
-  dev.up = joystick.onButtonUp.add([d](int b) { onJoyButtonUp(d, b); });
+  // The device's inputs keep their place among the other input events.
+  dev.axis = joystick.onAxisMove.add(
+      [d](int axis, double value) { inputArrivedNow([d, axis, value] { onJoyAxisMove(d, axis, value); }); });
+  dev.hat = joystick.onHatMove.add([d](int hat, int pos) { inputArrivedNow([d, hat, pos] { onJoyHatMove(d, hat, pos); }); });
+  dev.down = joystick.onButtonDown.add([d](int b) { inputArrivedNow([d, b] { onJoyButtonDown(d, b); }); });
+  dev.up = joystick.onButtonUp.add([d](int b) { inputArrivedNow([d, b] { onJoyButtonUp(d, b); }); });
   const std::string name = joystick.name();
   dev.disconnect = joystick.onDisconnect.add([d, name] {
     KLOG("Disconnected Joystick: " + name);
@@ -694,20 +727,40 @@ void Input::saveJoystickConfig(const std::string& name) {
 
 void Input::loadJoystickConfig(const std::string& name) {
   clearJoystickConfig();
-  const std::string save = "Save \"_jc-" + name + "\": ";
+  const std::string store = "_jc-" + name;
+  const std::string save = "Save \"" + store + "\": ";
+  // A file far larger than any configuration is not read at all (reading it alone would hold
+  // the game for seconds): it loads as a configuration never saved, and stays as it is.
+  if (platform::LocalStore::validName(store)) {
+    std::error_code ec;
+    const auto path = platform::LocalStore::folder() / (store + ".json");
+    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > kMaxSavedConfigBytes) {
+      KLOG_ERROR(save + path.string() + " is " + std::to_string(bytes) + " bytes, more than the " +
+                 std::to_string(kMaxSavedConfigBytes) + " a gamepad configuration may take; it is not read and no " +
+                 "gamepad binding is loaded");
+      return;
+    }
+  }
   auto loaded = std::make_shared<platform::ValueMap>();
-  utils::Utils::loadMap(loaded, "_jc-" + name, [&](bool) {
+  utils::Utils::loadMap(loaded, store, [&](bool) {
     if (loaded->empty()) return;
     if (const auto* bindings = loaded->find("_joyControlMap"); bindings && bindings->isMap()) {
       int skipped = 0;
+      std::size_t read = 0;
+      const std::size_t held = bindings->map()->size();
+      if (held > kMaxSavedBindings) {
+        KLOG_ERROR(save + "it holds " + std::to_string(held) + " gamepad bindings, more than the " +
+                   std::to_string(kMaxSavedBindings) + " a configuration may; only the first " +
+                   std::to_string(kMaxSavedBindings) + " are read");
+      }
       for (const auto& [id, controlName] : *bindings->map()) {
+        if (read++ == kMaxSavedBindings) break;
         // A binding of something that is no gamepad input or to a control this game does not
         // define is skipped.
         std::shared_ptr<Control> c = controlName.isText() ? lookup(controlName.text()) : nullptr;
-        std::string why;
-        if (!isInputId(id)) {
-          why = "it is no gamepad input";
-        } else if (!c) {
+        std::string why = inputIdProblem(id);
+        if (why.empty() && !c) {
           why = controlName.isText() ? "the game has no control \"" + controlName.text() + "\""
                                      : "its control is no name";
         }
