@@ -7,6 +7,7 @@
 
 #include "engine/Config.h"
 #include "engine/Key.h"
+#include "engine/SavedJoystickConfig.h"
 #include "engine/utils/Utils.h"
 #include "platform/LocalStore.h"
 #include "platform/display/InteractiveObject.h"
@@ -90,47 +91,6 @@ std::string axisId(int32_t d, int32_t axis, bool positive) {
   return std::to_string(d) + (positive ? ", +axis " : ", -axis ") + std::to_string(axis);
 }
 std::string hatId(int32_t d, const char* dir) { return std::to_string(d) + ", " + dir + " hat"; }
-
-// The platform numbers a gamepad's buttons and axes in 8 bits: an input of a higher number can
-// never be pressed.
-constexpr int64_t kMaxGamepadInputNumber = 255;
-// A saved gamepad configuration holds at most this many bindings (every input of a few
-// gamepads); the entries after them are not read.
-constexpr std::size_t kMaxSavedBindings = 1024;
-// The largest file of a saved gamepad configuration that is read: many times what those
-// bindings take (some 40 bytes each).
-constexpr std::uintmax_t kMaxSavedConfigBytes = 1 << 20;
-
-// Why a saved id is no input a gamepad can press: not written as the ones above and button ids
-// ("0, 3") are, or its button or axis number past the last one; empty when it is one.
-std::string inputIdProblem(std::string_view id) {
-  const std::string noInput = "it is no gamepad input";
-  int64_t value = 0;
-  auto number = [&id, &value](std::size_t& i) {
-    const std::size_t from = i;
-    value = 0;
-    while (i < id.size() && i - from < 9 && id[i] >= '0' && id[i] <= '9') value = value * 10 + (id[i++] - '0');
-    return i > from && (i == id.size() || id[i] < '0' || id[i] > '9');
-  };
-  std::size_t i = 0;
-  if (!number(i) || id.substr(i, 2) != ", ") return noInput;
-  i += 2;
-  const std::string_view rest = id.substr(i);
-  for (std::string_view hat : {"up hat", "down hat", "left hat", "right hat"}) {
-    if (rest == hat) return {};
-  }
-  const bool axis = rest.starts_with("+axis ") || rest.starts_with("-axis ");
-  if (axis) i += 6;
-  if (!number(i) || i != id.size()) return noInput;
-  if (value > kMaxGamepadInputNumber) {
-    return std::string("its ") + (axis ? "axis " : "button ") + std::to_string(value) + " is past the last one (" +
-           std::to_string(kMaxGamepadInputNumber) + ")";
-  }
-  return {};
-}
-
-// Skipped bindings of one saved gamepad configuration logged; the rest are counted in one line.
-constexpr int kMaxSkipLines = 16;
 
 void detachDevice(Attached::Device& dev) {
   platform::Joystick* j = dev.joystick;
@@ -728,67 +688,31 @@ void Input::saveJoystickConfig(const std::string& name) {
 void Input::loadJoystickConfig(const std::string& name) {
   clearJoystickConfig();
   const std::string store = "_jc-" + name;
-  const std::string save = "Save \"" + store + "\": ";
-  // A file far larger than any configuration is not read at all (reading it alone would hold
-  // the game for seconds): it loads as a configuration never saved, and stays as it is.
+  // A file far larger than any configuration is not read at all: it loads as a configuration
+  // never saved, and stays as it is.
   if (platform::LocalStore::validName(store)) {
     std::error_code ec;
     const auto path = platform::LocalStore::folder() / (store + ".json");
     const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kMaxSavedConfigBytes) {
-      KLOG_ERROR(save + path.string() + " is " + std::to_string(bytes) + " bytes, more than the " +
-                 std::to_string(kMaxSavedConfigBytes) + " a gamepad configuration may take; it is not read and no " +
-                 "gamepad binding is loaded");
+    if (!ec && bytes > SavedJoystickConfig::MAX_FILE_BYTES) {
+      KLOG_ERROR("Save \"" + store + "\": " + path.string() + " is " + std::to_string(bytes) + " bytes, more than the " +
+                 std::to_string(SavedJoystickConfig::MAX_FILE_BYTES) +
+                 " a gamepad configuration may take; it is not read and no gamepad binding is loaded");
       return;
     }
   }
   auto loaded = std::make_shared<platform::ValueMap>();
   utils::Utils::loadMap(loaded, store, [&](bool) {
     if (loaded->empty()) return;
-    if (const auto* bindings = loaded->find("_joyControlMap"); bindings && bindings->isMap()) {
-      int skipped = 0;
-      std::size_t read = 0;
-      const std::size_t held = bindings->map()->size();
-      if (held > kMaxSavedBindings) {
-        KLOG_ERROR(save + "it holds " + std::to_string(held) + " gamepad bindings, more than the " +
-                   std::to_string(kMaxSavedBindings) + " a configuration may; only the first " +
-                   std::to_string(kMaxSavedBindings) + " are read");
-      }
-      for (const auto& [id, controlName] : *bindings->map()) {
-        if (read++ == kMaxSavedBindings) break;
-        // A binding of something that is no gamepad input or to a control this game does not
-        // define is skipped.
-        std::shared_ptr<Control> c = controlName.isText() ? lookup(controlName.text()) : nullptr;
-        std::string why = inputIdProblem(id);
-        if (why.empty() && !c) {
-          why = controlName.isText() ? "the game has no control \"" + controlName.text() + "\""
-                                     : "its control is no name";
-        }
-        if (!why.empty()) {
-          if (++skipped <= kMaxSkipLines) KLOG_ERROR(save + "skipped the gamepad binding \"" + id + "\": " + why);
-          continue;
-        }
-        _joyControlMap.set(id, c);
-        c->buttons.push_back(JoystickButton::fromID(id));
-      }
-      if (skipped > kMaxSkipLines)
-        KLOG_ERROR(save + "skipped " + std::to_string(skipped - kMaxSkipLines) + " more gamepad bindings");
-    } else if (bindings) {
-      KLOG_ERROR(save + "its _joyControlMap is no map; no gamepad binding is loaded");
+    const SavedJoystickConfig config =
+        SavedJoystickConfig::read(*loaded, store, [](const std::string& control) { return lookup(control) != nullptr; });
+    for (const std::string& line : config.lines) KLOG_ERROR(line);
+    for (const auto& [id, controlName] : config.bindings) {
+      std::shared_ptr<Control> c = lookup(controlName);
+      _joyControlMap.set(id, c);
+      c->buttons.push_back(JoystickButton::fromID(id));
     }
-    // The dead zone must lie in [0, 1): anything else (or none) keeps the default.
-    const auto* sens = loaded->find("_joySensitivity");
-    if (sens && sens->isNumber()) {
-      const double v = sens->number();
-      if (v >= 0 && v < 1) {
-        _joySensitivity = v;
-      } else {
-        KLOG_ERROR(save + "its _joySensitivity " + sens->toString() +
-                   " is out of range; the default dead zone is used");
-      }
-    } else if (sens && !sens->isNull()) {
-      KLOG_ERROR(save + "its _joySensitivity is no number; the default dead zone is used");
-    }
+    if (config.sensitivity) _joySensitivity = *config.sensitivity;
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -601,6 +602,93 @@ TEST_F(SavedBindings, JunkInASavedConfigurationIsReportedByFileAndTheRestLoads) 
   EXPECT_EQ(Input::_joyControlMap.keys(), std::vector<std::string>{"0, 7"});
   ASSERT_EQ(log.errors().size(), 17u);
   EXPECT_EQ(log.errors().back(), "Save \"_jc-many\": skipped 24 more gamepad bindings");
+}
+
+}  // namespace
+
+namespace {
+
+// A store with these bindings, all to "Jump".
+void storeBindings(const std::string& store, const std::vector<std::string>& ids) {
+  auto bindings = std::make_shared<platform::ValueMap>();
+  for (const auto& id : ids) bindings->set(id, platform::Value("Jump"));
+  auto& s = platform::LocalStore::open(store);
+  s.data().set("_joyControlMap", platform::Value(bindings));
+  s.data().set("_joySensitivity", platform::Value(0.2));
+}
+
+TEST_F(SavedBindings, BindingsPastTheLastButtonOrAxisAGamepadHasAreSkippedByName) {
+  kettrin::testing::BehaviorLog log;
+  storeBindings("_jc-numbers", {"0, 255", "0, 256", "1, +axis 255", "1, -axis 256", "0, 999999999", "2, up hat"});
+  Input::loadJoystickConfig("numbers");
+  EXPECT_EQ(Input::_joyControlMap.keys(), (std::vector<std::string>{"0, 255", "1, +axis 255", "2, up hat"}));
+  const std::string save = "Save \"_jc-numbers\": skipped the gamepad binding ";
+  EXPECT_EQ(log.errors(), (std::vector<std::string>{
+                              save + "\"0, 256\": its button 256 is past the last one (255)",
+                              save + "\"1, -axis 256\": its axis 256 is past the last one (255)",
+                              save + "\"0, 999999999\": its button 999999999 is past the last one (255)",
+                          }));
+  EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.2);
+}
+
+TEST_F(SavedBindings, AStoreOfMoreBindingsThanAnyGamepadsHaveIsReadOnlyToItsBound) {
+  kettrin::testing::BehaviorLog log;
+  // Every button of five gamepads: 1280 bindings.
+  std::vector<std::string> ids;
+  for (int d = 0; d < 5; ++d)
+    for (int b = 0; b < 256; ++b) ids.push_back(std::to_string(d) + ", " + std::to_string(b));
+  storeBindings("_jc-crowded", ids);
+  Input::loadJoystickConfig("crowded");
+  const std::vector<std::string> first(ids.begin(), ids.begin() + 1024);
+  EXPECT_EQ(Input::_joyControlMap.keys(), first);
+  EXPECT_EQ(Input::control("Jump")->buttons.size(), 1024u);
+  EXPECT_EQ(log.errors(), std::vector<std::string>{"Save \"_jc-crowded\": it holds 1280 gamepad bindings, more than "
+                                                   "the 1024 a configuration may; only the first 1024 are read"});
+  EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.2) << "the rest of the store still loads";
+
+  // At the bound, all of it, without a line.
+  log.clear();
+  storeBindings("_jc-full", first);
+  Input::loadJoystickConfig("full");
+  EXPECT_EQ(Input::_joyControlMap.size(), 1024u);
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+// A file of megabytes is never read: it loads as a configuration never saved, is left where it
+// is, and the keys, the other stores and later saves of the configuration are untouched.
+TEST_F(SavedBindings, AFileFarLargerThanAnyConfigurationIsNotReadAndLosesNothingElse) {
+  kettrin::testing::BehaviorLog log;
+  Input::define("Left", {37});
+  auto& other = platform::LocalStore::open("otherSave");
+  other.data().set("kept", platform::Value(7));
+  other.flush();
+  // Not a store file at all: read, it would be moved aside as unreadable.
+  fs::create_directories(platform::LocalStore::folder());
+  const fs::path file = platform::LocalStore::folder() / "_jc-huge.json";
+  { std::ofstream(file, std::ios::binary) << std::string((1 << 20) + 1, 'x'); }
+  Input::mapJoystickButton("0, 3", "Jump");
+  Input::setJoySensitivity(0.3);
+  Input::loadJoystickConfig("huge");
+  EXPECT_TRUE(Input::_joyControlMap.empty());
+  EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.12);
+  ASSERT_EQ(log.errors().size(), 1u);
+  EXPECT_EQ(log.errors()[0], "Save \"_jc-huge\": " + file.string() +
+                                 " is 1048577 bytes, more than the 1048576 a gamepad configuration may take; it is "
+                                 "not read and no gamepad binding is loaded");
+  EXPECT_EQ(fs::file_size(file), (1u << 20) + 1);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(platform::LocalStore::folder()))
+    files += entry.path().filename().string().starts_with("_jc-huge");
+  EXPECT_EQ(files, 1) << "nothing moved aside";
+  EXPECT_EQ(*Input::getKeys("Left"), std::vector<int32_t>{37});
+  EXPECT_EQ(platform::LocalStore::open("otherSave").data().find("kept")->number(), 7);
+
+  // A file of the bound itself is read.
+  log.clear();
+  const fs::path bound = platform::LocalStore::folder() / "_jc-bound.json";
+  { std::ofstream(bound, std::ios::binary) << std::string(1 << 20, ' '); }
+  Input::loadJoystickConfig("bound");
+  for (const auto& l : log.errors()) EXPECT_EQ(l.find("is not read"), std::string::npos) << l;
 }
 
 }  // namespace
