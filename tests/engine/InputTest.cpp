@@ -654,8 +654,8 @@ TEST_F(SavedBindings, AStoreOfMoreBindingsThanAnyGamepadsHaveIsReadOnlyToItsBoun
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
-// A file of megabytes is never read: it loads as a configuration never saved, is left where it
-// is, and the keys, the other stores and later saves of the configuration are untouched.
+// A file of megabytes is never read: it loads as a configuration never saved and is moved
+// aside whole; the keys and the other stores are untouched, and the configuration saves anew.
 TEST_F(SavedBindings, AFileFarLargerThanAnyConfigurationIsNotReadAndLosesNothingElse) {
   kettrin::testing::BehaviorLog log;
   Input::define("Left", {37});
@@ -671,17 +671,25 @@ TEST_F(SavedBindings, AFileFarLargerThanAnyConfigurationIsNotReadAndLosesNothing
   Input::loadJoystickConfig("huge");
   EXPECT_TRUE(Input::_joyControlMap.empty());
   EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.12);
+  std::vector<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(platform::LocalStore::folder()))
+    if (entry.path().filename().string().starts_with("_jc-huge.json.bad-")) aside.push_back(entry.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_EQ(fs::file_size(aside[0]), (1u << 20) + 1) << "kept whole";
   ASSERT_EQ(log.errors().size(), 1u);
   EXPECT_EQ(log.errors()[0], "Save \"_jc-huge\": " + file.string() +
                                  " is 1048577 bytes, more than the 1048576 a gamepad configuration may take; it is "
-                                 "not read and no gamepad binding is loaded");
-  EXPECT_EQ(fs::file_size(file), (1u << 20) + 1);
-  int files = 0;
-  for (const auto& entry : fs::directory_iterator(platform::LocalStore::folder()))
-    files += entry.path().filename().string().starts_with("_jc-huge");
-  EXPECT_EQ(files, 1) << "nothing moved aside";
+                                 "not read (moved to " + aside[0].string() + ") and no gamepad binding is loaded");
   EXPECT_EQ(*Input::getKeys("Left"), std::vector<int32_t>{37});
   EXPECT_EQ(platform::LocalStore::open("otherSave").data().find("kept")->number(), 7);
+  EXPECT_TRUE(fs::exists(platform::LocalStore::folder() / "otherSave.json"));
+  // Saved again, it holds the new configuration alone, and loads.
+  Input::mapJoystickButton("0, 5", "Jump");
+  Input::saveJoystickConfig("huge");
+  Input::clearJoystickConfig();
+  Input::loadJoystickConfig("huge");
+  EXPECT_EQ(Input::_joyControlMap.keys(), std::vector<std::string>{"0, 5"});
 
   // A file of the bound itself is read.
   log.clear();
