@@ -113,7 +113,9 @@ void inputArrived(double time, std::function<void()> deliver) {
     deliver();
   }
 }
-void inputArrivedNow(std::function<void()> deliver) { inputArrived(static_cast<double>(platform::getTimer()), std::move(deliver)); }
+void inputArrivedNow(std::function<void()> deliver) {
+  inputArrived(static_cast<double>(platform::getTimer()), std::move(deliver));
+}
 
 }  // namespace
 
@@ -559,7 +561,8 @@ void Input::onJoystickConnected(platform::Joystick& joystick) {
   // The device's inputs keep their place among the other input events.
   dev.axis = joystick.onAxisMove.add(
       [d](int axis, double value) { inputArrivedNow([d, axis, value] { onJoyAxisMove(d, axis, value); }); });
-  dev.hat = joystick.onHatMove.add([d](int hat, int pos) { inputArrivedNow([d, hat, pos] { onJoyHatMove(d, hat, pos); }); });
+  dev.hat = joystick.onHatMove.add(
+      [d](int hat, int pos) { inputArrivedNow([d, hat, pos] { onJoyHatMove(d, hat, pos); }); });
   dev.down = joystick.onButtonDown.add([d](int b) { inputArrivedNow([d, b] { onJoyButtonDown(d, b); }); });
   dev.up = joystick.onButtonUp.add([d](int b) { inputArrivedNow([d, b] { onJoyButtonUp(d, b); }); });
   const std::string name = joystick.name();
@@ -703,9 +706,10 @@ void Input::loadJoystickConfig(const std::string& name) {
       std::filesystem::path aside = path;
       aside += ".bad-" + std::to_string(stamp);
       std::filesystem::rename(path, aside, ec);
-      KLOG_ERROR("Save \"" + store + "\": " + path.string() + " is " + std::to_string(bytes) + " bytes, more than the " +
-                 std::to_string(SavedJoystickConfig::MAX_FILE_BYTES) + " a gamepad configuration may take; it is not " +
-                 "read (" + (ec ? "nor moved aside: " + ec.message() : "moved to " + aside.string()) +
+      KLOG_ERROR("Save \"" + store + "\": " + path.string() + " is " + std::to_string(bytes) +
+                 " bytes, more than the " + std::to_string(SavedJoystickConfig::MAX_FILE_BYTES) +
+                 " a gamepad configuration may take; it is not read (" +
+                 (ec ? "nor moved aside: " + ec.message() : "moved to " + aside.string()) +
                  ") and no gamepad binding is loaded");
       return;
     }
@@ -713,8 +717,8 @@ void Input::loadJoystickConfig(const std::string& name) {
   auto loaded = std::make_shared<platform::ValueMap>();
   utils::Utils::loadMap(loaded, store, [&](bool) {
     if (loaded->empty()) return;
-    const SavedJoystickConfig config =
-        SavedJoystickConfig::read(*loaded, store, [](const std::string& control) { return lookup(control) != nullptr; });
+    const auto defined = [](const std::string& control) { return lookup(control) != nullptr; };
+    const SavedJoystickConfig config = SavedJoystickConfig::read(*loaded, store, defined);
     for (const std::string& line : config.lines) KLOG_ERROR(line);
     for (const auto& [id, controlName] : config.bindings) {
       std::shared_ptr<Control> c = lookup(controlName);

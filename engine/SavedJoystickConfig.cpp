@@ -54,7 +54,8 @@ SavedJoystickConfig SavedJoystickConfig::read(const platform::ValueMap& fields, 
         why = "the game has no control \"" + controlName.text() + "\"";
       }
       if (!why.empty()) {
-        if (++skipped <= MAX_SKIP_LINES) out.lines.push_back(save + "skipped the gamepad binding \"" + id + "\": " + why);
+        if (++skipped <= MAX_SKIP_LINES)
+          out.lines.push_back(save + "skipped the gamepad binding \"" + id + "\": " + why);
         continue;
       }
       out.bindings.emplace_back(id, controlName.text());

@@ -16,7 +16,8 @@ using kettrin::tools::audio::sineTone;
 
 inline std::vector<std::vector<uint8_t>> oggFiles() {
   using kettrin::tools::audio::encodeOgg;
-  std::vector<std::vector<uint8_t>> files = {encodeOgg(sineTone(22050, 1, 440, 40)), encodeOgg(sineTone(44100, 2, 660, 60)),
+  std::vector<std::vector<uint8_t>> files = {encodeOgg(sineTone(22050, 1, 440, 40)),
+                                             encodeOgg(sineTone(44100, 2, 660, 60)),
                                              encodeOgg(sineTone(48000, 1, 220, 30), 0.1f)};
   std::vector<uint8_t> chained = encodeOgg(sineTone(44100, 1, 330, 30), 0.4f, 1);
   const std::vector<uint8_t> second = encodeOgg(sineTone(22050, 2, 550, 30), 0.4f, 2);

@@ -224,7 +224,8 @@ TEST_F(FontTest, ASingleChannelDistanceFieldFontIsDrawnWithItsOwnGlyphs) {
     SCOPED_TRACE(type);
     const std::string base = "graphics/2x/font-" + std::to_string(id);
     std::string xml = testsupport::bmFontXml(chars, 9, true);
-    xml.replace(xml.find("  <chars"), 0, std::string("  <distanceField fieldType=\"") + type + "\" distanceRange=\"2\"/>\n");
+    const std::string field = std::string("  <distanceField fieldType=\"") + type + "\" distanceRange=\"2\"/>\n";
+    xml.replace(xml.find("  <chars"), 0, field);
     game.writeAsset(base + ".fnt", bytes(xml));
     game.writeAsset(base + ".png", page->encodePng());
     errors.clear();
