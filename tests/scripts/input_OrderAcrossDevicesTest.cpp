@@ -1,6 +1,7 @@
-// Input from the keyboard and a gamepad in one frame, as a player meets it: the controls
-// menu's Set All takes the first input of a frame, whichever device it came from, so a key
-// pressed before a gamepad button binds the key.
+// Input in the order it came, as a player meets it: the controls menu's Set All takes the
+// first input of a frame, whichever device it came from, so a key pressed before a gamepad
+// button binds the key; a key pressed in the frame of a scene switch belongs to the scene it
+// came in, and the next scene does not take it for a new press.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,14 +9,20 @@
 #include <vector>
 
 #include "ControlsMenuScenario.h"
+#include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/graphics/transitions/Transition.h"
+#include "engine/models/Actor.h"
 #include "engine/Key.h"
 #include "platform/LocalStore.h"
 #include "platform/input/Joystick.h"
+#include "scripts/GameState.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
 
 using kettrin::Input;
+using kettrin::Key;
+using kettrin::behavior::Script;
 using kettrin::testing::Scenario;
 using scripts::controls::SetControls;
 
@@ -101,6 +108,35 @@ TEST(InputOrderAcrossDevices, SetAllBindsTheFirstInputOfAFrameWhicheverDeviceItC
     EXPECT_NE(*Input::getKeys("Down"), std::vector<int32_t>{kH});
     EXPECT_FALSE(hasButton("Down", "0, 3"));
   }
+}
+
+// From the options to the title: Down pressed in the frame that makes the switch leaves the
+// title's finger on its first row (NEW GAME); a Down after it moves the finger.
+TEST(InputOrderAcrossDevices, AKeyOfTheSwitchFrameIsNoNewPressInTheNextScene) {
+  namespace game = scripts::game;
+  Scenario s({.scene = game::scene::BACK_TO_TITLE_MENU});
+  ASSERT_TRUE(s.stepUntil([] { return !Script::isTransitioning(); }, 300));
+  s.step(5);
+  Script::switchScene(game::scene::TITLE);
+  // The leave of a switch without transitions is over at once: the next frame makes it.
+  ASSERT_NE(s.engine().leave, nullptr);
+  ASSERT_TRUE(s.engine().leave->isComplete());
+  s.pressKey(Key::DOWN);
+  s.step();
+  ASSERT_EQ(s.sceneID(), game::scene::TITLE);
+  EXPECT_TRUE(Input::check("Down")) << "still held";
+  s.step(5);
+  s.releaseKey(Key::DOWN);
+  s.step(5);
+  const auto row = [&s] {
+    const auto* finger = s.actor(game::actortype::MENU_FINGER);
+    return finger ? finger->getY() : -1.0;
+  };
+  const double first = row();
+  EXPECT_NEAR(first, 194, 1) << "the finger stays on NEW GAME";
+  s.tap("Down");
+  s.step(2);
+  EXPECT_NEAR(row(), 222, 1) << "a Down of the title's own moves it";
 }
 
 }  // namespace input_order_test
