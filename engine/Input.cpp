@@ -1,9 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
 
 #include "engine/Config.h"
@@ -52,6 +50,13 @@ platform::OrderedMap<std::shared_ptr<Control>> Input::_joyControlMap;
 namespace {
 
 constexpr int32_t kMaxKeyCode = 7000;
+
+// The file of a saved gamepad configuration is not read when it is far larger than one can be
+// (whoever opens the store first: the loading, or a script asking whether one is saved).
+const bool gamepadStoresLimited = [] {
+  platform::LocalStore::limitFileSize("_jc-", SavedJoystickConfig::MAX_FILE_BYTES);
+  return true;
+}();
 
 // What enable() attached, so that resetStatics() can take exactly that off again.
 struct Attached {
@@ -692,28 +697,6 @@ void Input::saveJoystickConfig(const std::string& name) {
 void Input::loadJoystickConfig(const std::string& name) {
   clearJoystickConfig();
   const std::string store = "_jc-" + name;
-  // A file far larger than any configuration is not read at all: it loads as a configuration
-  // never saved. It is moved aside, as the store does with a file it cannot read, so that
-  // nothing of it is lost and the next save does not read it either.
-  if (platform::LocalStore::validName(store)) {
-    std::error_code ec;
-    const auto path = platform::LocalStore::folder() / (store + ".json");
-    const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > SavedJoystickConfig::MAX_FILE_BYTES) {
-      const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-      std::filesystem::path aside = path;
-      aside += ".bad-" + std::to_string(stamp);
-      std::filesystem::rename(path, aside, ec);
-      KLOG_ERROR("Save \"" + store + "\": " + path.string() + " is " + std::to_string(bytes) +
-                 " bytes, more than the " + std::to_string(SavedJoystickConfig::MAX_FILE_BYTES) +
-                 " a gamepad configuration may take; it is not read (" +
-                 (ec ? "nor moved aside: " + ec.message() : "moved to " + aside.string()) +
-                 ") and no gamepad binding is loaded");
-      return;
-    }
-  }
   auto loaded = std::make_shared<platform::ValueMap>();
   utils::Utils::loadMap(loaded, store, [&](bool) {
     if (loaded->empty()) return;

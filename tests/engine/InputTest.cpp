@@ -654,36 +654,49 @@ TEST_F(SavedBindings, AStoreOfMoreBindingsThanAnyGamepadsHaveIsReadOnlyToItsBoun
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
 }
 
-// A file of megabytes is never read: it loads as a configuration never saved and is moved
-// aside whole; the keys and the other stores are untouched, and the configuration saves anew.
+// A file of megabytes is never read, whoever opens its store first (the loading, or the
+// controls menu asking whether a configuration is saved): it is moved aside whole and loads as
+// a configuration never saved. The keys and stores of other kinds, large ones too, are
+// untouched, and the configuration saves anew.
 TEST_F(SavedBindings, AFileFarLargerThanAnyConfigurationIsNotReadAndLosesNothingElse) {
   kettrin::testing::BehaviorLog log;
   Input::define("Left", {37});
-  auto& other = platform::LocalStore::open("otherSave");
-  other.data().set("kept", platform::Value(7));
-  other.flush();
-  // Not a store file at all: read, it would be moved aside as unreadable.
   fs::create_directories(platform::LocalStore::folder());
-  const fs::path file = platform::LocalStore::folder() / "_jc-huge.json";
-  { std::ofstream(file, std::ios::binary) << std::string((1 << 20) + 1, 'x'); }
-  Input::mapJoystickButton("0, 3", "Jump");
-  Input::setJoySensitivity(0.3);
-  Input::loadJoystickConfig("huge");
-  EXPECT_TRUE(Input::_joyControlMap.empty());
-  EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.12);
-  std::vector<fs::path> aside;
-  for (const auto& entry : fs::directory_iterator(platform::LocalStore::folder()))
-    if (entry.path().filename().string().starts_with("_jc-huge.json.bad-")) aside.push_back(entry.path());
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_FALSE(fs::exists(file));
-  EXPECT_EQ(fs::file_size(aside[0]), (1u << 20) + 1) << "kept whole";
-  ASSERT_EQ(log.errors().size(), 1u);
-  EXPECT_EQ(log.errors()[0], "Save \"_jc-huge\": " + file.string() +
-                                 " is 1048577 bytes, more than the 1048576 a gamepad configuration may take; it is "
-                                 "not read (moved to " + aside[0].string() + ") and no gamepad binding is loaded");
+  // A store of another kind, larger than a configuration may be.
+  {
+    platform::ValueMap fields;
+    fields.set("kept", platform::Value(std::string((1 << 20) + 10, 'k')));
+    std::ofstream(platform::LocalStore::folder() / "otherSave.json", std::ios::binary)
+        << platform::LocalStore::encode(fields);
+  }
+  for (const bool askedFirst : {false, true}) {
+    SCOPED_TRACE(askedFirst ? "the store opened first" : "loaded first");
+    log.clear();
+    const std::string name = askedFirst ? "huge2" : "huge";
+    const fs::path file = platform::LocalStore::folder() / ("_jc-" + name + ".json");
+    // Not a store file at all: it could not be read either.
+    { std::ofstream(file, std::ios::binary) << std::string((1 << 20) + 1, 'x'); }
+    Input::mapJoystickButton("0, 3", "Jump");
+    Input::setJoySensitivity(0.3);
+    if (askedFirst) EXPECT_EQ(platform::LocalStore::open("_jc-" + name).data().find("_joyControlMap"), nullptr);
+    Input::loadJoystickConfig(name);
+    EXPECT_TRUE(Input::_joyControlMap.empty());
+    EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.12);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(platform::LocalStore::folder()))
+      if (entry.path().filename().string().starts_with("_jc-" + name + ".json.bad-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(aside[0]), (1u << 20) + 1) << "kept whole";
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Save store \"_jc-" + name + "\": " + file.string() +
+                                   " cannot be read (it is 1048577 bytes, more than the 1048576 a store of its kind "
+                                   "may take); moved to " + aside[0].string() + ", starting empty");
+  }
   EXPECT_EQ(*Input::getKeys("Left"), std::vector<int32_t>{37});
-  EXPECT_EQ(platform::LocalStore::open("otherSave").data().find("kept")->number(), 7);
-  EXPECT_TRUE(fs::exists(platform::LocalStore::folder() / "otherSave.json"));
+  const platform::Value* kept = platform::LocalStore::open("otherSave").data().find("kept");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->text().size(), (1u << 20) + 10);
   // Saved again, it holds the new configuration alone, and loads.
   Input::mapJoystickButton("0, 5", "Jump");
   Input::saveJoystickConfig("huge");
@@ -696,7 +709,7 @@ TEST_F(SavedBindings, AFileFarLargerThanAnyConfigurationIsNotReadAndLosesNothing
   const fs::path bound = platform::LocalStore::folder() / "_jc-bound.json";
   { std::ofstream(bound, std::ios::binary) << std::string(1 << 20, ' '); }
   Input::loadJoystickConfig("bound");
-  for (const auto& l : log.errors()) EXPECT_EQ(l.find("is not read"), std::string::npos) << l;
+  for (const auto& l : log.errors()) EXPECT_EQ(l.find("more than"), std::string::npos) << l;
 }
 
 }  // namespace
