@@ -46,7 +46,7 @@ class EngineInputHost : public InputHost {
   platform::Stage* stage() override;
   platform::InteractiveObject* root() override;
   bool keyPollOccurred() override;
-  bool stepsKeys() override { return true; }
+  bool stepsInput() override { return true; }
   std::shared_ptr<ControlListeners> keyPressedListeners(const std::string& controlName) override;
   std::shared_ptr<KeyListeners> anyKeyPressedListeners() override;
   std::shared_ptr<KeyListeners> anyKeyReleasedListeners() override;

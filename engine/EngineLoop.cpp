@@ -122,10 +122,10 @@ void Engine::onUpdate(platform::Event&) {
 void Engine::postUpdate(double currentTime) {
   // 1.
   while (acc > STEP_SIZE) {
-    // The keys that came by the end of this step take effect in it; the frame's last step
+    // The input that came by the end of this step takes effect in it; the frame's last step
     // takes all that came.
     const double rest = acc - STEP_SIZE;
-    Input::deliverKeys(rest > STEP_SIZE ? currentTime - rest : std::numeric_limits<double>::infinity());
+    Input::deliverInput(rest > STEP_SIZE ? currentTime - rest : std::numeric_limits<double>::infinity());
     update(STEP_SIZE);
     acc -= STEP_SIZE;
     Input::update();

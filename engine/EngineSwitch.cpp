@@ -1,4 +1,6 @@
 // Scene switching and cleanup.
+#include <limits>
+
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "engine/Input.h"
@@ -101,6 +103,9 @@ void Engine::dropSceneTables() {
 }
 
 void Engine::cleanup() {
+  // Input that came for the scene ending here (in the frame of its switch) reaches it before
+  // it goes, as it would have had it been handled when it came; none is left for the next.
+  Input::deliverInput(std::numeric_limits<double>::infinity());
   // 1.
   if (debugDrawer != nullptr && debugDrawer->getSprite() != nullptr) debugDrawer->getSprite()->clear();
   // 2.

@@ -6,12 +6,15 @@
 
 #include "engine/Config.h"
 #include "engine/Key.h"
+#include "engine/SavedJoystickConfig.h"
 #include "engine/utils/Utils.h"
+#include "platform/LocalStore.h"
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/Touches.h"
 #include "platform/runtime/Log.h"
+#include "platform/system/Clock.h"
 
 namespace kettrin {
 
@@ -38,7 +41,7 @@ std::map<int32_t, std::vector<int32_t>> Input::_joyAxisState;
 std::map<int32_t, std::vector<double>> Input::_joyAxisPressure;
 std::map<int32_t, std::vector<bool>> Input::_joyButtonState;
 std::vector<bool> Input::_key;
-std::vector<std::pair<bool, platform::KeyboardEvent>> Input::_pendingKeys;
+std::deque<Input::PendingInput> Input::_pendingInput;
 std::vector<std::shared_ptr<Control>> Input::_controlsToReset;
 platform::OrderedMap<std::shared_ptr<Control>> Input::_controlMap;
 std::map<int32_t, std::shared_ptr<Control>> Input::_keyControlMap;
@@ -47,6 +50,13 @@ platform::OrderedMap<std::shared_ptr<Control>> Input::_joyControlMap;
 namespace {
 
 constexpr int32_t kMaxKeyCode = 7000;
+
+// The file of a saved gamepad configuration is not read when it is far larger than one can be
+// (whoever opens the store first: the loading, or a script asking whether one is saved).
+const bool gamepadStoresLimited = [] {
+  platform::LocalStore::limitFileSize("_jc-", SavedJoystickConfig::MAX_FILE_BYTES);
+  return true;
+}();
 
 // What enable() attached, so that resetStatics() can take exactly that off again.
 struct Attached {
@@ -88,27 +98,6 @@ std::string axisId(int32_t d, int32_t axis, bool positive) {
 }
 std::string hatId(int32_t d, const char* dir) { return std::to_string(d) + ", " + dir + " hat"; }
 
-// An id as the ones above and button ids ("0, 3") are written.
-bool isInputId(std::string_view id) {
-  auto number = [&id](std::size_t& i) {
-    const std::size_t from = i;
-    while (i < id.size() && i - from < 9 && id[i] >= '0' && id[i] <= '9') ++i;
-    return i > from && (i == id.size() || id[i] < '0' || id[i] > '9');
-  };
-  std::size_t i = 0;
-  if (!number(i) || id.substr(i, 2) != ", ") return false;
-  i += 2;
-  const std::string_view rest = id.substr(i);
-  for (std::string_view hat : {"up hat", "down hat", "left hat", "right hat"}) {
-    if (rest == hat) return true;
-  }
-  if (rest.starts_with("+axis ") || rest.starts_with("-axis ")) i += 6;
-  return number(i) && i == id.size();
-}
-
-// Skipped bindings of one saved gamepad configuration logged; the rest are counted in one line.
-constexpr int kMaxSkipLines = 16;
-
 void detachDevice(Attached::Device& dev) {
   platform::Joystick* j = dev.joystick;
   if (!j || platform::Joystick::byId(j->id()) != j) return;
@@ -117,6 +106,20 @@ void detachDevice(Attached::Device& dev) {
   j->onButtonDown.remove(dev.down);
   j->onButtonUp.remove(dev.up);
   j->onDisconnect.remove(dev.disconnect);
+}
+
+// An event from the platform: handled at once, or queued for the step of its moment when the
+// host steps the input. Events that carry no time of their own (the mouse buttons and wheel,
+// the gamepads) came now, when the platform hands them on.
+void inputArrived(double time, std::function<void()> deliver) {
+  if (Input::host && Input::host->stepsInput()) {
+    Input::_pendingInput.push_back({time, std::move(deliver)});
+  } else {
+    deliver();
+  }
+}
+void inputArrivedNow(std::function<void()> deliver) {
+  inputArrived(static_cast<double>(platform::getTimer()), std::move(deliver));
 }
 
 }  // namespace
@@ -325,12 +328,12 @@ void Input::onKeyUp(const platform::KeyboardEvent& event) {
   if (host) platform::invokeListeners2(host->anyKeyReleasedListeners(), event);
 }
 
-void Input::deliverKeys(double until) {
-  while (!_pendingKeys.empty() && _pendingKeys.front().second.time <= until) {
+void Input::deliverInput(double until) {
+  while (!_pendingInput.empty() && _pendingInput.front().time <= until) {
     // Off the queue before its listeners run: one of them may end the walk with an error.
-    const auto [down, event] = std::move(_pendingKeys.front());
-    _pendingKeys.erase(_pendingKeys.begin());
-    down ? onKeyDown(event) : onKeyUp(event);
+    const std::function<void()> deliver = std::move(_pendingInput.front().deliver);
+    _pendingInput.pop_front();
+    deliver();
   }
 }
 
@@ -404,23 +407,19 @@ void Input::enable() {
     stage->addEventListener(type, l, 2);
     attached.stageListeners.emplace_back(type, l);
   };
+  // The mouse's buttons and wheel keep their place among the other input events.
   const auto addMouse = [&](const char* type, void (*fn)(const platform::MouseEvent&)) {
     auto l = platform::makeListener([fn](platform::Event& e) {
-      if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) fn(*m);
+      if (auto* m = dynamic_cast<platform::MouseEvent*>(&e)) inputArrivedNow([fn, event = *m] { fn(event); });
     });
     stage->addEventListener(type, l, 2);
     attached.stageListeners.emplace_back(type, l);
   };
-  // The keyboard's events wait for their engine step when the host steps them.
-  static constexpr auto keyEvent = [](bool down, const platform::KeyboardEvent& e) {
-    if (host && host->stepsKeys()) {
-      _pendingKeys.emplace_back(down, e);
-    } else {
-      down ? onKeyDown(e) : onKeyUp(e);
-    }
-  };
-  addKey(platform::KeyboardEvent::KEY_DOWN, [](const platform::KeyboardEvent& e) { keyEvent(true, e); });
-  addKey(platform::KeyboardEvent::KEY_UP, [](const platform::KeyboardEvent& e) { keyEvent(false, e); });
+  // A key event carries its own time.
+  addKey(platform::KeyboardEvent::KEY_DOWN,
+         [](const platform::KeyboardEvent& e) { inputArrived(e.time, [event = e] { onKeyDown(event); }); });
+  addKey(platform::KeyboardEvent::KEY_UP,
+         [](const platform::KeyboardEvent& e) { inputArrived(e.time, [event = e] { onKeyUp(event); }); });
   addMouse(platform::MouseEvent::MOUSE_DOWN, &Input::onMouseDown);
   addMouse(platform::MouseEvent::MOUSE_UP, &Input::onMouseUp);
   addMouse(platform::MouseEvent::MOUSE_WHEEL, &Input::onMouseWheel);
@@ -530,7 +529,7 @@ void Input::resetStatics() {
   _joyAxisPressure.clear();
   _joyButtonState.clear();
   _key.clear();
-  _pendingKeys.clear();
+  _pendingInput.clear();
   _controlsToReset.clear();
   _controlMap.clear();
   _keyControlMap.clear();
@@ -564,10 +563,13 @@ void Input::onJoystickConnected(platform::Joystick& joystick) {
   }
   Attached::Device dev;
   dev.joystick = &joystick;
-  dev.axis = joystick.onAxisMove.add([d](int axis, double value) { onJoyAxisMove(d, axis, value); });
-  dev.hat = joystick.onHatMove.add([d](int hat, int pos) { onJoyHatMove(d, hat, pos); });
-  dev.down = joystick.onButtonDown.add([d](int b) { onJoyButtonDown(d, b); });
-  dev.up = joystick.onButtonUp.add([d](int b) { onJoyButtonUp(d, b); });
+  // The device's inputs keep their place among the other input events.
+  dev.axis = joystick.onAxisMove.add(
+      [d](int axis, double value) { inputArrivedNow([d, axis, value] { onJoyAxisMove(d, axis, value); }); });
+  dev.hat = joystick.onHatMove.add(
+      [d](int hat, int pos) { inputArrivedNow([d, hat, pos] { onJoyHatMove(d, hat, pos); }); });
+  dev.down = joystick.onButtonDown.add([d](int b) { inputArrivedNow([d, b] { onJoyButtonDown(d, b); }); });
+  dev.up = joystick.onButtonUp.add([d](int b) { inputArrivedNow([d, b] { onJoyButtonUp(d, b); }); });
   const std::string name = joystick.name();
   dev.disconnect = joystick.onDisconnect.add([d, name] {
     KLOG("Disconnected Joystick: " + name);
@@ -694,48 +696,19 @@ void Input::saveJoystickConfig(const std::string& name) {
 
 void Input::loadJoystickConfig(const std::string& name) {
   clearJoystickConfig();
-  const std::string save = "Save \"_jc-" + name + "\": ";
+  const std::string store = "_jc-" + name;
   auto loaded = std::make_shared<platform::ValueMap>();
-  utils::Utils::loadMap(loaded, "_jc-" + name, [&](bool) {
+  utils::Utils::loadMap(loaded, store, [&](bool) {
     if (loaded->empty()) return;
-    if (const auto* bindings = loaded->find("_joyControlMap"); bindings && bindings->isMap()) {
-      int skipped = 0;
-      for (const auto& [id, controlName] : *bindings->map()) {
-        // A binding of something that is no gamepad input or to a control this game does not
-        // define is skipped.
-        std::shared_ptr<Control> c = controlName.isText() ? lookup(controlName.text()) : nullptr;
-        std::string why;
-        if (!isInputId(id)) {
-          why = "it is no gamepad input";
-        } else if (!c) {
-          why = controlName.isText() ? "the game has no control \"" + controlName.text() + "\""
-                                     : "its control is no name";
-        }
-        if (!why.empty()) {
-          if (++skipped <= kMaxSkipLines) KLOG_ERROR(save + "skipped the gamepad binding \"" + id + "\": " + why);
-          continue;
-        }
-        _joyControlMap.set(id, c);
-        c->buttons.push_back(JoystickButton::fromID(id));
-      }
-      if (skipped > kMaxSkipLines)
-        KLOG_ERROR(save + "skipped " + std::to_string(skipped - kMaxSkipLines) + " more gamepad bindings");
-    } else if (bindings) {
-      KLOG_ERROR(save + "its _joyControlMap is no map; no gamepad binding is loaded");
+    const auto defined = [](const std::string& control) { return lookup(control) != nullptr; };
+    const SavedJoystickConfig config = SavedJoystickConfig::read(*loaded, store, defined);
+    for (const std::string& line : config.lines) KLOG_ERROR(line);
+    for (const auto& [id, controlName] : config.bindings) {
+      std::shared_ptr<Control> c = lookup(controlName);
+      _joyControlMap.set(id, c);
+      c->buttons.push_back(JoystickButton::fromID(id));
     }
-    // The dead zone must lie in [0, 1): anything else (or none) keeps the default.
-    const auto* sens = loaded->find("_joySensitivity");
-    if (sens && sens->isNumber()) {
-      const double v = sens->number();
-      if (v >= 0 && v < 1) {
-        _joySensitivity = v;
-      } else {
-        KLOG_ERROR(save + "its _joySensitivity " + sens->toString() +
-                   " is out of range; the default dead zone is used");
-      }
-    } else if (sens && !sens->isNull()) {
-      KLOG_ERROR(save + "its _joySensitivity is no number; the default dead zone is used");
-    }
+    if (config.sensitivity) _joySensitivity = *config.sensitivity;
   });
 }
 

@@ -8,6 +8,7 @@
 // scale); the gesture recogniser, which lives above the engine, through GestureHooks.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,9 +49,9 @@ class InputHost {
   // True between the engine's poll of the control listeners and the end of that step's
   // actor update.
   virtual bool keyPollOccurred() { return false; }
-  // True when the host runs fixed steps and hands the keyboard's events on step by step
-  // (Input::deliverKeys) instead of at once.
-  virtual bool stepsKeys() { return false; }
+  // True when the host runs fixed steps and hands the events of the keyboard, the mouse buttons
+  // and wheel and the gamepads on step by step (Input::deliverInput) instead of at once.
+  virtual bool stepsInput() { return false; }
   virtual std::shared_ptr<ControlListeners> keyPressedListeners(const std::string& controlName) {
     (void)controlName;
     return nullptr;
@@ -117,8 +118,14 @@ class Input {
   static std::map<int32_t, std::vector<double>> _joyAxisPressure;
   static std::map<int32_t, std::vector<bool>> _joyButtonState;
   static std::vector<bool> _key;
-  // Keyboard events waiting for their step (down or up, and the event).
-  static std::vector<std::pair<bool, platform::KeyboardEvent>> _pendingKeys;
+  // An input event waiting for its step: when it came (ms of the platform clock) and its
+  // handler's call.
+  struct PendingInput {
+    double time;
+    std::function<void()> deliver;
+  };
+  // In the order the events came.
+  static std::deque<PendingInput> _pendingInput;
   static std::vector<std::shared_ptr<Control>> _controlsToReset;
   static platform::OrderedMap<std::shared_ptr<Control>> _controlMap;
   static std::map<int32_t, std::shared_ptr<Control>> _keyControlMap;
@@ -154,11 +161,14 @@ class Input {
   // --- Platform handlers.
   static void onKeyDown(const platform::KeyboardEvent& event);
   static void onKeyUp(const platform::KeyboardEvent& event);
-  // Before each engine step, with a host that steps the keys: the keyboard events that came by
-  // `until` (ms of the platform clock) go to onKeyDown / onKeyUp, in order, so that a frame of
-  // several steps sees each press and release in the step of its arrival, as one step a frame
-  // would. The rest wait for a later step.
-  static void deliverKeys(double until);
+  // Before each engine step, with a host that steps the input: the events that came by `until`
+  // (ms of the platform clock) go to their handlers (onKeyDown, onMouseDown, onJoyButtonDown
+  // ...) in the order they came, so that a frame of several steps sees each press and release
+  // in the step of its arrival, as one step a frame would. An event waits behind the ones that
+  // came before it; the rest wait for a later step.
+  static void deliverInput(double until);
+  // The same, under the name the keyboard's callers know.
+  static void deliverKeys(double until) { deliverInput(until); }
   static void onMouseDown(const platform::MouseEvent& event);
   static void onMouseUp(const platform::MouseEvent& event);
   static void onRightMouseDown(const platform::MouseEvent& event);

@@ -287,6 +287,19 @@ std::filesystem::path LocalStore::folder() {
   return std::filesystem::path(base) / ".local" / "share" / "brellow";
 }
 
+namespace {
+
+std::vector<std::pair<std::string, std::uintmax_t>>& sizeLimits() {
+  static std::vector<std::pair<std::string, std::uintmax_t>> limits;
+  return limits;
+}
+
+}  // namespace
+
+void LocalStore::limitFileSize(std::string prefix, std::uintmax_t bytes) {
+  sizeLimits().emplace_back(std::move(prefix), bytes);
+}
+
 LocalStore& LocalStore::open(std::string_view name) {
   auto& all = stores();
   auto it = all.find(name);
@@ -341,8 +354,16 @@ void LocalStore::load() {
   }
   std::string reason;
   std::optional<ValueMap> fields;
-  std::FILE* file = std::fopen(path_.c_str(), "rb");
-  if (file == nullptr) {
+  std::optional<std::uintmax_t> limit;
+  for (const auto& [prefix, bytes] : sizeLimits()) {
+    if (name_.starts_with(prefix) && (!limit || bytes < *limit)) limit = bytes;
+  }
+  const std::uintmax_t size = limit ? std::filesystem::file_size(path_, ec) : 0;
+  std::FILE* file = nullptr;
+  if (limit && !ec && size > *limit) {
+    reason = "it is " + std::to_string(size) + " bytes, more than the " + std::to_string(*limit) +
+             " a store of its kind may take";
+  } else if ((file = std::fopen(path_.c_str(), "rb")) == nullptr) {
     reason = std::strerror(errno);
   } else {
     std::string text;

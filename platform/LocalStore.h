@@ -7,6 +7,7 @@
 // killed part way is removed when the store is next opened. A file that cannot be read is
 // moved aside, logged and the store starts empty. Main thread only; flushLater() writes on
 // the save writer's worker (platform/SaveWriter.h).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -28,6 +29,11 @@ class LocalStore {
 
   // True for names that may have a file.
   static bool validName(std::string_view name);
+  // The file of a store whose name begins with `prefix` is not read when it is larger than
+  // `bytes`: it is moved aside, as a file that cannot be read is, and the store starts empty.
+  // For stores of a kind that stays small, so that a damaged or foreign file cannot hold the
+  // program while it is read. The smallest limit of the prefixes a name has counts.
+  static void limitFileSize(std::string prefix, std::uintmax_t bytes);
   // The folder of the store files ("<data folder>/brellow").
   static std::filesystem::path folder();
 

@@ -32,6 +32,11 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
     KLOG_ERROR("Cannot decode WAV sound" + named + ": " + SDL_GetError());
     return nullptr;
   }
+  // No samples: nothing to convert (SDL may give no buffer at all).
+  if (len == 0) {
+    SDL_FreeWAV(buf);
+    return std::make_shared<PcmData>();
+  }
   // SDL converts the sample format and channels; our own resampler changes the rate, as for
   // Ogg files.
   SDL_AudioCVT cvt;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -602,6 +603,114 @@ TEST_F(SavedBindings, JunkInASavedConfigurationIsReportedByFileAndTheRestLoads) 
   EXPECT_EQ(Input::_joyControlMap.keys(), std::vector<std::string>{"0, 7"});
   ASSERT_EQ(log.errors().size(), 17u);
   EXPECT_EQ(log.errors().back(), "Save \"_jc-many\": skipped 24 more gamepad bindings");
+}
+
+}  // namespace
+
+namespace {
+
+// A store with these bindings, all to "Jump".
+void storeBindings(const std::string& store, const std::vector<std::string>& ids) {
+  auto bindings = std::make_shared<platform::ValueMap>();
+  for (const auto& id : ids) bindings->set(id, platform::Value("Jump"));
+  auto& s = platform::LocalStore::open(store);
+  s.data().set("_joyControlMap", platform::Value(bindings));
+  s.data().set("_joySensitivity", platform::Value(0.2));
+}
+
+TEST_F(SavedBindings, BindingsPastTheLastButtonOrAxisAGamepadHasAreSkippedByName) {
+  kettrin::testing::BehaviorLog log;
+  storeBindings("_jc-numbers", {"0, 255", "0, 256", "1, +axis 255", "1, -axis 256", "0, 999999999", "2, up hat"});
+  Input::loadJoystickConfig("numbers");
+  EXPECT_EQ(Input::_joyControlMap.keys(), (std::vector<std::string>{"0, 255", "1, +axis 255", "2, up hat"}));
+  const std::string save = "Save \"_jc-numbers\": skipped the gamepad binding ";
+  EXPECT_EQ(log.errors(), (std::vector<std::string>{
+                              save + "\"0, 256\": its button 256 is past the last one (255)",
+                              save + "\"1, -axis 256\": its axis 256 is past the last one (255)",
+                              save + "\"0, 999999999\": its button 999999999 is past the last one (255)",
+                          }));
+  EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.2);
+}
+
+TEST_F(SavedBindings, AStoreOfMoreBindingsThanAnyGamepadsHaveIsReadOnlyToItsBound) {
+  kettrin::testing::BehaviorLog log;
+  // Every button of five gamepads: 1280 bindings.
+  std::vector<std::string> ids;
+  for (int d = 0; d < 5; ++d)
+    for (int b = 0; b < 256; ++b) ids.push_back(std::to_string(d) + ", " + std::to_string(b));
+  storeBindings("_jc-crowded", ids);
+  Input::loadJoystickConfig("crowded");
+  const std::vector<std::string> first(ids.begin(), ids.begin() + 1024);
+  EXPECT_EQ(Input::_joyControlMap.keys(), first);
+  EXPECT_EQ(Input::control("Jump")->buttons.size(), 1024u);
+  EXPECT_EQ(log.errors(), std::vector<std::string>{"Save \"_jc-crowded\": it holds 1280 gamepad bindings, more than "
+                                                   "the 1024 a configuration may; only the first 1024 are read"});
+  EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.2) << "the rest of the store still loads";
+
+  // At the bound, all of it, without a line.
+  log.clear();
+  storeBindings("_jc-full", first);
+  Input::loadJoystickConfig("full");
+  EXPECT_EQ(Input::_joyControlMap.size(), 1024u);
+  EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+}
+
+// A file of megabytes is never read, whoever opens its store first (the loading, or the
+// controls menu asking whether a configuration is saved): it is moved aside whole and loads as
+// a configuration never saved. The keys and stores of other kinds, large ones too, are
+// untouched, and the configuration saves anew.
+TEST_F(SavedBindings, AFileFarLargerThanAnyConfigurationIsNotReadAndLosesNothingElse) {
+  kettrin::testing::BehaviorLog log;
+  Input::define("Left", {37});
+  fs::create_directories(platform::LocalStore::folder());
+  // A store of another kind, larger than a configuration may be.
+  {
+    platform::ValueMap fields;
+    fields.set("kept", platform::Value(std::string((1 << 20) + 10, 'k')));
+    std::ofstream(platform::LocalStore::folder() / "otherSave.json", std::ios::binary)
+        << platform::LocalStore::encode(fields);
+  }
+  for (const bool askedFirst : {false, true}) {
+    SCOPED_TRACE(askedFirst ? "the store opened first" : "loaded first");
+    log.clear();
+    const std::string name = askedFirst ? "huge2" : "huge";
+    const fs::path file = platform::LocalStore::folder() / ("_jc-" + name + ".json");
+    // Not a store file at all: it could not be read either.
+    { std::ofstream(file, std::ios::binary) << std::string((1 << 20) + 1, 'x'); }
+    Input::mapJoystickButton("0, 3", "Jump");
+    Input::setJoySensitivity(0.3);
+    if (askedFirst) EXPECT_EQ(platform::LocalStore::open("_jc-" + name).data().find("_joyControlMap"), nullptr);
+    Input::loadJoystickConfig(name);
+    EXPECT_TRUE(Input::_joyControlMap.empty());
+    EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.12);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(platform::LocalStore::folder()))
+      if (entry.path().filename().string().starts_with("_jc-" + name + ".json.bad-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(aside[0]), (1u << 20) + 1) << "kept whole";
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Save store \"_jc-" + name + "\": " + file.string() +
+                                   " cannot be read (it is 1048577 bytes, more than the 1048576 a store of its kind "
+                                   "may take); moved to " + aside[0].string() + ", starting empty");
+  }
+  EXPECT_EQ(*Input::getKeys("Left"), std::vector<int32_t>{37});
+  const platform::Value* kept = platform::LocalStore::open("otherSave").data().find("kept");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->text().size(), (1u << 20) + 10);
+  // Saved again, it holds the new configuration alone, and loads.
+  Input::mapJoystickButton("0, 5", "Jump");
+  Input::saveJoystickConfig("huge");
+  Input::clearJoystickConfig();
+  Input::loadJoystickConfig("huge");
+  EXPECT_EQ(Input::_joyControlMap.keys(), std::vector<std::string>{"0, 5"});
+
+  // A file of the bound itself is read.
+  log.clear();
+  const fs::path bound = platform::LocalStore::folder() / "_jc-bound.json";
+  { std::ofstream(bound, std::ios::binary) << std::string(1 << 20, ' '); }
+  Input::loadJoystickConfig("bound");
+  for (const auto& l : log.errors()) EXPECT_EQ(l.find("more than"), std::string::npos) << l;
 }
 
 }  // namespace

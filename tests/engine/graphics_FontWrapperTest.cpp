@@ -148,8 +148,9 @@ TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaul
       {"a second page entry", edit("</pages>", "<page id=\"1\" file=\"b.png\"/></pages>"), "2 pages"},
       {"packed channels", edit("pages=\"1\"", "pages=\"1\" packed=\"1\""), "packed"},
       {"a multi-channel distance field", edit("</font>", msdf), "multi-channel distance fields (fieldType \"msdf\")"},
-      {"a distance field", edit("</font>", "<distanceField fieldType=\"sdf\" distanceRange=\"4\"/></font>"),
-       "distance fields (fieldType \"sdf\")"},
+      {"a multi-channel distance field with its true field in alpha",
+       edit("</font>", "<distanceField fieldType=\"mtsdf\" distanceRange=\"4\"/></font>"),
+       "multi-channel distance fields (fieldType \"mtsdf\")"},
       {"its glyph on page 1", edit("page=\"0\" chnl", "page=\"1\" chnl"), "character 65 is skipped: its page is 1"},
       {"its glyph in the red channel", edit("chnl=\"15\"", "chnl=\"4\""), "character 65 is skipped: its chnl 4"},
       {"its glyph off the page", edit("x=\"2\"", "x=\"8\""), "character 65 is skipped: its rectangle 8,1 4x6 lies off"},
@@ -199,6 +200,60 @@ TEST_F(FontTest, DescriptionsTheFontCannotDrawAndMissingPagesFallBackToTheDefaul
     EXPECT_NE(font.font, Font::defaultFont);
     EXPECT_EQ(font.font->getTextWidth("A"), 5);
     EXPECT_TRUE(errors.empty()) << errors.front();
+  }
+}
+
+// A single-channel distance field (as outside generators write it, with a range of 2 px) is a
+// grey picture of each glyph: drawn as it stands it reads right, so the font is its own, not
+// the default font. "A" 4 x 6 at (0, 0) and "B" 3 x 5 at (5, 1) on an 8 x 8 page.
+TEST_F(FontTest, ASingleChannelDistanceFieldFontIsDrawnWithItsOwnGlyphs) {
+  captureErrors();
+  Font def(-1, 999, "", true);
+  def.loadGraphics();
+  const std::vector<testsupport::BmChar> chars = {{65, 0, 0, 4, 6, 0, 1, 5}, {66, 5, 1, 3, 5, 1, 2, 4}};
+  // Each glyph pixel its own grey, as a field's falling edge gives them; the rest transparent.
+  auto page = std::make_shared<platform::BitmapData>(8, 8, true, 0);
+  for (const auto& c : chars)
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const uint32_t grey = static_cast<uint32_t>(0x30 + 0x10 * x + 0x18 * y + (c.id == 66 ? 4 : 0));
+        page->setPixel32(c.x + x, c.y + y, 0xFF000000u | grey << 16 | grey << 8 | grey);
+      }
+  int32_t id = 90;
+  for (const char* type : {"sdf", "psdf"}) {
+    SCOPED_TRACE(type);
+    const std::string base = "graphics/2x/font-" + std::to_string(id);
+    std::string xml = testsupport::bmFontXml(chars, 9, true);
+    const std::string field = std::string("  <distanceField fieldType=\"") + type + "\" distanceRange=\"2\"/>\n";
+    xml.replace(xml.find("  <chars"), 0, field);
+    game.writeAsset(base + ".fnt", bytes(xml));
+    game.writeAsset(base + ".png", page->encodePng());
+    errors.clear();
+    Font font(id++, 999, "Field", false);
+    font.loadGraphics();
+    ASSERT_TRUE(font.font);
+    EXPECT_NE(font.font, Font::defaultFont);
+    EXPECT_EQ(font.fontScale, 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // The file's glyph count, advances and heights (height + yoffset: 7 for both).
+    EXPECT_EQ(font.font->get_numLetters(), 2);
+    EXPECT_EQ(font.font->getTextWidth("A"), 5);
+    EXPECT_EQ(font.font->getTextWidth("B"), 4);
+    EXPECT_EQ(font.font->getTextWidth("AB"), 9);
+    EXPECT_EQ(font.font->getFontHeight(), 7);
+    EXPECT_EQ(font.font->lineSpacing, 9);
+    // Drawn untinted at (0, 0), each glyph is its rectangle of the page at its offsets.
+    for (const auto& c : chars) {
+      platform::BitmapData img(12, 12, true, 0);
+      font.font->renderToImg(img, std::string(1, static_cast<char>(c.id)), 0xFFFFFF, 1, 0, 0, 0, 1, false);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          const int px = x - c.xoffset, py = y - c.yoffset;
+          const bool inGlyph = px >= 0 && py >= 0 && px < c.width && py < c.height;
+          const uint32_t want = inGlyph ? page->getPixel32(c.x + px, c.y + py) : 0u;
+          EXPECT_EQ(img.getPixel32(x, y), want) << "character " << c.id << " at " << x << "," << y;
+        }
+    }
   }
 }
 

@@ -81,11 +81,11 @@ AngelCodeFile AngelCodeFile::read(const platform::XmlElement& root) {
 std::string AngelCodeFile::problem() const {
   if (pages > 1 || pageEntries > 1) return "it has " + std::to_string(std::max(pages, pageEntries)) + " pages; one is read";
   if (packed) return "its glyphs are packed into separate colour channels";
-  if (distanceField) {
-    const std::string& type = *distanceField;
-    const bool multi = type == "msdf" || type == "mtsdf";
-    return std::string("its page holds ") + (multi ? "multi-channel " : "") + "distance fields (fieldType \"" + type +
-           "\"), not glyph pictures";
+  // A single-channel field ("sdf", "psdf") is a grey glyph picture whose ink reads right drawn
+  // as it stands; a multi-channel one spreads each glyph's shape over the colour channels and
+  // draws as coloured noise.
+  if (distanceField && (*distanceField == "msdf" || *distanceField == "mtsdf")) {
+    return "its page holds multi-channel distance fields (fieldType \"" + *distanceField + "\"), not glyph pictures";
   }
   return {};
 }

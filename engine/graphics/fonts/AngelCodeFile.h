@@ -38,8 +38,8 @@ struct AngelCodeFile {
   int32_t pageEntries = 0;
   // Glyphs packed into the colour channels separately ("common" packed="1").
   bool packed = false;
-  // The "fieldType" of a "distanceField" element: the page holds distance fields, not glyph
-  // pictures ("msdf" and "mtsdf" in three or four colour channels, "sdf" and "psdf" in one).
+  // The "fieldType" of a "distanceField" element: the page holds distance fields ("msdf" and
+  // "mtsdf" in three or four colour channels, "sdf" and "psdf" in one).
   std::optional<std::string> distanceField;
   // The "char" records of the last "chars" element, in document order.
   std::vector<AngelCodeChar> chars;
@@ -47,7 +47,7 @@ struct AngelCodeFile {
   static AngelCodeFile read(const platform::XmlElement& root);
 
   // Why no font can be drawn from the description: more than one page, packed channels or
-  // distance fields. Empty when it can be.
+  // multi-channel distance fields. Empty when it can be.
   std::string problem() const;
 
   // Makes every record drawable from one page of this size. A record that cannot be drawn (no
