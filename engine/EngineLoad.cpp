@@ -1,6 +1,9 @@
 // Scene loading: the scene's files, the atlas rule, the scene-wide tables and the scene's
 // content in its fixed order.
 #include <exception>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Config.h"
 #include "engine/Data.h"
@@ -22,6 +25,7 @@
 #include "engine/models/Scene.h"
 #include "engine/models/Sound.h"
 #include "engine/models/Terrain.h"
+#include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/ActorInstance.h"
@@ -109,19 +113,40 @@ void Engine::makeSceneTables() {
 
 void Engine::prepareResources() {
   Data* data = Data::get();
-  if (soundRecords_.empty()) soundRecords_ = data->soundRecords();
-  for (const auto& [id, streamed] : soundRecords_) {
+  models::GameModel* model = models::GameModel::get();
+  // The members of the atlases the scene holds.
+  std::set<int32_t> held;
+  for (const auto& [id, same] : *loadedAtlases) {
+    auto atlas = model->atlases.find(id);
+    if (atlas == model->atlases.end() || !atlas->second || !atlas->second->active) continue;
+    held.insert(atlas->second->members.begin(), atlas->second->members.end());
+  }
+  // Their sounds: decoded, or for the streamed ones opened and started.
+  std::vector<std::string> sounds, streams, pictures;
+  for (const auto& [id, streamed] : data->soundRecords()) {
+    if (held.count(id) == 0) continue;
     if (streamed) {
-      platform::Assets::prepareStream(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
+      streams.push_back(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
     } else {
-      platform::Assets::prepareSound(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
+      sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }
-  // The pictures of the sprites not built yet are decoded on the asset library's worker.
-  for (const auto& [sprite, animations] : data->unbuiltSpriteAnimations()) {
-    for (int32_t animation : animations)
-      platform::Assets::preparePicture(models::actor::Animation::pictureName(sprite, animation));
+  // The pictures of the sprites still to be built of the actor types read so far (the types
+  // the scene can make; a type read later queues its own), decoded on the asset library's
+  // worker.
+  const auto& sprites = data->spriteAnimations();
+  for (const auto& [id, resource] : data->resources->map) {
+    const auto* type = dynamic_cast<const models::actor::ActorType*>(resource.get());
+    if (type == nullptr || held.count(type->spriteID) == 0 || data->built(type->spriteID)) continue;
+    auto animations = sprites.find(type->spriteID);
+    if (animations == sprites.end()) continue;
+    for (int32_t animation : animations->second)
+      pictures.push_back(models::actor::Animation::pictureName(type->spriteID, animation));
   }
+  // What was prepared for resources outside these atlases is let go with them.
+  platform::Assets::prepareOnlySounds(sounds);
+  platform::Assets::prepareOnlyStreams(streams);
+  platform::Assets::prepareOnlyPictures(pictures);
 }
 
 void Engine::loadScene(int32_t sceneID) {
@@ -188,10 +213,11 @@ void Engine::loadScene(int32_t sceneID) {
       }
     }
   }
-  // The sound files are decoded, and the streamed ones opened and started, before any script of
-  // the scene runs, and the sprites' pictures are decoded off the main thread: a first use
-  // inside a step then neither decodes nor opens a file. The resources themselves are built on
-  // first use as before.
+  // The sound files of the atlases held are decoded, and the streamed ones opened and started,
+  // before any script of the scene runs, and the pictures of sprites still to be built are
+  // decoded off the main thread: a first use inside a step then neither decodes nor opens a
+  // file. What was prepared for atlases no longer held is let go. The resources themselves are
+  // built on first use as before.
   prepareResources();
   // 5.
   atlasesToLoad = make<IntSet>();

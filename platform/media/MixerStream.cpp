@@ -23,6 +23,13 @@ int64_t MixerStream::available() const {
   return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
 }
 
+bool MixerStream::rewindToStart() {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  if (written_.load(std::memory_order_relaxed) > CAPACITY) return false;
+  read_.store(0, std::memory_order_release);
+  return true;
+}
+
 bool MixerStream::fill(int64_t target) {
   std::lock_guard<std::mutex> lock(decodeMutex_);
   target = std::min(target, CAPACITY);

@@ -28,6 +28,9 @@ class MixerStream {
   // frames taken.
   int64_t mixInto(float* out, int64_t n, float gainL, float gainR);
   int64_t available() const;
+  // While no voice reads it: reads again from the stream's first frame, when every frame
+  // decoded so far is still in the ring (a single pass only). False, and unchanged, otherwise.
+  bool rewindToStart();
   // Consumer: the frames of each pass. It shrinks, once, when the file ends before the length
   // it claims; it is stored before the frames that follow that end become available.
   int64_t passFrames() const { return passLength_.load(std::memory_order_acquire); }
