@@ -88,6 +88,14 @@ struct Mixer::Impl {
     int64_t frames = 0;
   };
   std::map<std::string, PreparedStream> preparedStreams;
+  // The paths kept ready by keepPreparedStreams: once a play takes the stream of one, the next
+  // is opened on the decoder thread (remakes, under decoderLock) and handed back through
+  // `remade`, so that a second play from the start (a music taken up again) opens nothing
+  // either. `remaking` holds the paths queued or being opened.
+  std::vector<std::string> keptPaths;
+  std::vector<std::string> remakes;
+  std::vector<std::string> remaking;
+  std::vector<std::pair<std::string, PreparedStream>> remade;
   // A stream played once and stopped (a pause), kept with the frame it stopped at for a play
   // of its file that starts there (the resume), which goes on with it without opening or
   // seeking the file. One per file; main thread only.
@@ -119,6 +127,7 @@ struct Mixer::Impl {
 
   void decodeLoop() {
     std::vector<std::shared_ptr<media::MixerStream>> work;
+    std::vector<std::string> opening;
     for (;;) {
       {
         std::unique_lock<std::mutex> l(decoderLock);
@@ -126,10 +135,49 @@ struct Mixer::Impl {
         if (decoderStop) return;
         std::erase_if(streams, [](const auto& s) { return s->cancelled.load() || s->finished(); });
         work = streams;
+        opening.swap(remakes);
       }
       for (auto& s : work) s->fill(STREAM_AHEAD);
       work.clear();
+      for (const std::string& path : opening) {
+        std::string error;
+        int64_t frames = 0;
+        auto stream = openStream(path, 0, -1, 0, &error, &frames);
+        std::lock_guard<std::mutex> l(decoderLock);
+        std::erase(remaking, path);
+        if (stream) remade.emplace_back(path, PreparedStream{std::move(stream), frames});
+      }
+      opening.clear();
     }
+  }
+
+  // Main thread: takes the streams the decoder thread has opened again, for paths still kept.
+  void collectRemade() {
+    std::lock_guard<std::mutex> l(decoderLock);
+    for (auto& [path, ready] : remade) {
+      if (std::find(keptPaths.begin(), keptPaths.end(), path) != keptPaths.end() && preparedStreams.count(path) == 0)
+        preparedStreams[path] = std::move(ready);
+    }
+    remade.clear();
+  }
+
+  // Main thread: a play took the stream ready for `path`; a kept path gets the next one opened
+  // on the decoder thread.
+  void remake(const std::string& path) {
+    if (std::find(keptPaths.begin(), keptPaths.end(), path) == keptPaths.end()) return;
+    {
+      std::lock_guard<std::mutex> l(decoderLock);
+      if (std::find(remaking.begin(), remaking.end(), path) != remaking.end()) return;
+      remaking.push_back(path);
+      remakes.push_back(path);
+    }
+    startDecoder();
+    decoderWake.notify_one();
+  }
+
+  bool beingRemade(const std::string& path) {
+    std::lock_guard<std::mutex> l(decoderLock);
+    return std::find(remaking.begin(), remaking.end(), path) != remaking.end();
   }
 
   void addStream(const std::shared_ptr<media::MixerStream>& s) {
@@ -363,6 +411,7 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   if (sound->isStreamed()) {
     slot.singlePass = loops == 0;
     slot.streamStart = startFrame;
+    impl_->collectRemade();
     auto parked = impl_->parkedStreams.find(sound->path());
     auto ready = impl_->preparedStreams.find(sound->path());
     if (parked != impl_->parkedStreams.end() && loops == 0 && parked->second.frame == startFrame &&
@@ -375,6 +424,7 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
                ready->second.frames == passFrames) {
       slot.stream = std::move(ready->second.stream);
       impl_->preparedStreams.erase(ready);
+      impl_->remake(sound->path());
     } else {
       std::string error;
       slot.stream = Impl::openStream(sound->path(), startFrame, passFrames, loops, &error);
@@ -414,7 +464,8 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
 }
 
 void Mixer::prepareStream(const std::string& path) {
-  if (impl_->preparedStreams.count(path) != 0) return;
+  impl_->collectRemade();
+  if (impl_->preparedStreams.count(path) != 0 || impl_->beingRemade(path)) return;
   std::string error;
   int64_t frames = 0;
   // As start() makes a play from the start without repeats.
@@ -424,6 +475,8 @@ void Mixer::prepareStream(const std::string& path) {
 }
 
 void Mixer::keepPreparedStreams(const std::vector<std::string>& paths) {
+  impl_->keptPaths = paths;
+  impl_->collectRemade();
   std::erase_if(impl_->preparedStreams, [&](const auto& entry) {
     return std::find(paths.begin(), paths.end(), entry.first) == paths.end();
   });

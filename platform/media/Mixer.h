@@ -52,7 +52,8 @@ class Mixer {
   // start stopped before its decoded start is written over gives it back (nothing when the
   // file cannot be opened).
   void prepareStream(const std::string& path);
-  // Closes the streams made ahead for every path but these.
+  // Closes the streams made ahead for every path but these; for these, once a play takes the
+  // stream ready, the next is opened and started on the decoder thread.
   void keepPreparedStreams(const std::vector<std::string>& paths);
   // The length in frames of the stream ready for `path`, or -1 when none is.
   int64_t preparedStreamFrames(const std::string& path) const;

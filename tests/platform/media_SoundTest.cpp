@@ -294,6 +294,24 @@ TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
   EXPECT_NE(Assets::getSound("assets/sfx/p.ogg")->pcm(), nullptr) << "closing one leaves the samples to the others";
   Assets::clearCache();
   EXPECT_NE(Assets::getSound("assets/sfx/p.ogg")->pcm(), second->pcm()) << "decoded anew";
+
+  // Sounds prepared as a set: those the next set leaves out are let go (decoded anew when asked
+  // for), those it names keep their samples; a stream made ahead likewise.
+  fs::copy_file(path, tempDir() / "sfx" / "q.ogg", fs::copy_options::overwrite_existing);
+  Assets::prepareOnlySounds({"assets/sfx/p.ogg", "assets/sfx/q.ogg"});
+  const auto keptP = Assets::getSound("assets/sfx/p.ogg")->pcm();
+  const auto droppedQ = Assets::getSound("assets/sfx/q.ogg")->pcm();
+  Assets::prepareOnlySounds({"assets/sfx/p.ogg"});
+  EXPECT_EQ(Assets::getSound("assets/sfx/p.ogg")->pcm(), keptP);
+  EXPECT_NE(Assets::getSound("assets/sfx/q.ogg")->pcm(), droppedQ);
+  fs::create_directories(tempDir() / "music");
+  fs::copy_file(path, tempDir() / "music" / "m.ogg", fs::copy_options::overwrite_existing);
+  const std::string musicPath = *Assets::getPath("assets/music/m.ogg");
+  Assets::prepareOnlyStreams({"assets/music/m.ogg"});
+  EXPECT_EQ(Mixer::get().preparedStreamFrames(musicPath), whole->frames());
+  Assets::prepareOnlyStreams({});
+  EXPECT_EQ(Mixer::get().preparedStreamFrames(musicPath), -1);
+  Assets::prepareOnlySounds({});
   Assets::setRoot("");
 }
 
