@@ -142,7 +142,7 @@ struct Mixer::Impl {
       for (const std::string& path : opening) {
         std::string error;
         int64_t frames = 0;
-        auto stream = openStream(path, 0, -1, 0, &error, &frames);
+        auto stream = openStream(path, 0, -1, 0, &error, &frames, false, true);
         std::lock_guard<std::mutex> l(decoderLock);
         std::erase(remaking, path);
         if (stream) remade.emplace_back(path, PreparedStream{std::move(stream), frames});
@@ -192,18 +192,21 @@ struct Mixer::Impl {
 
   // The stream of a play of `path`: `passFrames` frames from `startFrame` (all of the file
   // when negative), `loops` times again, its first buffers decoded. Null, with the reason in
-  // `error`, when the file cannot be opened; `frames` gets the file's length. A stream made
-  // ahead reports a length claimed beyond the data itself, as the sound made over it does not
-  // open the file.
+  // `error`, when the file cannot be opened; `frames` gets the file's length. `report`: a length
+  // claimed beyond the data is logged here (a sound made over a stream made ahead does not open
+  // the file itself); `ahead`: the stream waits for a play, holding only its first buffers.
   static std::shared_ptr<media::MixerStream> openStream(const std::string& path, int64_t startFrame,
                                                         int64_t passFrames, int loops, std::string* error,
-                                                        int64_t* frames = nullptr, bool ahead = false) {
+                                                        int64_t* frames = nullptr, bool report = false,
+                                                        bool ahead = false) {
     auto decoder = media::VorbisStream::openFile(path, error);
     if (!decoder) return nullptr;
-    if (ahead) decoder->reportClaimedLength(" " + path);
+    if (report) decoder->reportClaimedLength(" " + path);
     if (frames != nullptr) *frames = decoder->frames();
     if (passFrames < 0) passFrames = decoder->frames() - startFrame;
-    auto stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
+    // A stream made ahead holds only its first buffers until its play takes it.
+    auto stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1,
+                                                       ahead ? STREAM_PREFILL : media::MixerStream::CAPACITY);
     stream->fill(STREAM_PREFILL);
     return stream;
   }
@@ -438,6 +441,8 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
     slot.pcm = sound->pcm();
   }
 
+  // A stream made ahead gets its whole ring before a voice reads it.
+  if (slot.stream) slot.stream->growTo(media::MixerStream::CAPACITY);
   uint32_t generation = nextGeneration.fetch_add(1);
   {
     std::lock_guard<std::mutex> l(impl_->lock);
@@ -469,7 +474,7 @@ void Mixer::prepareStream(const std::string& path) {
   std::string error;
   int64_t frames = 0;
   // As start() makes a play from the start without repeats.
-  auto stream = Impl::openStream(path, 0, -1, 0, &error, &frames, true);
+  auto stream = Impl::openStream(path, 0, -1, 0, &error, &frames, true, true);
   if (!stream) return;
   impl_->preparedStreams[path] = {std::move(stream), frames};
 }
