@@ -9,8 +9,8 @@
 //
 //   bench_render_scenes [--seconds 2] [--warmup 0.5] [--scenes 8,9,27] [--fps 65] [--trace 1]
 //
-// --trace 1 prints the call stack of every allocation of the main thread in the last timed
-// frame of each scene.
+// --trace 1 prints the call stack of every allocation of the main thread in one more frame
+// after the timed ones of each scene; --trace 2 in every timed frame too.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,7 +47,7 @@ struct Options {
   double seconds = 2.0;
   double warmup = 0.5;
   double target = 65;
-  bool trace = false;
+  int trace = 0;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -62,7 +63,7 @@ Options parse(int argc, char** argv) {
     } else if (key == "--fps") {
       o.target = std::atof(value);
     } else if (key == "--trace") {
-      o.trace = std::atoi(value) != 0;
+      o.trace = std::atoi(value);
     } else if (key == "--scenes") {
       std::stringstream list(value);
       for (std::string item; std::getline(list, item, ',');) o.scenes.push_back(std::atoi(item.c_str()));
@@ -79,7 +80,10 @@ using bench::playerEntry;
 
 using bench::threadCpuMs;
 
+std::thread::id gMainThread;
+
 void printStack(std::size_t size) {
+  if (std::this_thread::get_id() != gMainThread) return;
   bench::gOnAllocation = nullptr;  // backtrace may allocate
   void* frames[24];
   const int n = backtrace(frames, 24);
@@ -131,6 +135,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
   const int64_t allocationsStart = bench::allocationCount();
   const int64_t mainStart = bench::threadAllocationCount();
   double last = start;
+  if (o.trace == 2) bench::gOnAllocation = printStack;
   while (last - start < o.seconds * 1000) {
     app.stepFrame();
     const double t = nowMs();
@@ -138,8 +143,9 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
     last = t;
     ++f.frames;
   }
+  bench::gOnAllocation = nullptr;
   f.mainAllocations = static_cast<double>(bench::threadAllocationCount() - mainStart) / f.frames;
-  if (o.trace) {
+  if (o.trace > 0) {
     std::fprintf(stderr, "=== scene %d: one frame\n", id);
     bench::gOnAllocation = printStack;
     app.stepFrame();
@@ -161,6 +167,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
 
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
+  gMainThread = std::this_thread::get_id();
   std::vector<Figures> table;
   int status = 0;
   bool running = false;
