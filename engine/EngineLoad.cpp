@@ -25,7 +25,6 @@
 #include "engine/models/Scene.h"
 #include "engine/models/Sound.h"
 #include "engine/models/Terrain.h"
-#include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Group.h"
 #include "engine/models/scene/ActorInstance.h"
@@ -122,7 +121,7 @@ void Engine::prepareResources() {
     held.insert(atlas->second->members.begin(), atlas->second->members.end());
   }
   // Their sounds: decoded, or for the streamed ones opened and started.
-  std::vector<std::string> sounds, streams, pictures;
+  std::vector<std::string> sounds, streams;
   for (const auto& [id, streamed] : data->soundRecords()) {
     if (held.count(id) == 0) continue;
     if (streamed) {
@@ -131,22 +130,13 @@ void Engine::prepareResources() {
       sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }
-  // The pictures of the sprites still to be built of the actor types read so far (the types
-  // the scene can make; a type read later queues its own), decoded on the asset library's
-  // worker.
-  const auto& sprites = data->spriteAnimations();
-  for (const auto& [id, resource] : data->resources->map) {
-    const auto* type = dynamic_cast<const models::actor::ActorType*>(resource.get());
-    if (type == nullptr || held.count(type->spriteID) == 0 || data->built(type->spriteID)) continue;
-    auto animations = sprites.find(type->spriteID);
-    if (animations == sprites.end()) continue;
-    for (int32_t animation : animations->second)
-      pictures.push_back(models::actor::Animation::pictureName(type->spriteID, animation));
-  }
   // What was prepared for resources outside these atlases is let go with them.
   platform::Assets::prepareOnlySounds(sounds);
   platform::Assets::prepareOnlyStreams(streams);
-  platform::Assets::prepareOnlyPictures(pictures);
+  // Pictures are decoded ahead for the sprite of each actor type read from now on while its
+  // sprite is still to be built (Data queues them as it reads the type: the types the scene
+  // reads at its load and makes later); those queued for the scene before and not used go.
+  platform::Assets::prepareOnlyPictures({});
 }
 
 void Engine::loadScene(int32_t sceneID) {
@@ -214,10 +204,10 @@ void Engine::loadScene(int32_t sceneID) {
     }
   }
   // The sound files of the atlases held are decoded, and the streamed ones opened and started,
-  // before any script of the scene runs, and the pictures of sprites still to be built are
-  // decoded off the main thread: a first use inside a step then neither decodes nor opens a
-  // file. What was prepared for atlases no longer held is let go. The resources themselves are
-  // built on first use as before.
+  // before any script of the scene runs, and the pictures of the sprites of actor types read
+  // are decoded off the main thread: a first use inside a step then neither decodes nor opens a
+  // file. What was prepared for atlases no longer held, or for the scene before, is let go. The
+  // resources themselves are built on first use as before.
   prepareResources();
   // 5.
   atlasesToLoad = make<IntSet>();
