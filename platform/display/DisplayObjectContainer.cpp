@@ -42,8 +42,9 @@ class Reached {
 
  private:
   static std::deque<std::vector<Live>>& pool() {
-    static std::deque<std::vector<Live>> lists;
-    return lists;
+    // Never destroyed: display objects that outlive static destruction still leave their trees.
+    static auto* lists = new std::deque<std::vector<Live>>();
+    return *lists;
   }
   static std::size_t& depth() {
     static std::size_t d = 0;
