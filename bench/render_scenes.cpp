@@ -4,21 +4,26 @@
 // frames of the application is timed (events, services, engine steps at 10 ms fixed, drawing,
 // swap). Prints one line a scene: its ID, name, live actors, mean frames per second, the
 // longest frame, the main thread's CPU time per frame and the heap allocations per frame (of
-// every thread: the audio thread's too). Run it under Xvfb with Mesa's software renderer
-// (bench/scenes.sh).
+// every thread: the audio thread's and the graphics driver's too; and of the main thread
+// alone). Run it under Xvfb with Mesa's software renderer (bench/scenes.sh).
 //
-//   bench_render_scenes [--seconds 2] [--warmup 0.5] [--scenes 8,9,27] [--fps 65]
+//   bench_render_scenes [--seconds 2] [--warmup 0.5] [--scenes 8,9,27] [--fps 65] [--trace 1]
+//
+// --trace 1 prints the call stack of every allocation of the main thread in one more frame
+// after the timed ones of each scene; --trace 2 in every timed frame too.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <execinfo.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +47,7 @@ struct Options {
   double seconds = 2.0;
   double warmup = 0.5;
   double target = 65;
+  int trace = 0;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -56,6 +62,8 @@ Options parse(int argc, char** argv) {
       o.warmup = std::atof(value);
     } else if (key == "--fps") {
       o.target = std::atof(value);
+    } else if (key == "--trace") {
+      o.trace = std::atoi(value);
     } else if (key == "--scenes") {
       std::stringstream list(value);
       for (std::string item; std::getline(list, item, ',');) o.scenes.push_back(std::atoi(item.c_str()));
@@ -72,6 +80,18 @@ using bench::playerEntry;
 
 using bench::threadCpuMs;
 
+std::thread::id gMainThread;
+
+void printStack(std::size_t size) {
+  if (std::this_thread::get_id() != gMainThread) return;
+  bench::gOnAllocation = nullptr;  // backtrace may allocate
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
+  backtrace_symbols_fd(frames + 1, n - 1, 2);
+  bench::gOnAllocation = printStack;
+}
+
 double nowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -85,6 +105,7 @@ struct Figures {
   double worstMs = 0;
   double cpuMs = 0;  // main-thread CPU time per frame
   double allocations = 0;  // heap allocations per frame, every thread
+  double mainAllocations = 0;  // of the main thread
   int32_t endScene = 0;  // a screen that moves on by itself ends elsewhere
   bool playerLost = false;  // a player was queued but none is live at the end
 };
@@ -112,13 +133,23 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
   const double start = nowMs();
   const double cpuStart = threadCpuMs();
   const int64_t allocationsStart = bench::allocationCount();
+  const int64_t mainStart = bench::threadAllocationCount();
   double last = start;
+  if (o.trace == 2) bench::gOnAllocation = printStack;
   while (last - start < o.seconds * 1000) {
     app.stepFrame();
     const double t = nowMs();
     f.worstMs = std::max(f.worstMs, t - last);
     last = t;
     ++f.frames;
+  }
+  bench::gOnAllocation = nullptr;
+  f.mainAllocations = static_cast<double>(bench::threadAllocationCount() - mainStart) / f.frames;
+  if (o.trace > 0) {
+    std::fprintf(stderr, "=== scene %d: one frame\n", id);
+    bench::gOnAllocation = printStack;
+    app.stepFrame();
+    bench::gOnAllocation = nullptr;
   }
   f.fps = f.frames * 1000.0 / (last - start);
   f.cpuMs = (threadCpuMs() - cpuStart) / f.frames;
@@ -136,6 +167,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
 
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
+  gMainThread = std::this_thread::get_id();
   std::vector<Figures> table;
   int status = 0;
   bool running = false;
@@ -173,8 +205,8 @@ int main(int argc, char** argv) {
         std::string note;
         if (f.endScene != f.scene) note += "  (ended in " + std::to_string(f.endScene) + ")";
         if (f.playerLost) note += "  (no live player)";
-        std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f %8.1f%s\n", f.scene, f.name.c_str(), f.actors, f.fps,
-                    f.worstMs, f.cpuMs, f.allocations, note.c_str());
+        std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f %8.1f %8.1f%s\n", f.scene, f.name.c_str(), f.actors, f.fps,
+                    f.worstMs, f.cpuMs, f.allocations, f.mainAllocations, note.c_str());
         std::fflush(stdout);
       }
       raw->exit(0);
@@ -182,7 +214,8 @@ int main(int argc, char** argv) {
     return app;
   };
 
-  std::printf("scene  %-24s %6s %8s %9s %7s %8s\n", "name", "actors", "fps", "worst ms", "cpu ms", "allocs");
+  std::printf("scene  %-24s %6s %8s %9s %7s %8s %8s\n", "name", "actors", "fps", "worst ms", "cpu ms", "allocs",
+              "main");
   const int code = ApplicationMain::processEntry(&ApplicationMain::main);
   if (code != 0 && status == 0) status = code;
 

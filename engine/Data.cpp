@@ -11,6 +11,7 @@
 #include "engine/models/Resource.h"
 #include "engine/models/Sound.h"
 #include "engine/models/actor/ActorType.h"
+#include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
 #include "mbs/core/MbsDynamicList.h"
 #include "mbs/core/MbsList.h"
@@ -138,7 +139,10 @@ Data::ResourcePtr Data::loadResourceFromMbs(int32_t id) {
   MbsDynamic record = MbsDynamicHelper::readDynamicUsingPool(resourceListMbs, it->second, resourceReaderPool);
   if (!record.isRecord()) return nullptr;
   ResourcePtr resource = readResource(record.asRecord()->getMbsType()->getName(), record);
-  if (resource) file(resource);
+  if (resource) {
+    file(resource);
+    prepareSpriteOf(*resource);
+  }
   return resource;
 }
 
@@ -173,39 +177,60 @@ void Data::loadAllResourcesOfType(const MbsType* type) {
   }
 }
 
-std::vector<std::pair<int32_t, bool>> Data::soundRecords() {
-  std::vector<std::pair<int32_t, bool>> out;
+const std::map<int32_t, bool>& Data::soundRecords() {
+  if (soundRecords_) return *soundRecords_;
+  soundRecords_.emplace();
   auto list = resourceListMbs->getRoot().as<MbsDynamicList>();
-  if (!list) return out;
+  if (!list) return *soundRecords_;
   MbsMusic view(resourceListMbs);
   for (int32_t i = 0, n = list->length(); i < n; ++i) {
     const int32_t pos = list->elementAddress;
     list->elementAddress = mbsAddress(pos, list->elementSize);
     if (resourceListMbs->readTypecode(pos) != MbsMusic::descriptor()) continue;
     view.setAddress(resourceListMbs->readInt(mbsAddress(pos, MbsTypes::INTEGER->getSize())));
-    out.emplace_back(view.getId(), view.getStream());
+    (*soundRecords_)[view.getId()] = view.getStream();
   }
-  return out;
+  return *soundRecords_;
 }
 
-std::vector<std::pair<int32_t, std::vector<int32_t>>> Data::unbuiltSpriteAnimations() {
-  std::vector<std::pair<int32_t, std::vector<int32_t>>> out;
+const std::map<int32_t, std::vector<int32_t>>& Data::spriteAnimations() {
+  if (spriteAnimations_) return *spriteAnimations_;
+  spriteAnimations_.emplace();
   auto list = resourceListMbs->getRoot().as<MbsDynamicList>();
-  if (!list) return out;
+  if (!list) return *spriteAnimations_;
   MbsSprite view(resourceListMbs);
   for (int32_t i = 0, n = list->length(); i < n; ++i) {
     const int32_t pos = list->elementAddress;
     list->elementAddress = mbsAddress(pos, list->elementSize);
     if (resourceListMbs->readTypecode(pos) != MbsSprite::descriptor()) continue;
     view.setAddress(resourceListMbs->readInt(mbsAddress(pos, MbsTypes::INTEGER->getSize())));
-    auto built = resources->map.find(view.getId());
-    if (built != resources->map.end() && built->second) continue;
-    std::vector<int32_t> animations;
+    std::vector<int32_t>& animations = (*spriteAnimations_)[view.getId()];
     auto& records = view.getAnimations();
     for (int32_t a = 0, m = records.length(); a < m; ++a) animations.push_back(records.getNextObject().getId());
-    out.emplace_back(view.getId(), std::move(animations));
   }
-  return out;
+  return *spriteAnimations_;
+}
+
+bool Data::built(int32_t id) const {
+  auto it = resources->map.find(id);
+  return it != resources->map.end() && it->second != nullptr;
+}
+
+void Data::prepareSpriteOf(const models::Resource& resource) {
+  const auto* type = dynamic_cast<const models::actor::ActorType*>(&resource);
+  if (type == nullptr || type->spriteID == type->ID || built(type->spriteID)) return;
+  auto sprite = resourceLookup.find(type->spriteID);
+  if (sprite == resourceLookup.end()) return;
+  // The sprite's own atlas decides: its pictures load when it is built only while that is active.
+  MbsResource view(resourceListMbs);
+  view.setAddress(resourceListMbs->readInt(mbsAddress(sprite->second, MbsTypes::INTEGER->getSize())));
+  auto& atlases = models::GameModel::get()->atlases;
+  auto atlas = atlases.find(view.getAtlasID());
+  if (atlas == atlases.end() || !atlas->second || !atlas->second->active) return;
+  auto animations = spriteAnimations().find(type->spriteID);
+  if (animations == spriteAnimations().end()) return;
+  for (int32_t animation : animations->second)
+    platform::Assets::preparePicture(models::actor::Animation::pictureName(type->spriteID, animation));
 }
 
 Data::BehaviorPtr Data::loadBehaviorFromMbs(int32_t id) {

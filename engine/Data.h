@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,13 @@ class Data {
   BehaviorPtr loadBehaviorFromMbs(int32_t id);
 
   std::vector<models::actor::ActorType*> getAllActorTypes();
-  // The IDs of the game's sounds and whether each is streamed, read from their records without
-  // building them.
-  std::vector<std::pair<int32_t, bool>> soundRecords();
-  // The sprites not built yet, each with the IDs of its animations, read from their records.
-  std::vector<std::pair<int32_t, std::vector<int32_t>>> unbuiltSpriteAnimations();
+  // The game's sounds by ID, each with whether it is streamed, and its sprites by ID, each with
+  // the IDs of its animations: read from their records without building them, on the first
+  // call, and kept.
+  const std::map<int32_t, bool>& soundRecords();
+  const std::map<int32_t, std::vector<int32_t>>& spriteAnimations();
+  // Whether the resource of that ID has been built.
+  bool built(int32_t id) const;
 
   void loadAtlas(int32_t atlasID);
   void unloadAtlas(int32_t atlasID);
@@ -100,6 +103,11 @@ class Data {
  private:
   // Files a built resource under its ID and name key.
   void file(const ResourcePtr& resource);
+  // An actor type read while its sprite is still to be built, in an active atlas: its
+  // sprite's pictures are decoded ahead, for the type's first actor.
+  void prepareSpriteOf(const models::Resource& resource);
+  std::optional<std::map<int32_t, bool>> soundRecords_;
+  std::optional<std::map<int32_t, std::vector<int32_t>>> spriteAnimations_;
 };
 
 }  // namespace kettrin

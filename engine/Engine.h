@@ -484,8 +484,8 @@ class Engine : public platform::Reflected {
   std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
-  // The game's sounds (ID, streamed), read once for prepareResources.
-  std::vector<std::pair<int32_t, bool>> soundRecords_;
+  // Prepares the resources of the atlases held for their first use, and lets go of what was
+  // prepared for the others.
   void prepareResources();
   // Reads every actor type the scene can make while it runs (EngineCreatable.cpp).
   void readCreatableActorTypes();

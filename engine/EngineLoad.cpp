@@ -1,6 +1,9 @@
 // Scene loading: the scene's files, the atlas rule, the scene-wide tables and the scene's
 // content in its fixed order.
 #include <exception>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/Config.h"
 #include "engine/Data.h"
@@ -109,19 +112,31 @@ void Engine::makeSceneTables() {
 
 void Engine::prepareResources() {
   Data* data = Data::get();
-  if (soundRecords_.empty()) soundRecords_ = data->soundRecords();
-  for (const auto& [id, streamed] : soundRecords_) {
+  models::GameModel* model = models::GameModel::get();
+  // The members of the atlases the scene holds.
+  std::set<int32_t> held;
+  for (const auto& [id, same] : *loadedAtlases) {
+    auto atlas = model->atlases.find(id);
+    if (atlas == model->atlases.end() || !atlas->second || !atlas->second->active) continue;
+    held.insert(atlas->second->members.begin(), atlas->second->members.end());
+  }
+  // Their sounds: decoded, or for the streamed ones opened and started.
+  std::vector<std::string> sounds, streams;
+  for (const auto& [id, streamed] : data->soundRecords()) {
+    if (held.count(id) == 0) continue;
     if (streamed) {
-      platform::Assets::prepareStream(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
+      streams.push_back(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
     } else {
-      platform::Assets::prepareSound(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
+      sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }
-  // The pictures of the sprites not built yet are decoded on the asset library's worker.
-  for (const auto& [sprite, animations] : data->unbuiltSpriteAnimations()) {
-    for (int32_t animation : animations)
-      platform::Assets::preparePicture(models::actor::Animation::pictureName(sprite, animation));
-  }
+  // What was prepared for resources outside these atlases is let go with them.
+  platform::Assets::prepareOnlySounds(sounds);
+  platform::Assets::prepareOnlyStreams(streams);
+  // Pictures are decoded ahead for the sprite of each actor type read from now on while its
+  // sprite is still to be built (Data queues them as it reads the type: the types the scene
+  // reads at its load and makes later); those queued for the scene before and not used go.
+  platform::Assets::prepareOnlyPictures({});
 }
 
 void Engine::loadScene(int32_t sceneID) {
@@ -188,10 +203,11 @@ void Engine::loadScene(int32_t sceneID) {
       }
     }
   }
-  // The sound files are decoded, and the streamed ones opened and started, before any script of
-  // the scene runs, and the sprites' pictures are decoded off the main thread: a first use
-  // inside a step then neither decodes nor opens a file. The resources themselves are built on
-  // first use as before.
+  // The sound files of the atlases held are decoded, and the streamed ones opened and started,
+  // before any script of the scene runs, and the pictures of the sprites of actor types read
+  // are decoded off the main thread: a first use inside a step then neither decodes nor opens a
+  // file. What was prepared for atlases no longer held, or for the scene before, is let go. The
+  // resources themselves are built on first use as before.
   prepareResources();
   // 5.
   atlasesToLoad = make<IntSet>();

@@ -120,11 +120,28 @@ void G::translateToActor(models::Actor* a) {
   y = top * scaleY;
 }
 
+namespace {
+
+// The key of a drawn text in the cache, written into `out`: text, font, alpha, letter spacing
+// and the scale, joined by ':'.
+void writeCacheKey(std::string& out, const std::string& text, const models::Font* f, double a) {
+  out.assign(text);
+  out += ':';
+  out += std::to_string(f ? f->ID : 0);
+  out += ':';
+  out += platform::floatToText(a);
+  out += ':';
+  out += std::to_string(f ? f->letterSpacing : 0);
+  out += ':';
+  out += platform::floatToText(Engine::SCALE);
+}
+
+}  // namespace
+
 std::string G::getCacheKey(const std::string& text, const models::Font* f, double a) const {
-  const int32_t id = f ? f->ID : 0;
-  const int32_t spacing = f ? f->letterSpacing : 0;
-  return text + ":" + std::to_string(id) + ":" + platform::floatToText(a) + ":" + std::to_string(spacing) + ":" +
-         platform::floatToText(Engine::SCALE);
+  std::string key;
+  writeCacheKey(key, text, f, a);
+  return key;
 }
 
 void G::drawString(const std::string& text, double px, double py) {
@@ -137,7 +154,10 @@ void G::drawString(const std::string& text, double px, double py) {
   const double Y = (shifted ? y - Engine::cameraY : y) + py * scaleY;
   mtx.identity();
   mtx.translate(X, Y);
-  const std::string key = getCacheKey(text, font, alpha);
+  // The key as getCacheKey makes it, in a string kept from call to call (a text drawn every
+  // frame then allocates nothing).
+  static std::string key;
+  writeCacheKey(key, text, font, alpha);
   std::shared_ptr<platform::BitmapData> image;
   auto it = drawnStringCache.find(key);
   if (it != drawnStringCache.end()) {

@@ -114,7 +114,7 @@ void Application::exit(int code) {
 }
 
 void Application::addFrameService(std::function<void()> service) {
-  if (service) services_.push_back(std::move(service));
+  if (service) services_.push_back(std::make_shared<const std::function<void()>>(std::move(service)));
 }
 
 bool Application::guard(const std::function<void()>& fn) {
@@ -142,8 +142,9 @@ void Application::runFrameServices() {
   guard(pumpMedia);
   guard(LocalStore::deliverWritten);
   for (size_t i = 0; i < services_.size() && !exiting(); ++i) {
-    std::function<void()> service = services_[i];
-    guard(service);
+    // Held while it runs: a service may add others (the list may move).
+    std::shared_ptr<const std::function<void()>> service = services_[i];
+    guard(*service);
   }
 }
 

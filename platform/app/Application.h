@@ -88,7 +88,7 @@ class Application {
   bool headless_ = false;
   std::unique_ptr<Stage> stage_;
   std::unique_ptr<Window> window_;
-  std::vector<std::function<void()>> services_;
+  std::vector<std::shared_ptr<const std::function<void()>>> services_;
   FrameTimer timer_;
   std::optional<int> exitCode_;
 };

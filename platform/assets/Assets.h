@@ -43,6 +43,12 @@ class Assets {
   // Queues a picture to be decoded on a worker thread of the asset library; a name already
   // queued or decoded is left as it is.
   static void preparePicture(const std::string& name);
+  // The same for a set of names, letting go of what was prepared under every other name: the
+  // samples, the streams and the pictures not handed out yet. (A scene's load prepares the
+  // resources it holds this way, and so releases those of the scene before.)
+  static void prepareOnlySounds(const std::vector<std::string>& names);
+  static void prepareOnlyStreams(const std::vector<std::string>& names);
+  static void prepareOnlyPictures(const std::vector<std::string>& names);
   // The picture decoded ahead under that name, handed out once; null when it is not ready (the
   // caller decodes it then, and the worker leaves it).
   static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);

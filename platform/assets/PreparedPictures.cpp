@@ -61,6 +61,17 @@ class PreparedPictures {
     idle_.wait(l, [this] { return queue_.empty() && !busy_; });
   }
 
+  // Lets go of every picture queued or decoded under a name not in `names`.
+  void keepOnly(const std::set<std::string>& names) {
+    std::lock_guard<std::mutex> l(lock_);
+    std::erase_if(queue_, [&](const Job& j) { return names.count(j.name) == 0; });
+    std::erase_if(ready_, [&](const auto& entry) { return names.count(entry.first) == 0; });
+    std::erase_if(known_, [&](const std::string& name) { return names.count(name) == 0; });
+    // A picture being decoded now under a dropped name is dropped when it is done.
+    if (busy_ && names.count(busyName_) == 0) dropBusy_ = true;
+    if (queue_.empty() && !busy_) idle_.notify_all();
+  }
+
   void forget() {
     std::lock_guard<std::mutex> l(lock_);
     ++generation_;
@@ -86,6 +97,8 @@ class PreparedPictures {
       Job job = std::move(queue_.front());
       queue_.pop_front();
       busy_ = true;
+      busyName_ = job.name;
+      dropBusy_ = false;
       l.unlock();
       std::vector<uint8_t> bytes;
       if (job.bytes) {
@@ -100,7 +113,7 @@ class PreparedPictures {
       std::shared_ptr<BitmapData> picture =
           png::isPng(bytes.data(), bytes.size()) ? BitmapData::decode(bytes, job.name, &why) : nullptr;
       l.lock();
-      if (picture && job.generation == generation_) ready_[job.name] = std::move(picture);
+      if (picture && job.generation == generation_ && !dropBusy_) ready_[job.name] = std::move(picture);
       busy_ = false;
       if (queue_.empty()) idle_.notify_all();
     }
@@ -110,6 +123,8 @@ class PreparedPictures {
   std::condition_variable wake_;
   std::condition_variable idle_;
   bool busy_ = false;
+  std::string busyName_;   // the picture being decoded
+  bool dropBusy_ = false;  // let go of while it was being decoded
   std::deque<Job> queue_;
   std::map<std::string, std::shared_ptr<BitmapData>> ready_;
   std::set<std::string> known_;
@@ -131,6 +146,11 @@ void Assets::preparePicture(const std::string& name) {
   } else if (auto path = getPath(name)) {
     preparedPictures().add(name, std::nullopt, *path);
   }
+}
+
+void Assets::prepareOnlyPictures(const std::vector<std::string>& names) {
+  preparedPictures().keepOnly(std::set<std::string>(names.begin(), names.end()));
+  for (const std::string& name : names) preparePicture(name);
 }
 
 std::shared_ptr<BitmapData> Assets::takePreparedPicture(const std::string& name) { return preparedPictures().take(name); }

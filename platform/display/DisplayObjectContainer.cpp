@@ -1,6 +1,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/display/Stage.h"
 #include "platform/runtime/Errors.h"
@@ -11,13 +12,47 @@ namespace {
 
 using Live = std::pair<DisplayObject*, std::weak_ptr<const bool>>;
 
+// Only the objects listening for it get the event (one that is not would run nothing).
 void send(std::vector<Live>& objects, const char* type) {
   for (auto& [obj, token] : objects) {
     auto alive = token.lock();
-    if (!alive || !*alive) continue;
+    if (!alive || !*alive || !obj->hasEventListener(type)) continue;
     obj->dispatchEvent(Event(type));
   }
 }
+
+// The objects a change of the tree reaches, in a list lent for one notification and kept for
+// the next, so that moving a child allocates nothing once the lists have grown. Notifications
+// nest (a listener may add or remove children): each depth has its own list.
+class Reached {
+ public:
+  Reached() : depth_(depth()++) {
+    // A deque keeps the lists of outer notifications in place while a deeper one is added.
+    if (pool().size() <= depth_) pool().emplace_back();
+    list_ = &pool()[depth_];
+    list_->clear();
+  }
+  ~Reached() {
+    list_->clear();
+    --depth();
+  }
+  Reached(const Reached&) = delete;
+  Reached& operator=(const Reached&) = delete;
+  std::vector<Live>& operator*() { return *list_; }
+
+ private:
+  static std::deque<std::vector<Live>>& pool() {
+    // Never destroyed: display objects that outlive static destruction still leave their trees.
+    static auto* lists = new std::deque<std::vector<Live>>();
+    return *lists;
+  }
+  static std::size_t& depth() {
+    static std::size_t d = 0;
+    return d;
+  }
+  std::size_t depth_;
+  std::vector<Live>* list_;
+};
 
 void collect(DisplayObject* obj, std::vector<Live>& out) {
   out.emplace_back(obj, obj->aliveToken());
@@ -87,9 +122,9 @@ void DisplayObjectContainer::insert(DisplayObject* child, int index) {
   child->parent_ = this;
   if (stage_) {
     assignStage(child, stage_);
-    std::vector<Live> reached;
-    collect(child, reached);
-    send(reached, Event::ADDED_TO_STAGE);
+    Reached reached;
+    collect(child, *reached);
+    send(*reached, Event::ADDED_TO_STAGE);
   }
 }
 
@@ -97,10 +132,10 @@ void DisplayObjectContainer::detach(int index, bool notify) {
   DisplayObject* child = children_[static_cast<std::size_t>(index)];
   if (notify && child->stage_) {
     // Sent while the subtree is still on the stage.
-    std::vector<Live> reached;
-    collect(child, reached);
+    Reached reached;
+    collect(child, *reached);
     auto token = aliveToken();
-    send(reached, Event::REMOVED_FROM_STAGE);
+    send(*reached, Event::REMOVED_FROM_STAGE);
     auto alive = token.lock();
     if (!alive || !*alive) return;
   }

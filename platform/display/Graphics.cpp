@@ -128,8 +128,17 @@ Overload(T...) -> Overload<T...>;
 }  // namespace
 
 void Graphics::push(gfx::Command c) {
+  if (matches_ && (commands_.size() >= versioned_.size() || !(versioned_[commands_.size()] == c))) matches_ = false;
   commands_.push_back(std::move(c));
-  ++version_;
+}
+
+uint64_t Graphics::version() const {
+  if (!matches_ || commands_.size() != versioned_.size()) {
+    versioned_ = commands_;
+    matches_ = true;
+    ++version_;
+  }
+  return version_;
 }
 
 void Graphics::lineStyle() { push(gfx::LineStyle{}); }
@@ -163,7 +172,7 @@ void Graphics::endFill() { push(gfx::EndFill{}); }
 
 void Graphics::clear() {
   commands_.clear();
-  ++version_;
+  matches_ = true;
 }
 
 void Graphics::moveTo(double x, double y) { push(gfx::MoveTo{x, y}); }
@@ -197,6 +206,16 @@ gfx::Geometry Graphics::geometry(int segmentsPerQuarter) const {
 }
 
 std::optional<Rectangle> Graphics::bounds(bool strokes) const {
+  Bounds& cached = bounds_[strokes ? 1 : 0];
+  const uint64_t now = version();
+  if (cached.version != now) {
+    cached.rect = measure(strokes);
+    cached.version = now;
+  }
+  return cached.rect;
+}
+
+std::optional<Rectangle> Graphics::measure(bool strokes) const {
   if (commands_.empty()) return std::nullopt;
   gfx::Geometry g = geometry(1);
   bool any = false;

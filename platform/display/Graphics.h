@@ -26,16 +26,19 @@ struct LineStyle {
   double thickness = 0;
   uint32_t color = 0;  // 0xRRGGBB
   double alpha = 1;
+  bool operator==(const LineStyle&) const = default;
 };
 struct SolidFill {
   uint32_t color = 0;  // 0xRRGGBB
   double alpha = 1;
+  bool operator==(const SolidFill&) const = default;
 };
 struct BitmapFill {
   std::shared_ptr<BitmapData> bitmap;
   Matrix matrix;  // bitmap pixels to local space
   bool repeat = true;
   bool smooth = false;
+  bool operator==(const BitmapFill&) const = default;
 };
 struct GradientFill {
   bool linear = true;
@@ -43,13 +46,31 @@ struct GradientFill {
   std::vector<double> alphas;    // clamped to [0, 1]
   std::vector<int> ratios;       // 0-255
   Matrix matrix;                 // gradient span (x from -0.5 to 0.5) to local space
+  bool operator==(const GradientFill&) const = default;
 };
-struct EndFill {};
-struct MoveTo { double x, y; };
-struct LineTo { double x, y; };
-struct DrawRect { double x, y, w, h; };
-struct DrawRoundRect { double x, y, w, h, ellipseWidth, ellipseHeight; };
-struct DrawCircle { double x, y, radius; };
+struct EndFill {
+  bool operator==(const EndFill&) const = default;
+};
+struct MoveTo {
+  double x, y;
+  bool operator==(const MoveTo&) const = default;
+};
+struct LineTo {
+  double x, y;
+  bool operator==(const LineTo&) const = default;
+};
+struct DrawRect {
+  double x, y, w, h;
+  bool operator==(const DrawRect&) const = default;
+};
+struct DrawRoundRect {
+  double x, y, w, h, ellipseWidth, ellipseHeight;
+  bool operator==(const DrawRoundRect&) const = default;
+};
+struct DrawCircle {
+  double x, y, radius;
+  bool operator==(const DrawCircle&) const = default;
+};
 
 using Command = std::variant<LineStyle, SolidFill, BitmapFill, GradientFill, EndFill, MoveTo, LineTo, DrawRect,
                              DrawRoundRect, DrawCircle>;
@@ -94,18 +115,31 @@ class Graphics {
 
   const std::vector<gfx::Command>& commands() const { return commands_; }
   bool empty() const { return commands_.empty(); }
-  // Changes whenever the commands change (tessellation caches compare it).
-  uint64_t version() const { return version_; }
+  // Changes whenever the commands differ from what they were when it was last read
+  // (tessellation caches compare it): a drawing cleared and made again the same keeps it.
+  uint64_t version() const;
 
   // Bounds of what is drawn, with or without the line widths; nothing when nothing is drawn.
+  // Worked out again only after the commands change.
   std::optional<Rectangle> bounds(bool strokes) const;
   // The polygons of the drawing; `segmentsPerQuarter` cuts a quarter circle (at least 1).
   gfx::Geometry geometry(int segmentsPerQuarter = 8) const;
 
  private:
   void push(gfx::Command c);
+  std::optional<Rectangle> measure(bool strokes) const;
   std::vector<gfx::Command> commands_;
-  uint64_t version_ = 0;
+  // The commands as they stood when the version last moved on, and whether the commands since
+  // the last clear are the first of them.
+  mutable std::vector<gfx::Command> versioned_;
+  mutable uint64_t version_ = 0;
+  mutable bool matches_ = true;
+  // The bounds without and with the line widths, and the version they were worked out for.
+  struct Bounds {
+    uint64_t version = UINT64_MAX;
+    std::optional<Rectangle> rect;
+  };
+  mutable Bounds bounds_[2];
 };
 
 }  // namespace platform

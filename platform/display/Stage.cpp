@@ -131,10 +131,21 @@ void Stage::reportUncaughtError(std::exception_ptr error) {
 void Stage::handleEnterFrame() {
   Event e(Event::ENTER_FRAME);
   dispatchGuarded(*this, e);
-  std::vector<std::pair<DisplayObject*, std::weak_ptr<const bool>>> others;
+  // The objects listening when the frame starts, each reached while it lives; the list is
+  // kept from frame to frame (a frame event sent from inside one makes its own).
+  std::vector<std::pair<DisplayObject*, std::weak_ptr<const bool>>> others = std::move(enterFrameScratch_);
+  others.clear();
   for (DisplayObject* obj : detail::enterFrameListeners()) {
     if (!dynamic_cast<Stage*>(obj)) others.emplace_back(obj, obj->aliveToken());
   }
+  struct Keep {
+    std::vector<std::pair<DisplayObject*, std::weak_ptr<const bool>>>& list;
+    std::vector<std::pair<DisplayObject*, std::weak_ptr<const bool>>>& into;
+    ~Keep() {
+      list.clear();
+      if (list.capacity() > into.capacity()) into = std::move(list);
+    }
+  } keep{others, enterFrameScratch_};
   for (auto& [obj, token] : others) {
     if (!isAlive(token)) continue;
     Event each(Event::ENTER_FRAME);

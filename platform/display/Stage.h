@@ -122,6 +122,8 @@ class Stage : public DisplayObjectContainer {
   std::vector<MouseButton> buttonsDown_;
   // The objects the mouse is over, outermost first, each with its liveness token.
   std::vector<std::pair<DisplayObject*, std::weak_ptr<const bool>>> hoverChain_;
+  // The frame event's list of listening objects, kept for the next frame.
+  std::vector<std::pair<DisplayObject*, std::weak_ptr<const bool>>> enterFrameScratch_;
   DisplayObject* pressTarget_ = nullptr;
   std::weak_ptr<const bool> pressAlive_;
 };

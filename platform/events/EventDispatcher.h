@@ -3,13 +3,18 @@
 //
 // A listener is identified by its shared_ptr: adding the same (type, listener) again does
 // nothing. Higher priority runs first; ties run in registration order. Each node's list is
-// snapshotted when its turn in a dispatch starts: listeners added meanwhile wait for the next
-// dispatch, and removed ones not yet run are skipped. An exception from a listener leaves the
-// dispatch (the caller decides what to do with it).
+// taken as it stands when its turn in a dispatch starts: listeners added meanwhile wait for the
+// next dispatch, and removed ones not yet run are skipped. An exception from a listener leaves
+// the dispatch (the caller decides what to do with it).
+//
+// The walk copies nothing: it goes through the list itself by index, skipping the entries
+// added after it started (by their stamp) and those removed (only marked while a walk of the
+// list runs, dropped when the last one ends), so a dispatch allocates nothing.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/events/Event.h"
@@ -34,7 +39,7 @@ class EventDispatcher {
 
   void addEventListener(const std::string& type, ListenerPtr listener, int priority = 0);
   void removeEventListener(const std::string& type, const ListenerPtr& listener);
-  bool hasEventListener(const std::string& type) const;
+  bool hasEventListener(std::string_view type) const;
 
   // Runs the listeners of the target and, for a bubbling event, of its ancestors.
   // Returns false when the default was prevented.
@@ -55,14 +60,30 @@ class EventDispatcher {
   struct Entry {
     ListenerPtr fn;
     int priority;
+    uint64_t stamp;  // the dispatch count when it was added
     bool removed = false;
   };
-  using List = std::vector<std::shared_ptr<Entry>>;
+  // A walk of a list under way: the entry it is at. Walks of one list nest (a listener may
+  // dispatch again), innermost first.
+  struct Walk {
+    std::size_t index = 0;
+    uint64_t stamp = 0;
+    Walk* outer = nullptr;
+  };
+  struct List {
+    std::vector<Entry> entries;
+    std::size_t live = 0;  // entries not removed
+    Walk* walks = nullptr;
+    bool removedDuringWalk = false;
+  };
 
   // Runs this node's listeners; false when this dispatcher was destroyed meanwhile.
   bool runListeners(Event& e);
+  // After the last walk of a list: drops its removed entries, and the list once empty.
+  using Lists = std::map<std::string, List, std::less<>>;
+  void compact(Lists::iterator it);
 
-  std::map<std::string, List> lists_;
+  Lists lists_;
   std::shared_ptr<bool> alive_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -568,7 +569,7 @@ GLuint Renderer::rampTexture(const std::vector<uint32_t>& colors, const std::vec
                              const std::vector<int>& ratios) {
   const size_t n = std::min({colors.size(), alphas.size(), ratios.size()});
   if (n == 0) return 0;
-  std::vector<uint32_t> texels(256);
+  std::array<uint32_t, 256> texels{};
   for (int i = 0; i < 256; ++i) {
     size_t hi = 0;
     while (hi < n && std::clamp(ratios[hi], 0, 255) < i) ++hi;
@@ -651,10 +652,12 @@ void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const
     if (!(paint.a > 0)) continue;
     const BatchState state = stateFor(ctx, paint.texture, paint.smooth, paint.repeat);
 
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<Vertex>& vertices = scratchVertices_;
+    std::vector<uint32_t>& indices = scratchIndices_;
+    vertices.clear();
+    indices.clear();
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    std::vector<Point> screenRing;
+    std::vector<Point>& screenRing = scratchPoints_;
     bool singleConvex = region.rings.size() == 1;
     for (const auto& ring : region.rings) {
       if (ring.size() < 3) continue;
@@ -693,12 +696,15 @@ void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const
     const double det = std::fabs(m.a * m.d - m.b * m.c);
     const double width = stroke.line.thickness > 0 ? stroke.line.thickness * std::sqrt(det) : 1.0;
     const double half = width / 2;
-    std::vector<Point> pts;
+    std::vector<Point>& pts = scratchPoints_;
+    pts.clear();
     for (const Point& p : stroke.points) pts.push_back(m.transformPoint(p));
     if (stroke.closed && pts.size() > 2) pts.push_back(pts.front());
 
-    std::vector<Vertex> vertices;
-    std::vector<uint32_t> indices;
+    std::vector<Vertex>& vertices = scratchVertices_;
+    std::vector<uint32_t>& indices = scratchIndices_;
+    vertices.clear();
+    indices.clear();
     const uint32_t color = packColor(paint.r, paint.g, paint.b, paint.a);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     auto addVertex = [&](double x, double y) {

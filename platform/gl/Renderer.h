@@ -181,6 +181,11 @@ class Renderer {
     gfx::Geometry geometry;
   };
   std::map<const DisplayObject*, CachedGeometry> geometry_;
+  // The vertices, indices and points of the fill region or stroke being drawn, kept from one to
+  // the next so that a drawn frame allocates nothing once they have grown.
+  std::vector<Vertex> scratchVertices_;
+  std::vector<uint32_t> scratchIndices_;
+  std::vector<Point> scratchPoints_;
 };
 
 }  // namespace platform::gl

@@ -1,7 +1,9 @@
 // The sound lookups of the asset library.
+#include <algorithm>
 #include <map>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/assets/Assets.h"
 #include "platform/media/Mixer.h"
@@ -30,8 +32,25 @@ bool Assets::prepareSound(const std::string& name) {
 
 void Assets::forgetPreparedSounds() { preparedSounds().clear(); }
 
+void Assets::prepareOnlySounds(const std::vector<std::string>& names) {
+  std::erase_if(preparedSounds(),
+                [&](const auto& entry) { return std::find(names.begin(), names.end(), entry.first) == names.end(); });
+  for (const std::string& name : names) prepareSound(name);
+}
+
 void Assets::prepareStream(const std::string& name) {
   if (auto path = getPath(name)) Mixer::get().prepareStream(*path);
+}
+
+void Assets::prepareOnlyStreams(const std::vector<std::string>& names) {
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    if (auto path = getPath(name)) paths.push_back(*path);
+  }
+  if (paths.empty() && Mixer::openInstance() == nullptr) return;
+  Mixer& mixer = Mixer::get();
+  mixer.keepPreparedStreams(paths);
+  for (const std::string& path : paths) mixer.prepareStream(path);
 }
 
 std::shared_ptr<Sound> Assets::getSound(const std::string& name) {

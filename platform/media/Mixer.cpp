@@ -63,6 +63,7 @@ struct Slot {
   std::shared_ptr<media::MixerStream> stream;
   int64_t streamStart = 0;  // the frame the stream decodes from
   bool singlePass = false;  // played once: it may be parked when stopped
+  bool fromStart = false;   // a stream read from the file's first frame
 };
 
 struct Mixer::Impl {
@@ -80,12 +81,21 @@ struct Mixer::Impl {
   bool refusedLogged = false;
   // Channels started at or past the end: they complete in the next pump.
   std::vector<std::shared_ptr<SoundChannel>> endedAtStart;
-  // Streams opened and started ahead by prepareStream, by path (main thread only).
+  // A stream opened and started ahead by prepareStream for each path, for the next play of it
+  // from the start without repeats (main thread only).
   struct PreparedStream {
     std::shared_ptr<media::MixerStream> stream;
     int64_t frames = 0;
   };
-  std::map<std::string, std::vector<PreparedStream>> preparedStreams;
+  std::map<std::string, PreparedStream> preparedStreams;
+  // The paths kept ready by keepPreparedStreams: once a play takes the stream of one, the next
+  // is opened on the decoder thread (remakes, under decoderLock) and handed back through
+  // `remade`, so that a second play from the start (a music taken up again) opens nothing
+  // either. `remaking` holds the paths queued or being opened.
+  std::vector<std::string> keptPaths;
+  std::vector<std::string> remakes;
+  std::vector<std::string> remaking;
+  std::vector<std::pair<std::string, PreparedStream>> remade;
   // A stream played once and stopped (a pause), kept with the frame it stopped at for a play
   // of its file that starts there (the resume), which goes on with it without opening or
   // seeking the file. One per file; main thread only.
@@ -117,6 +127,7 @@ struct Mixer::Impl {
 
   void decodeLoop() {
     std::vector<std::shared_ptr<media::MixerStream>> work;
+    std::vector<std::string> opening;
     for (;;) {
       {
         std::unique_lock<std::mutex> l(decoderLock);
@@ -124,10 +135,49 @@ struct Mixer::Impl {
         if (decoderStop) return;
         std::erase_if(streams, [](const auto& s) { return s->cancelled.load() || s->finished(); });
         work = streams;
+        opening.swap(remakes);
       }
       for (auto& s : work) s->fill(STREAM_AHEAD);
       work.clear();
+      for (const std::string& path : opening) {
+        std::string error;
+        int64_t frames = 0;
+        auto stream = openStream(path, 0, -1, 0, &error, &frames, false, true);
+        std::lock_guard<std::mutex> l(decoderLock);
+        std::erase(remaking, path);
+        if (stream) remade.emplace_back(path, PreparedStream{std::move(stream), frames});
+      }
+      opening.clear();
     }
+  }
+
+  // Main thread: takes the streams the decoder thread has opened again, for paths still kept.
+  void collectRemade() {
+    std::lock_guard<std::mutex> l(decoderLock);
+    for (auto& [path, ready] : remade) {
+      if (std::find(keptPaths.begin(), keptPaths.end(), path) != keptPaths.end() && preparedStreams.count(path) == 0)
+        preparedStreams[path] = std::move(ready);
+    }
+    remade.clear();
+  }
+
+  // Main thread: a play took the stream ready for `path`; a kept path gets the next one opened
+  // on the decoder thread.
+  void remake(const std::string& path) {
+    if (std::find(keptPaths.begin(), keptPaths.end(), path) == keptPaths.end()) return;
+    {
+      std::lock_guard<std::mutex> l(decoderLock);
+      if (std::find(remaking.begin(), remaking.end(), path) != remaking.end()) return;
+      remaking.push_back(path);
+      remakes.push_back(path);
+    }
+    startDecoder();
+    decoderWake.notify_one();
+  }
+
+  bool beingRemade(const std::string& path) {
+    std::lock_guard<std::mutex> l(decoderLock);
+    return std::find(remaking.begin(), remaking.end(), path) != remaking.end();
   }
 
   void addStream(const std::shared_ptr<media::MixerStream>& s) {
@@ -138,6 +188,27 @@ struct Mixer::Impl {
     }
     startDecoder();
     decoderWake.notify_one();
+  }
+
+  // The stream of a play of `path`: `passFrames` frames from `startFrame` (all of the file
+  // when negative), `loops` times again, its first buffers decoded. Null, with the reason in
+  // `error`, when the file cannot be opened; `frames` gets the file's length. `report`: a length
+  // claimed beyond the data is logged here (a sound made over a stream made ahead does not open
+  // the file itself); `ahead`: the stream waits for a play, holding only its first buffers.
+  static std::shared_ptr<media::MixerStream> openStream(const std::string& path, int64_t startFrame,
+                                                        int64_t passFrames, int loops, std::string* error,
+                                                        int64_t* frames = nullptr, bool report = false,
+                                                        bool ahead = false) {
+    auto decoder = media::VorbisStream::openFile(path, error);
+    if (!decoder) return nullptr;
+    if (report) decoder->reportClaimedLength(" " + path);
+    if (frames != nullptr) *frames = decoder->frames();
+    if (passFrames < 0) passFrames = decoder->frames() - startFrame;
+    // A stream made ahead holds only its first buffers until its play takes it.
+    auto stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1,
+                                                       ahead ? STREAM_PREFILL : media::MixerStream::CAPACITY);
+    stream->fill(STREAM_PREFILL);
+    return stream;
   }
 
   // Called with `lock` held: the pass of a voice has ended.
@@ -343,6 +414,7 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   if (sound->isStreamed()) {
     slot.singlePass = loops == 0;
     slot.streamStart = startFrame;
+    impl_->collectRemade();
     auto parked = impl_->parkedStreams.find(sound->path());
     auto ready = impl_->preparedStreams.find(sound->path());
     if (parked != impl_->parkedStreams.end() && loops == 0 && parked->second.frame == startFrame &&
@@ -351,24 +423,26 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
       slot.streamStart = parked->second.streamStart;
       streamOffset = startFrame - slot.streamStart;
       impl_->parkedStreams.erase(parked);
-    } else if (ready != impl_->preparedStreams.end() && !ready->second.empty() && startFrame == 0 && loops == 0 &&
-               ready->second.back().frames == passFrames) {
-      slot.stream = std::move(ready->second.back().stream);
-      ready->second.pop_back();
+    } else if (ready != impl_->preparedStreams.end() && startFrame == 0 && loops == 0 &&
+               ready->second.frames == passFrames) {
+      slot.stream = std::move(ready->second.stream);
+      impl_->preparedStreams.erase(ready);
+      impl_->remake(sound->path());
     } else {
       std::string error;
-      auto decoder = media::VorbisStream::openFile(sound->path(), &error);
-      if (!decoder) {
+      slot.stream = Impl::openStream(sound->path(), startFrame, passFrames, loops, &error);
+      if (!slot.stream) {
         KLOG_ERROR("Cannot stream " + sound->path() + ": " + error);
         return nullptr;
       }
-      slot.stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1);
-      slot.stream->fill(STREAM_PREFILL);
     }
+    slot.fromStart = slot.streamStart == 0 && streamOffset == 0 && startFrame == 0;
   } else {
     slot.pcm = sound->pcm();
   }
 
+  // A stream made ahead gets its whole ring before a voice reads it.
+  if (slot.stream) slot.stream->growTo(media::MixerStream::CAPACITY);
   uint32_t generation = nextGeneration.fetch_add(1);
   {
     std::lock_guard<std::mutex> l(impl_->lock);
@@ -395,27 +469,27 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
 }
 
 void Mixer::prepareStream(const std::string& path) {
-  // Two: a play is often started again at once where it started (the game's music starters
-  // set the position right after starting the music).
-  constexpr std::size_t kReady = 2;
-  std::vector<Impl::PreparedStream>& ready = impl_->preparedStreams[path];
-  while (ready.size() < kReady) {
-    std::string error;
-    auto decoder = media::VorbisStream::openFile(path, &error);
-    if (!decoder) return;
-    const int64_t frames = decoder->frames();
-    // The sounds made from these streams skip their own opening, and its report.
-    if (ready.empty()) decoder->reportClaimedLength(" " + path);
-    // As start() makes a play from the start without repeats.
-    auto stream = std::make_shared<media::MixerStream>(std::move(decoder), 0, frames, 1);
-    stream->fill(STREAM_PREFILL);
-    ready.push_back({std::move(stream), frames});
-  }
+  impl_->collectRemade();
+  if (impl_->preparedStreams.count(path) != 0 || impl_->beingRemade(path)) return;
+  std::string error;
+  int64_t frames = 0;
+  // As start() makes a play from the start without repeats.
+  auto stream = Impl::openStream(path, 0, -1, 0, &error, &frames, true, true);
+  if (!stream) return;
+  impl_->preparedStreams[path] = {std::move(stream), frames};
+}
+
+void Mixer::keepPreparedStreams(const std::vector<std::string>& paths) {
+  impl_->keptPaths = paths;
+  impl_->collectRemade();
+  std::erase_if(impl_->preparedStreams, [&](const auto& entry) {
+    return std::find(paths.begin(), paths.end(), entry.first) == paths.end();
+  });
 }
 
 int64_t Mixer::preparedStreamFrames(const std::string& path) const {
   auto it = impl_->preparedStreams.find(path);
-  return it == impl_->preparedStreams.end() || it->second.empty() ? -1 : it->second.back().frames;
+  return it == impl_->preparedStreams.end() ? -1 : it->second.frames;
 }
 
 void Mixer::stopChannel(SoundChannel& channel) {
@@ -437,8 +511,16 @@ void Mixer::stopChannel(SoundChannel& channel) {
   }
   channel.voice_ = -1;
   channel.ended_ = true;
-  // Parked only when a play from the stopped position starts at that very frame.
   const std::shared_ptr<Sound> sound = channel.sound_.lock();
+  // A play from the start stopped soon after it began (a music started, then placed at once)
+  // still holds every frame it decoded: it is ready again for the next play from the start.
+  if (old.stream && old.singlePass && old.fromStart && stoppedAt >= 0 && sound &&
+      impl_->preparedStreams.count(sound->path()) == 0 && old.stream->rewindToStart()) {
+    old.stream->cancelled = false;
+    impl_->preparedStreams[sound->path()] = {old.stream, sound->frames()};
+    return;
+  }
+  // Parked only when a play from the stopped position starts at that very frame.
   if (old.stream && old.singlePass && stoppedAt >= 0 && sound &&
       static_cast<int64_t>(std::floor(channel.finalPosition_ * RATE / 1000.0)) == stoppedAt) {
     Impl::ParkedStream& parked = impl_->parkedStreams[sound->path()];

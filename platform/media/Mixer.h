@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,11 +46,15 @@ class Mixer {
   // since the last pump is logged (once per run).
   void pump();
 
-  // Opens the Ogg Vorbis file at `path` and decodes its start now, for the next plays of a
-  // streamed sound of that path from its start without repeats, which then neither open nor
-  // decode before they return. Each play takes one; two are kept ready (nothing when the file
-  // cannot be opened).
+  // Opens the Ogg Vorbis file at `path` and decodes its start now, for the next play of a
+  // streamed sound of that path from its start without repeats, which then neither opens nor
+  // decodes before it returns. One is kept ready per path: a play takes it, and a play from the
+  // start stopped before its decoded start is written over gives it back (nothing when the
+  // file cannot be opened).
   void prepareStream(const std::string& path);
+  // Closes the streams made ahead for every path but these; for these, once a play takes the
+  // stream ready, the next is opened and started on the decoder thread.
+  void keepPreparedStreams(const std::vector<std::string>& paths);
   // The length in frames of the stream ready for `path`, or -1 when none is.
   int64_t preparedStreamFrames(const std::string& path) const;
 

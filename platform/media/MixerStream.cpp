@@ -4,9 +4,11 @@
 
 namespace platform::media {
 
-MixerStream::MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes)
+MixerStream::MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes,
+                         int64_t capacity)
     : decoder_(std::move(decoder)),
-      ring_(static_cast<size_t>(CAPACITY) * 2),
+      ring_(static_cast<size_t>(std::clamp<int64_t>(capacity, 1, CAPACITY)) * 2),
+      capacity_(std::clamp<int64_t>(capacity, 1, CAPACITY)),
       passLength_(passFrames),
       startFrame_(startFrame),
       passFrames_(passFrames),
@@ -23,12 +25,36 @@ int64_t MixerStream::available() const {
   return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
 }
 
+void MixerStream::growTo(int64_t capacity) {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  capacity = std::min(capacity, CAPACITY);
+  if (capacity <= capacity_) return;
+  std::vector<float> ring(static_cast<size_t>(capacity) * 2);
+  const int64_t w = written_.load(std::memory_order_relaxed);
+  // Every frame the old ring still holds goes to its place in the new one.
+  for (int64_t f = std::max<int64_t>(0, w - capacity_); f < w; ++f) {
+    const size_t from = static_cast<size_t>(f % capacity_) * 2;
+    const size_t to = static_cast<size_t>(f % capacity) * 2;
+    ring[to] = ring_[from];
+    ring[to + 1] = ring_[from + 1];
+  }
+  ring_ = std::move(ring);
+  capacity_ = capacity;
+}
+
+bool MixerStream::rewindToStart() {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  if (written_.load(std::memory_order_relaxed) > capacity_) return false;
+  read_.store(0, std::memory_order_release);
+  return true;
+}
+
 bool MixerStream::fill(int64_t target) {
   std::lock_guard<std::mutex> lock(decodeMutex_);
-  target = std::min(target, CAPACITY);
+  target = std::min(target, capacity_);
   while (!done_.load(std::memory_order_relaxed) && !cancelled.load(std::memory_order_relaxed)) {
     int64_t w = written_.load(std::memory_order_relaxed);
-    int64_t room = std::min(target - (w - read_.load(std::memory_order_acquire)), CAPACITY);
+    int64_t room = std::min(target - (w - read_.load(std::memory_order_acquire)), capacity_);
     if (room <= 0) return true;
     int64_t want = std::min<int64_t>({room, passFrames_ - decodedInPass_, static_cast<int64_t>(scratch_.size() / 2)});
     int64_t got = decoder_->read(scratch_.data(), want);
@@ -43,7 +69,7 @@ bool MixerStream::fill(int64_t target) {
       }
     }
     for (int64_t j = 0; j < want; ++j) {
-      size_t slot = static_cast<size_t>((w + j) % CAPACITY) * 2;
+      size_t slot = static_cast<size_t>((w + j) % capacity_) * 2;
       ring_[slot] = scratch_[2 * j];
       ring_[slot + 1] = scratch_[2 * j + 1];
     }
@@ -66,7 +92,7 @@ int64_t MixerStream::mixInto(float* out, int64_t n, float gainL, float gainR) {
   int64_t have = written_.load(std::memory_order_acquire) - r;
   int64_t take = std::min(n, have);
   for (int64_t j = 0; j < take; ++j) {
-    size_t slot = static_cast<size_t>((r + j) % CAPACITY) * 2;
+    size_t slot = static_cast<size_t>((r + j) % capacity_) * 2;
     out[2 * j] += ring_[slot] * gainL;
     out[2 * j + 1] += ring_[slot + 1] * gainR;
   }

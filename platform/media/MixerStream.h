@@ -16,8 +16,12 @@ class MixerStream {
   // Frames held ahead when full.
   static constexpr int64_t CAPACITY = 48000 + 8192;
 
-  // `passFrames` frames from output frame `startFrame`, `passes` times.
-  MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes);
+  // `passFrames` frames from output frame `startFrame`, `passes` times. A stream made ahead of
+  // its play holds only `capacity` frames (its first buffers) until growTo(CAPACITY).
+  MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes,
+              int64_t capacity = CAPACITY);
+  // While no voice reads it: makes room for `capacity` frames ahead, keeping what it holds.
+  void growTo(int64_t capacity);
 
   // Producer: decodes until the ring holds `target` frames or every pass is decoded. Returns
   // false when nothing more will come. Takes the decode lock (never the audio thread).
@@ -28,6 +32,9 @@ class MixerStream {
   // frames taken.
   int64_t mixInto(float* out, int64_t n, float gainL, float gainR);
   int64_t available() const;
+  // While no voice reads it: reads again from the stream's first frame, when every frame
+  // decoded so far is still in the ring (a single pass only). False, and unchanged, otherwise.
+  bool rewindToStart();
   // Consumer: the frames of each pass. It shrinks, once, when the file ends before the length
   // it claims; it is stored before the frames that follow that end become available.
   int64_t passFrames() const { return passLength_.load(std::memory_order_acquire); }
@@ -38,6 +45,7 @@ class MixerStream {
   std::mutex decodeMutex_;
   std::unique_ptr<VorbisStream> decoder_;
   std::vector<float> ring_;
+  int64_t capacity_;  // frames the ring holds; changed only while no voice reads it
   std::atomic<int64_t> written_{0};
   std::atomic<int64_t> read_{0};
   std::atomic<bool> done_{false};

@@ -2,9 +2,14 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
 
 #include "platform/media/Mixer.h"
 #include "platform/media/Resample.h"
@@ -20,8 +25,34 @@ struct VorbisStream::Vf {
   }
 };
 
+namespace {
+
+// A file as it stands on disk: the same path with another identity is another file.
+struct FileIdentity {
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0, seconds = 0, nanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The frames each link's packets hold, counted once per file (every open of a streamed
+// sound's file would count them again otherwise). Opened from the main thread and the asset
+// library's users, so it is locked.
+struct CountedFile {
+  FileIdentity identity;
+  std::vector<int64_t> held;
+};
+std::mutex countedLock;
+std::map<std::string, CountedFile>& countedFiles() {
+  static std::map<std::string, CountedFile> files;
+  return files;
+}
+
+}  // namespace
+
 // Where the compressed bytes come from: a file or a span of memory.
 struct VorbisStream::Source {
+  std::optional<FileIdentity> identity;  // of a file that could be looked at
+  std::string path;
   FILE* file = nullptr;
   std::span<const uint8_t> bytes;
   size_t pos = 0;
@@ -88,6 +119,13 @@ std::unique_ptr<VorbisStream> VorbisStream::openFile(const std::string& path, st
     if (error) *error = "cannot open " + path;
     return nullptr;
   }
+  struct stat st {};
+  if (::fstat(::fileno(s->src_->file), &st) == 0) {
+    s->src_->identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                                     static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_mtim.tv_sec),
+                                     static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    s->src_->path = path;
+  }
   if (!s->init(error)) return nullptr;
   return s;
 }
@@ -140,7 +178,23 @@ bool VorbisStream::init(std::string* error) {
   }
   // A last page may claim more than its link holds: the link is as long as its packets. The
   // decoder's own positions (inStart) stay those the pages claim, as its seeking uses them.
-  const std::vector<int64_t> held = countLinkFrames();
+  std::vector<int64_t> held;
+  bool counted = false;
+  if (src_->identity) {
+    std::lock_guard<std::mutex> l(countedLock);
+    auto it = countedFiles().find(src_->path);
+    if (it != countedFiles().end() && it->second.identity == *src_->identity) {
+      held = it->second.held;
+      counted = true;
+    }
+  }
+  if (!counted) {
+    held = countLinkFrames();
+    if (src_->identity) {
+      std::lock_guard<std::mutex> l(countedLock);
+      countedFiles()[src_->path] = CountedFile{*src_->identity, held};
+    }
+  }
   for (size_t i = 0; i < links_.size(); ++i) {
     Link& link = links_[i];
     if (i < held.size()) link.outFrames = std::min(link.outFrames, resampledFrames(held[i], link.rate, Mixer::RATE));

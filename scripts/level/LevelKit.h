@@ -55,8 +55,8 @@ inline void recordOnce(const std::string& entry) {
 }
 
 // The live actors of a type (neither null, dead nor recycled), in the engine's list order,
-// copied so that the caller may recycle them while walking.
-inline std::vector<Actor*> liveActorsOf(int32_t typeID) { return scenes::flow::liveActors(typeID); }
+// copied so that the caller may recycle them while walking (flow::liveActors).
+inline scenes::flow::LiveActors liveActorsOf(int32_t typeID) { return scenes::flow::LiveActors(typeID); }
 
 // The game attribute as a number: a missing one counts as 0.
 inline double numberAttribute(const char* name) { return platform::asNumber(Script::getGameAttribute(name)); }

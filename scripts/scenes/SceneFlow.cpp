@@ -146,16 +146,14 @@ void centreCamera() {
   Script::engine->moveCamera(Script::getSceneWidth() * 0.5, Script::getSceneHeight() * 0.5);
 }
 
-std::vector<Actor*> liveActors(int32_t typeID) {
-  std::vector<Actor*> out;
+LiveActors::LiveActors(int32_t typeID) {
   auto* type = Script::getActorType(typeID);
-  if (type == nullptr) return out;
+  if (type == nullptr) return;
   auto list = Script::getActorsOfType(type);
-  if (!list) return out;
+  if (!list) return;
   for (Actor* a : *list) {
-    if (a != nullptr && !a->dead && !a->recycled) out.push_back(a);
+    if (a != nullptr && !a->dead && !a->recycled) list_->push_back(a);
   }
-  return out;
 }
 
 bool isPlayer(Actor* actor) {
@@ -167,7 +165,9 @@ bool isPlayer(Actor* actor) {
 bool enabled(const Script& script) { return script.wrapper != nullptr && script.wrapper->enabled; }
 
 int32_t savedStatue() {
-  const Value v = Script::getGameAttribute(game::attr::SAVING_STATUE_NUMBER);
+  // Read by the title in every drawn frame: the name is made once.
+  static const std::string name(game::attr::SAVING_STATUE_NUMBER);
+  const Value v = Script::getGameAttribute(name);
   if (v.isNull()) return 0;
   const double n = Script::asNumber(v);
   if (!(n >= 1 && n <= 6) || n != std::floor(n)) return 0;

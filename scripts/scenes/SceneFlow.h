@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/behavior/Script.h"
+#include "engine/utils/ScratchVector.h"
 
 namespace kettrin::models {
 class Actor;
@@ -26,8 +27,24 @@ bool sceneExists(int32_t number);
 
 // Centres the camera on the scene: the whole of a scene that fits the screen.
 void centreCamera();
-// The live actors of the actor type of that ID (not dead, dying or recycled), in list order.
-std::vector<kettrin::models::Actor*> liveActors(int32_t typeID);
+// The live actors of the actor type of that ID (not dead, dying or recycled), in list order,
+// copied so that the caller may recycle them while walking. The copy is a scratch vector
+// lent for the lifetime of the result (a walk, a local), so that a frame's lookups allocate
+// nothing; keep it no longer than the scope that asked.
+class LiveActors {
+ public:
+  explicit LiveActors(int32_t typeID);
+  using Actors = std::vector<kettrin::models::Actor*>;
+  Actors::const_iterator begin() const { return list_->begin(); }
+  Actors::const_iterator end() const { return list_->end(); }
+  bool empty() const { return list_->empty(); }
+  std::size_t size() const { return list_->size(); }
+  kettrin::models::Actor* operator[](std::size_t i) const { return (*list_)[i]; }
+
+ private:
+  mutable kettrin::utils::ScratchVector<kettrin::models::Actor*> list_;
+};
+inline LiveActors liveActors(int32_t typeID) { return LiveActors(typeID); }
 // Whether the actor belongs to collision group 0, the players.
 bool isPlayer(kettrin::models::Actor* actor);
 // Whether the behaviour that runs the script is enabled.

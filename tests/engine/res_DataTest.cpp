@@ -8,6 +8,9 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/Font.h"
 #include "engine/models/actor/Sprite.h"
+#include "engine/models/actor/Animation.h"
+#include "platform/assets/Assets.h"
+#include "platform/bitmap/BitmapData.h"
 #include "engine/models/background/ScrollingBackground.h"
 #include "engine/models/scene/Tileset.h"
 #include "platform/runtime/Errors.h"
@@ -204,4 +207,28 @@ TEST_F(DataTest, EachRecordTypeIsBuiltByItsOwnReader) {
     EXPECT_TRUE(c.check(r.get())) << c.id;
     EXPECT_EQ(data->resourceMap->get(Data::nameKey(*r)), r) << c.id;
   }
+}
+
+TEST_F(DataTest, AnActorTypeReadBeforeItsSpriteHasItsSpritesPicturesDecodedAhead) {
+  // Sprite 10 (atlas 0, active) has the strips of animations 0 and 1; sprite 11 (atlas 1, not
+  // active) none; type 22 names a type as its sprite.
+  Data* data = Data::get();
+  const std::string idle = Animation::pictureName(Ids::HERO_SPRITE, Ids::IDLE_ANIMATION);
+  const std::string walk = Animation::pictureName(Ids::HERO_SPRITE, Ids::WALK_ANIMATION);
+  ASSERT_NE(data->resources->get(Ids::BROKEN_TYPE), nullptr);
+  ASSERT_NE(data->resources->get(Ids::COIN_TYPE), nullptr);
+  EXPECT_FALSE(data->built(Ids::HERO_SPRITE));
+  ASSERT_NE(data->resources->get(Ids::HERO_TYPE), nullptr);
+  EXPECT_FALSE(data->built(Ids::HERO_SPRITE)) << "reading a type does not build its sprite";
+  platform::Assets::waitForPreparedPictures();
+  auto strip = platform::Assets::takePreparedPicture(walk);
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->getPixel32(0, 0), kettrin::testing::FixtureGame::walkFrameColor(0));
+  EXPECT_NE(platform::Assets::takePreparedPicture(idle), nullptr);
+  EXPECT_EQ(platform::Assets::takePreparedPicture(Animation::pictureName(Ids::COIN_SPRITE, 0)), nullptr);
+  // The sprite built then finds its walk strip without the picture handed out above.
+  ASSERT_NE(hero(), nullptr);
+  EXPECT_TRUE(hero()->animations.at(Ids::WALK_ANIMATION)->graphicsLoaded);
+  EXPECT_EQ(hero()->animations.at(Ids::WALK_ANIMATION)->frames.at(1)->getPixel32(0, 0),
+            kettrin::testing::FixtureGame::walkFrameColor(1));
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,6 +128,39 @@ TEST_F(AssetRoot, PicturesPreparedAheadAreHandedOutOnceWithTheSamePixels) {
   Assets::waitForPreparedPictures();
   Assets::setRoot(root_.string());
   EXPECT_EQ(Assets::takePreparedPicture("assets/data/img2.png"), nullptr);
+}
+
+TEST_F(AssetRoot, PicturesPreparedForASetAreLetGoWhenTheNextSetLeavesThemOut) {
+  fs::copy_file(root_ / "data" / "img.png", root_ / "data" / "b.png");
+  fs::copy_file(root_ / "data" / "img.png", root_ / "data" / "c.png");
+  struct Row {
+    std::vector<std::string> first, second;
+    std::vector<std::string> ready;  // handed out after the second set
+  };
+  const std::vector<Row> rows = {
+      {{"assets/data/img.png", "assets/data/b.png"}, {"assets/data/b.png"}, {"assets/data/b.png"}},
+      {{"assets/data/img.png"}, {}, {}},
+      {{"assets/data/img.png"}, {"assets/data/img.png", "assets/data/c.png"}, {"assets/data/img.png", "assets/data/c.png"}},
+  };
+  const std::vector<std::string> all = {"assets/data/img.png", "assets/data/b.png", "assets/data/c.png"};
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    Assets::prepareOnlyPictures(rows[i].first);
+    Assets::waitForPreparedPictures();
+    Assets::prepareOnlyPictures(rows[i].second);
+    Assets::waitForPreparedPictures();
+    for (const std::string& name : all) {
+      const bool expected = std::find(rows[i].ready.begin(), rows[i].ready.end(), name) != rows[i].ready.end();
+      EXPECT_EQ(Assets::takePreparedPicture(name) != nullptr, expected) << name;
+    }
+    Assets::prepareOnlyPictures({});
+  }
+  // A picture let go is decoded again when a later set names it.
+  Assets::prepareOnlyPictures({"assets/data/img.png"});
+  Assets::prepareOnlyPictures({});
+  Assets::prepareOnlyPictures({"assets/data/img.png"});
+  Assets::waitForPreparedPictures();
+  EXPECT_NE(Assets::takePreparedPicture("assets/data/img.png"), nullptr);
 }
 
 TEST_F(AssetRoot, PreloaderFillsTheCacheAndCompletesOnceInALaterStep) {

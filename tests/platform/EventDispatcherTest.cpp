@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -84,6 +86,73 @@ TEST(EventDispatcher, ChangesDuringDispatchFollowTheSnapshot) {
   e.addEventListener("x", b);
   e.dispatchEvent(Event("x"));
   EXPECT_TRUE(log2.empty());
+}
+
+TEST(EventDispatcher, TheListAsItStoodWhenItsTurnStartedRunsWhateverListenersChange) {
+  // Listeners a, b, c (priority 0 unless said); `during` runs in b's call. Each row: what runs in
+  // the dispatch, and in the next one.
+  struct Row {
+    std::string what;
+    std::function<void(EventDispatcher&, std::map<std::string, ListenerPtr>&)> during;
+    std::string first, next;
+  };
+  const std::vector<Row> rows = {
+      {"b removes itself", [](EventDispatcher& d, auto& l) { d.removeEventListener("x", l["b"]); }, "abc", "ac"},
+      {"b removes a, already run", [](EventDispatcher& d, auto& l) { d.removeEventListener("x", l["a"]); }, "abc",
+       "bc"},
+      {"b removes c, not yet run", [](EventDispatcher& d, auto& l) { d.removeEventListener("x", l["c"]); }, "ab",
+       "ab"},
+      {"b adds d before everyone", [](EventDispatcher& d, auto& l) { d.addEventListener("x", l["d"], 9); }, "abc",
+       "dabc"},
+      {"b adds d after everyone", [](EventDispatcher& d, auto& l) { d.addEventListener("x", l["d"], -9); }, "abc",
+       "abcd"},
+      {"b removes all", [](EventDispatcher& d, auto& l) {
+         for (const char* n : {"a", "b", "c"}) d.removeEventListener("x", l[n]);
+       }, "ab", ""},
+      {"b removes itself and adds it again", [](EventDispatcher& d, auto& l) {
+         d.removeEventListener("x", l["b"]);
+         d.addEventListener("x", l["b"], 9);
+       }, "abc", "bac"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EventDispatcher d;
+    std::string log;
+    std::map<std::string, ListenerPtr> l;
+    bool once = true;
+    for (const char* n : {"a", "c", "d"}) l[n] = makeListener([&log, n](Event&) { log += n; });
+    l["b"] = makeListener([&](Event&) {
+      log += "b";
+      if (once) {
+        once = false;
+        row.during(d, l);
+      }
+    });
+    for (const char* n : {"a", "b", "c"}) d.addEventListener("x", l[n]);
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(log, row.first);
+    log.clear();
+    d.dispatchEvent(Event("x"));
+    EXPECT_EQ(log, row.next);
+    EXPECT_EQ(d.hasEventListener("x"), !row.next.empty());
+  }
+
+  // A dispatch from inside a listener takes the list as it stands then (with what the outer
+  // walk's listeners added), and the outer walk goes on where it was.
+  EventDispatcher d;
+  std::string log;
+  ListenerPtr late = makeListener([&](Event&) { log += "L"; });
+  int depth = 0;
+  ListenerPtr outer = makeListener([&](Event&) {
+    log += "O";
+    if (depth++ > 0) return;
+    d.addEventListener("x", late, 5);
+    d.dispatchEvent(Event("x"));
+  });
+  d.addEventListener("x", outer);
+  d.addEventListener("x", makeListener([&](Event&) { log += "z"; }));
+  d.dispatchEvent(Event("x"));
+  EXPECT_EQ(log, "OLOzz");
 }
 
 TEST(EventDispatcher, BubblingTargetsAndCancel) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -112,4 +114,75 @@ TEST(Graphics, ShapeBoundsComeFromItsGraphics) {
   s.setScaleX(0.5);
   EXPECT_DOUBLE_EQ(s.width(), 10);
   EXPECT_DOUBLE_EQ(s.height(), 20);
+}
+
+TEST(Graphics, ADrawingMadeAgainTheSameKeepsItsVersionAndBoundsFollowEveryChange) {
+  // The drawing 0..10 x 0..20 with a 2 px line; each row clears it and draws it again, with or
+  // without a change.
+  auto base = [](Graphics& g, double w) {
+    g.lineStyle(2, 0x112233);
+    g.beginFill(0x00FF00);
+    g.drawRect(0, 0, w, 20);
+    g.endFill();
+  };
+  struct Row {
+    std::string what;
+    std::function<void(Graphics&)> redraw;
+    bool sameVersion;
+    Rectangle bounds, without;  // with and without the line widths
+  };
+  const std::vector<Row> rows = {
+      {"the same again", [&](Graphics& g) { base(g, 10); }, true, Rectangle(-1, -1, 12, 22), Rectangle(0, 0, 10, 20)},
+      {"a wider rectangle", [&](Graphics& g) { base(g, 30); }, false, Rectangle(-1, -1, 32, 22),
+       Rectangle(0, 0, 30, 20)},
+      {"another fill colour",
+       [](Graphics& g) {
+         g.lineStyle(2, 0x112233);
+         g.beginFill(0x0000FF);
+         g.drawRect(0, 0, 10, 20);
+         g.endFill();
+       },
+       false, Rectangle(-1, -1, 12, 22), Rectangle(0, 0, 10, 20)},
+      {"one command more",
+       [&](Graphics& g) {
+         base(g, 10);
+         g.drawCircle(50, 0, 5);
+       },
+       false, Rectangle(-1, -6, 57, 27), Rectangle(0, -5, 55, 25)},
+      {"one command fewer",
+       [](Graphics& g) {
+         g.lineStyle(2, 0x112233);
+         g.beginFill(0x00FF00);
+         g.drawRect(0, 0, 10, 20);
+       },
+       false, Rectangle(-1, -1, 12, 22), Rectangle(0, 0, 10, 20)},
+      {"a thicker line", [&](Graphics& g) {
+         g.lineStyle(6, 0x112233);
+         g.beginFill(0x00FF00);
+         g.drawRect(0, 0, 10, 20);
+         g.endFill();
+       }, false, Rectangle(-3, -3, 16, 26), Rectangle(0, 0, 10, 20)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Graphics g;
+    base(g, 10);
+    const uint64_t before = g.version();
+    ASSERT_TRUE(g.bounds(true).has_value());
+    g.clear();
+    row.redraw(g);
+    EXPECT_EQ(g.version() == before, row.sameVersion);
+    const auto b = g.bounds(true);
+    ASSERT_TRUE(b.has_value());
+    EXPECT_EQ(*b, row.bounds);
+    EXPECT_EQ(*g.bounds(false), row.without);
+  }
+  // Cleared and left empty: nothing to bound, and drawn again the same, the old bounds return.
+  Graphics g;
+  base(g, 10);
+  g.bounds(true);
+  g.clear();
+  EXPECT_FALSE(g.bounds(true).has_value());
+  base(g, 10);
+  EXPECT_EQ(*g.bounds(true), Rectangle(-1, -1, 12, 22));
 }

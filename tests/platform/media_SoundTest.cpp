@@ -231,7 +231,10 @@ TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
   const std::vector<float> expected = mixFrames(frames);
   a->stop();
 
-  // Two plays from the start take the two streams made ahead; the length is known from them.
+  // The first play from the start takes the stream made ahead (one a file, however often it is
+  // prepared); the length is known from it. Played through, it is gone, and the next plays
+  // open their own.
+  Mixer::get().prepareStream(path);
   Mixer::get().prepareStream(path);
   EXPECT_EQ(Mixer::get().preparedStreamFrames(path), whole->frames());
   auto streamed = Sound::stream(path);
@@ -241,16 +244,38 @@ TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
     SCOPED_TRACE(play);
     auto b = streamed->play();
     ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), -1);
     const std::vector<float> got = mixFrames(frames);
     for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-4) << "sample " << i;
     b->stop();
-    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), play == 0 ? whole->frames() : -1);
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), -1);
   }
-  // A play from elsewhere, or repeated, opens its own stream and leaves a prepared one ready.
+  // A play from elsewhere, or repeated, opens its own stream and leaves the prepared one ready.
   Mixer::get().prepareStream(path);
   streamed->play(100)->stop();
   streamed->play(0, 1)->stop();
   EXPECT_EQ(Mixer::get().preparedStreamFrames(path), whole->frames());
+  // A play from the start stopped at once, or after a part shorter than what the stream holds
+  // decoded, gives its stream back; the play after it still starts at the first sample.
+  for (const double mixedMs : {0.0, 20.0, 150.0}) {
+    SCOPED_TRACE(mixedMs);
+    auto early = streamed->play();
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), -1);
+    if (mixedMs > 0) mixFrames(static_cast<int>(mixedMs * Mixer::RATE / 1000));
+    early->stop();
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), whole->frames()) << "given back";
+    auto again = streamed->play();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), -1) << "taken again";
+    const std::vector<float> got = mixFrames(frames);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-4) << "sample " << i;
+    again->stop();
+    Mixer::get().prepareStream(path);
+  }
+  // Letting go of the streams made ahead for other files.
+  Mixer::get().keepPreparedStreams({path + ".other"});
+  EXPECT_EQ(Mixer::get().preparedStreamFrames(path), -1);
 
   // A sound prepared by name: each lookup a new sound over the same samples, until the cache
   // is cleared.
@@ -269,6 +294,24 @@ TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
   EXPECT_NE(Assets::getSound("assets/sfx/p.ogg")->pcm(), nullptr) << "closing one leaves the samples to the others";
   Assets::clearCache();
   EXPECT_NE(Assets::getSound("assets/sfx/p.ogg")->pcm(), second->pcm()) << "decoded anew";
+
+  // Sounds prepared as a set: those the next set leaves out are let go (decoded anew when asked
+  // for), those it names keep their samples; a stream made ahead likewise.
+  fs::copy_file(path, tempDir() / "sfx" / "q.ogg", fs::copy_options::overwrite_existing);
+  Assets::prepareOnlySounds({"assets/sfx/p.ogg", "assets/sfx/q.ogg"});
+  const auto keptP = Assets::getSound("assets/sfx/p.ogg")->pcm();
+  const auto droppedQ = Assets::getSound("assets/sfx/q.ogg")->pcm();
+  Assets::prepareOnlySounds({"assets/sfx/p.ogg"});
+  EXPECT_EQ(Assets::getSound("assets/sfx/p.ogg")->pcm(), keptP);
+  EXPECT_NE(Assets::getSound("assets/sfx/q.ogg")->pcm(), droppedQ);
+  fs::create_directories(tempDir() / "music");
+  fs::copy_file(path, tempDir() / "music" / "m.ogg", fs::copy_options::overwrite_existing);
+  const std::string musicPath = *Assets::getPath("assets/music/m.ogg");
+  Assets::prepareOnlyStreams({"assets/music/m.ogg"});
+  EXPECT_EQ(Mixer::get().preparedStreamFrames(musicPath), whole->frames());
+  Assets::prepareOnlyStreams({});
+  EXPECT_EQ(Mixer::get().preparedStreamFrames(musicPath), -1);
+  Assets::prepareOnlySounds({});
   Assets::setRoot("");
 }
 
