@@ -20,7 +20,11 @@
 //    waits for, which the CPU clock does not see: run it pinned to a core of its own
 //    (taskset -c N) with the saves on a real disk (the folder's file system is printed).
 //
-//   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--scenes 8,9,27] [--trace]
+// 3. The player's hurt, recover and flicker, made again and again in one room (scene 37): the
+//    allocations of the main thread in the steps of each, for the first round (what a first use
+//    reads or sizes) and the rounds after it, which are to allocate nothing.
+//
+//   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--no-hurt] [--scenes 8,9,27] [--trace]
 //                      [--profile-step N] [--trace-step N]
 //
 // --trace prints the call stack of every allocation in a counted step (with the scenes chosen);
@@ -53,6 +57,8 @@
 #include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/behavior/Script.h"
+#include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Resource.h"
 #include "engine/models/Scene.h"
@@ -76,6 +82,7 @@ struct Options {
   double budgetMs = 1.0;
   bool route = true;
   bool steady = true;
+  bool hurt = true;
   bool trace = false;
   int64_t profileStep = -1;
   int64_t traceStep = -1;
@@ -92,6 +99,8 @@ Options parse(int argc, char** argv) {
       o.route = false;
     } else if (key == "--no-steady") {
       o.steady = false;
+    } else if (key == "--no-hurt") {
+      o.hurt = false;
     } else if (key == "--trace-step" && i + 1 < argc) {
       o.traceStep = std::atoll(argv[++i]);
     } else if (key == "--profile-step" && i + 1 < argc) {
@@ -277,6 +286,88 @@ std::string cell(const Count& c) {
   return text;
 }
 
+// ---- 3. the player's hurt, recover and flicker, again and again ----
+
+// One round: a hazard put on the player (the hurt player made, the player recycled), the steps
+// to the player made again (the recover), and those to the end of its flicker (vulnerable again).
+// A boss-style "Flicker" behaviour is told to flicker at the round's start and ends within it.
+struct HurtRound {
+  int64_t hurt = 0, recover = 0, flicker = 0;
+  int32_t steps = 0;
+};
+
+constexpr int32_t kPlayerType = 480, kHurtType = 506, kSpikesType = 685, kPlainType = 625;
+
+// Steps until `done` holds (checked between steps), their allocations added to `count`.
+template <typename Done>
+int32_t stepsUntil(Engine& e, Done done, int64_t& count, int32_t limit) {
+  int32_t n = 0;
+  while (!done() && n < limit) {
+    const int64_t before = bench::threadAllocationCount();
+    if (gTrace) bench::gOnAllocation = printStack;
+    e.update(Engine::STEP_SIZE);
+    kettrin::Input::update();
+    bench::gOnAllocation = nullptr;
+    count += bench::threadAllocationCount() - before;
+    platform::LocalStore::finishWrites();
+    ++n;
+  }
+  return n;
+}
+
+kettrin::models::Actor* livePlayer(Scenario& s, int32_t type) {
+  for (kettrin::models::Actor* a : s.actors(type))
+    if (a->isAlive()) return a;
+  return nullptr;
+}
+
+std::vector<HurtRound> hurtRounds(int rounds) {
+  Scenario s({.scene = 37, .attributes = {{"Player Health", platform::Value(3)}}, .player = {{100, 200}}});
+  Engine& e = s.engine();
+  platform::Assets::waitForPreparedPictures();
+  s.step(150);
+  kettrin::models::Actor* spikes = s.create(kSpikesType, 600, -600, 0);
+  kettrin::models::Actor* plain = s.create(kPlainType, 500, -500, 0);
+  kettrin::behavior::Script* flicker = s.attach(plain, "Flicker On Collision", "scripts.Design_389_389_FlickerOnCollision",
+                                                {{"_FlickerTime", platform::Value(1)}, {"_NumberofFlickers", platform::Value(3)}});
+  s.step(5);
+  std::vector<HurtRound> out;
+  for (int r = 0; r < rounds; ++r) {
+    HurtRound round;
+    kettrin::models::Actor* player = livePlayer(s, kPlayerType);
+    if (player == nullptr || spikes == nullptr || flicker == nullptr) {
+      std::printf("round %d: no player %d\n", r, player == nullptr);
+      break;
+    }
+    // Back to its place (a knock-back each round would carry it off the room), settled, its
+    // hearts kept (a third hurt would bring the dying player).
+    player->setXY(100, 200);
+    s.setAttribute("Player Health", platform::Value(3));
+    s.step(30);
+    const int64_t before = bench::threadAllocationCount();
+    if (gTrace) bench::gOnAllocation = printStack;
+    spikes->setXY(player->getX(), player->getY());
+    plain->shout("_customEvent_Flicker");
+    bench::gOnAllocation = nullptr;
+    round.flicker += bench::threadAllocationCount() - before;
+    round.steps += stepsUntil(e, [&] { return !player->isAlive(); }, round.hurt, 50);
+    spikes->setXY(600, -600);
+    round.steps += stepsUntil(e, [&] { return livePlayer(s, kHurtType) == nullptr; }, round.recover, 200);
+    kettrin::models::Actor* back = livePlayer(s, kPlayerType);
+    if (back == nullptr) {
+      std::printf("round %d: the player not back\n", r);
+      break;
+    }
+    round.steps += stepsUntil(e, [&] {
+      return !platform::asBoolean(back->getActorValue("Invincible")) &&
+             !platform::asBoolean(flicker->getField("_Flickering"));
+    }, round.flicker, 400);
+    round.steps += stepsUntil(e, [] { return false; }, round.flicker, 20);
+    out.push_back(round);
+  }
+  return out;
+}
+
 // ---- 2. the longest step over the route ----
 
 struct StepTime {
@@ -412,6 +503,23 @@ int main(int argc, char** argv) {
     std::printf("the most allocations in a median step: %lld\n", static_cast<long long>(worst));
     std::printf("the longest step: %.3f ms by the CPU clock (scene %lld), %.3f ms by the wall clock (scene %lld)\n\n",
                 all.cpuMs, static_cast<long long>(all.cpuStep), all.wallMs, static_cast<long long>(all.wallStep));
+  }
+
+  if (o.hurt) {
+    std::printf("Heap allocations of the main thread in the player's hurt, recover and flicker (scene 37), per round\n");
+    std::printf("round  %6s %8s %8s %6s\n", "hurt", "recover", "flicker", "steps");
+    const std::vector<HurtRound> rounds = hurtRounds(6);
+    int64_t steady = 0;
+    for (size_t i = 0; i < rounds.size(); ++i) {
+      const HurtRound& r = rounds[i];
+      std::printf("%5zu  %6lld %8lld %8lld %6d\n", i + 1, static_cast<long long>(r.hurt),
+                  static_cast<long long>(r.recover), static_cast<long long>(r.flicker), r.steps);
+      if (i > 0) steady = std::max({steady, r.hurt, r.recover, r.flicker});
+    }
+    if (rounds.size() < 6) std::printf("the rounds stopped early (%zu of 6)\n", rounds.size());
+    std::printf("the most allocations of the hurt, recover or flicker after the first round: %lld\n\n",
+                static_cast<long long>(steady));
+    std::fflush(stdout);
   }
 
   if (o.route) {
