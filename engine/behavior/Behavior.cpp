@@ -1,5 +1,6 @@
 #include "engine/behavior/Behavior.h"
 
+#include <deque>
 #include <typeinfo>
 
 #include "engine/Engine.h"
@@ -116,7 +117,21 @@ void Behavior::initAttributes() {
   auto* actorScript = dynamic_cast<ActorScript*>(script.get());
   models::Actor* owner = dynamic_cast<models::Actor*>(parent);
   // Snapshot: a script's setter cannot change the map, but the walk must not depend on it.
-  std::vector<std::shared_ptr<Attribute>> list;
+  // The snapshots are kept from one behaviour's start to the next, one per depth (a setter
+  // may start another actor's behaviours).
+  static thread_local std::deque<std::vector<std::shared_ptr<Attribute>>> snapshots;
+  static thread_local std::size_t depth = 0;
+  if (snapshots.size() <= depth) snapshots.emplace_back();
+  std::vector<std::shared_ptr<Attribute>>& list = snapshots[depth];
+  struct Level {
+    std::vector<std::shared_ptr<Attribute>>& list;
+    std::size_t& depth;
+    ~Level() {
+      list.clear();
+      --depth;
+    }
+  } level{list, ++depth};
+  list.reserve(attributes.size());
   for (const auto& [key, attribute] : attributes) list.push_back(attribute);
 
   for (const std::shared_ptr<Attribute>& attribute : list) {

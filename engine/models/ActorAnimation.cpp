@@ -1,6 +1,8 @@
 // Animations of an actor: registration, switching (with the shape swap or fixture rebuild),
 // frames, the origin point and the children that follow the animation's anchor.
+#include <array>
 #include <cmath>
+#include <span>
 #include <typeinfo>
 
 #include "engine/Engine.h"
@@ -18,6 +20,7 @@
 #include "physics/collision/KpAABB.h"
 #include "physics/collision/shapes/KpCircleShape.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
+#include "physics/common/KpSettings.h"
 #include "physics/common/math/KpTransform.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpContactListener.h"
@@ -211,13 +214,15 @@ void Actor::rebuildFixtures(const std::string& name, const physics::KpVec2* orig
         if (d->shape != nullptr && d->shape->getType() == physics::KpShape::e_polygonShape) {
           const auto* src = static_cast<const physics::KpPolygonShape*>(d->shape);
           auto poly = std::make_unique<physics::KpPolygonShape>();
-          std::vector<physics::KpVec2> verts(src->getVertices().begin(),
-                                             src->getVertices().begin() + src->getVertexCount());
-          for (auto& v : verts) {
-            v.x += ox;
-            v.y += oy;
+          // On the stack: a polygon has at most kp_maxPolygonVertices vertices.
+          std::array<physics::KpVec2, physics::KpSettings::kp_maxPolygonVertices> verts;
+          const std::size_t n = std::min(static_cast<std::size_t>(src->getVertexCount()), verts.size());
+          for (std::size_t i = 0; i < n; ++i) {
+            verts[i] = src->getVertices()[i];
+            verts[i].x += ox;
+            verts[i].y += oy;
           }
-          poly->setAsArray(verts, static_cast<int32_t>(verts.size()));
+          poly->setAsVector(std::span<const physics::KpVec2>(verts.data(), n), static_cast<int32_t>(n));
           moved = std::move(poly);
         } else if (d->shape != nullptr && d->shape->getType() == physics::KpShape::e_circleShape) {
           const auto* src = static_cast<const physics::KpCircleShape*>(d->shape);

@@ -119,7 +119,10 @@ void Actor::destroy() {
 }
 
 void Actor::resetListeners() {
-  if (allListeners) allListeners->clear();
+  // Each record is emptied, not dropped: a recycled actor's behaviours register again as
+  // they did, into the same storage.
+  if (allListeners)
+    for (auto& [index, callbacks] : *allListeners) callbacks.clear();
   if (allListenerReferences) allListenerReferences->clear();
   if (whenUpdatedListeners) whenUpdatedListeners->clear();
   if (whenDrawingListeners) whenDrawingListeners->clear();

@@ -95,7 +95,8 @@ void Actor::registerListener(const std::shared_ptr<platform::ListenerListBase>& 
   if (it == refs.end()) {
     refs.push_back(list);
     i = static_cast<int32_t>(refs.size()) - 1;
-    (*allListeners)[i] = {};
+    // A record of an earlier life keeps its storage for this one.
+    (*allListeners)[i].clear();
   } else {
     i = static_cast<int32_t>(it - refs.begin());
   }

@@ -1,7 +1,9 @@
 // Tweens of position, angle, alpha and scale, and the scaling of the body's shapes.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 #include "engine/Engine.h"
 #include "engine/models/Actor.h"
@@ -9,6 +11,7 @@
 #include "engine/utils/Utils.h"
 #include "physics/collision/shapes/KpCircleShape.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
+#include "physics/common/KpSettings.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpFixture.h"
 #include "platform/runtime/Numbers.h"
@@ -111,17 +114,18 @@ void Actor::scaleBody(double scaleX, double scaleY) {
       const double gx = std::fabs(scaleX) / std::fabs(bx), gy = std::fabs(scaleY) / std::fabs(by);
       const bool flipX = (scaleX < 0 && bx > 0) || (scaleX > 0 && bx < 0);
       const bool flipY = (scaleY < 0 && by > 0) || (scaleY > 0 && by < 0);
-      std::vector<physics::KpVec2> verts;
-      verts.reserve(static_cast<std::size_t>(poly->getVertexCount()));
-      for (int32_t i = 0; i < poly->getVertexCount(); ++i) {
-        const physics::KpVec2& v = poly->getVertices()[static_cast<std::size_t>(i)];
+      // On the stack: a polygon has at most kp_maxPolygonVertices vertices.
+      std::array<physics::KpVec2, physics::KpSettings::kp_maxPolygonVertices> verts;
+      const std::size_t n = std::min(static_cast<std::size_t>(poly->getVertexCount()), verts.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        const physics::KpVec2& v = poly->getVertices()[i];
         double dx = (v.x - c.x) * gx, dy = (v.y - c.y) * gy;
         if (flipX) dx = -dx;
         if (flipY) dy = -dy;
-        verts.emplace_back(c.x + dx, c.y + dy);
+        verts[i] = physics::KpVec2(c.x + dx, c.y + dy);
       }
-      if (flipX != flipY) std::reverse(verts.begin(), verts.end());
-      poly->setAsArray(verts, static_cast<int32_t>(verts.size()));
+      if (flipX != flipY) std::reverse(verts.begin(), verts.begin() + static_cast<std::ptrdiff_t>(n));
+      poly->setAsVector(std::span<const physics::KpVec2>(verts.data(), n), static_cast<int32_t>(n));
     }
   }
   bodyScale->x = scaleX;

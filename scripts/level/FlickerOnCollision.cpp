@@ -40,13 +40,14 @@ class FlickerOnCollision : public kettrin::behavior::ActorScript {
     }
     if (actor == nullptr) return;
     const double half = _FlickerLength * 0.5;
-    const auto* linear = kettrin::utils::motion::Easing::linear;
     // Without "Fade" both ways are at once.
     const double duration = _Fade ? half : 0;
-    actor->fadeTo(_FlickerOpacity / 100, duration, linear);
+    actor->fadeTo(_FlickerOpacity / 100, duration, kettrin::utils::motion::Easing::linear);
     kettrin::models::Actor* self = actor;
+    // Two words captured: the callback fits in the task's own storage.
     runLater(
-        half * 1000, [self, duration, linear](kettrin::behavior::TimedTask&) { self->fadeTo(1, duration, linear); },
+        half * 1000,
+        [self, duration](kettrin::behavior::TimedTask&) { self->fadeTo(1, duration, kettrin::utils::motion::Easing::linear); },
         actor);
   }
 };
