@@ -331,6 +331,7 @@ std::vector<HurtRound> hurtRounds(int rounds) {
   kettrin::behavior::Script* flicker = s.attach(plain, "Flicker On Collision", "scripts.Design_389_389_FlickerOnCollision",
                                                 {{"_FlickerTime", platform::Value(1)}, {"_NumberofFlickers", platform::Value(3)}});
   s.step(5);
+  const std::string flickerMessage = "_customEvent_Flicker";  // made once, not counted
   std::vector<HurtRound> out;
   for (int r = 0; r < rounds; ++r) {
     HurtRound round;
@@ -347,7 +348,7 @@ std::vector<HurtRound> hurtRounds(int rounds) {
     const int64_t before = bench::threadAllocationCount();
     if (gTrace) bench::gOnAllocation = printStack;
     spikes->setXY(player->getX(), player->getY());
-    plain->shout("_customEvent_Flicker");
+    plain->shout(flickerMessage);
     bench::gOnAllocation = nullptr;
     round.flicker += bench::threadAllocationCount() - before;
     round.steps += stepsUntil(e, [&] { return !player->isAlive(); }, round.hurt, 50);

@@ -191,6 +191,8 @@ class Engine : public platform::Reflected {
   // ---- actors ----
   // Live actors by ID (non-owning; the engine keeps every actor it made until cleanup).
   std::shared_ptr<std::map<int32_t, Actor*>> allActors;
+  // The entries of recycled actors, taken out of allActors and put back when one is revived.
+  std::vector<std::map<int32_t, Actor*>::node_type> spareActorEntries;
   int32_t nextID = 0;
   std::shared_ptr<std::map<int32_t, platform::Sprite*>> actorsPerLayer;
   std::shared_ptr<std::map<int32_t, std::shared_ptr<ActorList>>> actorsOfType;

@@ -1,6 +1,7 @@
 // The actor registry: creation from placements and types, recycling pools, revival, removal,
 // the deferred queue and moves between layers.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/Data.h"
@@ -164,7 +165,15 @@ Engine::Actor* Engine::getRecycledActorOfTypeOnLayer(ActorType* type, double x, 
     // A removed actor is destroyed and never comes back.
     if (a == nullptr || !a->recycled || a->destroyed) continue;
     a->createTime = platform::getTimer();
-    (*allActors)[a->ID] = a;
+    if (!spareActorEntries.empty() && !allActors->count(a->ID)) {
+      std::map<int32_t, Actor*>::node_type entry = std::move(spareActorEntries.back());
+      spareActorEntries.pop_back();
+      entry.key() = a->ID;
+      entry.mapped() = a;
+      allActors->insert(std::move(entry));
+    } else {
+      (*allActors)[a->ID] = a;
+    }
     a->dead = a->dying = a->recycled = a->killLeaveScreen = false;
     a->switchToDefaultAnimation();
     a->enableAllBehaviors();
@@ -173,7 +182,14 @@ Engine::Actor* Engine::getRecycledActorOfTypeOnLayer(ActorType* type, double x, 
       a->body->setAwake(true);
       if (world) world->unparkBody(a->body);
     }
-    a->registry = std::make_shared<platform::ValueMap>();
+    // The values of the last life go. Cleared in place: read through getActorValue and
+    // hasActorValue, a name that holds no value answers as one never set, and the names keep
+    // their storage for the behaviours that set them again.
+    if (a->registry && a->registry.use_count() == 1) {
+      for (auto& [name, value] : *a->registry) value = platform::Value();
+    } else {
+      a->registry = std::make_shared<platform::ValueMap>();
+    }
     a->enableActorDrawing();
     a->setXY(x, y, false, true);
     if (a->physicsMode == PhysicsMode::NORMAL_PHYSICS) {
@@ -233,9 +249,19 @@ void Engine::recycleActor(Actor* a) {
   a->removeAttachedImages();
   // 8. Every contact of the body ends (regions report the exit).
   if (a->physicsMode == PhysicsMode::NORMAL_PHYSICS && a->body != nullptr) {
-    std::vector<physics::KpContact*> contacts;
-    for (physics::KpContactEdge* e = a->body->getContactList(); e != nullptr; e = e->next) contacts.push_back(e->contact);
-    for (physics::KpContact* c : contacts) physics::KpContactListener::kp_defaultListener.endContact(c);
+    // Gathered first (ending a contact may unlink it), the usual few on the stack.
+    std::array<physics::KpContact*, 32> few;
+    std::vector<physics::KpContact*> more;
+    std::size_t n = 0;
+    for (physics::KpContactEdge* e = a->body->getContactList(); e != nullptr; e = e->next) {
+      if (n < few.size()) {
+        few[n++] = e->contact;
+      } else {
+        more.push_back(e->contact);
+      }
+    }
+    for (std::size_t i = 0; i < n; ++i) physics::KpContactListener::kp_defaultListener.endContact(few[i]);
+    for (physics::KpContact* c : more) physics::KpContactListener::kp_defaultListener.endContact(c);
   }
   // 9, 10.
   a->removeAllListeners();
@@ -257,10 +283,18 @@ void Engine::recycleActor(Actor* a) {
                                 [a](const std::shared_ptr<TimedTask>& t) { return t && t->actor == a; }),
                  tasks->end());
   }
-  // 14.
+  // 14. The entry is kept (up to 64) for the next actor revived.
   if (allActors) {
     auto it = allActors->find(a->ID);
-    if (it != allActors->end() && it->second == a) allActors->erase(it);
+    if (it != allActors->end() && it->second == a) {
+      constexpr std::size_t kMostSpare = 64;
+      if (spareActorEntries.size() < kMostSpare) {
+        if (spareActorEntries.capacity() == 0) spareActorEntries.reserve(kMostSpare);
+        spareActorEntries.push_back(allActors->extract(it));
+      } else {
+        allActors->erase(it);
+      }
+    }
   }
 }
 
@@ -368,6 +402,9 @@ std::shared_ptr<Engine::ActorList> Engine::getActorsOfType(ActorType* type) cons
   if (actorsOfType) {
     auto it = actorsOfType->find(type->ID);
     if (it != actorsOfType->end() && it->second) return it->second;
+    // Kept as the type's list, as the first actor of the type would make it: asked again
+    // (a script looking for actors that are not there), it is not made anew.
+    if (type->ID != -1) return listFor(*actorsOfType, type->ID);
   }
   return std::make_shared<ActorList>();
 }

@@ -1,5 +1,10 @@
 #include "engine/behavior/BehaviorManager.h"
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/Script.h"
 #include "platform/runtime/Errors.h"
@@ -10,6 +15,21 @@ namespace kettrin::behavior {
 using platform::Value;
 
 namespace {
+
+// The message as a string for forwardMessage, kept from one sending to the next (messages are
+// the game's event names): a message sent to every behaviour of an actor is not copied once
+// per behaviour that has no member for it. Past a bound (null) a message is copied each time.
+const std::string* keptMessage(std::string_view msg) {
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  static thread_local std::unordered_set<std::string, Hash, std::equal_to<>> kept;
+  constexpr std::size_t kMostKept = 4096;
+  if (auto it = kept.find(msg); it != kept.end()) return &*it;
+  if (kept.size() < kMostKept) return &*kept.emplace(msg).first;
+  return nullptr;
+}
 
 // Calls the script's member named by the message. A script without that member gets the
 // message in forwardMessage instead; a member that throws a text part-way is logged and not
@@ -23,7 +43,13 @@ std::optional<Value> deliver(Script& script, const Behavior& behavior, std::stri
     KLOG("Error in " + std::string(msg) + " of behavior " + behavior.name + ": " + e.what());
     return std::nullopt;
   }
-  if (!result) script.forwardMessage(std::string(msg));
+  if (!result) {
+    if (const std::string* kept = keptMessage(msg)) {
+      script.forwardMessage(*kept);
+    } else {
+      script.forwardMessage(std::string(msg));
+    }
+  }
   return result;
 }
 

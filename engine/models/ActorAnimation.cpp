@@ -157,6 +157,19 @@ void Actor::switchAnimation(const std::string& name, bool shapeChanged) {
   next->reset();
 }
 
+namespace {
+
+template <class V>
+void emptyTable(std::unique_ptr<actor::IntHashTable<V>>& table) {
+  if (table) {
+    table->clear();
+  } else {
+    table = std::make_unique<actor::IntHashTable<V>>(16);
+  }
+}
+
+}  // namespace
+
 void Actor::rebuildFixtures(const std::string& name, const physics::KpVec2* origin, double w, double h) {
   double offsetX = 0, offsetY = 0;
   if (origin != nullptr) {
@@ -186,10 +199,11 @@ void Actor::rebuildFixtures(const std::string& name, const physics::KpVec2* orig
       }
     }
   }
-  collisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
-  simpleCollisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
-  contacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
-  regionContacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
+  // Emptied in place, their storage kept for the new shape's contacts.
+  emptyTable(collisions);
+  emptyTable(simpleCollisions);
+  emptyTable(contacts);
+  emptyTable(regionContacts);
   contactCount = 0;
   collisionsCount = 0;
 
