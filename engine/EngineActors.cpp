@@ -402,9 +402,6 @@ std::shared_ptr<Engine::ActorList> Engine::getActorsOfType(ActorType* type) cons
   if (actorsOfType) {
     auto it = actorsOfType->find(type->ID);
     if (it != actorsOfType->end() && it->second) return it->second;
-    // Kept as the type's list, as the first actor of the type would make it: asked again
-    // (a script looking for actors that are not there), it is not made anew.
-    if (type->ID != -1) return listFor(*actorsOfType, type->ID);
   }
   return std::make_shared<ActorList>();
 }

@@ -247,6 +247,12 @@ class Actor : public platform::Sprite, public platform::Reflected, public physic
   std::unique_ptr<actor::IntHashTable<actor::CollisionPtr>> simpleCollisions;  // 116
   std::vector<Actor*> collidedList;                       // 117
   int32_t listChecked = 0;                                // 118
+  // The contact tables a shape rebuild replaced, emptied: the next rebuild takes them up again,
+  // so that an actor switching between shapes makes no new ones.
+  struct SpareTables {
+    std::unique_ptr<actor::IntHashTable<physics::KpContact*>> contacts, regionContacts;
+    std::unique_ptr<actor::IntHashTable<actor::CollisionPtr>> collisions, simpleCollisions;
+  } spareTables;
 
   // --- statics ---
   static std::unique_ptr<physics::KpWorldManifold> manifold;

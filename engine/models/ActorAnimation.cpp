@@ -159,12 +159,15 @@ void Actor::switchAnimation(const std::string& name, bool shapeChanged) {
 
 namespace {
 
+// A new empty table in place of the current one: the spare one if there is one; the current
+// one, emptied, becomes the spare.
 template <class V>
-void emptyTable(std::unique_ptr<actor::IntHashTable<V>>& table) {
-  if (table) {
-    table->clear();
-  } else {
-    table = std::make_unique<actor::IntHashTable<V>>(16);
+void renewTable(std::unique_ptr<actor::IntHashTable<V>>& table, std::unique_ptr<actor::IntHashTable<V>>& spare) {
+  std::unique_ptr<actor::IntHashTable<V>> old = std::move(table);
+  table = spare ? std::move(spare) : std::make_unique<actor::IntHashTable<V>>(16);
+  if (old) {
+    old->clear();
+    spare = std::move(old);
   }
 }
 
@@ -199,11 +202,10 @@ void Actor::rebuildFixtures(const std::string& name, const physics::KpVec2* orig
       }
     }
   }
-  // Emptied in place, their storage kept for the new shape's contacts.
-  emptyTable(collisions);
-  emptyTable(simpleCollisions);
-  emptyTable(contacts);
-  emptyTable(regionContacts);
+  renewTable(collisions, spareTables.collisions);
+  renewTable(simpleCollisions, spareTables.simpleCollisions);
+  renewTable(contacts, spareTables.contacts);
+  renewTable(regionContacts, spareTables.regionContacts);
   contactCount = 0;
   collisionsCount = 0;
 

@@ -8,6 +8,7 @@
 #include "engine/behavior/Behavior.h"
 #include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
+#include "engine/models/actor/ActorType.h"
 #include "engine/models/Scene.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
@@ -149,6 +150,10 @@ void centreCamera() {
 LiveActors::LiveActors(int32_t typeID) {
   auto* type = Script::getActorType(typeID);
   if (type == nullptr) return;
+  // A type none of whose actors were made has no list: nothing to walk, and no empty list
+  // made for the asking.
+  kettrin::Engine* engine = Script::engine;
+  if (engine == nullptr || !engine->actorsOfType || !engine->actorsOfType->count(type->ID)) return;
   auto list = Script::getActorsOfType(type);
   if (!list) return;
   for (Actor* a : *list) {
