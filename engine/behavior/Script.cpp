@@ -1,6 +1,10 @@
 #include "engine/behavior/Script.h"
 
+#include <deque>
+#include <mutex>
+#include <new>
 #include <typeinfo>
+#include <vector>
 #include <unordered_map>
 #include <utility>
 
@@ -17,6 +21,53 @@ using utils::motion::TweenFloat;
 using utils::motion::TweenManager;
 
 namespace {
+
+// Freed scripts' blocks by size (a game has a few dozen script classes), at most kMostKept of
+// each size. Never destroyed: a script freed during static destruction still finds it.
+class ScriptBlocks {
+ public:
+  static ScriptBlocks& get() {
+    static ScriptBlocks* blocks = new ScriptBlocks();
+    return *blocks;
+  }
+  void* take(std::size_t size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (std::vector<void*>* list = find(size); list != nullptr && !list->empty()) {
+        void* p = list->back();
+        list->pop_back();
+        return p;
+      }
+    }
+    return ::operator new(size);
+  }
+  void give(void* p, std::size_t size) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::vector<void*>* list = find(size);
+      if (list == nullptr && sizes_.size() < kMostSizes) {
+        sizes_.emplace_back(size, std::vector<void*>());
+        list = &sizes_.back().second;
+      }
+      if (list != nullptr && list->size() < kMostKept) {
+        list->push_back(p);
+        return;
+      }
+    }
+    ::operator delete(p);
+  }
+
+ private:
+  static constexpr std::size_t kMostKept = 64;
+  static constexpr std::size_t kMostSizes = 256;
+  std::vector<void*>* find(std::size_t size) {
+    for (auto& [s, list] : sizes_)
+      if (s == size) return &list;
+    return nullptr;
+  }
+  std::mutex mutex_;
+  std::deque<std::pair<std::size_t, std::vector<void*>>> sizes_;
+};
 
 using NameTable = std::vector<std::pair<std::string, std::string>>;
 
@@ -44,6 +95,11 @@ Script::Script() = default;
 Script::Script(std::span<const Value>) {}
 Script::Script(ScriptArgs) {}
 Script::~Script() = default;
+
+void* Script::operator new(std::size_t size) { return ScriptBlocks::get().take(size); }
+void Script::operator delete(void* p, std::size_t size) noexcept {
+  if (p != nullptr) ScriptBlocks::get().give(p, size);
+}
 
 void Script::forwardMessage(const std::string&) {}
 void Script::init() {}

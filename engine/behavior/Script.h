@@ -113,6 +113,13 @@ class Script : public platform::Reflected {
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
 
+  // A script is made anew with each actor (a revived actor's behaviours start fresh); its
+  // memory is taken from the blocks of freed scripts of the same size, so that an actor made
+  // again and again allocates no new ones. Only the memory is reused: every script is
+  // constructed and started as a new one.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p, std::size_t size) noexcept;
+
   // ---- overridable operations ----
   // A message that names no member of the script (empty here).
   virtual void forwardMessage(const std::string& msg);

@@ -1,11 +1,7 @@
 // The static scripting interface over values, regions, the scene's behaviours, game
 // attributes and timed tasks.
 #include <cmath>
-#include <cstddef>
 #include <memory>
-#include <mutex>
-#include <new>
-#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/behavior/BehaviorManager.h"
@@ -13,6 +9,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/Region.h"
 #include "engine/models/actor/Group.h"
+#include "platform/runtime/BlockPool.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Numbers.h"
 
@@ -164,67 +161,11 @@ Value Script::getGameAttribute(const std::string& name) {
 
 namespace {
 
-// The blocks of ended tasks, handed to the next ones: a chain of tasks (a flicker's links, a
-// timeout made again with each new actor) allocates nothing once the pool holds as many
-// blocks as were alive at once. The pool is never destroyed, so that a task released during
-// static destruction still finds it.
-class TaskBlocks {
- public:
-  static TaskBlocks& get() {
-    static TaskBlocks* pool = new TaskBlocks();
-    return *pool;
-  }
-  void* take(std::size_t size) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (size == size_ && !free_.empty()) {
-        void* p = free_.back();
-        free_.pop_back();
-        return p;
-      }
-      if (size_ == 0) size_ = size;
-    }
-    return ::operator new(size);
-  }
-  void give(void* p, std::size_t size) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (size == size_ && free_.size() < kMostKept) {
-        free_.push_back(p);
-        return;
-      }
-    }
-    ::operator delete(p);
-  }
-
- private:
-  static constexpr std::size_t kMostKept = 1024;
-  TaskBlocks() { free_.reserve(kMostKept); }
-  std::mutex mutex_;
-  std::size_t size_ = 0;  // the one block size kept: a task with its shared count
-  std::vector<void*> free_;
-};
-
-template <typename T>
-struct TaskAllocator {
-  using value_type = T;
-  TaskAllocator() = default;
-  template <typename U>
-  TaskAllocator(const TaskAllocator<U>&) {}  // NOLINT(google-explicit-constructor)
-  T* allocate(std::size_t n) {
-    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    return static_cast<T*>(TaskBlocks::get().take(n * sizeof(T)));
-  }
-  void deallocate(T* p, std::size_t n) { TaskBlocks::get().give(p, n * sizeof(T)); }
-  template <typename U>
-  bool operator==(const TaskAllocator<U>&) const {
-    return true;
-  }
-};
-
+// The task's block from the pool of ended tasks' blocks: a chain of tasks (a flicker's links,
+// a timeout made again with each new actor) allocates nothing once the pool holds as many
+// blocks as were alive at once.
 std::shared_ptr<TimedTask> schedule(double time, TimedTask::Callback toExecute, models::Actor* actor, bool repeats) {
-  auto task = std::allocate_shared<TimedTask>(TaskAllocator<TimedTask>(), std::move(toExecute), platform::toInt(time),
-                                              repeats, actor);
+  auto task = platform::makePooled<TimedTask>(std::move(toExecute), platform::toInt(time), repeats, actor);
   if (Script::engine != nullptr) Script::engine->addTask(task);
   return task;
 }

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
+#include "platform/runtime/BlockPool.h"
 #include "engine/models/Region.h"
 #include "engine/utils/ScratchVector.h"
 #include "physics/collision/KpManifold.h"
@@ -121,7 +122,7 @@ void Actor::handleCollisions() {
       if (actor::CollisionPtr* kept = collisions->get(key); kept != nullptr && *kept) {
         refreshCollision(**kept, contact);
       } else {
-        auto record = std::make_shared<actor::Collision>();
+        auto record = platform::makePooled<actor::Collision>();
         fillCollision(*record, contact);
         collisions->set(key, std::move(record));
         ++collisionsCount;

@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/runtime/BlockPool.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SourceLoc.h"
@@ -44,7 +45,9 @@ class ListenerList : public ListenerListBase {
   using Callback = std::shared_ptr<Fn>;
 
   static std::shared_ptr<ListenerList> create() { return std::make_shared<ListenerList>(); }
-  static Callback callback(Fn fn) { return std::make_shared<Fn>(std::move(fn)); }
+  // From the pool of callbacks' blocks: the listeners a recycled actor's behaviours register
+  // again take up the blocks of those its last life dropped.
+  static Callback callback(Fn fn) { return makePooled<Fn>(std::move(fn)); }
 
   void add(Callback cb) { entries_.push_back(Entry{std::move(cb), false}); }
   // Makes the callback from a callable and returns it, for later removal.

@@ -6,18 +6,19 @@
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/contacts/KpContact.h"
+#include "platform/runtime/BlockPool.h"
 
 namespace kettrin::models::actor {
 
 std::vector<CollisionPtr> Collision::recycledCollisions;
 std::map<int32_t, std::map<int32_t, std::string>> Collision::collisionResponses;
 
-Collision::Collision() : points(std::make_shared<std::vector<CollisionPointPtr>>()) { clear(); }
+Collision::Collision() : points(platform::makePooled<std::vector<CollisionPointPtr>>()) { clear(); }
 
 void Collision::clear() {
   // A mirrored record shares the point list; clearing gives this record a list of its own.
   if (points.use_count() > 1) {
-    points = std::make_shared<std::vector<CollisionPointPtr>>();
+    points = platform::makePooled<std::vector<CollisionPointPtr>>();
   } else {
     points->clear();
   }
@@ -79,7 +80,7 @@ CollisionPtr Collision::get() {
     recycledCollisions.pop_back();
     if (c.use_count() == 1) return c;
   }
-  return std::make_shared<Collision>();
+  return platform::makePooled<Collision>();
 }
 
 void Collision::recycle(const CollisionPtr& c) {
