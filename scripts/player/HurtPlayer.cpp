@@ -92,7 +92,8 @@ class HurtPlayer : public kettrin::behavior::ActorScript {
       kettrin::models::Actor* player =
           level::kit::createOfType(game::actortype::PLAYER, actor->getX(true), actor->getY(true) - 1, MIDDLE);
       if (player != nullptr) {
-        player->shout(game::msg::INVINCIBLE);
+        static const std::string invincible = game::msg::INVINCIBLE;  // not copied at each recovery
+        player->shout(invincible);
         if (copyFacing && !facingRight) player->setActorValue(game::value::FACING_RIGHT, platform::Value(false));
       }
       recycleActor(actor);

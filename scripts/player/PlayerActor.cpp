@@ -55,8 +55,9 @@ class PlayerActor : public kettrin::behavior::ActorScript {
     kit::recycleLiveOf(game::actortype::HEARTS_DISPLAYS);
     const platform::Value health = getGameAttribute(game::attr::PLAYER_HEALTH);
     if (health.isNumber() && platform::asNumber(health) > 0) {
-      level::kit::createOfType(player_actor::heartsDisplayFor(getGameAttribute(game::attr::LIFE_FRUITS_COLLECTED)),
-                               0, 0, FRONT);
+      // The name kept as a string: made with every player, it is not copied each time.
+      static const std::string fruits = game::attr::LIFE_FRUITS_COLLECTED;
+      level::kit::createOfType(player_actor::heartsDisplayFor(getGameAttribute(fruits)), 0, 0, FRONT);
     }
     _KillOnTouch = true;
     // The position is published from the creation on: a region that the new player stands
