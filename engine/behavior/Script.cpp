@@ -11,6 +11,7 @@
 #include "engine/behavior/Behavior.h"
 #include "engine/utils/motion/TweenFloat.h"
 #include "engine/utils/motion/TweenManager.h"
+#include "platform/runtime/BlockPool.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Numbers.h"
 
@@ -31,6 +32,7 @@ class ScriptBlocks {
     return *blocks;
   }
   void* take(std::size_t size) {
+    if constexpr (!platform::kKeepFreedBlocks) return ::operator new(size);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (std::vector<void*>* list = find(size); list != nullptr && !list->empty()) {
@@ -42,6 +44,10 @@ class ScriptBlocks {
     return ::operator new(size);
   }
   void give(void* p, std::size_t size) {
+    if constexpr (!platform::kKeepFreedBlocks) {
+      ::operator delete(p);
+      return;
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       std::vector<void*>* list = find(size);

@@ -13,12 +13,21 @@
 
 namespace platform {
 
+// Under AddressSanitizer freed blocks go back to the heap at once, so that a use after free is
+// still found.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kKeepFreedBlocks = false;
+#else
+inline constexpr bool kKeepFreedBlocks = true;
+#endif
+
 template <class T>
 class BlockPool {
  public:
   static constexpr std::size_t kMostKept = 1024;
 
   static void* take() {
+    if constexpr (!kKeepFreedBlocks) return ::operator new(sizeof(T));
     Lists& l = lists();
     {
       std::lock_guard<std::mutex> lock(l.mutex);
@@ -32,6 +41,10 @@ class BlockPool {
   }
 
   static void give(void* p) {
+    if constexpr (!kKeepFreedBlocks) {
+      ::operator delete(p);
+      return;
+    }
     Lists& l = lists();
     {
       std::lock_guard<std::mutex> lock(l.mutex);
