@@ -39,7 +39,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <execinfo.h>
 #include <valgrind/callgrind.h>
 #include <map>
 #include <memory>
@@ -169,23 +168,11 @@ struct Count {
 };
 
 bool gTrace = false;
-std::thread::id gMainThread;
-
-void printStack(std::size_t size) {
-  if (std::this_thread::get_id() != gMainThread) return;
-  bench::gOnAllocation = nullptr;  // backtrace may allocate
-  void* frames[24];
-  const int n = backtrace(frames, 24);
-  std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
-  backtrace_symbols_fd(frames + 1, n - 1, 2);
-  bench::gOnAllocation = printStack;
-}
-
 // `n` fixed steps as the frame loop runs them, each counted.
 void countSteps(Engine& e, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
     const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = printStack;
+    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
     const double c0 = threadCpuMs(), w0 = wallMs();
     e.update(Engine::STEP_SIZE);
     kettrin::Input::update();
@@ -199,7 +186,7 @@ void countSteps(Engine& e, int n, Count& c, Longest& times) {
 void countFrames(Scenario& s, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
     const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = printStack;
+    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
     const std::weak_ptr<const void> tables = s.engine().regions;
     const double c0 = threadCpuMs(), w0 = wallMs();
     s.step();
@@ -304,7 +291,7 @@ int32_t stepsUntil(Engine& e, Done done, int64_t& count, int32_t limit) {
   int32_t n = 0;
   while (!done() && n < limit) {
     const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = printStack;
+    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
     e.update(Engine::STEP_SIZE);
     kettrin::Input::update();
     bench::gOnAllocation = nullptr;
@@ -346,7 +333,7 @@ std::vector<HurtRound> hurtRounds(int rounds) {
     s.setAttribute("Player Health", platform::Value(3));
     s.step(30);
     const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = printStack;
+    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
     spikes->setXY(player->getX(), player->getY());
     plain->shout(flickerMessage);
     bench::gOnAllocation = nullptr;
@@ -401,7 +388,7 @@ class TimedDriver : public ScenarioDriver {
     const std::size_t built = resourcesBuilt();
     const bool profiled = steps() + 1 == profileStep;
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
-    if (steps() + 1 == traceStep) bench::gOnAllocation = printStack;
+    if (steps() + 1 == traceStep) bench::gOnAllocation = bench::printAllocationStack;
     const int64_t a0 = bench::threadAllocationCount();
     const double t0 = threadCpuMs(), w0 = wallMs();
     ScenarioDriver::step();
@@ -471,7 +458,7 @@ std::string sectionAt(const RouteResult& r, int64_t step) {
 int main(int argc, char** argv) {
   const Options o = parse(argc, argv);
   gTrace = o.trace;
-  gMainThread = std::this_thread::get_id();
+  bench::gTracedThread = std::this_thread::get_id();
   std::vector<std::pair<int32_t, std::string>> scenes;
   {
     Scenario s({});

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <execinfo.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,18 +79,6 @@ using bench::playerEntry;
 
 using bench::threadCpuMs;
 
-std::thread::id gMainThread;
-
-void printStack(std::size_t size) {
-  if (std::this_thread::get_id() != gMainThread) return;
-  bench::gOnAllocation = nullptr;  // backtrace may allocate
-  void* frames[24];
-  const int n = backtrace(frames, 24);
-  std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
-  backtrace_symbols_fd(frames + 1, n - 1, 2);
-  bench::gOnAllocation = printStack;
-}
-
 double nowMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -135,7 +122,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
   const int64_t allocationsStart = bench::allocationCount();
   const int64_t mainStart = bench::threadAllocationCount();
   double last = start;
-  if (o.trace == 2) bench::gOnAllocation = printStack;
+  if (o.trace == 2) bench::gOnAllocation = bench::printAllocationStack;
   while (last - start < o.seconds * 1000) {
     app.stepFrame();
     const double t = nowMs();
@@ -147,7 +134,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
   f.mainAllocations = static_cast<double>(bench::threadAllocationCount() - mainStart) / f.frames;
   if (o.trace > 0) {
     std::fprintf(stderr, "=== scene %d: one frame\n", id);
-    bench::gOnAllocation = printStack;
+    bench::gOnAllocation = bench::printAllocationStack;
     app.stepFrame();
     bench::gOnAllocation = nullptr;
   }
@@ -167,7 +154,7 @@ Figures measure(platform::Application& app, Engine& engine, int32_t id, const st
 
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
-  gMainThread = std::this_thread::get_id();
+  bench::gTracedThread = std::this_thread::get_id();
   std::vector<Figures> table;
   int status = 0;
   bool running = false;

@@ -1,10 +1,14 @@
 #pragma once
 // Counts heap allocations by replacing the global allocation functions. Include it in exactly
 // one source file of a benchmark program, then read allocationCount() around the code measured.
+#include <execinfo.h>
+
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace bench {
 
@@ -15,6 +19,21 @@ inline thread_local int64_t tAllocations = 0;
 
 // When set, called on every allocation counted (to find where they come from).
 inline void (*gOnAllocation)(std::size_t size) = nullptr;
+
+// The thread whose allocations printAllocationStack prints (the program's main thread).
+inline std::thread::id gTracedThread;
+
+// An allocation hook for gOnAllocation: prints the call stack of each allocation of
+// gTracedThread to standard error.
+inline void printAllocationStack(std::size_t size) {
+  if (std::this_thread::get_id() != gTracedThread) return;
+  gOnAllocation = nullptr;  // backtrace may allocate
+  void* frames[24];
+  const int n = backtrace(frames, 24);
+  std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
+  backtrace_symbols_fd(frames + 1, n - 1, 2);
+  gOnAllocation = printAllocationStack;
+}
 
 inline int64_t allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
 inline int64_t threadAllocationCount() { return tAllocations; }
