@@ -36,15 +36,16 @@ struct FileIdentity {
 
 // The frames each link's packets hold, counted once per file (every open of a streamed
 // sound's file would count them again otherwise). Opened from the main thread and the asset
-// library's users, so it is locked.
+// library's users and the mixer's decoder thread, so it is locked; never destroyed, since the
+// decoder thread may still open a stream while the process's static objects are destroyed.
 struct CountedFile {
   FileIdentity identity;
   std::vector<int64_t> held;
 };
 std::mutex countedLock;
 std::map<std::string, CountedFile>& countedFiles() {
-  static std::map<std::string, CountedFile> files;
-  return files;
+  static auto* files = new std::map<std::string, CountedFile>();
+  return *files;
 }
 
 }  // namespace
