@@ -123,15 +123,15 @@ void Engine::prepareResources(const std::vector<std::string>& pictures, const st
     if (atlas == model->atlases.end() || !atlas->second || !atlas->second->active) continue;
     held.insert(atlas->second->members.begin(), atlas->second->members.end());
   }
-  // The sounds the scene can play: decoded, or for the streamed ones opened and started.
+  // The sounds the scene can play, decoded; every streamed sound of the atlases held opened and
+  // started. (A music stream made ahead holds only its first buffers; one opened only for the
+  // scenes that start it made the first start of a room's music open its file in that step.)
   std::vector<std::string> sounds, streams;
-  const std::map<int32_t, bool>& records = data->soundRecords();
-  for (int32_t id : playable) {
-    auto record = records.find(id);
-    if (record == records.end() || held.count(id) == 0) continue;
-    if (record->second) {
+  for (const auto& [id, streamed] : data->soundRecords()) {
+    if (held.count(id) == 0) continue;
+    if (streamed) {
       streams.push_back(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
-    } else {
+    } else if (playable.count(id) != 0) {
       sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }

@@ -1,6 +1,6 @@
-// A scene's load decodes the sounds its scripts can play (and opens the music it can start),
-// so that a first play in a step decodes and opens nothing; what the scene before prepared and
-// this one cannot play is let go at that load.
+// A scene's load decodes the sounds its scripts can play, and keeps the music of its atlases
+// opened, so that a first play in a step decodes and opens nothing; the sounds the scene before
+// prepared and this one cannot play are let go at that load.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,7 +45,7 @@ void expectReady(const Case* begin, const Case* end) {
   }
 }
 
-TEST(SoundsPreparedAtLoad, APlayRoomHasTheSoundsOfItsActorsReadyAndNoneOfOtherScenes) {
+TEST(SoundsPreparedAtLoad, APlayRoomHasTheSoundsOfItsActorsDecodedAndNoneOfOtherScenesEffects) {
   // Scene 9: the player, statue 1, a shooter and a chest. No step has run yet.
   Scenario s({.scene = 9, .player = {{64, 192}}});
   const Case room[] = {
@@ -63,9 +63,8 @@ TEST(SoundsPreparedAtLoad, APlayRoomHasTheSoundsOfItsActorsReadyAndNoneOfOtherSc
       {756, false, false, "the victory: the boss scene's"},
       {991, false, false, "the confetti: the records' screen's"},
       {1053, false, false, "the time trial's start: the menus'"},
-      {656, true, false, "the title music"},
-      {736, true, false, "the boss music"},
-      {775, true, false, "the credits music"},
+      {656, true, true, "the title music: every music of the atlases held is kept opened"},
+      {775, true, true, "the credits music, likewise"},
   };
   expectReady(std::begin(room), std::end(room));
 
@@ -78,7 +77,7 @@ TEST(SoundsPreparedAtLoad, APlayRoomHasTheSoundsOfItsActorsReadyAndNoneOfOtherSc
       {637, false, false, "the statue's save, let go"},
       {499, false, false, "the knife throw, let go"},
       {548, false, false, "the game over, let go"},
-      {498, true, false, "the level music, let go"},
+      {498, true, true, "the level music, kept opened"},
   };
   expectReady(std::begin(title), std::end(title));
 }
