@@ -216,7 +216,7 @@ bool Data::built(int32_t id) const {
   return it != resources->map.end() && it->second != nullptr;
 }
 
-void Data::spritePicturesOf(const models::Resource& resource, std::vector<std::string>& names) {
+void Data::prepareSpriteOf(const models::Resource& resource) {
   const auto* type = dynamic_cast<const models::actor::ActorType*>(&resource);
   if (type == nullptr || type->spriteID == type->ID || built(type->spriteID)) return;
   auto sprite = resourceLookup.find(type->spriteID);
@@ -230,13 +230,7 @@ void Data::spritePicturesOf(const models::Resource& resource, std::vector<std::s
   auto animations = spriteAnimations().find(type->spriteID);
   if (animations == spriteAnimations().end()) return;
   for (int32_t animation : animations->second)
-    names.push_back(models::actor::Animation::pictureName(type->spriteID, animation));
-}
-
-void Data::prepareSpriteOf(const models::Resource& resource) {
-  std::vector<std::string> names;
-  spritePicturesOf(resource, names);
-  for (const std::string& name : names) platform::Assets::preparePicture(name);
+    platform::Assets::preparePicture(models::actor::Animation::pictureName(type->spriteID, animation));
 }
 
 Data::BehaviorPtr Data::loadBehaviorFromMbs(int32_t id) {

@@ -90,9 +90,6 @@ class Data {
   const std::map<int32_t, std::vector<int32_t>>& spriteAnimations();
   // Whether the resource of that ID has been built.
   bool built(int32_t id) const;
-  // The pictures of the sprite of that actor type, when the sprite is still to be built and
-  // belongs to an active atlas; added to `names`.
-  void spritePicturesOf(const models::Resource& resource, std::vector<std::string>& names);
 
   void loadAtlas(int32_t atlasID);
   void unloadAtlas(int32_t atlasID);

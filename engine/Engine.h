@@ -485,14 +485,15 @@ class Engine : public platform::Reflected {
   std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
-  // Has the pictures named decoded ahead and lets go of every other picture prepared; prepares
-  // for their first play the sounds of `playable` that belong to the atlases held, and lets go
-  // of every other sound prepared.
-  void prepareResources(const std::vector<std::string>& pictures, const std::set<int32_t>& playable);
-  // Reads every actor type the scene can make while it runs; gives the sounds the scene's
-  // behaviours and those of these types can play, and adds to `pictures` those of the types'
-  // sprites still to be built (EngineCreatable.cpp).
-  std::set<int32_t> readCreatableActorTypes(std::vector<std::string>& pictures);
+  // Lets go of the pictures prepared for the scene before; those of the actor types read from
+  // now on are decoded ahead as each type is read.
+  void prepareResources();
+  // Prepares for their first play the sounds of `playable` that belong to the atlases held, and
+  // lets go of every other sound prepared.
+  void prepareSounds(const std::set<int32_t>& playable);
+  // Reads every actor type the scene can make while it runs, and gives the sounds the scene's
+  // behaviours and those of these types can play (EngineCreatable.cpp).
+  std::set<int32_t> readCreatableActorTypes();
 
   void makeSceneTables();
   void dropSceneTables();

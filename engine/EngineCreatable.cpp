@@ -25,7 +25,7 @@ namespace kettrin {
 // behaviour's script class makes from its code; then the same for the behaviours of each type
 // found, until no new type turns up. The sounds: those named by attributes of type "sound" of
 // these behaviours, and those each behaviour's script class plays from its code.
-std::set<int32_t> Engine::readCreatableActorTypes(std::vector<std::string>& pictures) {
+std::set<int32_t> Engine::readCreatableActorTypes() {
   std::set<int32_t> sounds;
   Data* data = Data::get();
   if (data == nullptr || !data->resources || !data->behaviors || scene == nullptr) return sounds;
@@ -79,9 +79,8 @@ std::set<int32_t> Engine::readCreatableActorTypes(std::vector<std::string>& pict
     if (!inData(id)) continue;
     auto* type = dynamic_cast<models::actor::ActorType*>(data->resources->get(id).get());
     if (type == nullptr) continue;
-    // Its sprite is built by the first actor of the type, from pictures decoded ahead: a sprite
-    // built here for every type the scene could make would stay for the rest of the game.
-    data->spritePicturesOf(*type, pictures);
+    // Its sprite too, which the first actor of the type would otherwise build.
+    if (type->spriteID != type->ID && inData(type->spriteID)) data->resources->get(type->spriteID);
     addBehaviors(type->behaviorValues);
   }
   return sounds;

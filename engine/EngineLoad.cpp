@@ -110,10 +110,14 @@ void Engine::makeSceneTables() {
   gameScaleListeners = PlainListeners::create();
 }
 
-void Engine::prepareResources(const std::vector<std::string>& pictures, const std::set<int32_t>& playable) {
-  // The pictures of the sprites of the types the scene can make, decoded off the main thread;
-  // those prepared for the scene before and not needed now go.
-  platform::Assets::prepareOnlyPictures(pictures);
+void Engine::prepareResources() {
+  // Pictures are decoded ahead for the sprite of each actor type read from now on while its
+  // sprite is still to be built (Data queues them as it reads the type: the types the scene
+  // reads at its load and makes later); those queued for the scene before and not used go.
+  platform::Assets::prepareOnlyPictures({});
+}
+
+void Engine::prepareSounds(const std::set<int32_t>& playable) {
   Data* data = Data::get();
   models::GameModel* model = models::GameModel::get();
   // The members of the atlases the scene holds.
@@ -204,6 +208,12 @@ void Engine::loadScene(int32_t sceneID) {
       }
     }
   }
+  // The pictures of the sprites of actor types read from here on are decoded off the main
+  // thread, and the sounds the scene can play (of the atlases held) are decoded, the streamed
+  // ones opened and started, before any script of the scene runs: a first use inside a step
+  // then neither decodes nor opens a file. What was prepared for the scene before and is not
+  // needed now is let go. The resources themselves are built on first use as before.
+  prepareResources();
   // 5.
   atlasesToLoad = make<IntSet>();
   atlasesToUnload = make<IntSet>();
@@ -234,16 +244,7 @@ void Engine::loadScene(int32_t sceneID) {
   loadCamera();
   loadJoints();
   loadDeferredActors();
-  // The pictures of the sprites of the actor types the scene can make are decoded off the main
-  // thread, and the sounds it can play (of the atlases held) decoded, the streamed ones opened
-  // and started, before any script of the scene runs: a first use inside a step then neither
-  // decodes nor opens a file. What was prepared for the scene before and is not needed now is
-  // let go. The resources themselves are built on first use as before.
-  {
-    std::vector<std::string> pictures;
-    const std::set<int32_t> playable = readCreatableActorTypes(pictures);
-    prepareResources(pictures, playable);
-  }
+  prepareSounds(readCreatableActorTypes());
   // 12.
   initBehaviors(behaviors.get(), scene->behaviorValues, this, this, true);
   // 13.
