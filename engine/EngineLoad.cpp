@@ -135,7 +135,9 @@ void Engine::prepareSounds(const std::set<int32_t>& playable) {
     if (held.count(id) == 0) continue;
     if (streamed) {
       streams.push_back(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
-    } else if (playable.count(id) != 0) {
+    } else if (playable.count(id) != 0 && !data->built(id)) {
+      // A sound built already holds its samples for as long as its atlas is held: decoded again,
+      // they would be there twice.
       sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Data.h"
 #include "engine/Engine.h"
+#include "engine/utils/LazyIntMap.h"
 #include "engine/models/Sound.h"
 #include "platform/assets/Assets.h"
 #include "platform/media/Mixer.h"
@@ -17,8 +19,13 @@ using kettrin::testing::Scenario;
 
 namespace sounds_prepared_at_load_test {
 
-// Decoded ahead: every sound asked for by that name shares the same samples.
+// Ready to play without a decode: the sound's resource, once built, holds its samples; before,
+// every sound asked for by that name shares the samples decoded ahead.
 bool decoded(int32_t id) {
+  if (kettrin::Data::get()->built(id)) {
+    auto* sound = dynamic_cast<kettrin::models::Sound*>(kettrin::Data::get()->resources->get(id).get());
+    return sound != nullptr && sound->src != nullptr && sound->src->pcm() != nullptr;
+  }
   const std::string name = kettrin::models::Sound::loadedFileName(id, kettrin::models::Sound::EXTENSION);
   auto first = platform::Assets::getSound(name);
   auto second = platform::Assets::getSound(name);
