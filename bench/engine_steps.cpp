@@ -225,6 +225,10 @@ struct Steady {
   std::string name;
   Count stand, walk, jump, frame;
   Longest times;
+  // The frames from the first Esc of the scene until the pause overlay has been up a while: the
+  // first pause builds the overlay's actors.
+  Longest pause;
+  bool paused = false;
   int32_t endScene = -1;
 };
 
@@ -237,7 +241,7 @@ Steady steadyOf(int32_t id, const std::string& name) {
     start.playerType = entry->type;
   }
   Scenario s(start);
-  Steady r{id, name, {}, {}, {}, {}, {}, -1};
+  Steady r{id, name, {}, {}, {}, {}, {}, {}, false, -1};
   Engine& e = s.engine();
   platform::Assets::waitForPreparedPictures();
   timedFrames(s, 150, r.times);  // falls to the floor, the scene's opening fades and tweens end
@@ -257,6 +261,12 @@ Steady steadyOf(int32_t id, const std::string& name) {
       s.release("Jump");
       if (round == 1) countSteps(e, 75, r.jump, r.times); else timedFrames(s, 75, r.times);
     }
+    timedFrames(s, 60, r.times);
+    s.press("Esc");
+    timedFrames(s, 5, r.pause);
+    r.paused = e.isPaused();
+    s.release("Esc");
+    timedFrames(s, 60, r.pause);
   }
   r.endScene = sceneOf(e);
   return r;
@@ -473,8 +483,9 @@ int main(int argc, char** argv) {
     std::printf("Heap allocations of the main thread per step: median, most, steps that allocated / steps counted\n");
     std::printf("(frame: whole headless frames of the player standing)\n");
     std::printf("and the longest step after the scene's load, ms by the CPU clock and by the wall clock\n");
-    std::printf("scene  %-24s %-16s %-16s %-16s %-16s %7s %7s\n", "name", "stand", "walk", "jump", "frame", "cpu",
-                "wall");
+    std::printf("and the longest frame of the first pause (the player's Esc), ms by the CPU clock\n");
+    std::printf("scene  %-24s %-16s %-16s %-16s %-16s %7s %7s %7s\n", "name", "stand", "walk", "jump", "frame", "cpu",
+                "wall", "pause");
     int64_t worst = 0;
     Longest all;
     for (const auto& [id, name] : scenes) {
@@ -483,9 +494,10 @@ int main(int argc, char** argv) {
       all.add(r.times.cpuMs, r.times.wallMs, id);
       std::string note;
       if (r.endScene != id) note = "  (ended in " + std::to_string(r.endScene) + ")";
-      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s %7.3f %7.3f%s\n", id, name.c_str(), cell(r.stand).c_str(),
+      if (bench::playerEntry(id) && !r.paused) note += "  (no pause)";
+      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s %7.3f %7.3f %7.3f%s\n", id, name.c_str(), cell(r.stand).c_str(),
                   cell(r.walk).c_str(), cell(r.jump).c_str(), cell(r.frame).c_str(), r.times.cpuMs, r.times.wallMs,
-                  note.c_str());
+                  r.pause.cpuMs, note.c_str());
       std::fflush(stdout);
     }
     std::printf("the most allocations in a median step: %lld\n", static_cast<long long>(worst));

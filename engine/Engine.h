@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -486,11 +487,15 @@ class Engine : public platform::Reflected {
   std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
-  // Prepares the resources of the atlases held for their first use, and lets go of what was
-  // prepared for the others.
+  // Lets go of the pictures prepared for the scene before; those of the actor types read from
+  // now on are decoded ahead as each type is read.
   void prepareResources();
-  // Reads every actor type the scene can make while it runs (EngineCreatable.cpp).
-  void readCreatableActorTypes();
+  // Prepares for their first play the sounds of `playable` that belong to the atlases held, and
+  // lets go of every other sound prepared.
+  void prepareSounds(const std::set<int32_t>& playable);
+  // Reads every actor type the scene can make while it runs, and gives the sounds the scene's
+  // behaviours and those of these types can play (EngineCreatable.cpp).
+  std::set<int32_t> readCreatableActorTypes();
 
   void makeSceneTables();
   void dropSceneTables();

@@ -1,5 +1,6 @@
 // The actor types a scene can make while it runs, read when the scene loads: a type read from
-// the data in the step that first makes one costs that step hundreds of allocations.
+// the data in the step that first makes one costs that step hundreds of allocations. The same
+// walk finds the sounds the scene can play, which its load prepares.
 #include <set>
 #include <string>
 #include <vector>
@@ -22,10 +23,12 @@ namespace kettrin {
 // From the scene's placed actors and its behaviours on: every type named by an attribute of
 // type "actortype" (the placement's value, else the definition's), and every type the
 // behaviour's script class makes from its code; then the same for the behaviours of each type
-// found, until no new type turns up.
-void Engine::readCreatableActorTypes() {
+// found, until no new type turns up. The sounds: those named by attributes of type "sound" of
+// these behaviours, and those each behaviour's script class plays from its code.
+std::set<int32_t> Engine::readCreatableActorTypes() {
+  std::set<int32_t> sounds;
   Data* data = Data::get();
-  if (data == nullptr || !data->resources || !data->behaviors || scene == nullptr) return;
+  if (data == nullptr || !data->resources || !data->behaviors || scene == nullptr) return sounds;
   std::set<int32_t> types;
   std::vector<int32_t> toRead;
   std::set<std::string> classes;
@@ -39,13 +42,21 @@ void Engine::readCreatableActorTypes() {
       std::shared_ptr<behavior::Behavior> definition = data->behaviors->get(instance->behaviorID);
       if (!definition) continue;
       for (const auto& [name, attribute] : definition->attributes) {
-        if (!attribute || behavior::attribute_types::kindOf(attribute->type) != behavior::attribute_types::Kind::ActorType)
-          continue;
+        if (!attribute) continue;
+        const auto kind = behavior::attribute_types::kindOf(attribute->type);
+        if (kind != behavior::attribute_types::Kind::ActorType && kind != behavior::attribute_types::Kind::Sound) continue;
         const platform::Value* placed = instance->values.find(name);
-        if (auto id = behavior::attribute_types::wholeNumber(placed != nullptr ? *placed : attribute->value)) addType(*id);
+        auto id = behavior::attribute_types::wholeNumber(placed != nullptr ? *placed : attribute->value);
+        if (!id) continue;
+        if (kind == behavior::attribute_types::Kind::ActorType) {
+          addType(*id);
+        } else if (*id >= 0) {
+          sounds.insert(*id);
+        }
       }
       if (classes.insert(definition->classname).second) {
         for (int32_t id : behavior::createdTypesOf(definition->classname)) addType(id);
+        for (int32_t id : behavior::playedSoundsOf(definition->classname)) sounds.insert(id);
       }
     }
   };
@@ -72,6 +83,7 @@ void Engine::readCreatableActorTypes() {
     if (type->spriteID != type->ID && inData(type->spriteID)) data->resources->get(type->spriteID);
     addBehaviors(type->behaviorValues);
   }
+  return sounds;
 }
 
 }  // namespace kettrin

@@ -111,6 +111,13 @@ void Engine::makeSceneTables() {
 }
 
 void Engine::prepareResources() {
+  // Pictures are decoded ahead for the sprite of each actor type read from now on while its
+  // sprite is still to be built (Data queues them as it reads the type: the types the scene
+  // reads at its load and makes later); those queued for the scene before and not used go.
+  platform::Assets::prepareOnlyPictures({});
+}
+
+void Engine::prepareSounds(const std::set<int32_t>& playable) {
   Data* data = Data::get();
   models::GameModel* model = models::GameModel::get();
   // The members of the atlases the scene holds.
@@ -120,23 +127,23 @@ void Engine::prepareResources() {
     if (atlas == model->atlases.end() || !atlas->second || !atlas->second->active) continue;
     held.insert(atlas->second->members.begin(), atlas->second->members.end());
   }
-  // Their sounds: decoded, or for the streamed ones opened and started.
+  // The sounds the scene can play, decoded; every streamed sound of the atlases held opened and
+  // started. (A music stream made ahead holds only its first buffers; one opened only for the
+  // scenes that start it made the first start of a room's music open its file in that step.)
   std::vector<std::string> sounds, streams;
   for (const auto& [id, streamed] : data->soundRecords()) {
     if (held.count(id) == 0) continue;
     if (streamed) {
       streams.push_back(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
-    } else {
+    } else if (playable.count(id) != 0 && !data->built(id)) {
+      // A sound built already holds its samples for as long as its atlas is held: decoded again,
+      // they would be there twice.
       sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }
-  // What was prepared for resources outside these atlases is let go with them.
+  // What was prepared for the scene before and this one cannot play is let go.
   platform::Assets::prepareOnlySounds(sounds);
   platform::Assets::prepareOnlyStreams(streams);
-  // Pictures are decoded ahead for the sprite of each actor type read from now on while its
-  // sprite is still to be built (Data queues them as it reads the type: the types the scene
-  // reads at its load and makes later); those queued for the scene before and not used go.
-  platform::Assets::prepareOnlyPictures({});
 }
 
 void Engine::loadScene(int32_t sceneID) {
@@ -203,11 +210,11 @@ void Engine::loadScene(int32_t sceneID) {
       }
     }
   }
-  // The sound files of the atlases held are decoded, and the streamed ones opened and started,
-  // before any script of the scene runs, and the pictures of the sprites of actor types read
-  // are decoded off the main thread: a first use inside a step then neither decodes nor opens a
-  // file. What was prepared for atlases no longer held, or for the scene before, is let go. The
-  // resources themselves are built on first use as before.
+  // The pictures of the sprites of actor types read from here on are decoded off the main
+  // thread, and the sounds the scene can play (of the atlases held) are decoded, the streamed
+  // ones opened and started, before any script of the scene runs: a first use inside a step
+  // then neither decodes nor opens a file. What was prepared for the scene before and is not
+  // needed now is let go. The resources themselves are built on first use as before.
   prepareResources();
   // 5.
   atlasesToLoad = make<IntSet>();
@@ -239,7 +246,7 @@ void Engine::loadScene(int32_t sceneID) {
   loadCamera();
   loadJoints();
   loadDeferredActors();
-  readCreatableActorTypes();
+  prepareSounds(readCreatableActorTypes());
   // 12.
   initBehaviors(behaviors.get(), scene->behaviorValues, this, this, true);
   // 13.

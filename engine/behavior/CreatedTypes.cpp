@@ -6,24 +6,43 @@
 namespace kettrin::behavior {
 namespace {
 
-std::map<std::string, std::vector<int32_t>, std::less<>>& table() {
-  static std::map<std::string, std::vector<int32_t>, std::less<>> created;
+using Table = std::map<std::string, std::vector<int32_t>, std::less<>>;
+
+Table& table() {
+  static Table created;
   return created;
+}
+
+Table& soundTable() {
+  static Table played;
+  return played;
+}
+
+void add(Table& t, std::string_view className, std::initializer_list<int32_t> ids) {
+  std::vector<int32_t>& list = t[std::string(className)];
+  for (int32_t id : ids) {
+    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+  }
+}
+
+const std::vector<int32_t>& find(const Table& t, std::string_view className) {
+  static const std::vector<int32_t> none;
+  auto it = t.find(className);
+  return it != t.end() ? it->second : none;
 }
 
 }  // namespace
 
 void declareCreatedTypes(std::string_view className, std::initializer_list<int32_t> types) {
-  std::vector<int32_t>& list = table()[std::string(className)];
-  for (int32_t id : types) {
-    if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
-  }
+  add(table(), className, types);
 }
 
-const std::vector<int32_t>& createdTypesOf(std::string_view className) {
-  static const std::vector<int32_t> none;
-  auto it = table().find(className);
-  return it != table().end() ? it->second : none;
+const std::vector<int32_t>& createdTypesOf(std::string_view className) { return find(table(), className); }
+
+void declarePlayedSounds(std::string_view className, std::initializer_list<int32_t> sounds) {
+  add(soundTable(), className, sounds);
 }
+
+const std::vector<int32_t>& playedSoundsOf(std::string_view className) { return find(soundTable(), className); }
 
 }  // namespace kettrin::behavior

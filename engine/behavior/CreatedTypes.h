@@ -17,6 +17,11 @@ void declareCreatedTypes(std::string_view className, std::initializer_list<int32
 // What the class creates; empty when it declared nothing.
 const std::vector<int32_t>& createdTypesOf(std::string_view className);
 
+// The same for the sounds a script class plays from its own code (by sound ID, not from an
+// attribute): a scene decodes, or opens, only the sounds its scripts can play.
+void declarePlayedSounds(std::string_view className, std::initializer_list<int32_t> sounds);
+const std::vector<int32_t>& playedSoundsOf(std::string_view className);
+
 }  // namespace kettrin::behavior
 
 // At namespace scope in the class's .cpp, after its registration: the types its code creates.
