@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <condition_variable>
 #include <exception>
 #include <map>
@@ -36,6 +37,10 @@ std::atomic<uint32_t> nextGeneration{1};
 constexpr int64_t STREAM_PREFILL = Mixer::BUFFER_FRAMES * 12;
 // What the decoder thread keeps decoded ahead of each stream.
 constexpr int64_t STREAM_AHEAD = Mixer::RATE;
+// A resume asks for the position read just before the pause's stop; the audio thread may have
+// mixed a little further by the stop. A parked stream serves a play that starts that close
+// before the frame it stopped at, going on from where it stopped.
+constexpr int64_t PARK_SLACK = Mixer::RATE / 20;
 
 }  // namespace
 
@@ -417,8 +422,10 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
     impl_->collectRemade();
     auto parked = impl_->parkedStreams.find(sound->path());
     auto ready = impl_->preparedStreams.find(sound->path());
-    if (parked != impl_->parkedStreams.end() && loops == 0 && parked->second.frame == startFrame &&
-        parked->second.frames == sound->frames()) {
+    if (parked != impl_->parkedStreams.end() && loops == 0 && parked->second.frame >= startFrame &&
+        parked->second.frame - startFrame <= PARK_SLACK && parked->second.frames == sound->frames()) {
+      startFrame = parked->second.frame;
+      passFrames = sound->frames() - startFrame;
       slot.stream = std::move(parked->second.stream);
       slot.streamStart = parked->second.streamStart;
       streamOffset = startFrame - slot.streamStart;
@@ -522,7 +529,7 @@ void Mixer::stopChannel(SoundChannel& channel) {
   }
   // Parked only when a play from the stopped position starts at that very frame.
   if (old.stream && old.singlePass && stoppedAt >= 0 && sound &&
-      static_cast<int64_t>(std::floor(channel.finalPosition_ * RATE / 1000.0)) == stoppedAt) {
+      std::llabs(static_cast<int64_t>(std::floor(channel.finalPosition_ * RATE / 1000.0)) - stoppedAt) <= 1) {
     Impl::ParkedStream& parked = impl_->parkedStreams[sound->path()];
     if (parked.stream) parked.stream->cancelled = true;
     old.stream->cancelled = false;

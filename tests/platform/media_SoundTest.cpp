@@ -345,6 +345,41 @@ TEST_F(SoundTest, AStreamStoppedAndPlayedAgainFromWhereItStoppedGoesOnWithoutThe
   EXPECT_EQ(streamed->play(0), nullptr);
 }
 
+// On a sound card the audio thread mixes on between the pause's reading of the position and
+// its stop: the resume asks for a frame a little before the one the stream stopped at, and the
+// stream still goes on, from where it stopped. A play from further back needs the file.
+TEST_F(SoundTest, AStreamStoppedJustAfterItsPositionWasReadGoesOnWithoutTheFile) {
+  const audio::AudioClip tone = audio::sineTone(48000, 2, 440, 600, 0.4);
+  const auto bytes = audio::encodeOgg(tone);
+  const std::string path = writeTemp("paused-late.ogg", bytes);
+  auto whole = Sound::decode(bytes);
+  ASSERT_NE(whole, nullptr);
+  auto streamed = Sound::stream(path);
+  ASSERT_NE(streamed, nullptr);
+
+  auto a = streamed->play(20);
+  mixFrames(Mixer::BUFFER_FRAMES * 4);
+  const double at = a->position();
+  mixFrames(Mixer::BUFFER_FRAMES / 2);  // mixed after the position was read
+  const double stoppedAt = a->position();
+  ASSERT_GT(stoppedAt, at);
+  a->stop();
+  fs::remove(path);
+  auto b = streamed->play(at);
+  ASSERT_NE(b, nullptr) << "the stopped stream goes on: the file is not opened again";
+  const int frames = 4800;
+  const std::vector<float> got = mixFrames(frames);
+  b->stop();
+  auto c = whole->play(stoppedAt);
+  const std::vector<float> expected = mixFrames(frames);
+  c->stop();
+  for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1e-4) << "sample " << i;
+
+  // Stopped again; a play from a second before that needs the file, which is gone.
+  const double later = b->position();
+  EXPECT_EQ(streamed->play(later > 1000 ? later - 1000 : 0), nullptr);
+}
+
 TEST_F(SoundTest, ChainedLinksAreEachConvertedFromTheirOwnRateAndChannelsWholeAndStreamed) {
   struct Link {
     int rate, channels;
