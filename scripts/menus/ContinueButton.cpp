@@ -2,6 +2,7 @@
 // new game when there is no save.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ActorScript.h"
 #include "scripts/GameState.h"
 #include "scripts/scenes/SceneFlow.h"
@@ -26,5 +27,7 @@ KETTRIN_REGISTER(ContinueButton, "scripts.ActorEvents_977", kettrin::behavior::A
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+// A run it starts brings the player and the music starter into the first level.
+KETTRIN_CREATES(ContinueButton, game::actortype::PLAYER, game::actortype::MUSIC_STARTER);
 
 }  // namespace scripts::menus

@@ -3,6 +3,7 @@
 // new game (which also locks the time trial again) when there is no save.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ActorScript.h"
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"
@@ -57,5 +58,7 @@ KETTRIN_REGISTER(PlayContinueButton, "scripts.ActorEvents_671", kettrin::behavio
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+// A run it starts brings the player and the music starter into the first level.
+KETTRIN_CREATES(PlayContinueButton, game::actortype::PLAYER, game::actortype::MUSIC_STARTER);
 
 }  // namespace scripts::menus

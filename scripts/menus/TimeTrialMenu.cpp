@@ -79,5 +79,7 @@ KETTRIN_REGISTER(TimeTrialMenu, "scripts.Design_567_567_DesktopTimeTrialMenu", k
   KETTRIN_MEMBER(forwardMessage);
 }
 KETTRIN_CREATES(TimeTrialMenu, game::actortype::MENU_FINGER);
+// A run it starts brings the player and the music starter into the first level.
+KETTRIN_CREATES(TimeTrialMenu, game::actortype::PLAYER, game::actortype::MUSIC_STARTER);
 
 }  // namespace scripts::menus

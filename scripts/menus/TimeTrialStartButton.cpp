@@ -2,6 +2,7 @@
 // and starts the first level.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ActorScript.h"
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"
@@ -47,5 +48,7 @@ KETTRIN_REGISTER(TimeTrialStartButton, "scripts.ActorEvents_932", kettrin::behav
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
+// A run it starts brings the player and the music starter into the first level.
+KETTRIN_CREATES(TimeTrialStartButton, game::actortype::PLAYER, game::actortype::MUSIC_STARTER);
 
 }  // namespace scripts::menus

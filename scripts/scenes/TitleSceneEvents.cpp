@@ -126,5 +126,7 @@ KETTRIN_REGISTER(TitleSceneEvents, "scripts.SceneEvents_1", kettrin::behavior::S
   KETTRIN_MEMBER(forwardMessage);
 }
 KETTRIN_CREATES(TitleSceneEvents, game::actortype::TITLE_ROW_BUTTONS[0], game::actortype::TITLE_ROW_BUTTONS[1], game::actortype::TITLE_ROW_BUTTONS[2], game::actortype::TITLE_ROW_BUTTONS[3], game::actortype::TITLE_ROW_BUTTONS[4], game::actortype::MENU_FINGER);
+// A run it starts brings the player and the music starter into the first level.
+KETTRIN_CREATES(TitleSceneEvents, game::actortype::PLAYER, game::actortype::MUSIC_STARTER);
 
 }  // namespace scripts::scenes

@@ -50,4 +50,14 @@ TEST(TypesReadAtLoad, EveryTypeTheScenesScriptsMakeIsReadWithItsSprite) {
   for (int32_t other : {753, 977, 979}) EXPECT_FALSE(built(other)) << other;
 }
 
+// The menus that start a run (the title's NEW GAME and CONTINUE, the records' START) queue the
+// player (480) and the music starter (975) for the first level: read with the menu's scene.
+TEST(TypesReadAtLoad, TheMenusThatStartARunReadThePlayerAndTheMusicStarter) {
+  for (int32_t scene : {1, 39}) {
+    SCOPED_TRACE(scene);
+    Scenario s({.scene = scene});
+    for (int32_t type : {480, 975}) EXPECT_TRUE(built(type)) << type;
+  }
+}
+
 }  // namespace types_read_at_load_test
