@@ -75,10 +75,11 @@ TEST(SoundsPreparedAtLoad, APlayRoomHasTheSoundsOfItsActorsDecodedAndNoneOfOther
   };
   expectReady(std::begin(room), std::end(room));
 
-  // The title screen: the menu's sounds; the room's own ones go at its load.
-  s.engine().switchScene(1);
-  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 1; }, 600));
-  const Case title[] = {
+  // The options screen (a menu that brings no player, as the title's NEW GAME does): the
+  // menu's sounds; the room's own ones go at its load.
+  s.engine().switchScene(41);
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 41; }, 600));
+  const Case options[] = {
       {261, false, true, "the menu's confirm"},
       {1046, false, true, "the menu's cursor"},
       {637, false, false, "the statue's save, let go"},
@@ -86,7 +87,7 @@ TEST(SoundsPreparedAtLoad, APlayRoomHasTheSoundsOfItsActorsDecodedAndNoneOfOther
       {548, false, false, "the game over, let go"},
       {498, true, true, "the level music, kept opened"},
   };
-  expectReady(std::begin(title), std::end(title));
+  expectReady(std::begin(options), std::end(options));
 }
 
 }  // namespace sounds_prepared_at_load_test
