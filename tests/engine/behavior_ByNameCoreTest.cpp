@@ -22,6 +22,7 @@
 #include "engine/models/collision/Pixelmask.h"
 #include "engine/utils/PolyDecompBayazit.h"
 #include "engine/utils/motion/TweenManager.h"
+#include "ByNameCalls.h"
 #include "engine_Support.h"
 #include "physics/collision/shapes/KpCircleShape.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
@@ -38,17 +39,10 @@ using models::Actor;
 using models::collision::Mask;
 using platform::Value;
 
-Value call(const char* name, std::vector<Value> args = {}) { return Script::staticClass().getStatic(name).call(args); }
-
-Value field(const Value& object, const char* name) {
-  auto* r = object.as<platform::Reflected>();
-  return r ? r->getField(name) : Value();
-}
-void setField(const Value& object, const char* name, const Value& v) { object.as<platform::Reflected>()->setField(name, v); }
-Value member(const Value& object, const char* name, std::vector<Value> args = {}) {
-  std::optional<Value> out = object.as<platform::Reflected>()->callMember(name, args);
-  return out ? *out : Value();
-}
+using testing::byname::call;
+using testing::byname::field;
+using testing::byname::member;
+using testing::byname::setField;
 
 // A new object of a class by its full name, kept alive by the value.
 Value make(const char* className, std::vector<Value> args = {}) {

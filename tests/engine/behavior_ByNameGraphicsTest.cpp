@@ -22,6 +22,7 @@
 #include "engine/models/scene/layers/BackgroundLayer.h"
 #include "engine/utils/Utils.h"
 #include "engine/utils/motion/TweenManager.h"
+#include "ByNameCalls.h"
 #include "engine_Support.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Bitmap.h"
@@ -38,28 +39,11 @@ using behavior::Script;
 using platform::Value;
 using Ids = testing::FixtureGame::Ids;
 
-Value call(const char* name, std::vector<Value> args = {}) { return Script::staticClass().getStatic(name).call(args); }
-
-Value field(const Value& object, const char* name) {
-  auto* r = object.as<platform::Reflected>();
-  return r ? r->getField(name) : Value();
-}
-
-void setField(const Value& object, const char* name, const Value& v) { object.as<platform::Reflected>()->setField(name, v); }
-
-Value member(const Value& object, const char* name, std::vector<Value> args = {}) {
-  auto* r = object.as<platform::Reflected>();
-  std::optional<Value> out = r ? r->callMember(name, args) : std::nullopt;
-  return out ? *out : Value();
-}
-
-std::vector<int32_t> ints(const Value& list) {
-  std::vector<int32_t> out;
-  if (list.isList()) {
-    for (const Value& v : *list.list()) out.push_back(v.intValue());
-  }
-  return out;
-}
+using testing::byname::call;
+using testing::byname::field;
+using testing::byname::ints;
+using testing::byname::member;
+using testing::byname::setField;
 
 // A write by name to a field its holder owns: the read-only error, and the field unchanged.
 void expectReadOnly(const Value& object, const char* name, const Value& attempt) {

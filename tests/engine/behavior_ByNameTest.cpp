@@ -40,6 +40,7 @@
 #include "engine/models/scene/layers/BackgroundLayer.h"
 #include "engine/utils/LazyIntMap.h"
 #include "engine/utils/motion/TweenManager.h"
+#include "ByNameCalls.h"
 #include "engine_Support.h"
 #include "physics/dynamics/KpFixture.h"
 #include "platform/bitmap/BitmapData.h"
@@ -920,19 +921,8 @@ Value resourceRecord(int32_t id) {
   return io::RecordValue::of(io::mbs::MbsDynamicHelper::readDynamic(data->resourceListMbs, data->resourceLookup.at(id)));
 }
 
-Value member(const Value& object, const char* name, std::vector<Value> args = {}) {
-  auto* r = object.as<platform::Reflected>();
-  std::optional<Value> out = r ? r->callMember(name, args) : std::nullopt;
-  return out ? *out : Value();
-}
-
-std::vector<int32_t> ints(const Value& list) {
-  std::vector<int32_t> out;
-  if (list.isList()) {
-    for (const Value& v : *list.list()) out.push_back(v.intValue());
-  }
-  return out;
-}
+using testing::byname::ints;
+using testing::byname::member;
 
 TEST_F(ByName, AResourceRecordAndItsFieldsReadByName) {
   Value ground = resourceRecord(Ids::GROUND_TILESET);
