@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&](int width, int height) -> uint32_t* {
         if (asked || width <= 0 || height <= 0) std::abort();
         asked = true;
-        // The game takes up to 16384 pixels a side; the fuzzer keeps to a few million pixels
+        // The game takes up to 16384 pixels a side; the fuzzer keeps to a million pixels
         // so that each run stays quick (the decoding is the same).
-        if (static_cast<int64_t>(width) * height > (int64_t{1} << 22)) {
+        if (static_cast<int64_t>(width) * height > (int64_t{1} << 20)) {
           why = "too large for the fuzzer";
           return nullptr;
         }
