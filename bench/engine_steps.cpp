@@ -62,6 +62,7 @@
 #include "engine/models/Resource.h"
 #include "engine/models/Scene.h"
 #include "platform/LocalStore.h"
+#include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "tests/support/playthrough/Route.h"
 #include "tests/support/playthrough/ScenarioDriver.h"
@@ -467,6 +468,7 @@ std::string sectionAt(const RouteResult& r, int64_t step) {
 
 int main(int argc, char** argv) {
   const Options o = parse(argc, argv);
+  platform::Application::setUpAllocator();  // as the program's allocator runs
   gTrace = o.trace;
   bench::gTracedThread = std::this_thread::get_id();
   std::vector<std::pair<int32_t, std::string>> scenes;

@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cassert>
 #include <exception>
@@ -55,6 +56,16 @@ Sprite& currentRoot() {
 Application::Application() {
   assert(onMainThread());
   gCurrent = this;
+  setUpAllocator();
+}
+
+void Application::setUpAllocator() {
+  // Large blocks (pictures, decoded sounds, stream buffers) get mappings of their own, which go
+  // back to the system when freed. The allocator's moving threshold would otherwise serve them
+  // from the heap once one such block is freed, and a scene's freed pictures would stay resident
+  // after it (about 9 MB after a long play).
+  static const bool done = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+  (void)done;
 }
 
 Application::~Application() {

@@ -36,6 +36,9 @@ class Application {
  public:
   Application();
   ~Application();
+  // The process's allocator set up as the program runs it (done by the first application; a
+  // headless run that stands for the program calls it itself).
+  static void setUpAllocator();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 

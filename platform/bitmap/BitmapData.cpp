@@ -226,13 +226,36 @@ void BitmapData::syncFromGpu() const {
   if (!readBack_) return;
   auto fn = std::move(readBack_);
   readBack_ = nullptr;
-  if (!disposed_ && !imageDisposed_) fn(pixels_);
+  const bool remade = released_;
+  released_ = false;
+  if (disposed_ || imageDisposed_) return;
+  fn(pixels_);
+  // A remake that came out short (its file changed or went) reads as transparent beyond.
+  if (remade) pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
 }
 
 std::vector<uint32_t>& BitmapData::mutablePixels() {
   syncFromGpu();
+  remake_ = nullptr;  // the copy is no longer what the file holds
   touched();
   return pixels_;
+}
+
+void BitmapData::setRemake(Remake remake) {
+  if (disposed_ || imageDisposed_) return;
+  remake_ = std::move(remake);
+}
+
+bool BitmapData::releaseCpuCopy() {
+  if (!remake_ || readBack_ || disposed_ || imageDisposed_ || pixels_.empty()) return false;
+  fullyOpaque();  // found now, remembered while the copy is away
+  std::vector<uint32_t>().swap(pixels_);
+  // One release a picture: once remade, its copy stays, so a picture read often is not made again
+  // and again.
+  readBack_ = std::move(remake_);
+  remake_ = nullptr;
+  released_ = true;
+  return true;
 }
 
 const std::vector<uint32_t>& BitmapData::pixels() const {
@@ -241,7 +264,9 @@ const std::vector<uint32_t>& BitmapData::pixels() const {
 }
 
 bool BitmapData::fullyOpaque() const {
-  if (!readable() || readBack_ || width_ <= 0 || height_ <= 0) return false;
+  if (!readable() || width_ <= 0 || height_ <= 0) return false;
+  if (released_) return opaqueVersion_ == version_ && fullyOpaque_;
+  if (readBack_) return false;
   if (opaqueVersion_ != version_) {
     fullyOpaque_ = pixels_.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) &&
                    std::all_of(pixels_.begin(), pixels_.end(), [](uint32_t argb) { return (argb >> 24) == 0xFF; });
@@ -252,7 +277,10 @@ bool BitmapData::fullyOpaque() const {
 
 void BitmapData::markCpuStale(std::function<void(std::vector<uint32_t>&)> readBack) {
   if (disposed_) return;
+  // What the texture now holds replaces a copy waiting to be remade.
   readBack_ = std::move(readBack);
+  remake_ = nullptr;
+  released_ = false;
   ++version_;
 }
 
@@ -503,6 +531,8 @@ void BitmapData::dispose() {
   disposed_ = true;
   width_ = height_ = 0;
   readBack_ = nullptr;
+  remake_ = nullptr;
+  released_ = false;
   std::vector<uint32_t>().swap(pixels_);
   gpu_.reset();
   ++version_;
@@ -510,6 +540,12 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (disposed_ || imageDisposed_) return;
+  remake_ = nullptr;
+  if (released_) {
+    // The texture already holds the pixels; nothing to remake.
+    readBack_ = nullptr;
+    released_ = false;
+  }
   syncFromGpu();
   imageDisposed_ = true;
   // The texture keeps what it shows; until the renderer has made one, the pixels stay for it.

@@ -112,13 +112,26 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   const std::vector<uint32_t>& pixels() const;
   // Changes on every CPU change of the pixels (the texture is uploaded again when it differs).
   uint64_t version() const { return version_; }
-  // Every pixel has full alpha (known from the CPU pixels; false while they wait to be read
-  // back from the GPU). Remembered until the pixels change.
+  // Every pixel has full alpha (known from the CPU pixels, and remembered while a released copy
+  // waits to be remade; false while they wait to be read back from the GPU). Remembered until
+  // the pixels change.
   bool fullyOpaque() const;
   GpuImage* gpuImage() const { return gpu_.get(); }
   void setGpuImage(std::unique_ptr<GpuImage> image) { gpu_ = std::move(image); }
   // After a GPU draw into this bitmap: the next CPU use calls readBack to refresh the pixels.
   void markCpuStale(std::function<void(std::vector<uint32_t>& pixels)> readBack);
+
+  // A picture whose pixels can be made again exactly, from its file: `remake` fills the vector
+  // with them (width * height; what it leaves short reads as transparent). Once the picture is
+  // on the graphics card its CPU copy may go (releaseCpuCopy); the next CPU use remakes it, and
+  // the copy then stays. A CPU change or a GPU draw into the picture ends this.
+  using Remake = std::function<void(std::vector<uint32_t>& pixels)>;
+  void setRemake(Remake remake);
+  bool canReleaseCpuCopy() const { return static_cast<bool>(remake_); }
+  // For the renderer, once a texture holds the pixels: frees the CPU copy of a picture that can
+  // be remade (see setRemake). Whether it did.
+  bool releaseCpuCopy();
+  bool cpuCopyReleased() const { return released_; }
 
   using GpuDrawer = std::function<bool(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                                        const ColorTransform* ct, int blendMode, const Rectangle* clip,
@@ -138,6 +151,8 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   bool imageDisposed_ = false;
   mutable std::vector<uint32_t> pixels_;
   mutable std::function<void(std::vector<uint32_t>&)> readBack_;
+  Remake remake_;
+  mutable bool released_ = false;  // readBack_ remakes the CPU copy the renderer let go of
   uint64_t version_ = 1;
   mutable uint64_t opaqueVersion_ = 0;  // the version fullyOpaque_ was found for
   mutable bool fullyOpaque_ = false;

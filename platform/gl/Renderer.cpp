@@ -331,7 +331,9 @@ void Renderer::render(Stage& stage) {
     if (child) findOccluder(*child, top, search);
   }
   occluder_ = search.blocked ? nullptr : search.found;
+  drawingStage_ = true;
   renderSubtree(stage, Matrix());
+  drawingStage_ = false;
   occluder_ = nullptr;
 }
 
@@ -504,7 +506,10 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     texture = made.get();
     bitmap.setGpuImage(std::move(made));
   }
-  if (texture->uploaded && (!bitmap.readable() || texture->version == bitmap.version())) return texture->id();
+  if (texture->uploaded && (!bitmap.readable() || texture->version == bitmap.version())) {
+    releaseIfRemakeable(bitmap);
+    return texture->id();
+  }
   if (!bitmap.readable()) return 0;
 
   GLint maxSize = 0;
@@ -536,7 +541,14 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     texture->shownWidth = bitmap.width();
   }
   batch_.invalidateState();
+  releaseIfRemakeable(bitmap);
   return texture->id();
+}
+
+void Renderer::releaseIfRemakeable(BitmapData& bitmap) {
+  // Only while drawing the stage: a draw into a bitmap may run under a CPU draw that still reads
+  // its sources' pixels.
+  if (drawingStage_ && bitmap.canReleaseCpuCopy()) bitmap.releaseCpuCopy();
 }
 
 void Renderer::drawBitmap(const Bitmap& bmp, const Context& ctx) {

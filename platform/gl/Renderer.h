@@ -94,6 +94,8 @@ class Renderer {
 
   // The texture of a bitmap, uploaded when its pixels changed; 0 when it has none.
   GLuint textureOf(const BitmapData& bitmap);
+  // Lets go of the CPU copy of a picture on the card that can be made again from its file.
+  void releaseIfRemakeable(BitmapData& bitmap);
 
   // Whether GL objects may still be freed (false once the renderer, and with it the context,
   // is gone).
@@ -148,6 +150,7 @@ class Renderer {
 
   QuadBatch batch_;
   RenderTexture* target_ = nullptr;
+  bool drawingStage_ = false;  // inside render(Stage&), not a draw into a bitmap
   int backWidth_ = 1, backHeight_ = 1;
   std::vector<GLuint> frameTextures_;  // freed once the pass is flushed
   int uploads_ = 0;

@@ -421,3 +421,115 @@ TEST(BitmapDataDraw, SubtreesOfBitmapsAndTilemaps) {
   EXPECT_EQ(target.getPixel32(0, 0), 0u);
   EXPECT_LE(logs.lines.size(), 1u);
 }
+
+namespace {
+
+// A picture that can be made again: its remake fills in what `source` held when it was set up,
+// and counts its calls.
+struct Remakeable {
+  std::shared_ptr<BitmapData> bitmap;
+  std::vector<uint32_t> source;
+  int remakes = 0;
+  explicit Remakeable(std::shared_ptr<BitmapData> b) : bitmap(std::move(b)) {
+    source = bitmap->pixels();
+    bitmap->setRemake([this](std::vector<uint32_t>& pixels) {
+      ++remakes;
+      pixels = source;
+    });
+  }
+};
+
+}  // namespace
+
+TEST(BitmapData, AReleasedCopyIsRemadeOnceOnItsFirstUseAndThenKept) {
+  // A translucent pixel and a transparent one with a colour: a remake gives them back exactly.
+  auto b = numbered();
+  b->setPixel32(1, 1, 0x80FF0000u);
+  b->setPixel32(2, 2, 0x00123456u);
+  Remakeable r(b);
+  const uint64_t version = b->version();
+  ASSERT_TRUE(b->releaseCpuCopy());
+  EXPECT_TRUE(b->cpuCopyReleased());
+  EXPECT_TRUE(b->readable());
+  EXPECT_EQ(b->width(), 4);
+  EXPECT_EQ(b->version(), version);  // the texture still shows the same pixels
+  EXPECT_EQ(r.remakes, 0);
+
+  EXPECT_EQ(b->getPixel32(1, 1), 0x80FF0000u);
+  EXPECT_EQ(b->getPixel32(2, 2), 0x00123456u);
+  EXPECT_EQ(b->getPixel32(3, 0), 0xFF000030u);
+  EXPECT_EQ(r.remakes, 1);
+  EXPECT_FALSE(b->cpuCopyReleased());
+  // Once remade the copy stays: a picture read again and again is not made again.
+  EXPECT_FALSE(b->canReleaseCpuCopy());
+  EXPECT_FALSE(b->releaseCpuCopy());
+  EXPECT_EQ(b->clone()->getPixel32(1, 1), 0x80FF0000u);
+  EXPECT_EQ(r.remakes, 1);
+}
+
+TEST(BitmapData, WhatEndsARemakeablePicture) {
+  // A CPU change: the copy first comes back, then changes, and is never released again.
+  {
+    Remakeable r(numbered());
+    ASSERT_TRUE(r.bitmap->releaseCpuCopy());
+    r.bitmap->setPixel32(0, 0, 0xFFABCDEFu);
+    EXPECT_EQ(r.remakes, 1);
+    EXPECT_EQ(r.bitmap->getPixel32(0, 0), 0xFFABCDEFu);
+    EXPECT_EQ(r.bitmap->getPixel32(3, 3), 0xFF000033u);
+    EXPECT_FALSE(r.bitmap->releaseCpuCopy());
+  }
+  // A change before any release: the file no longer holds the pixels, so nothing is released.
+  {
+    Remakeable r(numbered());
+    r.bitmap->fillRect(Rectangle(0, 0, 1, 1), 0xFF00FF00u);
+    EXPECT_FALSE(r.bitmap->canReleaseCpuCopy());
+    EXPECT_FALSE(r.bitmap->releaseCpuCopy());
+    EXPECT_EQ(r.bitmap->getPixel32(0, 0), 0xFF00FF00u);
+  }
+  // A GPU draw into a released picture: its result replaces the remake.
+  {
+    Remakeable r(numbered());
+    ASSERT_TRUE(r.bitmap->releaseCpuCopy());
+    r.bitmap->markCpuStale([](std::vector<uint32_t>& pixels) { pixels.assign(16, 0xFF0000FFu); });
+    EXPECT_FALSE(r.bitmap->cpuCopyReleased());
+    EXPECT_EQ(r.bitmap->getPixel32(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(r.remakes, 0);
+  }
+  // Disposing: nothing is remade.
+  {
+    Remakeable r(numbered());
+    ASSERT_TRUE(r.bitmap->releaseCpuCopy());
+    r.bitmap->dispose();
+    EXPECT_EQ(r.bitmap->getPixel32(0, 0), 0u);
+    EXPECT_TRUE(r.bitmap->pixels().empty());
+    Remakeable s(numbered());
+    ASSERT_TRUE(s.bitmap->releaseCpuCopy());
+    s.bitmap->disposeImage();
+    EXPECT_FALSE(s.bitmap->readable());
+    EXPECT_EQ(s.bitmap->getPixel32(0, 0), 0u);
+    EXPECT_EQ(r.remakes + s.remakes, 0);
+  }
+  // A picture without a remake keeps its copy.
+  auto plain = numbered();
+  EXPECT_FALSE(plain->releaseCpuCopy());
+  EXPECT_EQ(plain->pixels().size(), 16u);
+}
+
+TEST(BitmapData, AReleasedPictureKnowsWhetherItIsOpaqueAndAShortRemakeReadsAsTransparent) {
+  Remakeable opaque(numbered());
+  ASSERT_TRUE(opaque.bitmap->releaseCpuCopy());
+  EXPECT_TRUE(opaque.bitmap->fullyOpaque());
+  EXPECT_EQ(opaque.remakes, 0);
+
+  auto holed = numbered();
+  holed->setPixel32(0, 0, 0);
+  Remakeable translucent(holed);
+  ASSERT_TRUE(translucent.bitmap->releaseCpuCopy());
+  EXPECT_FALSE(translucent.bitmap->fullyOpaque());
+
+  // The file came back smaller: what it lacks reads as transparent, never out of bounds.
+  translucent.source.resize(5);
+  EXPECT_EQ(translucent.bitmap->getPixel32(0, 1), 0xFF000001u);
+  EXPECT_EQ(translucent.bitmap->getPixel32(3, 3), 0u);
+  EXPECT_EQ(translucent.bitmap->pixels().size(), 16u);
+}

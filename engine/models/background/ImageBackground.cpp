@@ -7,9 +7,47 @@
 #include "engine/models/scene/layers/BackgroundLayer.h"
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/Numbers.h"
 
 namespace kettrin::models::background {
+
+namespace {
+
+// The picture repeated to cover a screen of the given size (with one spare repeat each way);
+// null when it covers it already.
+std::shared_ptr<platform::BitmapData> tiledCopy(const platform::BitmapData& img, int screenWidth, int screenHeight) {
+  const int w = img.width();
+  const int h = img.height();
+  if ((w >= screenWidth && h >= screenHeight) || w <= 0 || h <= 0) return nullptr;
+  int sw = screenWidth, sh = screenHeight;
+  if (w < sw) sw = sw + w - (sw % w);
+  if (h < sh) sh = sh + h - (sh % h);
+  auto tiled = std::make_shared<platform::BitmapData>(std::max(sw, w), std::max(sh, h));
+  const platform::Rectangle all = img.rect();
+  for (int r = 0; r <= sh / h; ++r) {
+    for (int c = 0; c <= sw / w; ++c) tiled->copyPixels(img, all, platform::Point(w * c, h * r));
+  }
+  return tiled;
+}
+
+// The frame's pixels can be made again from its file (tiled again when it was): the renderer
+// lets go of them once they are on the graphics card.
+void remakeFromFile(platform::BitmapData& frame, const std::string& path, bool tiled, int screenWidth,
+                    int screenHeight) {
+  frame.setRemake([=, w = frame.width(), h = frame.height()](std::vector<uint32_t>& pixels) {
+    std::shared_ptr<platform::BitmapData> image = platform::Assets::getBitmapData(path, false);
+    if (image && tiled) image = tiledCopy(*image, screenWidth, screenHeight);
+    if (!image) {
+      KLOG_ERROR("Cannot read background " + path + " again; it reads as transparent");
+      pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+      return;
+    }
+    pixels = image->pixels();
+  });
+}
+
+}  // namespace
 
 ImageBackground::ImageBackground(std::int32_t ID, std::int32_t atlasID, std::string name,
                                  std::vector<std::int32_t> durations, double parallaxX, double parallaxY, bool repeats)
@@ -32,13 +70,17 @@ void ImageBackground::loadGraphics() {
   const std::size_t n = durations.empty() ? 1 : durations.size();
   frames.clear();
   for (std::size_t i = 0; i < n; ++i) {
-    std::shared_ptr<platform::BitmapData> image = platform::Assets::getBitmapData(base + std::to_string(i) + ".png", false);
+    const std::string path = base + std::to_string(i) + ".png";
+    std::shared_ptr<platform::BitmapData> image = platform::Assets::getBitmapData(path, false);
     if (repeats && image) {
       img = image;
-      drawRepeated(nullptr, platform::toInt(Engine::screenWidth * Engine::SCALE),
-                   platform::toInt(Engine::screenHeight * Engine::SCALE));
+      const int sw = platform::toInt(Engine::screenWidth * Engine::SCALE);
+      const int sh = platform::toInt(Engine::screenHeight * Engine::SCALE);
+      drawRepeated(nullptr, sw, sh);
+      remakeFromFile(*img, path, img != image, sw, sh);
       frames.push_back(img);
     } else {
+      if (image) remakeFromFile(*image, path, false, 0, 0);
       frames.push_back(image);
     }
   }
@@ -55,15 +97,7 @@ void ImageBackground::drawRepeated(scene::layers::BackgroundLayer*, int screenWi
     return;
   }
   if (w <= 0 || h <= 0) return;
-  int sw = screenWidth, sh = screenHeight;
-  if (w < sw) sw = sw + w - (sw % w);
-  if (h < sh) sh = sh + h - (sh % h);
-  auto tiled = std::make_shared<platform::BitmapData>(std::max(sw, w), std::max(sh, h));
-  const platform::Rectangle all = img->rect();
-  for (int r = 0; r <= sh / h; ++r) {
-    for (int c = 0; c <= sw / w; ++c) tiled->copyPixels(*img, all, platform::Point(w * c, h * r));
-  }
-  img = tiled;
+  img = tiledCopy(*img, screenWidth, screenHeight);
   repeated = true;
 }
 

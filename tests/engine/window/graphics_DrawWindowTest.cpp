@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/Data.h"
 #include "engine/Engine.h"
@@ -11,10 +14,13 @@
 #include "engine/graphics/fonts/Label.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Animation.h"
+#include "engine/models/actor/Sprite.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Window.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/runtime/Log.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "tests/support/FixtureGame.h"
@@ -116,4 +122,56 @@ TEST_F(DrawWindow, AnimationLabelAndListenerDrawingShow) {
   player.update(11);
   auto second = shot();
   EXPECT_TRUE(near(second.pixel(40, 30), 0xFF0000FF)) << std::hex << second.pixel(40, 30);
+}
+
+TEST_F(DrawWindow, SpriteFramesOnTheCardLetGoOfTheirPixelsAndAreReadAgainFromTheirFile) {
+  using Ids = kettrin::testing::FixtureGame::Ids;
+  Engine::IMG_BASE = "1x";
+  std::vector<std::string> log;
+  platform::log::setEnabled(true);
+  platform::log::setSink([&log](const std::string& line, bool) { log.push_back(line); });
+  auto* hero = dynamic_cast<kettrin::models::actor::Sprite*>(kettrin::Data::get()->resources->get(Ids::HERO_SPRITE).get());
+  ASSERT_NE(hero, nullptr);
+  kettrin::models::actor::Animation& walk = *hero->animations.at(Ids::WALK_ANIMATION);
+  kettrin::models::actor::Animation& idle = *hero->animations.at(Ids::IDLE_ANIMATION);
+  ASSERT_TRUE(walk.graphicsLoaded);
+  ASSERT_EQ(walk.frames.size(), 4u);
+
+  // Every walk frame and the idle strip drawn once: on the card, their CPU copies go.
+  platform::Sprite shown;
+  std::vector<std::unique_ptr<platform::Bitmap>> bitmaps;
+  for (int i = 0; i < 4; ++i) {
+    bitmaps.push_back(std::make_unique<platform::Bitmap>(walk.frames[static_cast<std::size_t>(i)]));
+    bitmaps.back()->setX(20 * i);
+    shown.addChild(bitmaps.back().get());
+  }
+  bitmaps.push_back(std::make_unique<platform::Bitmap>(idle.frames[0]));
+  bitmaps.back()->setX(100);
+  shown.addChild(bitmaps.back().get());
+  app.stage()->addChild(&shown);
+  const auto first = shot();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_TRUE(walk.frames[static_cast<std::size_t>(i)]->cpuCopyReleased()) << i;
+    EXPECT_TRUE(near(first.pixel(20 * i + 8, 12), kettrin::testing::FixtureGame::walkFrameColor(i))) << i;
+  }
+  EXPECT_TRUE(idle.frames[0]->cpuCopyReleased());
+  EXPECT_TRUE(walk.checkImageReadable());
+
+  // Read on the CPU: each frame is cut again from its strip's file, with the same pixels.
+  for (int i = 0; i < 3; ++i) {
+    const auto& f = *walk.frames[static_cast<std::size_t>(i)];
+    EXPECT_EQ(f.getPixel32(0, 0), kettrin::testing::FixtureGame::walkFrameColor(i)) << i;
+    EXPECT_EQ(f.getPixel32(15, 23), kettrin::testing::FixtureGame::walkFrameColor(i)) << i;
+  }
+  EXPECT_EQ(idle.frames[0]->getPixel32(5, 5), 0xFF808080u);
+  EXPECT_TRUE(log.empty()) << log.front();
+
+  // The strip's file gone before the last frame is read: a line names it, the frame reads as
+  // transparent and still shows on the screen from the card.
+  game.removeAsset("graphics/1x/sprite-10-1.png");
+  EXPECT_EQ(walk.frames[3]->getPixel32(0, 0), 0u);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("sprite-10-1.png"), std::string::npos) << log[0];
+  EXPECT_TRUE(near(shot().pixel(68, 12), kettrin::testing::FixtureGame::walkFrameColor(3)));
+  platform::log::setSink({});
 }

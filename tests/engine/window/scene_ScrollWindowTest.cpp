@@ -23,6 +23,7 @@
 #include "platform/app/Screenshot.h"
 #include "platform/app/Window.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Stage.h"
 #include "support/FixtureGame.h"
@@ -145,4 +146,37 @@ TEST_F(SceneOnScreen, GradientBackgroundRunsFromTopToBottom) {
   const uint32_t mid = shot.pixel(64, 32);
   EXPECT_GT((mid >> 16) & 0xFF, 0x60u);
   EXPECT_GT(mid & 0xFF, 0x60u);
+}
+
+TEST_F(SceneOnScreen, ARepeatedBackgroundOnTheCardIsTiledAgainFromItsFileWhenRead) {
+  kettrin::testing::FixtureGame game;
+  // 32 x 32, the left half blue, the right half yellow, one translucent pixel.
+  platform::BitmapData stripes(32, 32, true, BLUE);
+  stripes.fillRect(platform::Rectangle(16, 0, 16, 32), YELLOW);
+  stripes.setPixel32(0, 0, 0x80FF0000);
+  game.writeAsset("graphics/1x/background-92-0.png", stripes.encodePng());
+  background::ImageBackground bg(92, -1, "Stripes", std::vector<int32_t>{}, 0.5, 0, true);
+  bg.loadGraphics();
+  ASSERT_TRUE(bg.img);
+  // Tiled over the 128 x 64 screen with a spare copy each way.
+  ASSERT_GE(bg.img->width(), 160);
+  ASSERT_GE(bg.img->height(), 96);
+  const int width = bg.img->width();
+
+  platform::Bitmap shown(bg.img);
+  app.stage()->addChild(&shown);
+  auto a = platform::Screenshot::capture(*app.window());
+  EXPECT_TRUE(bg.img->cpuCopyReleased());
+  EXPECT_TRUE(pixelClose(a.pixel(36, 40), BLUE));
+  EXPECT_TRUE(pixelClose(a.pixel(52, 40), YELLOW));
+
+  // Read again: the same tiled picture, cut from the file.
+  EXPECT_EQ(bg.img->width(), width);
+  for (int copy = 0; copy < 4; ++copy) {
+    EXPECT_EQ(bg.img->getPixel32(32 * copy + 4, 40), BLUE) << copy;
+    EXPECT_EQ(bg.img->getPixel32(32 * copy + 20, 70), YELLOW) << copy;
+    EXPECT_EQ(bg.img->getPixel32(32 * copy, 32), 0x80FF0000u) << copy;
+  }
+  EXPECT_FALSE(bg.img->cpuCopyReleased());
+  app.stage()->removeChild(&shown);
 }

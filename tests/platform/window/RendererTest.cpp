@@ -175,6 +175,50 @@ TEST_F(Renderer, ABitmapRedrawnOftenIsUploadedOnlyWhenItsPixelsChange) {
   EXPECT_EQ(renderer.uploads(), before + 1);
 }
 
+TEST_F(Renderer, APictureThatCanBeRemadeLetsGoOfItsPixelsOnceOnTheCardAndStillShows) {
+  auto data = std::make_shared<BitmapData>(4, 4, true, 0xFFFF0000);
+  data->setPixel32(3, 3, 0x00123456);
+  int remakes = 0;
+  data->setRemake([&remakes](std::vector<uint32_t>& pixels) {
+    ++remakes;
+    pixels.assign(16, 0xFFFF0000);
+    pixels[15] = 0x00123456;
+  });
+  // Drawn into a picture only (with a shape, so on the card): the copy stays.
+  auto target = std::make_shared<BitmapData>(4, 4, true, 0);
+  Sprite holder;
+  Bitmap source(data);
+  Shape mark;
+  fillRect(mark.graphics(), 0x0000FF, 0, 0, 1, 1);
+  holder.addChild(&source);
+  holder.addChild(&mark);
+  const int before = app_->window()->renderer().uploads();
+  target->draw(holder);
+  EXPECT_GT(app_->window()->renderer().uploads(), before);
+  EXPECT_TRUE(near(target->getPixel32(2, 2), 0xFFFF0000));
+  EXPECT_FALSE(data->cpuCopyReleased());
+  // Drawn on the screen: the card has it, the copy goes; later frames show it and remake nothing.
+  Bitmap bitmap(data);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  expectPixels(draw({&bitmap}), {{1, 1, 0xFFFF0000}});
+  EXPECT_TRUE(data->cpuCopyReleased());
+  const int uploads = renderer.uploads();
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFFFF0000}});
+  EXPECT_EQ(renderer.uploads(), uploads);
+  EXPECT_EQ(remakes, 0);
+  // A CPU read remakes it exactly (the transparent pixel keeps its colour), once.
+  EXPECT_EQ(data->getPixel32(3, 3), 0x00123456u);
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFFFF0000}});
+  EXPECT_EQ(data->getPixel32(0, 0), 0xFFFF0000u);
+  EXPECT_EQ(remakes, 1);
+  EXPECT_FALSE(data->cpuCopyReleased());
+  // A change after that reaches the screen as before.
+  data->fillRect(platform::Rectangle(0, 0, 4, 4), 0xFF00FF00);
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFF00FF00}});
+  EXPECT_FALSE(data->cpuCopyReleased());
+  EXPECT_EQ(remakes, 1);
+}
+
 TEST_F(Renderer, FillsFollowTheEvenOddRule) {
   Shape overlap, concave;
   // Two rectangles in one fill: where they overlap is a hole.
