@@ -96,9 +96,8 @@ namespace {
 std::optional<int32_t> idOf(const Value& real) { return attribute_types::wholeNumber(real); }
 
 Value copyList(const Value& real) {
-  Value out = Value::newList();
-  if (const platform::ListPtr& from = real.list()) *out.list() = *from;
-  return out;
+  if (const platform::ListPtr& from = real.list()) return Value::listCopy(*from);
+  return Value::newList();
 }
 
 Value copyMap(const Value& real) {

@@ -13,12 +13,51 @@ namespace kettrin::models::actor {
 std::vector<CollisionPtr> Collision::recycledCollisions;
 std::map<int32_t, std::map<int32_t, std::string>> Collision::collisionResponses;
 
-Collision::Collision() : points(platform::makePooled<std::vector<CollisionPointPtr>>()) { clear(); }
+namespace {
+
+using PointList = std::shared_ptr<std::vector<CollisionPointPtr>>;
+
+// The point lists of records gone, emptied, with their storage: a new record takes one, so a
+// contact with as many points as one before it allocates nothing. Never destroyed, so that a
+// record destroyed during static destruction still finds it. Kept only where freed blocks are
+// (under AddressSanitizer every list goes back to the heap).
+constexpr std::size_t kMostSpareLists = 256;
+std::vector<PointList>& spareLists() {
+  static auto* lists = [] {
+    auto* made = new std::vector<PointList>();
+    made->reserve(kMostSpareLists);
+    return made;
+  }();
+  return *lists;
+}
+
+PointList takeList() {
+  std::vector<PointList>& spare = spareLists();
+  if (spare.empty()) return platform::makePooled<std::vector<CollisionPointPtr>>();
+  PointList list = std::move(spare.back());
+  spare.pop_back();
+  return list;
+}
+
+// A list with storage that no one else holds (no mirror shares it) is emptied and kept.
+void giveList(PointList& list) {
+  if (!platform::kKeepFreedBlocks || !list || list.use_count() != 1 || list->capacity() == 0) return;
+  std::vector<PointList>& spare = spareLists();
+  if (spare.size() >= kMostSpareLists) return;
+  list->clear();
+  spare.push_back(std::move(list));
+}
+
+}  // namespace
+
+Collision::Collision() : points(takeList()) { clear(); }
+
+Collision::~Collision() { giveList(points); }
 
 void Collision::clear() {
   // A mirrored record shares the point list; clearing gives this record a list of its own.
   if (points.use_count() > 1) {
-    points = platform::makePooled<std::vector<CollisionPointPtr>>();
+    points = takeList();
   } else {
     points->clear();
   }

@@ -73,6 +73,8 @@ class Collision : public platform::Reflected, public std::enable_shared_from_thi
 
   // Records live in shared pointers (make them with std::make_shared or get()).
   Collision();
+  // Its point list, when no mirror shares it, is kept emptied for a later record.
+  ~Collision() override;
 
   void clear();
   // Makes c the mirror of this record and returns it; null gives null.
