@@ -53,6 +53,9 @@ void Behavior::initScript(bool skipInit) {
     standIn();
     return;
   }
+  // The script of an earlier start (an actor taken back from its recycle pool) goes before the
+  // new one is made, so that the new one can take its memory.
+  script.reset();
   std::unique_ptr<platform::Reflected> made;
   if (type == "actor") {
     // The one engine is the owner of the scene's behaviours.
