@@ -101,11 +101,18 @@ TEST_F(CollisionRecordTest, SwitchDataMirrorsAndLinks) {
 TEST_F(CollisionRecordTest, ARecordMadeAfterOthersAreGoneHasAnEmptyListOfItsOwn) {
   {
     auto gone = std::make_shared<Collision>();
+    gone->reservePoints(2);
     gone->points->push_back(CollisionPoint::get(1, 2, 0, 1));
     gone->points->push_back(CollisionPoint::get(3, 4, 0, 1));
   }
   auto next = std::make_shared<Collision>();
   EXPECT_TRUE(next->points->empty()) << "a new record starts with no points";
+  next->reservePoints(2);
+  EXPECT_TRUE(next->points->empty()) << "room for points is no points";
+  EXPECT_GE(next->points->capacity(), 2u);
+  next->points->push_back(CollisionPoint::get(8, 9, 1, 0));
+  ASSERT_EQ(next->points->size(), 1u);
+  EXPECT_EQ(next->points->front()->x, 8);
 
   auto a = std::make_shared<Collision>();
   a->points->push_back(CollisionPoint::get(5, 6, 0, -1));
@@ -114,10 +121,14 @@ TEST_F(CollisionRecordTest, ARecordMadeAfterOthersAreGoneHasAnEmptyListOfItsOwn)
   a.reset();  // the list lives on with the mirror
   for (int i = 0; i < 3; ++i) {
     auto later = std::make_shared<Collision>();
+    later->reservePoints(1);
     EXPECT_NE(later->points, mirror->points);
     EXPECT_TRUE(later->points->empty());
     later->points->push_back(CollisionPoint::get(7, 8, 1, 0));
   }
+  // Room is only taken into an empty list: points already there stay.
+  mirror->reservePoints(4);
+  ASSERT_EQ(mirror->points->size(), 1u);
   ASSERT_EQ(mirror->points->size(), 1u) << "the mirror's points are its own";
   EXPECT_EQ(mirror->points->front()->x, 5);
   EXPECT_EQ(mirror->points->front()->normalY, -1);

@@ -15,49 +15,51 @@ std::map<int32_t, std::map<int32_t, std::string>> Collision::collisionResponses;
 
 namespace {
 
-using PointList = std::shared_ptr<std::vector<CollisionPointPtr>>;
+using PointVector = std::vector<CollisionPointPtr>;
 
-// The point lists of records gone, emptied, with their storage: a new record takes one, so a
-// contact with as many points as one before it allocates nothing. Never destroyed, so that a
-// record destroyed during static destruction still finds it. Kept only where freed blocks are
-// (under AddressSanitizer every list goes back to the heap).
-constexpr std::size_t kMostSpareLists = 256;
-std::vector<PointList>& spareLists() {
-  static auto* lists = [] {
-    auto* made = new std::vector<PointList>();
-    made->reserve(kMostSpareLists);
+// The storage of the point lists of records gone, emptied: a record given points takes one
+// (reservePoints), so that a contact with as many points as one before it allocates nothing.
+// Never destroyed, so that a record destroyed during static destruction still finds it. Kept
+// only where freed blocks are (under AddressSanitizer all of it goes back to the heap).
+constexpr std::size_t kMostSpareStorage = 256;
+std::vector<PointVector>& spareStorage() {
+  static auto* spare = [] {
+    auto* made = new std::vector<PointVector>();
+    made->reserve(kMostSpareStorage);
     return made;
   }();
-  return *lists;
-}
-
-PointList takeList() {
-  std::vector<PointList>& spare = spareLists();
-  if (spare.empty()) return platform::makePooled<std::vector<CollisionPointPtr>>();
-  PointList list = std::move(spare.back());
-  spare.pop_back();
-  return list;
-}
-
-// A list with storage that no one else holds (no mirror shares it) is emptied and kept.
-void giveList(PointList& list) {
-  if (!platform::kKeepFreedBlocks || !list || list.use_count() != 1 || list->capacity() == 0) return;
-  std::vector<PointList>& spare = spareLists();
-  if (spare.size() >= kMostSpareLists) return;
-  list->clear();
-  spare.push_back(std::move(list));
+  return *spare;
 }
 
 }  // namespace
 
-Collision::Collision() : points(takeList()) { clear(); }
+Collision::Collision() : points(platform::makePooled<PointVector>()) { clear(); }
 
-Collision::~Collision() { giveList(points); }
+Collision::~Collision() {
+  // Only a list no one else holds (no mirror shares it) gives up its storage.
+  if (!platform::kKeepFreedBlocks || !points || points.use_count() != 1 || points->capacity() == 0) return;
+  std::vector<PointVector>& spare = spareStorage();
+  if (spare.size() >= kMostSpareStorage) return;
+  points->clear();
+  spare.push_back(std::move(*points));
+}
+
+void Collision::reservePoints(std::size_t n) {
+  if (!platform::kKeepFreedBlocks || !points || !points->empty() || points->capacity() >= n) return;
+  std::vector<PointVector>& spare = spareStorage();
+  for (std::size_t i = spare.size(); i-- > 0;) {
+    if (spare[i].capacity() < n) continue;
+    *points = std::move(spare[i]);
+    if (i + 1 != spare.size()) spare[i] = std::move(spare.back());
+    spare.pop_back();
+    return;
+  }
+}
 
 void Collision::clear() {
   // A mirrored record shares the point list; clearing gives this record a list of its own.
   if (points.use_count() > 1) {
-    points = takeList();
+    points = platform::makePooled<PointVector>();
   } else {
     points->clear();
   }
