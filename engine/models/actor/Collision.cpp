@@ -45,15 +45,18 @@ Collision::~Collision() {
 }
 
 void Collision::reservePoints(std::size_t n) {
-  if (!platform::kKeepFreedBlocks || !points || !points->empty() || points->capacity() >= n) return;
-  std::vector<PointVector>& spare = spareStorage();
-  for (std::size_t i = spare.size(); i-- > 0;) {
-    if (spare[i].capacity() < n) continue;
-    *points = std::move(spare[i]);
-    if (i + 1 != spare.size()) spare[i] = std::move(spare.back());
-    spare.pop_back();
-    return;
+  if (!points || points->capacity() >= n) return;
+  if (platform::kKeepFreedBlocks && points->empty()) {
+    std::vector<PointVector>& spare = spareStorage();
+    for (std::size_t i = spare.size(); i-- > 0;) {
+      if (spare[i].capacity() < n) continue;
+      *points = std::move(spare[i]);
+      if (i + 1 != spare.size()) spare[i] = std::move(spare.back());
+      spare.pop_back();
+      return;
+    }
   }
+  points->reserve(n);
 }
 
 void Collision::clear() {

@@ -75,8 +75,8 @@ class Collision : public platform::Reflected, public std::enable_shared_from_thi
   Collision();
   // The storage of its point list, when no mirror shares it, is kept for a later record.
   ~Collision() override;
-  // Room for `n` points in its list while empty, from the storage of a record gone when one
-  // has enough.
+  // Room for `n` points in its list: while the list is empty, the storage of a record gone
+  // when one has enough.
   void reservePoints(std::size_t n);
 
   void clear();
