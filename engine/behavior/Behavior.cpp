@@ -53,6 +53,9 @@ void Behavior::initScript(bool skipInit) {
     standIn();
     return;
   }
+  // The script of an earlier start (an actor taken back from its recycle pool) goes before the
+  // new one is made, so that the new one can take its memory.
+  script.reset();
   std::unique_ptr<platform::Reflected> made;
   if (type == "actor") {
     // The one engine is the owner of the scene's behaviours.
@@ -96,9 +99,8 @@ namespace {
 std::optional<int32_t> idOf(const Value& real) { return attribute_types::wholeNumber(real); }
 
 Value copyList(const Value& real) {
-  Value out = Value::newList();
-  if (const platform::ListPtr& from = real.list()) *out.list() = *from;
-  return out;
+  if (const platform::ListPtr& from = real.list()) return Value::listCopy(*from);
+  return Value::newList();
 }
 
 Value copyMap(const Value& real) {

@@ -54,6 +54,7 @@ void Actor::fillCollision(actor::Collision& record, physics::KpContact* contact)
   const bool sensor = record.thisShape != nullptr && record.thisShape->isSensor();
   const int32_t count = sensor ? 0 : pointCount(contact);
   if (count > 0) {
+    record.reservePoints(static_cast<std::size_t>(count));
     contact->getWorldManifold(*manifold);
     const double nx = manifold->m_normal.x, ny = manifold->m_normal.y;
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(manifold->m_points.size()); ++i) {

@@ -68,6 +68,8 @@ std::shared_ptr<platform::SoundChannel> SoundChannel::start(Sound* clip, std::op
     detach();
     currentSound->stop();
     paused = false;
+    // Let go before the next play, which may then take the memory of this one.
+    currentSound.reset();
   }
   clip->volume = volume * masterVolume;
   currentClip = clip;

@@ -14,7 +14,7 @@ uint64_t gWalks = 0;
 
 }  // namespace
 
-EventDispatcher::EventDispatcher() : alive_(std::make_shared<bool>(true)) {}
+EventDispatcher::EventDispatcher() : alive_(makePooled<bool>(true)) {}
 
 EventDispatcher::~EventDispatcher() { *alive_ = false; }
 

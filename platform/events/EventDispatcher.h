@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/events/Event.h"
+#include "platform/runtime/BlockPool.h"
 
 namespace platform {
 
@@ -70,8 +71,10 @@ class EventDispatcher {
     uint64_t stamp = 0;
     Walk* outer = nullptr;
   };
+  // The lists and their entries take their memory from the blocks of those freed: an object
+  // made for a moment (a sound's channel) and given its listener allocates nothing.
   struct List {
-    std::vector<Entry> entries;
+    std::vector<Entry, PoolAllocator<Entry>> entries;
     std::size_t live = 0;  // entries not removed
     Walk* walks = nullptr;
     bool removedDuringWalk = false;
@@ -80,7 +83,7 @@ class EventDispatcher {
   // Runs this node's listeners; false when this dispatcher was destroyed meanwhile.
   bool runListeners(Event& e);
   // After the last walk of a list: drops its removed entries, and the list once empty.
-  using Lists = std::map<std::string, List, std::less<>>;
+  using Lists = std::map<std::string, List, std::less<>, PoolAllocator<std::pair<const std::string, List>>>;
   void compact(Lists::iterator it);
 
   Lists lists_;

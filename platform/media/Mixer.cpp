@@ -20,6 +20,7 @@
 #include "platform/media/VorbisStream.h"
 #include "platform/net/Links.h"
 #include "platform/net/UrlLoader.h"
+#include "platform/runtime/BlockPool.h"
 #include "platform/runtime/Log.h"
 #include "platform/system/Clock.h"
 
@@ -386,7 +387,9 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
   double startFrameD = std::floor(startMs * RATE / 1000.0);
   int64_t startFrame = startFrameD >= static_cast<double>(sound->frames()) ? sound->frames()
                                                                             : static_cast<int64_t>(startFrameD);
-  std::shared_ptr<SoundChannel> channel(new SoundChannel());
+  // Each play has a channel of its own; its memory comes from those of channels gone.
+  std::shared_ptr<SoundChannel> channel =
+      std::allocate_shared<SoundChannel>(PoolAllocator<SoundChannel>(), SoundChannel::Key());
   channel->sound_ = sound;
   channel->transform_ = transform;
   channel->startMs_ = startMs;

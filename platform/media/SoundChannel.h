@@ -33,9 +33,15 @@ class SoundChannel : public EventDispatcher {
   std::shared_ptr<Sound> sound() const { return sound_.lock(); }
   double startOffset() const { return startMs_; }
 
+  // Only the mixer makes channels (one per play); the key is its own.
+  class Key {
+    friend class Mixer;
+    Key() = default;
+  };
+  explicit SoundChannel(Key) {}
+
  private:
   friend class Mixer;
-  SoundChannel() = default;
 
   std::weak_ptr<Sound> sound_;
   SoundTransform transform_;

@@ -57,7 +57,11 @@ class BlockPool {
   }
 
  private:
+  // Room for the first blocks freed is made with the lists, so that freeing them allocates
+  // nothing.
+  static constexpr std::size_t kFirstKept = 64;
   struct Lists {
+    Lists() { free.reserve(kFirstKept); }
     std::mutex mutex;
     std::vector<void*> free;
   };

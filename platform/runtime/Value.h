@@ -78,6 +78,8 @@ class Value {
   static Value newList();
   static Value newMap();
   static Value list(std::initializer_list<Value> items);
+  // A new list holding copies of `items` (a list of its own, never `items` itself).
+  static Value listCopy(const ValueList& items);
   static Value function(Function f);
 
   // A handle whose object is gone reads as null.

@@ -96,6 +96,55 @@ TEST_F(CollisionRecordTest, SwitchDataMirrorsAndLinks) {
   EXPECT_TRUE(a->linkedCollision.expired()) << "a dropped mirror reads as gone, not dangling";
 }
 
+// The storage of a gone record's points serves later records: each must still start with a
+// list of its own, empty, and never the list a living mirror holds.
+TEST_F(CollisionRecordTest, ARecordMadeAfterOthersAreGoneHasAnEmptyListOfItsOwn) {
+  {
+    auto gone = std::make_shared<Collision>();
+    gone->reservePoints(2);
+    gone->points->push_back(CollisionPoint::get(1, 2, 0, 1));
+    gone->points->push_back(CollisionPoint::get(3, 4, 0, 1));
+  }
+  auto next = std::make_shared<Collision>();
+  EXPECT_TRUE(next->points->empty()) << "a new record starts with no points";
+  next->reservePoints(2);
+  EXPECT_TRUE(next->points->empty()) << "room for points is no points";
+  EXPECT_GE(next->points->capacity(), 2u);
+  next->points->push_back(CollisionPoint::get(8, 9, 1, 0));
+  ASSERT_EQ(next->points->size(), 1u);
+  EXPECT_EQ(next->points->front()->x, 8);
+
+  auto a = std::make_shared<Collision>();
+  a->points->push_back(CollisionPoint::get(5, 6, 0, -1));
+  auto mirror = std::make_shared<Collision>();
+  a->switchData(mirror.get());
+  a.reset();  // the list lives on with the mirror
+  for (int i = 0; i < 3; ++i) {
+    auto later = std::make_shared<Collision>();
+    later->reservePoints(1);
+    EXPECT_NE(later->points, mirror->points);
+    EXPECT_TRUE(later->points->empty());
+    later->points->push_back(CollisionPoint::get(7, 8, 1, 0));
+  }
+  // Room is only taken into an empty list: points already there stay.
+  mirror->reservePoints(4);
+  ASSERT_EQ(mirror->points->size(), 1u);
+  ASSERT_EQ(mirror->points->size(), 1u) << "the mirror's points are its own";
+  EXPECT_EQ(mirror->points->front()->x, 5);
+  EXPECT_EQ(mirror->points->front()->normalY, -1);
+
+  // A mirror cleared while its original lives gets a list of its own, empty, not a spare one
+  // that another record still uses.
+  auto original = std::make_shared<Collision>();
+  original->points->push_back(CollisionPoint::get(9, 9, 0, 1));
+  auto other = std::make_shared<Collision>();
+  original->switchData(other.get());
+  other->clear();
+  EXPECT_NE(other->points, original->points);
+  EXPECT_TRUE(other->points->empty());
+  EXPECT_EQ(original->points->size(), 1u);
+}
+
 TEST_F(CollisionRecordTest, PointPoolIsLastInFirstOut) {
   auto p = CollisionPoint::get(1, 2, 3, 4);
   CollisionPoint* raw = p.get();

@@ -165,6 +165,35 @@ TEST(AttributeAssignment, ListsAndMapsReachTheScriptAsCopies) {
   EXPECT_EQ(s._Options->find("1")->text(), "one");
 }
 
+// A script made again from the same data (an actor revived) starts from the stored list, not
+// from what an earlier script did with its copy, and two scripts never share one list.
+TEST(AttributeAssignment, EachScriptMadeAgainGetsAFreshCopyOfTheStoredList) {
+  const Value stored = Value::list({Value("a"), Value(2)});
+  auto attributesOf = [&] {
+    AttributeMap attributes;
+    attributes.set("1", std::make_shared<Attribute>(1, "Names", "Names", stored, "list"));
+    return attributes;
+  };
+  for (int round = 0; round < 3; ++round) {
+    auto first = holderWith(attributesOf());
+    auto& a = dynamic_cast<scripts::Design_7_7_Holder&>(*first->script);
+    ASSERT_TRUE(a._Names);
+    ASSERT_EQ(a._Names->size(), 2u) << "round " << round;
+    EXPECT_EQ((*a._Names)[0].text(), "a");
+    a._Names->push_back(Value(3));
+    (*a._Names)[0] = Value("changed");
+    auto second = holderWith(attributesOf());
+    auto& b = dynamic_cast<scripts::Design_7_7_Holder&>(*second->script);
+    ASSERT_TRUE(b._Names);
+    EXPECT_NE(b._Names, a._Names);
+    ASSERT_EQ(b._Names->size(), 2u);
+    EXPECT_EQ((*b._Names)[0].text(), "a");
+    b._Names->clear();
+    EXPECT_EQ(a._Names->size(), 3u) << "one script's change never reaches the other's list";
+    EXPECT_EQ(stored.list()->size(), 2u);
+  }
+}
+
 TEST(AttributeAssignment, EmptyListsAndPlainValues) {
   AttributeMap attributes;
   attributes.set("1", std::make_shared<Attribute>(1, "Names", "Names", Value(""), "list"));

@@ -134,6 +134,52 @@ TEST_F(MixerTest, StopMayBeRepeatedAndNoCompletionFollowsIt) {
   EXPECT_EQ(mixer->activeVoices(), 0);
 }
 
+// The memory of a channel gone serves the next play: that play's channel starts as its own
+// (playing, at its own start, no listener), and a stopped or finished channel still held keeps
+// its own state and hears no completion of a later play.
+TEST_F(MixerTest, EachPlayHasAChannelOfItsOwnWhenEarlierOnesAreGone) {
+  auto s = makeSound(100);
+  for (int round = 0; round < 3; ++round) {
+    {
+      auto gone = s->play(30, 0, SoundTransform(0.5, -1));
+      watch(gone);
+      mixer->advance(20);
+      gone->stop();
+    }
+    auto fresh = s->play(10);
+    EXPECT_TRUE(fresh->playing());
+    EXPECT_DOUBLE_EQ(fresh->position(), 10);
+    EXPECT_DOUBLE_EQ(fresh->startOffset(), 10);
+    EXPECT_EQ(fresh->soundTransform(), SoundTransform());
+    EXPECT_FALSE(fresh->hasEventListener(SoundChannel::SOUND_COMPLETE)) << "round " << round;
+
+    auto stopped = s->play();
+    auto doneStopped = watch(stopped);
+    mixer->advance(40);
+    stopped->stop();
+    auto finished = s->play(50);
+    auto doneFinished = watch(finished);
+    mixer->advance(60);
+    mixer->pump();
+    EXPECT_EQ(*doneFinished, 1);
+    EXPECT_FALSE(fresh->playing()) << "it reached its end too";
+
+    auto next = s->play();
+    auto doneNext = watch(next);
+    mixer->advance(30);
+    EXPECT_DOUBLE_EQ(next->position(), 30);
+    EXPECT_FALSE(stopped->playing());
+    EXPECT_DOUBLE_EQ(stopped->position(), 40);
+    EXPECT_FALSE(finished->playing());
+    EXPECT_DOUBLE_EQ(finished->position(), 100);
+    mixer->advance(100);
+    mixer->pump();
+    EXPECT_EQ(*doneNext, 1);
+    EXPECT_EQ(*doneStopped, 0) << "a stopped channel hears no later play's completion";
+    EXPECT_EQ(*doneFinished, 1);
+  }
+}
+
 TEST_F(MixerTest, PauseAtAPositionAndResumeMixesTheSameFrames) {
   // Stopping at a position and playing again from it continues with the next frame.
   auto s = makeSound(1000, -1);

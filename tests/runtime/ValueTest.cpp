@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <span>
 #include <thread>
 
 #include "platform/runtime/Errors.h"
@@ -102,6 +103,38 @@ TEST(Value, ListsAndMapsAreShared) {
   m2.map()->set("k", 1);
   ASSERT_NE(m.map()->find("k"), nullptr);
   EXPECT_EQ(m.map()->find("k")->intValue(), 1);
+}
+
+// A list's storage is reused by lists made after it is gone: each still holds only its own
+// values, and the values of a list gone are released with it.
+TEST(Value, ListsMadeAfterOthersAreGoneHoldOnlyTheirOwnValues) {
+  auto token = std::make_shared<int>(1);
+  {
+    Value inner = Value::list({Value::function([token](std::span<const Value>) { return Value(); })});
+    Value outer = Value::list({inner, Value(2), Value(3)});
+    EXPECT_GT(token.use_count(), 1);
+  }
+  EXPECT_EQ(token.use_count(), 1) << "a list gone, and the list it held, release their values";
+
+  for (int round = 0; round < 3; ++round) {
+    Value a = Value::list({Value(1), Value(2), Value(3)});
+    Value b = Value::list({Value(4), Value(5)});
+    ASSERT_EQ(a.list()->size(), 3u);
+    ASSERT_EQ(b.list()->size(), 2u);
+    EXPECT_EQ((*a.list())[2], Value(3));
+    EXPECT_EQ((*b.list())[0], Value(4));
+    EXPECT_EQ((*b.list())[1], Value(5));
+    EXPECT_TRUE(Value::newList().list()->empty());
+  }
+
+  Value from = Value::list({Value("x"), Value(7)});
+  Value copy = Value::listCopy(*from.list());
+  EXPECT_NE(copy.list(), from.list());
+  EXPECT_EQ(*copy.list(), *from.list());
+  copy.list()->push_back(Value(8));
+  (*copy.list())[0] = Value("y");
+  EXPECT_EQ(from.list()->size(), 2u) << "a copy is a list of its own";
+  EXPECT_EQ((*from.list())[0], Value("x"));
 }
 
 TEST(Value, AsNumber) {

@@ -73,6 +73,11 @@ class Collision : public platform::Reflected, public std::enable_shared_from_thi
 
   // Records live in shared pointers (make them with std::make_shared or get()).
   Collision();
+  // The storage of its point list, when no mirror shares it, is kept for a later record.
+  ~Collision() override;
+  // Room for `n` points in its list: while the list is empty, the storage of a record gone
+  // when one has enough.
+  void reservePoints(std::size_t n);
 
   void clear();
   // Makes c the mirror of this record and returns it; null gives null.

@@ -1,11 +1,14 @@
 #include "engine/models/actor/CollisionPoint.h"
 
+#include "platform/runtime/BlockPool.h"
+
 namespace kettrin::models::actor {
 
 std::vector<std::shared_ptr<CollisionPoint>> CollisionPoint::freedCollisionPoints;
 
 std::shared_ptr<CollisionPoint> CollisionPoint::get(double x, double y, double normalX, double normalY) {
-  if (freedCollisionPoints.empty()) return std::make_shared<CollisionPoint>(x, y, normalX, normalY);
+  // A point that died with its record (one a listener held) leaves its block to the next.
+  if (freedCollisionPoints.empty()) return platform::makePooled<CollisionPoint>(x, y, normalX, normalY);
   auto p = std::move(freedCollisionPoints.back());
   freedCollisionPoints.pop_back();
   // Script values taken of the point before read as gone now that it is another point.

@@ -19,17 +19,19 @@ constexpr double kBelowLevel = 400;
 constexpr int32_t kPauseController = 687;
 // The key that closes the overlay.
 constexpr const char* kCloseKey = "Esc";
+const platform::ObjectHandle kNone;
 
-// The script of the live pause controller: a new one for every overlay built, even when the
-// actor is taken again from the recycled ones. Null while no overlay is open.
-const void* pauseOverlay() {
+// The script of the live pause controller, by its handle: a new one for every overlay built,
+// even when the actor is taken again from the recycled ones and the new script is made where the
+// old one was. None while no overlay is open.
+platform::ObjectHandle pauseOverlay() {
   for (models::Actor* a : RoutePlayer::live(kPauseController)) {
-    if (a->behaviors == nullptr) return a;
+    if (a->behaviors == nullptr) return a->handle();
     for (const auto& b : a->behaviors->behaviors)
-      if (b && b->script) return b->script.get();
-    return a;
+      if (b && b->script) return b->script->handle();
+    return a->handle();
   }
-  return nullptr;
+  return {};
 }
 
 bool playerInPlay() {
@@ -65,7 +67,7 @@ void PlayWatch::observe(int64_t step) {
 }
 
 void PlayWatch::pressed(const std::string& control, int64_t step) {
-  if (control != kCloseKey || overlay_ == nullptr || closeKeyAt_ >= 0) return;
+  if (control != kCloseKey || overlay_ == kNone || closeKeyAt_ >= 0) return;
   // A press before the overlay takes keys is dropped by it, as it should be.
   if (step - overlaySince_ < limits_.overlayArmed) return;
   closeKeyAt_ = step;
@@ -73,9 +75,9 @@ void PlayWatch::pressed(const std::string& control, int64_t step) {
 }
 
 void PlayWatch::watchOverlay(int64_t step) {
-  const void* now = pauseOverlay();
+  const platform::ObjectHandle now = pauseOverlay();
   const std::string where = "scene " + std::to_string(scene_) + ": ";
-  if (now != nullptr && overlay_ == nullptr) {
+  if (now != kNone && overlay_ == kNone) {
     if (overlayClosedAt_ >= 0 && step - overlayClosedAt_ <= limits_.overlayCooldown) {
       fault_ = where + "the pause overlay opened again " + std::to_string(step - overlayClosedAt_) +
                " steps after it closed, within its cool-down (at step " + std::to_string(step) + ")";
@@ -84,12 +86,12 @@ void PlayWatch::watchOverlay(int64_t step) {
     overlaySince_ = step;
   }
   if (closeKeyAt_ >= 0) {
-    if (now != nullptr && now != closeKeyOverlay_) {
+    if (now != kNone && now != closeKeyOverlay_) {
       fault_ = where + "the pause overlay was built again after " + kCloseKey + " was pressed on it at step " +
                std::to_string(closeKeyAt_) + " (at step " + std::to_string(step) + ")";
       return;
     }
-    if (now == nullptr) {
+    if (now == kNone) {
       closeKeyAt_ = -1;
     } else if (step - closeKeyAt_ > limits_.overlayClose) {
       fault_ = where + "the pause overlay is still open " + std::to_string(step - closeKeyAt_) + " steps after " +
@@ -98,9 +100,9 @@ void PlayWatch::watchOverlay(int64_t step) {
       return;
     }
   }
-  if (now == nullptr && overlay_ != nullptr) overlayClosedAt_ = step;
+  if (now == kNone && overlay_ != kNone) overlayClosedAt_ = step;
   overlay_ = now;
-  const bool pausedAlone = now == nullptr && Engine::engine->isPaused();
+  const bool pausedAlone = now == kNone && Engine::engine->isPaused();
   if (!pausedAlone) {
     pausedAloneSince_ = -1;
   } else if (pausedAloneSince_ < 0) {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/Object.h"
+
 namespace kettrin::models {
 class Actor;
 }
@@ -75,10 +77,10 @@ class PlayWatch {
   std::map<int32_t, int> entries_;
   // The pause overlay: the controller's script while open (a new one for every overlay
   // built), since when, the press of the close key it has to answer, and when it closed.
-  const void* overlay_ = nullptr;
+  platform::ObjectHandle overlay_;
   int64_t overlaySince_ = -1;
   int64_t closeKeyAt_ = -1;
-  const void* closeKeyOverlay_ = nullptr;
+  platform::ObjectHandle closeKeyOverlay_;
   int64_t overlayClosedAt_ = -1;
   int64_t pausedAloneSince_ = -1;
 };

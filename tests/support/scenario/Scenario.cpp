@@ -160,7 +160,7 @@ Scenario::Scenario(Start start) : host_(std::make_unique<Host>()) {
   }
 
   host_->engine = std::make_unique<Engine>(host_->root);
-  lastPlayed_.assign(host_->engine->channels.size(), nullptr);
+  lastPlayed_.assign(host_->engine->channels.size(), {});
   if (start.player) {
     auto* type = dynamic_cast<models::actor::ActorType*>(Data::get()->resources->get(start.playerType).get());
     if (type == nullptr) throw std::runtime_error("no actor type " + std::to_string(start.playerType));
@@ -244,11 +244,13 @@ void Scenario::observe() {
   // A channel that holds another platform channel than at the last look has started a sound.
   for (std::size_t i = 0; i < e.channels.size() && i < lastPlayed_.size(); ++i) {
     const models::SoundChannel& c = *e.channels[i];
-    const void* now = c.currentSound.get();
-    if (now != nullptr && now != lastPlayed_[i].get() && c.currentClip != nullptr) {
+    std::weak_ptr<const bool> now;
+    if (c.currentSound) now = c.currentSound->aliveToken();
+    const bool same = !now.owner_before(lastPlayed_[i]) && !lastPlayed_[i].owner_before(now);
+    if (c.currentSound && !same && c.currentClip != nullptr) {
       sounds_.push_back({step_, static_cast<int32_t>(i), c.currentClip->ID, c.looping});
     }
-    lastPlayed_[i] = c.currentSound;
+    lastPlayed_[i] = std::move(now);
   }
 }
 

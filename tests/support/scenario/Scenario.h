@@ -164,9 +164,10 @@ class Scenario {
   std::vector<SoundPlayed> sounds_;
   std::vector<SceneEntered> scenes_;
   std::vector<std::string> links_;
-  // The platform sound each engine channel held at the last look, kept alive so that a sound
-  // started later is never mistaken for it at a reused address.
-  std::vector<std::shared_ptr<const void>> lastPlayed_;
+  // The platform sound each engine channel held at the last look, by its token: held weakly,
+  // the token stays its own, so that a sound started later is never mistaken for it, while the
+  // sound itself goes when the engine lets go of it (its memory then serves the next play).
+  std::vector<std::weak_ptr<const bool>> lastPlayed_;
   int32_t lastScene_ = -1;
   double mouseX_ = 0, mouseY_ = 0;
 };
