@@ -9,6 +9,7 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/FileBytes.h"
+#include "platform/runtime/Log.h"
 
 namespace platform {
 
@@ -137,6 +138,21 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& name, bool 
   auto bmp = BitmapData::decode(*bytes, name);
   if (bmp && useCache) cache[name] = bmp;
   return bmp;
+}
+
+std::function<void(std::vector<uint32_t>&)> Assets::remakeFrom(const std::string& name, Shape shape) {
+  return [name, shape = std::move(shape)](std::vector<uint32_t>& pixels) {
+    std::optional<std::vector<uint8_t>> bytes = getBytes(name);
+    std::string why = "missing";
+    std::shared_ptr<BitmapData> picture = bytes ? BitmapData::decode(*bytes, name, &why) : nullptr;
+    if (picture && shape) picture = shape(*picture);
+    if (!picture) {
+      // Left empty, the pixels read as transparent.
+      KLOG_ERROR("Cannot read image " + name + " again (" + why + "); it reads as transparent");
+      return;
+    }
+    pixels = picture->pixels();
+  };
 }
 
 void Assets::clearCache() {

@@ -4,6 +4,7 @@
 // "." or empty segments, a backslash or a NUL, or resolves outside the root (after symbolic
 // links) counts as not found. Missing assets give nothing, silently.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ class Assets {
   static std::optional<std::string> getPath(const std::string& name);
   // One shared bitmap per name while cached; without the cache, a fresh decode not kept.
   static std::shared_ptr<BitmapData> getBitmapData(const std::string& name, bool useCache = true);
+  // A way to make a picture's pixels again from the file it was read from (BitmapData::setRemake):
+  // the file decoded again, then given to `shape` when the picture was made from it (a frame cut
+  // out, a tiling); a file that is gone or broken is logged, and the picture reads transparent.
+  using Shape = std::function<std::shared_ptr<BitmapData>(const BitmapData& decoded)>;
+  static std::function<void(std::vector<uint32_t>& pixels)> remakeFrom(const std::string& name, Shape shape = {});
   // A sound decoded whole (WAV or Ogg Vorbis), fresh on every call; null when missing, or when
   // undecodable (logged).
   static std::shared_ptr<Sound> getSound(const std::string& name);

@@ -97,6 +97,55 @@ struct PoolAllocator {
   }
 };
 
+// The storage of vectors gone (lists, point lists), emptied, for the next vectors of about the
+// same size: one made again and again then allocates nothing. Bounded in count and in size;
+// never destroyed, like the block pools. Nothing is kept under AddressSanitizer.
+template <class Vector, std::size_t MostKept, std::size_t LargestKept>
+class SpareStorage {
+ public:
+  static constexpr std::size_t kLargestKept = LargestKept;
+
+  // Storage for at least `n` elements and at most twice as many, moved into `into` (empty,
+  // without storage). Whether there was one.
+  static bool take(std::size_t n, Vector& into) {
+    if constexpr (!kKeepFreedBlocks) return false;
+    if (n == 0 || n > LargestKept) return false;
+    Lists& l = lists();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    for (std::size_t i = l.kept.size(); i-- > 0;) {
+      const std::size_t capacity = l.kept[i].capacity();
+      if (capacity < n || capacity > 2 * n) continue;
+      into = std::move(l.kept[i]);
+      if (i + 1 != l.kept.size()) l.kept[i] = std::move(l.kept.back());
+      l.kept.pop_back();
+      return true;
+    }
+    return false;
+  }
+  // Keeps the storage of `v`, emptied first (outside the lock: its elements may hold the last
+  // reference to other vectors of this kind).
+  static void give(Vector& v) {
+    if constexpr (!kKeepFreedBlocks) return;
+    const std::size_t capacity = v.capacity();
+    if (capacity == 0 || capacity > LargestKept) return;
+    v.clear();
+    Lists& l = lists();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    if (l.kept.size() < MostKept) l.kept.push_back(std::move(v));
+  }
+
+ private:
+  struct Lists {
+    Lists() { kept.reserve(MostKept); }
+    std::mutex mutex;
+    std::vector<Vector> kept;
+  };
+  static Lists& lists() {
+    static Lists* l = new Lists();
+    return *l;
+  }
+};
+
 // std::make_shared with the block taken from the pool of its kind.
 template <class T, class... A>
 std::shared_ptr<T> makePooled(A&&... args) {

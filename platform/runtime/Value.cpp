@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "platform/runtime/BlockPool.h"
@@ -45,44 +44,9 @@ const ListPtr kNoList;
 const MapPtr kNoMap;
 const FunctionPtr kNoFunction;
 
-// The storage of lists gone, emptied, for the next lists made with as many values: a script
-// made again and again (a player revived) builds its lists without allocating. Bounded in
-// count and in size; never destroyed, so that a list freed during static destruction still
-// finds it. Kept only where freed blocks are (under AddressSanitizer every list's storage goes
-// back to the heap, so that a use after free is still found).
-class SpareListStorage {
- public:
-  static constexpr std::size_t kMostKept = 128;
-  static constexpr std::size_t kLargestKept = 64;  // values
-
-  static SpareListStorage& get() {
-    static auto* spare = new SpareListStorage();
-    return *spare;
-  }
-  // Storage for at least `n` values and at most twice as many, moved into `into` (empty,
-  // without storage); nothing when none is kept.
-  void take(std::size_t n, ValueList& into) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (std::size_t i = kept_.size(); i-- > 0;) {
-      const std::size_t capacity = kept_[i].capacity();
-      if (capacity < n || capacity > 2 * n) continue;
-      into = std::move(kept_[i]);
-      if (i + 1 != kept_.size()) kept_[i] = std::move(kept_.back());
-      kept_.pop_back();
-      return;
-    }
-  }
-  // Keeps the storage of `list`, whose values are already destroyed.
-  void give(ValueList& list) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (kept_.size() < kMostKept) kept_.push_back(std::move(list));
-  }
-
- private:
-  SpareListStorage() { kept_.reserve(kMostKept); }
-  std::mutex mutex_;
-  std::vector<ValueList> kept_;
-};
+// The storage of lists gone: a script made again and again (a player revived) builds its lists
+// without allocating.
+using SpareLists = SpareStorage<ValueList, 128, 64>;
 
 // A list's shared block: the values, whose storage goes to the spare ones when the list goes.
 struct ListBlock {
@@ -90,38 +54,26 @@ struct ListBlock {
   ListBlock() = default;
   ListBlock(const ListBlock&) = delete;
   ListBlock& operator=(const ListBlock&) = delete;
-  ~ListBlock() {
-    if constexpr (!kKeepFreedBlocks) return;
-    const std::size_t capacity = values.capacity();
-    if (capacity == 0 || capacity > SpareListStorage::kLargestKept) return;
-    // The values go first, outside the lock: they may hold the last reference to other lists.
-    values.clear();
-    SpareListStorage::get().give(values);
-  }
+  ~ListBlock() { SpareLists::give(values); }
 };
 
-// A new list whose storage holds `n` values, reused from a list gone when one fits.
-ListPtr makeList(std::size_t n) {
+// A new list of the values from `first` to `last` (`n` of them), its storage reused from a list
+// gone when one fits.
+template <class It>
+ListPtr makeList(It first, It last, std::size_t n) {
   std::shared_ptr<ListBlock> block = makePooled<ListBlock>();
-  if (kKeepFreedBlocks && n > 0 && n <= SpareListStorage::kLargestKept) SpareListStorage::get().take(n, block->values);
+  SpareLists::take(n, block->values);
+  block->values.assign(first, last);
   ValueList* values = &block->values;
   return ListPtr(std::move(block), values);
 }
 
 }  // namespace
 
-Value Value::newList() { return Value(makeList(0)); }
+Value Value::newList() { return Value(makeList<const Value*>(nullptr, nullptr, 0)); }
 Value Value::newMap() { return Value(std::make_shared<ValueMap>()); }
-Value Value::list(std::initializer_list<Value> items) {
-  ListPtr l = makeList(items.size());
-  l->assign(items.begin(), items.end());
-  return Value(std::move(l));
-}
-Value Value::listCopy(const ValueList& items) {
-  ListPtr l = makeList(items.size());
-  l->assign(items.begin(), items.end());
-  return Value(std::move(l));
-}
+Value Value::list(std::initializer_list<Value> items) { return Value(makeList(items.begin(), items.end(), items.size())); }
+Value Value::listCopy(const ValueList& items) { return Value(makeList(items.begin(), items.end(), items.size())); }
 Value Value::function(Function f) { return Value(std::make_shared<const Function>(std::move(f))); }
 
 Value::Kind Value::kind() const {

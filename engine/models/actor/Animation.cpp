@@ -60,33 +60,6 @@ Animation::~Animation() {
   if (it != allAnimations.end()) allAnimations.erase(it);
 }
 
-namespace {
-
-// The frames' pixels can be made again from the strip's file: the renderer lets go of them once
-// they are on the graphics card, and a later CPU use (a script copying a frame) remakes them.
-// `source` is the frame's rectangle in the strip; null for a strip that is its one frame.
-void remakeFromFile(platform::BitmapData& frame, const std::string& path, std::optional<platform::Rectangle> source) {
-  frame.setRemake([path, source, w = frame.width(), h = frame.height()](std::vector<uint32_t>& pixels) {
-    std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(path);
-    std::string why;
-    std::shared_ptr<platform::BitmapData> strip = bytes ? platform::BitmapData::decode(*bytes, path, &why) : nullptr;
-    if (!strip) {
-      KLOG_ERROR("Cannot read image " + path + " again (" + (bytes ? why : "missing") + "); its frame reads as transparent");
-      pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-      return;
-    }
-    if (!source) {
-      pixels = strip->pixels();
-      return;
-    }
-    platform::BitmapData cut(w, h, true, 0);
-    cut.copyPixels(*strip, *source, platform::Point(0, 0), nullptr, platform::Point(), false);
-    pixels = cut.pixels();
-  });
-}
-
-}  // namespace
-
 std::string Animation::pictureName(int32_t spriteID, int32_t animID) {
   return "assets/graphics/" + Engine::IMG_BASE + "/sprite-" + std::to_string(spriteID) + "-" + std::to_string(animID) +
          ".png";
@@ -110,8 +83,10 @@ void Animation::loadGraphics() {
     frames.assign(count, UNLOADED);
     return;
   }
+  // The frames' pixels can be made again from the strip's file: the renderer lets go of them once
+  // they are on the graphics card, and a later CPU use (a script copying a frame) remakes them.
   if (frameCount == 1) {
-    remakeFromFile(*strip, path, std::nullopt);
+    strip->setRemake(platform::Assets::remakeFrom(path));
     frames.assign(1, strip);
   } else {
     if (framesAcross <= 0) {
@@ -127,7 +102,11 @@ void Animation::loadGraphics() {
       const platform::Rectangle source((i % framesAcross) * w, (i / framesAcross) * h, w, h);
       auto frame = std::make_shared<platform::BitmapData>(w, h, true, 0);
       frame->copyPixels(*strip, source, origin, nullptr, platform::Point(), false);
-      remakeFromFile(*frame, path, source);
+      frame->setRemake(platform::Assets::remakeFrom(path, [source, w, h](const platform::BitmapData& decoded) {
+        auto cut = std::make_shared<platform::BitmapData>(w, h, true, 0);
+        cut->copyPixels(decoded, source, platform::Point(0, 0), nullptr, platform::Point(), false);
+        return cut;
+      }));
       frames[static_cast<std::size_t>(i)] = std::move(frame);
     }
     strip->dispose();

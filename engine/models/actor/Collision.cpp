@@ -16,20 +16,9 @@ std::map<int32_t, std::map<int32_t, std::string>> Collision::collisionResponses;
 namespace {
 
 using PointVector = std::vector<CollisionPointPtr>;
-
-// The storage of the point lists of records gone, emptied: a record given points takes one
+// The storage of the point lists of records gone: a record given points takes one
 // (reservePoints), so that a contact with as many points as one before it allocates nothing.
-// Never destroyed, so that a record destroyed during static destruction still finds it. Kept
-// only where freed blocks are (under AddressSanitizer all of it goes back to the heap).
-constexpr std::size_t kMostSpareStorage = 256;
-std::vector<PointVector>& spareStorage() {
-  static auto* spare = [] {
-    auto* made = new std::vector<PointVector>();
-    made->reserve(kMostSpareStorage);
-    return made;
-  }();
-  return *spare;
-}
+using SparePoints = platform::SpareStorage<PointVector, 256, 16>;
 
 }  // namespace
 
@@ -37,25 +26,12 @@ Collision::Collision() : points(platform::makePooled<PointVector>()) { clear(); 
 
 Collision::~Collision() {
   // Only a list no one else holds (no mirror shares it) gives up its storage.
-  if (!platform::kKeepFreedBlocks || !points || points.use_count() != 1 || points->capacity() == 0) return;
-  std::vector<PointVector>& spare = spareStorage();
-  if (spare.size() >= kMostSpareStorage) return;
-  points->clear();
-  spare.push_back(std::move(*points));
+  if (points && points.use_count() == 1) SparePoints::give(*points);
 }
 
 void Collision::reservePoints(std::size_t n) {
   if (!points || points->capacity() >= n) return;
-  if (platform::kKeepFreedBlocks && points->empty()) {
-    std::vector<PointVector>& spare = spareStorage();
-    for (std::size_t i = spare.size(); i-- > 0;) {
-      if (spare[i].capacity() < n) continue;
-      *points = std::move(spare[i]);
-      if (i + 1 != spare.size()) spare[i] = std::move(spare.back());
-      spare.pop_back();
-      return;
-    }
-  }
+  if (points->empty() && SparePoints::take(n, *points)) return;
   points->reserve(n);
 }
 

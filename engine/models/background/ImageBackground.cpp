@@ -7,7 +7,6 @@
 #include "engine/models/scene/layers/BackgroundLayer.h"
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
-#include "platform/runtime/Log.h"
 #include "platform/runtime/Numbers.h"
 
 namespace kettrin::models::background {
@@ -29,22 +28,6 @@ std::shared_ptr<platform::BitmapData> tiledCopy(const platform::BitmapData& img,
     for (int c = 0; c <= sw / w; ++c) tiled->copyPixels(img, all, platform::Point(w * c, h * r));
   }
   return tiled;
-}
-
-// The frame's pixels can be made again from its file (tiled again when it was): the renderer
-// lets go of them once they are on the graphics card.
-void remakeFromFile(platform::BitmapData& frame, const std::string& path, bool tiled, int screenWidth,
-                    int screenHeight) {
-  frame.setRemake([=, w = frame.width(), h = frame.height()](std::vector<uint32_t>& pixels) {
-    std::shared_ptr<platform::BitmapData> image = platform::Assets::getBitmapData(path, false);
-    if (image && tiled) image = tiledCopy(*image, screenWidth, screenHeight);
-    if (!image) {
-      KLOG_ERROR("Cannot read background " + path + " again; it reads as transparent");
-      pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-      return;
-    }
-    pixels = image->pixels();
-  });
 }
 
 }  // namespace
@@ -77,10 +60,13 @@ void ImageBackground::loadGraphics() {
       const int sw = platform::toInt(Engine::screenWidth * Engine::SCALE);
       const int sh = platform::toInt(Engine::screenHeight * Engine::SCALE);
       drawRepeated(nullptr, sw, sh);
-      remakeFromFile(*img, path, img != image, sw, sh);
+      // Made again from the file (tiled again when it was) once the renderer lets go of it.
+      platform::Assets::Shape tile;
+      if (img != image) tile = [sw, sh](const platform::BitmapData& decoded) { return tiledCopy(decoded, sw, sh); };
+      img->setRemake(platform::Assets::remakeFrom(path, std::move(tile)));
       frames.push_back(img);
     } else {
-      if (image) remakeFromFile(*image, path, false, 0, 0);
+      if (image) image->setRemake(platform::Assets::remakeFrom(path));
       frames.push_back(image);
     }
   }
