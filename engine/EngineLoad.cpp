@@ -245,8 +245,9 @@ void Engine::loadScene(int32_t sceneID) {
   loadActors();
   loadCamera();
   loadJoints();
-  loadDeferredActors();
+  // Before the queued actors are made: their types' behaviours are walked from the queue.
   prepareSounds(readCreatableActorTypes());
+  loadDeferredActors();
   // 12.
   initBehaviors(behaviors.get(), scene->behaviorValues, this, this, true);
   // 13.

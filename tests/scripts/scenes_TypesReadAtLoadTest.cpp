@@ -50,6 +50,35 @@ TEST(TypesReadAtLoad, EveryTypeTheScenesScriptsMakeIsReadWithItsSprite) {
   for (int32_t other : {753, 977, 979}) EXPECT_FALSE(built(other)) << other;
 }
 
+// The player queued into a room (a door, a new game) brings the types it makes itself: the
+// knife, the hurt player and hit effect, the pause controller and the overlay's actors. Scene 26
+// has no statue, so no script of the room itself makes a player.
+TEST(TypesReadAtLoad, TheQueuedPlayersOwnTypesAreReadWithTheRoom) {
+  Scenario s({.scene = 26, .player = {{64, 192}}});
+  struct Made {
+    int32_t type;
+    const char* by;
+  };
+  const Made made[] = {
+      {484, "the knife, thrown by the player"},
+      {506, "the hurt player"},
+      {508, "the hit effect"},
+      {687, "the pause controller, made by the player's pause"},
+      {987, "the overlay's finger"},
+      {873, "an overlay actor"},
+      {1054, "an overlay actor"},
+      {845, "the map cover"},
+      {780, "an overlay actor"},
+  };
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.by);
+    ASSERT_TRUE(built(m.type)) << m.type;
+    auto* type = dynamic_cast<kettrin::models::actor::ActorType*>(Data::get()->resources->get(m.type).get());
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(built(type->spriteID)) << "the sprite of " << m.type;
+  }
+}
+
 // The menus that start a run (the title's NEW GAME and CONTINUE, the records' START) queue the
 // player (480) and the music starter (975) for the first level: read with the menu's scene.
 TEST(TypesReadAtLoad, TheMenusThatStartARunReadThePlayerAndTheMusicStarter) {
