@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/Data.h"
 #include "engine/models/Resource.h"
@@ -22,14 +23,26 @@ bool built(int32_t id) {
   return it != map.end() && it->second != nullptr;
 }
 
+struct Made {
+  int32_t type;
+  const char* by;
+};
+
+// Each type read, and its sprite with it.
+void expectReadWithSprites(std::initializer_list<Made> made) {
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.by);
+    ASSERT_TRUE(built(m.type)) << m.type;
+    auto* type = dynamic_cast<kettrin::models::actor::ActorType*>(Data::get()->resources->get(m.type).get());
+    ASSERT_NE(type, nullptr);
+    EXPECT_TRUE(built(type->spriteID)) << "the sprite of " << m.type;
+  }
+}
+
 TEST(TypesReadAtLoad, EveryTypeTheScenesScriptsMakeIsReadWithItsSprite) {
   // Scene 9 holds the player's entry, statue 1 (627), a shooter (573) and a chest; no step yet.
   Scenario s({.scene = 9, .player = {{64, 192}}});
-  struct Made {
-    int32_t type;
-    const char* by;
-  };
-  const Made made[] = {
+  expectReadWithSprites({
       {727, "the shooter 573's shot"},
       {512, "the shooter's pop, by its health manager's attribute"},
       {635, "the statue's saving display"},
@@ -38,14 +51,7 @@ TEST(TypesReadAtLoad, EveryTypeTheScenesScriptsMakeIsReadWithItsSprite) {
       {508, "the hit effect, made by the player"},
       {546, "the dying player, made by the hurt player"},
       {625, "the title card, made by the dying player"},
-  };
-  for (const Made& m : made) {
-    SCOPED_TRACE(m.by);
-    ASSERT_TRUE(built(m.type)) << m.type;
-    auto* type = dynamic_cast<kettrin::models::actor::ActorType*>(Data::get()->resources->get(m.type).get());
-    ASSERT_NE(type, nullptr);
-    EXPECT_TRUE(built(type->spriteID)) << "the sprite of " << m.type;
-  }
+  });
   // Made only by scripts of other scenes: the final boss's shot, the title's row buttons.
   for (int32_t other : {753, 977, 979}) EXPECT_FALSE(built(other)) << other;
 }
@@ -55,11 +61,7 @@ TEST(TypesReadAtLoad, EveryTypeTheScenesScriptsMakeIsReadWithItsSprite) {
 // has no statue, so no script of the room itself makes a player.
 TEST(TypesReadAtLoad, TheQueuedPlayersOwnTypesAreReadWithTheRoom) {
   Scenario s({.scene = 26, .player = {{64, 192}}});
-  struct Made {
-    int32_t type;
-    const char* by;
-  };
-  const Made made[] = {
+  expectReadWithSprites({
       {484, "the knife, thrown by the player"},
       {506, "the hurt player"},
       {508, "the hit effect"},
@@ -69,14 +71,7 @@ TEST(TypesReadAtLoad, TheQueuedPlayersOwnTypesAreReadWithTheRoom) {
       {1054, "an overlay actor"},
       {845, "the map cover"},
       {780, "an overlay actor"},
-  };
-  for (const Made& m : made) {
-    SCOPED_TRACE(m.by);
-    ASSERT_TRUE(built(m.type)) << m.type;
-    auto* type = dynamic_cast<kettrin::models::actor::ActorType*>(Data::get()->resources->get(m.type).get());
-    ASSERT_NE(type, nullptr);
-    EXPECT_TRUE(built(type->spriteID)) << "the sprite of " << m.type;
-  }
+  });
 }
 
 // The menus that start a run (the title's NEW GAME and CONTINUE, the records' START) queue the
