@@ -61,7 +61,7 @@
 #include "engine/models/GameModel.h"
 #include "engine/models/Resource.h"
 #include "engine/models/Scene.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
 #include "tests/support/playthrough/Route.h"

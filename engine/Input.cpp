@@ -8,7 +8,7 @@
 #include "engine/Key.h"
 #include "engine/SavedJoystickConfig.h"
 #include "engine/utils/Utils.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/display/InteractiveObject.h"
 #include "platform/display/Stage.h"
 #include "platform/input/Joystick.h"

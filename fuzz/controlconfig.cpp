@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "scripts/controls/SavedControls.h"
 
 namespace {

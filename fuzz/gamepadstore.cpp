@@ -11,7 +11,7 @@
 
 #include "engine/JoystickButton.h"
 #include "engine/SavedJoystickConfig.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 
 using kettrin::JoystickButton;
 using kettrin::SavedJoystickConfig;

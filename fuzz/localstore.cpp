@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

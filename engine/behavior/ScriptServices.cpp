@@ -11,7 +11,7 @@
 #include "engine/utils/Utils.h"
 #include "physics/dynamics/KpDebugDraw.h"
 #include "physics/dynamics/KpDebugGraphics.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/net/Links.h"
 #include "platform/runtime/Numbers.h"

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/DisplayObjectContainer.h"

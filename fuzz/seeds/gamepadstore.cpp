@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -7,7 +7,7 @@
 #include <exception>
 #include <thread>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/app/EventPump.h"
 #include "platform/app/Window.h"
 #include "platform/display/Sprite.h"

@@ -2,7 +2,7 @@
 // would reach the files compiled after it.
 #include "platform/app/DisplayLoss.h"
 
-#include "platform/SaveWriter.h"
+#include "platform/store/SaveWriter.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>

@@ -13,7 +13,7 @@
 #include "engine/Config.h"
 #include "engine/Input.h"
 #include "engine/utils/Utils.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/input/Joystick.h"
 #include "platform/input/Touches.h"
 #include "platform/runtime/Log.h"

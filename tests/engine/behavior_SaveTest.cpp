@@ -15,7 +15,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "engine/models/PhysicsMode.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "support/BehaviorEngine.h"
 #include "support/BehaviorLog.h"
 

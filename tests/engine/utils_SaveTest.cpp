@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/utils/Utils.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/runtime/Log.h"
 
 using kettrin::utils::Utils;

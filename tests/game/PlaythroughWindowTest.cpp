@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "tests/support/playthrough/ProgramDriver.h"
 #include "tests/support/playthrough/Route.h"
 

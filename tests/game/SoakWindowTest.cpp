@@ -30,7 +30,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <malloc.h>
 #endif
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "app/ApplicationMain.h"
 #include "engine/Engine.h"
 #include "engine/models/Scene.h"

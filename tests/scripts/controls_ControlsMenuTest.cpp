@@ -20,7 +20,7 @@
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Font.h"
 #include "engine/behavior/Script.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/app/KeyCodes.h"
 #include "platform/input/Gamepads.h"
 #include "scripts/GameState.h"

@@ -9,7 +9,7 @@
 
 #include "engine/Input.h"
 #include "engine/behavior/Script.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
 #include "ControlsMenuScenario.h"

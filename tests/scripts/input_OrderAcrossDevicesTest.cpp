@@ -14,7 +14,7 @@
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Actor.h"
 #include "engine/Key.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/input/Joystick.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/SetControls.h"

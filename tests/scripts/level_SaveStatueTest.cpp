@@ -17,7 +17,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "support/scenario/Scenario.h"
 
 using kettrin::behavior::Script;

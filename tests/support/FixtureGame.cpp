@@ -1,4 +1,4 @@
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "FixtureGame.h"
 
 #include <fstream>

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "platform/runtime/Value.h"

@@ -22,7 +22,7 @@
 #include "engine/behavior/Script.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Window.h"

@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Key.h"
 #include "engine/behavior/Script.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screenshot.h"
 #include "platform/display/Stage.h"

@@ -32,7 +32,7 @@
 #include "engine/models/scene/TileLayer.h"
 #include "engine/utils/Utils.h"
 #include "engine/utils/motion/TweenManager.h"
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/media/SoundChannel.h"

@@ -1,4 +1,4 @@
-#include "platform/SaveWriter.h"
+#include "platform/store/SaveWriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/LocalStore.h"
-#include "platform/SaveWriter.h"
+#include "platform/store/LocalStore.h"
+#include "platform/store/SaveWriter.h"
 #include "platform/app/Application.h"
 #include "platform/runtime/Log.h"
 

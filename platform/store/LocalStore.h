@@ -6,7 +6,7 @@
 // rename, folder fsync) and only by flush() or flushLater(); the temporary file of a save
 // killed part way is removed when the store is next opened. A file that cannot be read is
 // moved aside, logged and the store starts empty. Main thread only; flushLater() writes on
-// the save writer's worker (platform/SaveWriter.h).
+// the save writer's worker (platform/store/SaveWriter.h).
 #include <cstdint>
 #include <filesystem>
 #include <functional>

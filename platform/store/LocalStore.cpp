@@ -1,4 +1,4 @@
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,7 +18,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/SaveWriter.h"
+#include "platform/store/SaveWriter.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/app/Application.h"
 #include "support/TestWindow.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/LocalStore.h"
+#include "platform/store/LocalStore.h"
 #include "platform/runtime/Log.h"
 
 namespace store_size_limit_test {
