@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Outcome = std::optional<std::string>;
+using FlushOutcome = std::optional<std::string>;
 
 class Saving : public ::testing::Test {
  protected:
@@ -89,8 +89,8 @@ void fillLarge(LocalStore& s, int32_t version) {
 TEST_F(Saving, TheSaveAnswersInALaterFrameAfterTheFileIsWhole) {
   LocalStore& s = LocalStore::open("later");
   s.data().set("version", Value(1));
-  std::vector<Outcome> outcomes;
-  s.flushLater([&](const Outcome& o) { outcomes.push_back(o); });
+  std::vector<FlushOutcome> outcomes;
+  s.flushLater([&](const FlushOutcome& o) { outcomes.push_back(o); });
   EXPECT_TRUE(outcomes.empty()) << "answered within the call";
   // The values are the store's at once, and a load of the store counts it as saved.
   EXPECT_EQ(s.data().find("version")->intValue(), 1);
@@ -126,7 +126,7 @@ TEST_F(Saving, OfTwoSavesInARowTheLaterIsOnDiskAndBothAnswerInOrder) {
   std::vector<int> answered;
   for (int32_t v : {1, 2}) {
     fillLarge(s, v);
-    s.flushLater([&answered, v](const Outcome& o) {
+    s.flushLater([&answered, v](const FlushOutcome& o) {
       EXPECT_FALSE(o.has_value());
       answered.push_back(v);
     });
@@ -146,10 +146,10 @@ TEST_F(Saving, ASaveMadeByACompletionAnswersInTheFrameAfter) {
   LocalStore& s = LocalStore::open("chained");
   s.data().set("version", Value(1));
   std::vector<int> answered;
-  s.flushLater([&](const Outcome&) {
+  s.flushLater([&](const FlushOutcome&) {
     answered.push_back(1);
     s.data().set("version", Value(2));
-    s.flushLater([&](const Outcome&) { answered.push_back(2); });
+    s.flushLater([&](const FlushOutcome&) { answered.push_back(2); });
   });
   nextFrame();
   EXPECT_EQ(answered, (std::vector<int>{1}));
@@ -166,8 +166,8 @@ TEST_F(Saving, FailuresAnswerWithTheReasonInALaterFrameAndKeepTheOldFile) {
   // The temporary file's place is taken by a folder: the write cannot start.
   fs::create_directories(root_ / "brellow" / (".failingLater.json.tmp-" + std::to_string(::getpid())) / "x");
   s.data().set("version", Value(2));
-  std::vector<Outcome> outcomes;
-  auto record = [&](const Outcome& o) { outcomes.push_back(o); };
+  std::vector<FlushOutcome> outcomes;
+  auto record = [&](const FlushOutcome& o) { outcomes.push_back(o); };
   s.flushLater(record);
   // A name that has no file, and an empty store, which touches no disk.
   LocalStore& bad = LocalStore::open("no/file");
