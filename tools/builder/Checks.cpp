@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tools/builder/Layout.h"
+#include "tools/builder/ScreenPieces.h"
 
 namespace tools {
 
@@ -508,8 +509,13 @@ class Checker {
 
 std::vector<SourceError> checkSource(const Source& source) {
   std::vector<SourceError> errors = Checker(source).run();
-  // The menu screens' layout is drawn from the sources, so it is checked once they resolve.
-  if (errors.empty()) errors = checkMenuLayouts(source);
+  // The menu screens' layout and the play screens' fixed pieces are drawn from the sources, so
+  // they are checked once those resolve.
+  if (errors.empty()) {
+    errors = checkMenuLayouts(source);
+    std::vector<SourceError> pieces = checkScreenPieces(source);
+    errors.insert(errors.end(), pieces.begin(), pieces.end());
+  }
   return errors;
 }
 
