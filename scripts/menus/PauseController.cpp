@@ -1,8 +1,9 @@
 // The pause controller: made by the pause behaviour just before the engine pauses, it stops
 // the time-trial clock and builds the pause overlay (item icons, the button column, the
-// visited rooms of the map, the map cover and the markers of the items not found yet), moves
-// a finger over the buttons with the keyboard, and on resume clears the overlay, restarts the
-// clock, gives the pause behaviour its cool-down and unpauses the engine.
+// visited rooms of the map, the markers of the items not found yet and, over them, the map
+// cover while the map is not owned), moves a finger over the buttons with the keyboard, and on
+// resume clears the overlay, restarts the clock, gives the pause behaviour its cool-down and
+// unpauses the engine.
 #include <string>
 
 #include "engine/Engine.h"
@@ -111,11 +112,13 @@ class PauseController : public kettrin::behavior::ActorScript {
     for (const RoomRow& r : kRooms) {
       if (listHolds(game::attr::LOCATION_LIST, r.code)) make(r.pieceType, sx + r.x, r.y);
     }
-    if (!listHolds(game::attr::ITEMS_LIST, game::item::MAP)) make(game::actortype::MAP_COVER, sx, kMapCoverY);
     make(game::actortype::MAP_MARKER, sx + kFixedMarkerX, kFixedMarkerY);
     for (const ItemRow& r : kItems) {
       if (!listHolds(game::attr::ITEMS_LIST, r.item)) make(game::actortype::MAP_MARKER, sx + r.markerX, r.markerY);
     }
+    // The cover comes after the markers: it goes to the top of the screen layer as it starts,
+    // so that without the map it hides the markers (which belong to the map) with the rooms.
+    if (!listHolds(game::attr::ITEMS_LIST, game::item::MAP)) make(game::actortype::MAP_COVER, sx, kMapCoverY);
 
     addWhenKilledListener(actor, [this](kettrin::behavior::PlainList&) {
       if (!scenes::flow::enabled(*this)) return;

@@ -87,6 +87,51 @@ TEST(PauseController, TheMapHidesTheCoverAndItsMarker) {
   EXPECT_TRUE(pauseHasAt(s, game::actortype::MAP_MARKER, 54, 234));
 }
 
+// The cover hides the whole map while the map is not owned: the rooms and every marker are
+// drawn under it, also when the overlay opens again and takes its parked actors back.
+TEST(PauseController, WithoutTheMapTheCoverIsDrawnOverEveryMarkerAndRoom) {
+  Scenario s = pauseInLevel();
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(opening == 0 ? "first opening" : "second opening");
+    pauseOverlayWith(s, {game::item::KEY1}, {"A"});
+    Actor* cover = s.actor(game::actortype::MAP_COVER);
+    ASSERT_NE(cover, nullptr);
+    const platform::DisplayObjectContainer* screen = cover->parent();
+    ASSERT_NE(screen, nullptr);
+    std::vector<Actor*> map = s.actors(game::actortype::MAP_MARKER);
+    for (Actor* room : s.actors(820)) map.push_back(room);
+    std::size_t under = 0;
+    for (Actor* a : map) {
+      if (!a->isAlive()) continue;
+      ++under;
+      EXPECT_EQ(a->parent(), screen) << "every piece of the map on the one screen layer";
+      EXPECT_LT(screen->getChildIndex(a), screen->getChildIndex(cover)) << "type " << a->typeID << " at " << a->getX() << ", " << a->getY();
+    }
+    EXPECT_EQ(under, 1u + 12u + 1u) << "the fixed marker, twelve missing items, room A";
+    // Resumed once resume requests are taken, and paused again after the cool-down.
+    s.step(25);
+    s.tap("Esc");
+    s.step(20);
+    ASSERT_FALSE(s.engine().isPaused());
+    s.step(30);
+  }
+}
+
+// With the map the markers show: no cover is left over them.
+TEST(PauseController, WithTheMapTheMarkersShow) {
+  Scenario s = pauseInLevel();
+  pauseOverlayWith(s, {game::item::MAP}, {"A"});
+  EXPECT_EQ(pauseLiveCount(s, game::actortype::MAP_COVER), 0u);
+  std::size_t shown = 0;
+  for (Actor* m : s.actors(game::actortype::MAP_MARKER)) {
+    if (!m->isAlive()) continue;
+    ++shown;
+    EXPECT_TRUE(m->isAnchoredToScreen());
+    EXPECT_TRUE(m->visible());
+  }
+  EXPECT_EQ(shown, 1u + 12u);
+}
+
 TEST(PauseController, EnterWithin200MsDoesNothingAfterwardsItResumes) {
   Scenario s = pauseInLevel();
   pauseOverlayWith(s, {}, {});
