@@ -210,6 +210,9 @@ class SetControls : public kettrin::behavior::SceneScript {
   // in `config`, when it is listed, follows.
   void keepMenuKey(const std::shared_ptr<kettrin::Control>& owner, const std::string& control, int32_t given,
                    platform::ValueList* config);
+  // Gives the controls of the menu's select, exit and direction keys the keys the game's
+  // configuration ships them with, where they differ; `config` the entries of those listed.
+  void restoreMenuKeys(platform::ValueList* config);
   // The keyboard configuration the save holds for this game, applied to the controls.
   void applySavedKeyboard();
   // The gamepad save name when it is a plain name; empty (logged) otherwise.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Config.h"
 #include "engine/Control.h"
 #include "engine/Input.h"
+#include "engine/Key.h"
 #include "platform/runtime/Log.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/MenuText.h"
@@ -151,6 +153,26 @@ void SetControls::keepMenuKey(const std::shared_ptr<kettrin::Control>& owner, co
   }
 }
 
+void SetControls::restoreMenuKeys(platform::ValueList* config) {
+  for (const std::string* name : {&_SelectKey, &_ExitMenuKey, &_UpKey, &_DownKey, &_LeftKey, &_RightKey}) {
+    const std::string& control = *name;
+    const auto shippedEntry = std::find_if(kettrin::Config::keys.begin(), kettrin::Config::keys.end(),
+                                           [&](const auto& entry) { return entry.first == control; });
+    const std::vector<int32_t>* bound = control.empty() ? nullptr : Input::getKeys(control);
+    if (shippedEntry == kettrin::Config::keys.end() || bound == nullptr) continue;
+    std::vector<int32_t> shipped;
+    for (const std::string& key : shippedEntry->second) shipped.push_back(kettrin::Key::keyFromName(key));
+    if (*bound == shipped) continue;
+    // Each shipped key is taken from whatever control holds it now.
+    Input::unmapKeyboardFromControl(control);
+    for (const int32_t key : shipped) Input::mapKey(key, control);
+    if (config == nullptr) continue;
+    for (std::size_t j = 0; j < text::count(_ControlsList) && j < config->size(); ++j) {
+      if (controlOf(j) == control) (*config)[j] = oneKey(shipped.empty() ? 0 : shipped.front());
+    }
+  }
+}
+
 std::string SetControls::gamepadSaveName() const {
   return text::safeName(_GamepadSaveName, "gamepad save") ? _GamepadSaveName : std::string();
 }
@@ -260,6 +282,9 @@ void SetControls::_customEvent_SetDefault() {
     }
     setGameAttribute(_ControlConfigGameAttribute, Value(std::make_shared<platform::ValueList>(*_ControlConfig)));
   }
+  // The menus' own keys are the shipped ones again too, also those of controls no row lists
+  // (the back key): a remap that made one borrow a key is undone with the rest.
+  restoreMenuKeys(config.get());
   _customEvent_TranslateGamepad();
   const std::string name = gamepadSaveName();
   if (!name.empty()) Input::saveJoystickConfig(name);

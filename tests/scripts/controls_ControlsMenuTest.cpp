@@ -93,6 +93,22 @@ void rebindRow(Scenario& s, int row, int32_t code) {
   tapKey(s, code);
 }
 
+// Into a play scene with the player, then the key: whether it paused the game.
+bool pausesWith(Scenario& s, int32_t key) {
+  constexpr int32_t kPlayScene = 9;
+  // The player comes with the scene, as the game's own scene changes bring it.
+  auto* player = dynamic_cast<kettrin::models::actor::ActorType*>(
+      kettrin::Data::get()->resources->get(scripts::game::actortype::PLAYER).get());
+  if (player == nullptr) return false;
+  s.engine().createActorInNextScene(player, 192, 200, 1);
+  Script::switchScene(kPlayScene);
+  if (!s.stepUntil([&] { return s.sceneID() == kPlayScene && !Script::isTransitioning(); }, 300)) return false;
+  s.step(30);
+  tapKey(s, key);
+  s.step();
+  return s.engine().isPaused();
+}
+
 std::vector<std::pair<std::string, Value>> asStart(const platform::ValueMap& saved) {
   std::vector<std::pair<std::string, Value>> out;
   for (const auto& [name, value] : saved) out.emplace_back(name, value);
@@ -440,27 +456,12 @@ TEST(ControlsMenu, AFadesEndNeverActsOnALaterOpeningClosingHideOrShow) {
 // options to the title and pauses the game, now and after a save and a restart.
 TEST(ControlsMenu, EscapeBoundToAnyRowLeavesTheMenusAndThePauseAKey) {
   constexpr int32_t kEscape = 27;
-  constexpr int32_t kPlayScene = 9;
   struct Row {
     const char* control;
     int32_t shippedKey;
   };
   const Row rows[] = {{"Up", 38},    {"Down", 40}, {"Left", 37}, {"Right", 39},
                       {"Shoot", 67}, {"Jump", 88}, {"Enter", 13}};
-  // The back key pauses the game in a play scene.
-  const auto pausesWith = [](Scenario& s, int32_t key) {
-    // The player comes with the scene, as the game's own scene changes bring it.
-    auto* player = dynamic_cast<kettrin::models::actor::ActorType*>(
-        kettrin::Data::get()->resources->get(scripts::game::actortype::PLAYER).get());
-    if (player == nullptr) return false;
-    s.engine().createActorInNextScene(player, 192, 200, 1);
-    Script::switchScene(kPlayScene);
-    if (!s.stepUntil([&] { return s.sceneID() == kPlayScene && !Script::isTransitioning(); }, 300)) return false;
-    s.step(30);
-    tapKey(s, key);
-    s.step();
-    return s.engine().isPaused();
-  };
   for (int row = 0; row < 7; ++row) {
     SCOPED_TRACE(rows[row].control);
     forgetSavedGamepad();
@@ -503,6 +504,64 @@ TEST(ControlsMenu, EscapeBoundToAnyRowLeavesTheMenusAndThePauseAKey) {
     menu->_customEvent_SetDefault();
     for (const Row& r : rows) EXPECT_EQ(keysOf(r.control), std::vector<int32_t>{r.shippedKey}) << r.control;
     EXPECT_EQ(keysOf("Esc"), std::vector<int32_t>{kEscape});
+  }
+}
+
+// Defaults, in the same run as the remap that moved the back key: the menus' own keys are
+// shipped keys again at once, the back key and the pause on Escape, and the key the back key
+// borrowed no longer backs out.
+TEST(ControlsMenu, DefaultsGivesTheMenusTheirShippedKeysAtOnce) {
+  constexpr int32_t kEscape = 27, kEnter = 13, kRight = 39, kSpace = 32;
+  struct Shipped {
+    const char* control;
+    int32_t key;
+  };
+  // The menu keys and the rows, with the keys of the shipped configuration.
+  const Shipped shipped[] = {{"Esc", kEscape}, {"Enter", kEnter}, {"Up", 38}, {"Down", 40}, {"Left", 37},
+                             {"Right", kRight}, {"Shoot", kC},   {"Jump", kX}};
+  const std::vector<std::pair<int, int32_t>> remaps[] = {
+      {{kJumpRow, kEscape}},                  // Jump takes Escape: Esc borrows X
+      {{kJumpRow, kSpace}, {kJumpRow, kEscape}},  // Jump on Space first: Esc borrows Space
+  };
+  for (const auto& remap : remaps) {
+    SCOPED_TRACE(remap.size() == 1 ? "Jump <- Escape" : "Jump <- Space, then Jump <- Escape");
+    forgetSavedGamepad();
+    Scenario s({.scene = 4});
+    startUp(s);
+    SetControls* menu = openMenu(s);
+    ASSERT_NE(menu, nullptr);
+    int32_t borrowed = kX;
+    bool first = true;
+    for (const auto& [row, key] : remap) {
+      borrowed = keysOf("Jump").empty() ? 0 : keysOf("Jump").front();
+      if (first) {
+        rebindRow(s, row, key);
+      } else {
+        // The cursor stays on the row set last.
+        chooseOption(s, 0);
+        s.tap("Enter");
+        tapKey(s, key);
+      }
+      first = false;
+      const int32_t back = keysOf("Esc").empty() ? kEscape : keysOf("Esc").front();
+      tapKey(s, back);  // from the rows back to the options
+      ASSERT_EQ(menu->_MenuMode, SetControls::PICK_OPTION);
+    }
+    ASSERT_EQ(keysOf("Esc"), std::vector<int32_t>{borrowed}) << "the back key borrowed the key Jump gave up";
+    // "Defaults" is the third option: Right twice, then Enter.
+    tapKey(s, kRight);
+    tapKey(s, kRight);
+    tapKey(s, kEnter);
+    s.step(2);
+    for (const Shipped& k : shipped) EXPECT_EQ(keysOf(k.control), std::vector<int32_t>{k.key}) << k.control;
+    tapKey(s, borrowed);
+    s.step(60);
+    EXPECT_EQ(s.sceneID(), 40) << "the borrowed key no longer backs out";
+    EXPECT_TRUE(menu->_MenuOpen);
+    EXPECT_EQ(menu->_MenuMode, SetControls::PICK_OPTION);
+    tapKey(s, kEscape);
+    EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == 41 && !Script::isTransitioning(); }, 200)) << "Escape backs out";
+    EXPECT_TRUE(pausesWith(s, kEscape)) << "and pauses";
   }
 }
 
