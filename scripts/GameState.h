@@ -46,6 +46,13 @@ inline constexpr const char* PORTFOLIO_PAGE = "https://example.org/brellow/portf
 
 // The one save slot of the game.
 inline constexpr const char* SAVE_NAME = "mySave";
+// The largest file of SAVE_NAME that is read; a larger one is moved aside unread (it holds
+// the start for seconds while it is read). The largest save the game writes, every game
+// attribute at its widest and every gamepad input of a saved configuration bound, is some
+// 45 kB, and each repeated hidden unlock of the title adds ten item names (145 bytes): the
+// bound leaves room for some 28,000 of those. A file at the bound is read in well under a
+// tenth of a second.
+inline constexpr std::uintmax_t MAX_SAVE_BYTES = 4u << 20;
 // The input system keeps saved gamepad bindings in the store of this prefix and their name.
 inline constexpr const char* GAMEPAD_STORE_PREFIX = "_jc-";
 

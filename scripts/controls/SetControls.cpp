@@ -8,6 +8,7 @@
 #include "engine/Input.h"
 #include "engine/behavior/Behavior.h"
 #include "engine/graphics/BitmapWrapper.h"
+#include "platform/bitmap/BitmapData.h"
 #include "engine/models/Font.h"
 #include "engine/models/Scene.h"
 #include "engine/models/Sound.h"

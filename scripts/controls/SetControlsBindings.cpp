@@ -7,7 +7,9 @@
 #include "engine/Control.h"
 #include "engine/Input.h"
 #include "engine/Key.h"
+#include "engine/utils/Utils.h"
 #include "platform/runtime/Log.h"
+#include "platform/store/LocalStore.h"
 #include "scripts/GameState.h"
 #include "scripts/controls/MenuText.h"
 #include "scripts/controls/SavedControls.h"
@@ -183,20 +185,24 @@ bool SetControls::gamepadSaved() const {
 }
 
 void SetControls::applySavedKeyboard() {
-  const Value saved = loadData(game::SAVE_NAME, _KeyboardConfig);
+  // Read where the save holds it: only the entries of the controls are copied, whatever else
+  // the list holds.
+  const Value* found = platform::LocalStore::open(game::SAVE_NAME).data().find(_KeyboardConfig);
   const std::string save = std::string("Save \"") + game::SAVE_NAME + "\": ";
-  if (!saved.isList()) {
-    if (hasValue(saved)) KLOG_ERROR(save + "its " + _KeyboardConfig + " is no list; every control keeps its key");
+  if (found == nullptr || !found->isList()) {
+    if (found != nullptr && hasValue(*found)) {
+      KLOG_ERROR(save + "its " + _KeyboardConfig + " is no list; every control keeps its key");
+    }
     return;
   }
   // A saved entry that cannot bind its control is skipped: the control keeps its key, and the
   // configuration its entry.
-  const platform::ListPtr& keys = saved.list();
+  const platform::ListPtr keys = found->list();
   const platform::ListPtr current = keyboardConfig();
   const std::size_t controls = text::count(_ControlsList);
   Value applied = Value::newList();
   for (std::size_t i = 0; i < controls; ++i) {
-    const Value entry = i < keys->size() ? (*keys)[i] : Value();
+    const Value entry = i < keys->size() ? kettrin::utils::Utils::clone((*keys)[i]) : Value();
     const std::string why = i < keys->size() && hasValue(entry) ? unusableKeys(entry) : "is missing";
     if (why.empty()) {
       applyKey(controlOf(i), entry, applied.list().get());
