@@ -24,6 +24,13 @@
 //    allocations of the main thread in the steps of each, for the first round (what a first use
 //    reads or sizes) and the rounds after it, which are to allocate nothing.
 //
+// The workers run below the main thread's priority, on the time a running game's frames leave
+// them; here frames follow each other at once, so what they do for a later frame is waited for
+// outside the timed steps: the saves under way, the pictures decoded ahead after a load and
+// the music streams opened ahead again. A step over the budget names the program's other
+// threads that ran during it (ms of CPU); wall time that neither they nor the main thread
+// account for went to other programs on the core.
+//
 //   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--no-hurt] [--scenes 8,9,27] [--trace]
 //                      [--profile-step N] [--trace-step N]
 //
@@ -64,6 +71,7 @@
 #include "platform/store/LocalStore.h"
 #include "platform/app/Application.h"
 #include "platform/assets/Assets.h"
+#include "platform/media/Mixer.h"
 #include "tests/support/playthrough/Route.h"
 #include "tests/support/playthrough/ScenarioDriver.h"
 #include "tests/support/scenario/Scenario.h"
@@ -119,6 +127,13 @@ Options parse(int argc, char** argv) {
 }
 
 using bench::threadCpuMs;
+
+// What the workers do for later frames, waited for after a frame: the saves under way and
+// the music streams being opened ahead again.
+void workersCatchUp() {
+  platform::LocalStore::finishWrites();
+  platform::Mixer::get().waitForPreparedStreams();
+}
 
 double wallMs() {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -180,7 +195,7 @@ void countSteps(Engine& e, int n, Count& c, Longest& times) {
     times.add(threadCpuMs() - c0, wallMs() - w0, -1);
     bench::gOnAllocation = nullptr;
     c.add(bench::threadAllocationCount() - before);
-    platform::LocalStore::finishWrites();
+    workersCatchUp();
   }
 }
 
@@ -199,7 +214,7 @@ void countFrames(Scenario& s, int n, Count& c, Longest& times) {
     }
     bench::gOnAllocation = nullptr;
     c.add(bench::threadAllocationCount() - before);
-    platform::LocalStore::finishWrites();
+    workersCatchUp();
   }
 }
 
@@ -217,7 +232,7 @@ void timedFrames(Scenario& s, int n, Longest& times) {
     } else {
       times.add(cpu, wall, s.steps());
     }
-    platform::LocalStore::finishWrites();
+    workersCatchUp();
   }
 }
 
@@ -320,7 +335,11 @@ kettrin::models::Actor* livePlayer(Scenario& s, int32_t type) {
 }
 
 std::vector<HurtRound> hurtRounds(int rounds) {
-  Scenario s({.scene = 37, .attributes = {{"Player Health", platform::Value(3)}}, .player = {{100, 200}}});
+  Scenario s({.scene = 37,
+              .attributes = {{"Player Health", platform::Value(3)}},
+              .save = {},
+              .player = {{100, 200}},
+              .assets = {}});
   Engine& e = s.engine();
   platform::Assets::waitForPreparedPictures();
   s.step(150);
@@ -400,6 +419,7 @@ class TimedDriver : public ScenarioDriver {
     const bool profiled = steps() + 1 == profileStep;
     if (profiled) CALLGRIND_TOGGLE_COLLECT;
     if (steps() + 1 == traceStep) bench::gOnAllocation = bench::printAllocationStack;
+    others_.take();
     const int64_t a0 = bench::threadAllocationCount();
     const double t0 = threadCpuMs(), w0 = wallMs();
     ScenarioDriver::step();
@@ -411,11 +431,11 @@ class TimedDriver : public ScenarioDriver {
     SceneTimes& t = scenes[id];
     StepTime now{ms, wall, allocations, steps(), {}};
     const bool slow = ms > budgetMs || wall > budgetMs;
-    if (slow) now.what = happened(sounds, built);
+    if (slow) now.what = happened(sounds, built) + others_.ranBeside();
     // The frames of a running game leave the workers their time; here frames follow each
-    // other at once, so the saves under way are waited for after each frame, and the pictures
-    // the asset library prepares after a load.
-    platform::LocalStore::finishWrites();
+    // other at once, so the saves under way and the streams opened ahead are waited for after
+    // each frame, and the pictures the asset library prepares after a load.
+    workersCatchUp();
     if (before.expired() || e.regions.get() != before.lock().get()) {
       if (ms > t.load.cpuMs) t.load = now;
       platform::Assets::waitForPreparedPictures();
@@ -453,6 +473,7 @@ class TimedDriver : public ScenarioDriver {
     return what;
   }
   std::set<int32_t> known_;
+  bench::OtherThreads others_;
 
  public:
   std::vector<std::pair<int32_t, StepTime>> over;

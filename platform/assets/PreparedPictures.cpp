@@ -15,6 +15,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/bitmap/PngReader.h"
+#include "platform/system/WorkerThread.h"
 
 namespace platform {
 
@@ -90,6 +91,8 @@ class PreparedPictures {
   };
 
   void run() {
+    // Work ahead: a picture not decoded in time is decoded by the main thread itself.
+    becomeWorker("kt-pictures", WorkerPriority::Idle);
     std::unique_lock<std::mutex> l(lock_);
     while (true) {
       wake_.wait(l, [this] { return stopping_ || !queue_.empty(); });

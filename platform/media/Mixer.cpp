@@ -23,6 +23,7 @@
 #include "platform/runtime/BlockPool.h"
 #include "platform/runtime/Log.h"
 #include "platform/system/Clock.h"
+#include "platform/system/WorkerThread.h"
 
 namespace platform {
 
@@ -123,6 +124,7 @@ struct Mixer::Impl {
   std::thread decoder;
   std::mutex decoderLock;
   std::condition_variable decoderWake;
+  std::condition_variable remadeWake;  // a stream opened again is ready
   bool decoderStop = false;
   std::vector<std::shared_ptr<media::MixerStream>> streams;
 
@@ -132,6 +134,9 @@ struct Mixer::Impl {
   }
 
   void decodeLoop() {
+    // Each stream is kept about a second ahead of the audio thread, far more than the decoder
+    // needs to catch up, so it takes only the time normal threads leave.
+    becomeWorker("kt-music", WorkerPriority::Idle);
     std::vector<std::shared_ptr<media::MixerStream>> work;
     std::vector<std::string> opening;
     for (;;) {
@@ -152,6 +157,7 @@ struct Mixer::Impl {
         std::lock_guard<std::mutex> l(decoderLock);
         std::erase(remaking, path);
         if (stream) remade.emplace_back(path, PreparedStream{std::move(stream), frames});
+        remadeWake.notify_all();
       }
       opening.clear();
     }
@@ -495,6 +501,13 @@ void Mixer::keepPreparedStreams(const std::vector<std::string>& paths) {
   std::erase_if(impl_->preparedStreams, [&](const auto& entry) {
     return std::find(paths.begin(), paths.end(), entry.first) == paths.end();
   });
+}
+
+void Mixer::waitForPreparedStreams() {
+  std::unique_lock<std::mutex> l(impl_->decoderLock);
+  if (impl_->remaking.empty()) return;
+  impl_->decoderWake.notify_one();
+  impl_->remadeWake.wait(l, [this] { return impl_->remaking.empty() || impl_->decoderStop; });
 }
 
 int64_t Mixer::preparedStreamFrames(const std::string& path) const {

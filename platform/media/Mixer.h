@@ -57,6 +57,9 @@ class Mixer {
   void keepPreparedStreams(const std::vector<std::string>& paths);
   // The length in frames of the stream ready for `path`, or -1 when none is.
   int64_t preparedStreamFrames(const std::string& path) const;
+  // Waits until the streams being opened again on the decoder thread are open (tests and
+  // benchmarks, whose frames follow each other without the time a running game's leave it).
+  void waitForPreparedStreams();
 
   // Voices in use now.
   int activeVoices() const;

@@ -13,6 +13,7 @@
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventValue.h"
 #include "platform/runtime/Log.h"
+#include "platform/system/WorkerThread.h"
 
 namespace platform {
 
@@ -75,6 +76,8 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 void run(const std::shared_ptr<UrlLoader::Job>& job) {
+  // The main thread joins this thread once it has ended, so it is never left waiting long.
+  becomeWorker("kt-web", WorkerPriority::Background);
   static std::once_flag init;
   std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   CURL* curl = curl_easy_init();

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/runtime/Errors.h"
+#include "platform/system/WorkerThread.h"
 
 namespace platform {
 namespace {
@@ -102,6 +103,9 @@ void SaveWriter::finish() {
 }
 
 void SaveWriter::run() {
+  // A save must reach the disk in good time even on a busy machine: a lower share, but the
+  // disk's normal class.
+  becomeWorker("kt-saves", WorkerPriority::Background);
   std::unique_lock<std::mutex> l(lock_);
   while (true) {
     wake_.wait(l, [this] { return stopping_ || !queue_.empty(); });

@@ -245,8 +245,9 @@ class SetControls : public kettrin::behavior::SceneScript {
                   const std::string& height);
   void drawImage(const Picture& image, double x, double y);
   // The picture of a window entry of kind "Image", "Image Resize" or "Actor Resize" (with the
-  // window actor's frame): fetched and resized once an opening, and again only when its
-  // name, size, the asset scale or the actor's frame change.
+  // window actor's frame): fetched and resized once for the menu's lifetime, and again only
+  // when its name, size, the asset scale or the actor's frame change. None made (a missing
+  // image or resize behaviour) is tried again at the next drawing.
   Picture windowPicture(const std::string& kind, const std::string& name, const std::string& width,
                         const std::string& height, const Picture& frame);
   void drawScrollbar();
@@ -268,7 +269,7 @@ class SetControls : public kettrin::behavior::SceneScript {
   const void* paintedParent_ = nullptr;
   uint64_t paintedVersion_ = 0;
 
-  // The window pictures of this opening (windowPicture).
+  // The window pictures made so far (windowPicture).
   struct WindowPicture {
     std::string kind, name, width, height;
     double scale = 0;

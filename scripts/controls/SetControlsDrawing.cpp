@@ -190,6 +190,7 @@ SetControls::Picture SetControls::windowPicture(const std::string& kind, const s
     return getExternalImage(name);
   };
   Picture made = kind == "Image" ? external() : kind == "Image Resize" ? resized(external()) : resized(frame);
+  if (!made) return nullptr;
   if (windowPictures_.size() >= kMaxWindowPictures) windowPictures_.clear();
   windowPictures_.push_back({kind, name, width, height, scale, frame, frameVersion, made});
   return made;

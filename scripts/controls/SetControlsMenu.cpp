@@ -62,7 +62,6 @@ SetControls::Actor* SetControls::makeMenuActor(ActorType* type, double x, double
 void SetControls::_customEvent_CallControls() {
   if (_MenuOpen) return;
   ++openings_;
-  windowPictures_.clear();
   _MenuOpen = true;
   _ControlOn = false;
   _MenuMode = _InitialMenuMode;
@@ -168,7 +167,6 @@ void SetControls::teardown(bool fromCloseMenu) {
   _CurrentOption = 0;
   _CurrentControl = 0;
   clearImage(_MenuImage);
-  windowPictures_.clear();
   if (fromCloseMenu && hasValue(Value(_ExitMenuSound))) playMenuSound(_ExitMenuSound);
   if (!_MenutoPause.empty()) {
     sayToPaused(_MenutoPause == game::behavior::DISPLAY_OPTIONS ? game::msg::ACTIVATE_OPTIONS : game::msg::RESTART_MENU);

@@ -142,9 +142,10 @@ TEST(ControlsMenuPicture, ThePicturesReadAndWriteByName) {
   EXPECT_TRUE(menu->getField("_ScrollbarBackgroundImage").isNull());
 }
 
-// The window's picture is resized once an opening, whatever the repaints: the resize behaviour
-// makes a new picture only for an entry whose size changed, and for the next opening.
-TEST(ControlsMenuPicture, TheWindowIsResizedOnceAnOpeningAndWhenItsSizeChanges) {
+// The window's picture is made once for the menu's lifetime, whatever the repaints and the
+// openings: the resize behaviour makes a new picture only for an entry of a size not drawn
+// before, and an opening after a closing draws the menu as the first did.
+TEST(ControlsMenuPicture, TheWindowIsResizedOnceForTheMenuAndWhenItsSizeChanges) {
   Scenario s({.scene = 4});
   s.step(60);
   SetControls* menu = openMenu(s, /*fadedIn=*/true);
@@ -161,19 +162,29 @@ TEST(ControlsMenuPicture, TheWindowIsResizedOnceAnOpeningAndWhenItsSizeChanges) 
     s.step(2);
   }
   EXPECT_EQ(lastResized(), first) << "repaints draw the picture already resized";
+  for (int i = 0; i < 4; ++i) s.tap("Left");
+  s.step(2);
 
   // A window of another size: resized again, to that size.
   ASSERT_TRUE(menu->_MenuWindows && !menu->_MenuWindows->empty());
+  const platform::ListPtr original = menu->_MenuWindows;
   menu->_MenuWindows = platform::Value::list({"24,24,Image Resize,menu-window.png,400,200"}).list();
   s.step(2);
   const Script::Picture smaller = lastResized();
   ASSERT_NE(smaller, first);
   EXPECT_EQ(smaller->width(), static_cast<int>(400 * kettrin::Engine::SCALE));
 
-  // The next opening resizes anew.
+  // Back to the first size: the picture made for it is drawn again.
+  menu->_MenuWindows = original;
+  s.step(2);
+  EXPECT_EQ(lastResized(), smaller) << "the first size's picture is kept";
+  expectPicture(menu, "options-0");
+
+  // The next opening makes no window picture and draws the same pixels.
   menu->_customEvent_CloseMenu();
   ASSERT_TRUE(s.stepUntil([&] { return !menu->_MenuOpen; }, 100));
   menu->_customEvent_CallControls();
   s.step(2);
-  EXPECT_NE(lastResized(), smaller);
+  EXPECT_EQ(lastResized(), smaller) << "an opening after the first makes no window picture";
+  expectPicture(menu, "options-0");
 }

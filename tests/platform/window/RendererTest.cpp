@@ -936,3 +936,30 @@ TEST(RendererWithoutDepthOrStencil, FillsAndLinesThatNeedThemStillDrawRight) {
   }
 }
 }  // namespace
+
+// What the card keeps for a picture goes with it: the texture of a picture that nothing holds
+// any more, and of one disposed while still held, is deleted on the card.
+TEST_F(Renderer, TheTextureOfAPictureNoLongerHeldOrDisposedIsDeletedOnTheCard) {
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  GLuint dropped = 0;
+  {
+    auto data = std::make_shared<BitmapData>(4, 4, true, 0xFFFF0000);
+    Bitmap bitmap(data);
+    expectPixels(draw({&bitmap}), {{1, 1, 0xFFFF0000}});
+    dropped = renderer.textureOf(*data);
+    ASSERT_NE(dropped, 0u);
+    EXPECT_TRUE(glIsTexture(dropped));
+    stage().removeChild(&bitmap);
+  }
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFF000000}});
+  EXPECT_FALSE(glIsTexture(dropped)) << "the picture is gone, and its texture with it";
+
+  auto kept = std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00);
+  Bitmap shown(kept);
+  expectPixels(draw({&shown}), {{1, 1, 0xFF00FF00}});
+  const GLuint disposed = renderer.textureOf(*kept);
+  ASSERT_NE(disposed, 0u);
+  kept->dispose();
+  EXPECT_FALSE(glIsTexture(disposed)) << "a disposed picture lets go of its texture at once";
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFF000000}});
+}
