@@ -1,12 +1,15 @@
-# make play: set up, build, build the data set and start the game.
-# make test: the same set-up, then every test suite.
+# make play: set up, build the program and the data set, and start the game.
+# make test: the same set-up, then build and run every test suite.
+# make bench: build the benchmark programs (run by hand; see README).
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 # Objects built in another clone of the tree are reused, debug information included.
 export CCACHE_NOHASHDIR := true
+# Precompiled headers can be cached when their inputs' times are not part of the key.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
-.PHONY: all setup configure build play test clean
+.PHONY: all setup configure build play test bench clean
 
 all: build
 
@@ -19,11 +22,15 @@ configure: setup
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target brellow data
 	cd $(BUILD) && ./brellow
 
 test: build
 	@BUILD=$(BUILD) JOBS=$(JOBS) bash tools/run-tests.sh
 
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target bench
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-san

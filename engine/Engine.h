@@ -37,7 +37,7 @@ class StatsOverlay;
 }  // namespace platform
 
 namespace physics {
-class KpAABB;
+struct KpAABB;
 class KpBody;
 class KpDebugDraw;
 class KpDistanceJoint;

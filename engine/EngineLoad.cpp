@@ -353,7 +353,8 @@ void Engine::loadCamera() {
 
 void Engine::loadJoints() {
   if (NO_PHYSICS || !scene->joints) return;
-  for (const auto& [key, def] : *scene->joints) {
+  for (const auto& entry : *scene->joints) {
+    const auto& def = entry.second;
     if (!def) continue;
     Actor* a1 = getActor(def->actor1);
     Actor* a2 = getActor(def->actor2);

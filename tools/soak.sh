@@ -11,10 +11,10 @@ SEED=${2:-7}
 JOBS=${JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$PWD
 export CCACHE_NOHASHDIR=true
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1" -DKETTRIN_SANITIZE=ON -DKETTRIN_BENCH=OFF >/dev/null
-cmake --build build-asan -j "$JOBS"
-export BRELLOW_TEST_TMP=$PWD/build-asan/test-tmp BRELLOW_ASSET_ROOT=$PWD/build-asan/assets SDL_AUDIODRIVER=dummy
+bash tools/configure-san.sh build-san
+cmake --build build-san -j "$JOBS" --target game_tests data
+export BRELLOW_TEST_TMP=$PWD/build-san/test-tmp BRELLOW_ASSET_ROOT=$PWD/build-san/assets SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp
 export LIBGL_ALWAYS_SOFTWARE=1 SOAK_STEPS=$STEPS SOAK_SEED=$SEED
 mkdir -p "$BRELLOW_TEST_TMP"
-xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" build-asan/tests/game_tests --gtest_filter='Soak.*'
+xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" build-san/tests/game_tests --gtest_filter='Soak.*'

@@ -34,6 +34,12 @@ using MapPtr = std::shared_ptr<ValueMap>;
 using Function = std::function<Value(std::span<const Value>)>;
 using FunctionPtr = std::shared_ptr<const Function>;
 
+// GCC 12 reports the variant's inactive members as maybe used uninitialized when a temporary
+// Value is moved into a vector (a false positive: a move reads only the active member).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 class Value {
  public:
   enum class Kind : uint8_t { Null, Bool, Int, Float, Text, Object, List, Map, Function };
@@ -139,6 +145,9 @@ class Value {
   void appendText(std::string& out, std::vector<const void*>& open) const;
   std::variant<std::monostate, bool, int32_t, double, std::string, ObjectRef, ListPtr, MapPtr, FunctionPtr> v_;
 };
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Equality of the scripting language: null equals only null; numbers and Booleans compare by
 // numeric value (true is 1, false 0); texts compare by their characters and never equal a

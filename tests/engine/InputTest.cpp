@@ -679,7 +679,7 @@ TEST_F(SavedBindings, AFileFarLargerThanAnyConfigurationIsNotReadAndLosesNothing
     { std::ofstream(file, std::ios::binary) << std::string((1 << 20) + 1, 'x'); }
     Input::mapJoystickButton("0, 3", "Jump");
     Input::setJoySensitivity(0.3);
-    if (askedFirst) EXPECT_EQ(platform::LocalStore::open("_jc-" + name).data().find("_joyControlMap"), nullptr);
+    if (askedFirst) { EXPECT_EQ(platform::LocalStore::open("_jc-" + name).data().find("_joyControlMap"), nullptr); }
     Input::loadJoystickConfig(name);
     EXPECT_TRUE(Input::_joyControlMap.empty());
     EXPECT_DOUBLE_EQ(Input::_joySensitivity, 0.12);

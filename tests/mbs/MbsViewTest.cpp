@@ -371,10 +371,11 @@ TEST(MbsDynamicValues, PayloadsAndTypecodesReadAsTheFormatSays) {
     } catch (const MbsError& e) {
       got = e.what();
     }
-    if (c.expected.find(':') != std::string::npos || c.expected == "none" || c.expected.rfind("Can't", 0) == 0)
+    if (c.expected.find(':') != std::string::npos || c.expected == "none" || c.expected.rfind("Can't", 0) == 0) {
       EXPECT_EQ(got, c.expected) << c.what;
-    else
+    } else {
       EXPECT_NE(got.find(c.expected), std::string::npos) << c.what << ": " << got;
+    }
   }
 
   // A list whose element typecode is LIST cannot make an element view.

@@ -25,7 +25,6 @@ using testing::stepOf;
 using testing::TestWorld;
 using testing::unitBox;
 
-constexpr double kSlop = KpSettings::kp_linearSlop;
 constexpr double kAngularSlop = KpSettings::kp_angularSlop;
 
 TEST(KpDistanceJointTest, InitializeTakesTheLengthFromTheAnchors) {

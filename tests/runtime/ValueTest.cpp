@@ -147,7 +147,7 @@ TEST(Value, AsNumber) {
   };
   for (const Row& r : rows) {
     double got = asNumber(r.in);
-    if (std::isnan(r.out)) EXPECT_TRUE(std::isnan(got)) << r.in.toString();
+    if (std::isnan(r.out)) { EXPECT_TRUE(std::isnan(got)) << r.in.toString(); }
     else EXPECT_EQ(got, r.out) << r.in.toString();
   }
 }

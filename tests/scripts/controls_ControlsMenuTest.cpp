@@ -358,7 +358,7 @@ TEST(ControlsMenu, AHideOrShowDuringAFadeLeavesTheFadesEndInPlace) {
     if (opening) {
       EXPECT_TRUE(menu->_MenuOpen);
       EXPECT_FALSE(menu->_StoppedMenu) << "the opening's end restarted the menu";
-      if (c.during == &SetControls::_customEvent_HideMenu) EXPECT_TRUE(menu->_Hide) << "and the hide's end hid it";
+      if (c.during == &SetControls::_customEvent_HideMenu) { EXPECT_TRUE(menu->_Hide) << "and the hide's end hid it"; }
     } else {
       EXPECT_FALSE(menu->_MenuOpen) << "the closing's end tore the menu down";
     }

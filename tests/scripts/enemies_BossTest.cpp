@@ -90,7 +90,7 @@ TEST(FinalBoss, FiresAFanOfThreeEveryFiveSecondsFrom15s) {
       Actor* a = shots.seen[k].second;
       fired.push_back({shots.seen[k].first - start, a->getX(false), a->getY(false), a->getXVelocity(), a->getYVelocity()});
     }
-    if (i == 1450) EXPECT_EQ(boss->getAnimation(), "Attack") << "standing still to shoot at 14500 ms";
+    if (i == 1450) { EXPECT_EQ(boss->getAnimation(), "Attack") << "standing still to shoot at 14500 ms"; }
   }
   ASSERT_EQ(fired.size(), 6u);
   const double vx[] = {0, -15, 15};

@@ -117,7 +117,7 @@ TEST(PushableBlocks, MoveAwayFromThePlayerOnlyWithTheGlove) {
       }
       const double moved = block->getX() - start;
       if (c.sign == 0) {
-        if (type == kSlideBlock) EXPECT_NEAR(moved, 0, 0.5) << "held where it was created";
+        if (type == kSlideBlock) { EXPECT_NEAR(moved, 0, 0.5) << "held where it was created"; }
       } else {
         EXPECT_GT(moved * c.sign, 8);
       }

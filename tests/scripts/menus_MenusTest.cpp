@@ -84,7 +84,8 @@ TEST(OptionsMenu, FullScreenSaveAndTheRowsThatLeadAway) {
     EXPECT_TRUE(s.engine().isFullScreen);
   }
   const std::pair<int, int32_t> leads[] = {{0, game::scene::CONTROLS_MENU}, {4, game::scene::ERASE_MENU}, {5, game::scene::TITLE}};
-  for (const auto& [row, target] : leads) {
+  for (const auto& [row, leadsTo] : leads) {
+    const int32_t target = leadsTo;  // a lambda below captures it
     SCOPED_TRACE(row);
     Scenario s({.scene = kOptions, .attributes = {{game::attr::MUTE, Value(true)}}});
     for (int i = 0; i < row; ++i) s.tap("Down");

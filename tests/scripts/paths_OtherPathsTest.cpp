@@ -579,7 +579,7 @@ TEST(LinksPath, TheLinksMenuOpensItsPagesThroughTheBrowserCallAndLeadsToTheExtra
   ASSERT_NE(enter, nullptr);
   clickActor(s, enter);
   EXPECT_EQ(s.linksOpened().size(), 3u) << "the on-screen Enter opens choice 1";
-  if (s.linksOpened().size() == 3u) EXPECT_EQ(s.linksOpened().back(), follow);
+  if (s.linksOpened().size() == 3u) { EXPECT_EQ(s.linksOpened().back(), follow); }
 
   // The six link buttons.
   for (int32_t type : {947, 945, 669, 667, 665, 663}) {

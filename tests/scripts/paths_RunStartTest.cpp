@@ -161,7 +161,7 @@ TEST(RunStart, AGameOverBeforeTheRunsFirstStatueStartsThatRunAgain) {
     ASSERT_TRUE(startRun(s, run));
     s.step(150);
     const double clockAtDeath = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
-    if (run == Way::TimeTrial) EXPECT_GT(clockAtDeath, 1.0) << "the time trial's clock runs";
+    if (run == Way::TimeTrial) { EXPECT_GT(clockAtDeath, 1.0) << "the time trial's clock runs"; }
     collectThenLoseTheLastHeart(s);
     ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 300)) << "the game over";
     ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && !s.engine().isTransitioning(); }, 900))

@@ -70,7 +70,7 @@ TEST(HurtPlayer, TheHurtEndsByHealthAndByWhatItTouches) {
     EXPECT_NEAR(next->getX(), x, 2);
     EXPECT_NEAR(next->getY(), y + c.dy, 2);
     EXPECT_EQ(next->getLayer(), s.engine().getLayerByOrder(c.layer));
-    if (c.outcome == kPlayer) EXPECT_EQ(next->getActorValue("Invincible"), Value(true)) << "told to flicker";
+    if (c.outcome == kPlayer) { EXPECT_EQ(next->getActorValue("Invincible"), Value(true)) << "told to flicker"; }
   }
 }
 

@@ -105,8 +105,8 @@ TEST_F(Scene8, AJumpLeavesAtFullSpeedWithItsSoundAndIsSustainedForSevenSteps) {
   for (int i = 1; i <= 20; ++i) {
     s.step();
     if (p->getYVelocity() == -35) renewed.push_back(i);
-    if (i == 7) EXPECT_NE(p->getActorValue("Is Jumping?"), Value(true));
-    if (i == 8) EXPECT_EQ(p->getActorValue("Is Jumping?"), Value(true)) << "75 ms after the take-off";
+    if (i == 7) { EXPECT_NE(p->getActorValue("Is Jumping?"), Value(true)); }
+    if (i == 8) { EXPECT_EQ(p->getActorValue("Is Jumping?"), Value(true)) << "75 ms after the take-off"; }
   }
   EXPECT_EQ(renewed, (std::vector<int>{8, 9, 10, 11, 12, 13, 14}));
   EXPECT_EQ(p->getAnimation(), "Jump Right");
@@ -217,7 +217,7 @@ TEST(Scene8Drop, APressShortlyBeforeLandingJumpsOnLandingAnEarlierOneIsForgotten
     const bool jumped =
         std::any_of(s.sounds().begin(), s.sounds().end(), [](const auto& x) { return x.soundID == 261; });
     EXPECT_EQ(jumped, c.jumps);
-    if (c.jumps) EXPECT_LT(p->getYVelocity(), -20);
+    if (c.jumps) { EXPECT_LT(p->getYVelocity(), -20); }
   }
 }
 

@@ -121,7 +121,7 @@ TEST(Credits, MusicAtTwoSecondsCardAtEightyFiveSaveAndReturnAtNinety) {
     EXPECT_FALSE(music.looping);
     ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 8400));
     EXPECT_NEAR(s.steps() - start, 8500, 2);
-    if (visit == 1) EXPECT_FALSE(s.saved()) << "nothing saved before 90 s";
+    if (visit == 1) { EXPECT_FALSE(s.saved()) << "nothing saved before 90 s"; }
     ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::RETURN_TO_TITLE; }, 600));
     EXPECT_NEAR(s.steps() - start, 9000, 3);
     const Value list = s.attribute(game::attr::ACHIEVEMENTS_LIST);
@@ -179,7 +179,7 @@ TEST(JoinedRooms, ThePlayerWalkingIntoTheExitIsCarriedToTheOtherRoom) {
     EXPECT_EQ(queued.x, c.entryX);
     EXPECT_EQ(queued.y, c.entryY);
     EXPECT_EQ(queued.layer, game::PLAYER_LAYER_ID);
-    if (c.cameraMoves) EXPECT_NEAR(Script::getScreenX() + Script::getScreenWidth() * 0.5, 1568, 1);
+    if (c.cameraMoves) { EXPECT_NEAR(Script::getScreenX() + Script::getScreenWidth() * 0.5, 1568, 1); }
     auto* out = dynamic_cast<tr::FadeOutTransition*>(s.engine().leave.get());
     ASSERT_NE(out, nullptr);
     EXPECT_DOUBLE_EQ(out->duration, 0.4);

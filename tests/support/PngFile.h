@@ -12,9 +12,9 @@ struct PngFile {
   std::uint32_t width = 1, height = 1;
   ColourType colour = Rgba;
   std::uint8_t depth = 8;              // 8 or 16 (samples of 16 bits are stored big-endian)
-  std::vector<std::uint16_t> samples;  // channel values, pixel after pixel, row after row
-  std::vector<std::uint8_t> palette;   // PLTE: R, G, B per entry
-  std::vector<std::uint8_t> trns;      // tRNS as stored (16-bit grey or RGB values for those types)
+  std::vector<std::uint16_t> samples{};  // channel values, pixel after pixel, row after row
+  std::vector<std::uint8_t> palette{};   // PLTE: R, G, B per entry
+  std::vector<std::uint8_t> trns{};      // tRNS as stored (16-bit grey or RGB values for those types)
 };
 
 // The file; rows are stored unfiltered. Samples short of the header's size leave the image

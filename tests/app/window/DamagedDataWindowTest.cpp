@@ -128,7 +128,7 @@ TEST(DamagedDataWindowTest, EveryDamagedDataFileIsReportedAndEndsTheProgram) {
     }
     const ProgramResult r = runProgram(assets, work, 60);
     EXPECT_TRUE(r.ended) << "still running (a black window) after a minute; stderr:\n" << r.err;
-    if (r.ended) EXPECT_NE(r.status, 0) << r.err;
+    if (r.ended) { EXPECT_NE(r.status, 0) << r.err; }
     EXPECT_NE(r.err.find("assets/" + c.file), std::string::npos) << "the report names the file:\n" << r.err;
     EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("The game cannot start"), std::string::npos) << r.err;

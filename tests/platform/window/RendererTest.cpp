@@ -878,8 +878,9 @@ TEST_F(Renderer, BackBufferFramesBindDepthAndStencilOnlyFromTheDrawThatNeedsThem
     renderer.clearFrame(0, 0, 1, 1);
     renderer.render(stage());
     EXPECT_EQ(depthOrStencilBound(), f.bound) << f.what;
-    if (std::find(f.objects.begin(), f.objects.end(), &pass) != f.objects.end())
+    if (std::find(f.objects.begin(), f.objects.end(), &pass) != f.objects.end()) {
       EXPECT_TRUE(pass.found) << "the window asked for depth and stencil: passes get them";
+    }
     renderer.present();
     EXPECT_FALSE(depthOrStencilBound()) << f.what << ": presented";
     const std::vector<uint32_t> pixels = renderer.readPixels();

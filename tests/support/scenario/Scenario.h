@@ -46,6 +46,7 @@ const std::filesystem::path& standInWorld();
 
 class Scenario {
  public:
+  // Every member has an initializer, so a designated initializer may leave any of them out.
   struct Start {
     int32_t scene = 4;
     // Game attributes set before the first scene starts (over the game data's start values).
