@@ -144,14 +144,6 @@ void Animation::update(double elapsed) {
   }
 }
 
-double Animation::durationAt(const platform::ListPtr& list, int32_t index) {
-  if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) return 0;
-  const platform::Value& d = (*list)[static_cast<std::size_t>(index)];
-  if (d.isInt()) return d.intValue();
-  if (d.isFloat()) return d.floatValue();
-  return platform::asNumber(d);
-}
-
 int32_t Animation::durationCount(const platform::ListPtr& list) {
   return list ? static_cast<int32_t>(std::min<std::size_t>(list->size(), INT32_MAX)) : 0;
 }

@@ -72,7 +72,12 @@ class Animation : public platform::Reflected {
 
   // The duration at `index` as a number: 0 outside the list, for a null list, and for an
   // element that reads as no number.
-  static double durationAt(const platform::ListPtr& durations, int32_t index);
+  // Inline: the shared clocks and every player read it once a step.
+  static double durationAt(const platform::ListPtr& durations, int32_t index) {
+    if (!durations || index < 0 || static_cast<std::size_t>(index) >= durations->size()) return 0;
+    const platform::Value& d = (*durations)[static_cast<std::size_t>(index)];
+    return d.isNumber() ? d.number() : platform::asNumber(d);
+  }
   // The number of durations (0 for a null list).
   static int32_t durationCount(const platform::ListPtr& durations);
 
