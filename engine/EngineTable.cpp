@@ -29,7 +29,8 @@ KETTRIN_REGISTER(Engine, "com.kettrin.Engine", ::platform::NoBase) {
   c.field("sceneToEnter", &Engine::sceneToEnter);
   c.field("physicalWidth", &Engine::physicalWidth);
   c.field("physicalHeight", &Engine::physicalHeight);
-  c.property(
+  // The scene's groups by name, read as a new map; the engine owns them, so it is read only.
+  c.readOnly(
       "reverseGroups",
       [](const Engine& e) {
         Value out = Value::newMap();
@@ -38,7 +39,7 @@ KETTRIN_REGISTER(Engine, "com.kettrin.Engine", ::platform::NoBase) {
         }
         return out;
       },
-      [](Engine&, const Value&) {}, "map");
+      "map");
   c.property(
       "leave", [](const Engine& e) { return Value(e.leave); },
       [](Engine& e, const Value& v) { e.leave = platform::ValueConvert<std::shared_ptr<Transition>>::from(v); }, "object");

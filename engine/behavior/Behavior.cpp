@@ -200,8 +200,8 @@ KETTRIN_REGISTER(Behavior, "com.kettrin.behavior.Behavior", ::platform::NoBase) 
   c.field("name", &Behavior::name);
   c.field("type", &Behavior::type);
   c.field("classname", &Behavior::classname);
-  c.property(
-      "script", [](const Behavior& b) { return Value(b.script.get()); }, [](Behavior&, const Value&) {}, "object");
+  // The behaviour owns its script; read only.
+  c.readOnly("script", [](const Behavior& b) { return Value(b.script.get()); }, "object");
   c.method("initScript", [](Behavior& b, std::span<const Value> args) {
     b.initScript(!args.empty() && args[0].isBool() && args[0].boolValue());
     return Value();

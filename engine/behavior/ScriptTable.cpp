@@ -132,15 +132,16 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.property(
       "wrapper", [](const Script& s) { return Value(s.wrapper); },
       [](Script& s, const Value& v) { s.wrapper = v.as<Behavior>(); }, "object");
-  // The property-change lists by name. A write stores the map given: each entry that holds a
-  // kept list (as this map's entries read) is stored under its name, sharing that list; an entry
-  // of another kind is no list and stays out.
+  // The property-change lists by name. A write stores the map given, converted: an entry that
+  // holds a kept list (as this map's entries read) shares that list; a plain list becomes a new
+  // listener list of its functions, in order (an element that is no function cannot be called
+  // and stays out); any other entry is no list and stays out.
   c.property(
       "propertyChangeListeners",
       [](const Script& s) {
         Value out = Value::newMap();
         for (const auto& [name, list] : s.propertyChangeListeners) {
-          out.map()->set(name, Value(std::make_shared<ListenerListValue>(list)));
+          out.map()->set(name, list ? Value(std::make_shared<ListenerListValue>(list)) : Value());
         }
         return out;
       },
@@ -148,10 +149,16 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
         std::map<std::string, Script::PropertyListenersPtr, std::less<>> lists;
         if (const platform::MapPtr& m = v.map()) {
           for (const auto& [name, entry] : *m) {
-            auto* kept = entry.as<ListenerListValue>();
-            if (auto list = kept ? std::dynamic_pointer_cast<PropertyListeners>(kept->kept()) : nullptr) {
-              lists[name] = std::move(list);
+            Script::PropertyListenersPtr list;
+            if (auto* kept = entry.as<ListenerListValue>()) {
+              list = std::dynamic_pointer_cast<PropertyListeners>(kept->kept());
+            } else if (const platform::ListPtr& fns = entry.list()) {
+              list = PropertyListeners::create();
+              for (const Value& fn : *fns) {
+                if (auto cb = callbackOf<PropertyListeners>(fn)) list->add(std::move(cb));
+              }
             }
+            if (list) lists[name] = std::move(list);
           }
         }
         s.propertyChangeListeners = std::move(lists);

@@ -101,7 +101,7 @@ KETTRIN_REGISTER(MatrixValue, "openfl.geom.Matrix", ::platform::NoBase) {
 #undef KETTRIN_BOX_FIELD
 
 KETTRIN_REGISTER(ListenerListValue, "com.kettrin.behavior.ListenerList", ::platform::NoBase) {
-  c.property("length", [](const ListenerListValue& l) { return Value(l.length()); }, [](ListenerListValue&, const Value&) {}, "int");
+  c.readOnly("length", [](const ListenerListValue& l) { return Value(l.length()); }, "int");
   c.method("remove", &ListenerListValue::remove);
   c.method("removeCurrent", &ListenerListValue::removeCurrent);
 }

@@ -31,7 +31,7 @@ class AbstractAnimation : public platform::Reflected {
   // Draws the frame shown now as G::drawImage draws an image; `alpha` takes no part.
   virtual void draw(G& g, double x, double y, double angle, double alpha) = 0;
   // Milliseconds per frame; the model's own array until a duration of this player changes.
-  virtual std::shared_ptr<std::vector<int32_t>> getFrameDurations() const = 0;
+  virtual platform::ListPtr getFrameDurations() const = 0;
   virtual void setFrameDurations(int32_t time) = 0;
   virtual void setFrameDuration(int32_t frame, int32_t time) = 0;
   virtual std::shared_ptr<platform::BitmapData> getCurrentImage() const = 0;

@@ -20,9 +20,9 @@ std::shared_ptr<platform::BitmapData> firstFrame(const models::actor::Animation*
 BitmapAnimation::BitmapAnimation(models::actor::Animation* m) : platform::Bitmap(firstFrame(m)), model(m) {
   setX(-model->frameWidth * 0.5 * Engine::SCALE);
   setY(-model->frameHeight * 0.5 * Engine::SCALE);
-  // The model's own array, shared without ownership: the model outlives its players.
-  durations = std::shared_ptr<std::vector<int32_t>>(std::shared_ptr<void>(), &model->durations);
-  numFrames = static_cast<int32_t>(model->durations.size());
+  // The model's own list, shared.
+  durations = model->durations;
+  numFrames = models::actor::Animation::durationCount(model->durations);
   setSmoothing(Config::antialias);
   finished = numFrames < 2;
   updateBitmap();
@@ -81,9 +81,7 @@ void BitmapAnimation::update(double elapsed) {
   timer += elapsed;
   if (numFrames < 1) return;
   // No array (null written by name) counts as a duration of 0.
-  const double duration = durations && frameIndex >= 0 && static_cast<std::size_t>(frameIndex) < durations->size()
-                              ? (*durations)[static_cast<std::size_t>(frameIndex)]
-                              : 0;
+  const double duration = models::actor::Animation::durationAt(durations, frameIndex);
   if (!(timer > duration)) return;
   timer -= duration;
   int32_t next = frameIndex + 1;
@@ -133,16 +131,16 @@ BitmapAnimation::Filters BitmapAnimation::set_filter(Filters f) {
 
 void BitmapAnimation::setFrameDurations(int32_t time) {
   if (!durations) return;
-  durations = std::make_shared<std::vector<int32_t>>(durations->size(), time);
+  durations = std::make_shared<platform::ValueList>(durations->size(), platform::Value(time));
   individualDurations = true;
 }
 
 void BitmapAnimation::setFrameDuration(int32_t frame, int32_t time) {
   if (!individualDurations) {
-    durations = std::make_shared<std::vector<int32_t>>(durations ? *durations : std::vector<int32_t>());
+    durations = durations ? std::make_shared<platform::ValueList>(*durations) : std::make_shared<platform::ValueList>();
     individualDurations = true;
   }
-  if (frame >= 0 && static_cast<std::size_t>(frame) < durations->size()) (*durations)[static_cast<std::size_t>(frame)] = time;
+  if (frame >= 0 && static_cast<std::size_t>(frame) < durations->size()) (*durations)[static_cast<std::size_t>(frame)] = platform::Value(time);
 }
 
 void BitmapAnimation::framesUpdated() {
@@ -180,14 +178,6 @@ BitmapAnimation::Filters filtersFromValue(const platform::Value& v) {
   return filters;
 }
 
-platform::Value intsToValue(const std::shared_ptr<std::vector<int32_t>>& ints) {
-  if (!ints) return platform::Value();
-  platform::Value list = platform::Value::newList();
-  list.list()->reserve(ints->size());
-  for (int32_t d : *ints) list.list()->push_back(platform::Value(d));
-  return list;
-}
-
 std::shared_ptr<platform::BitmapData> applyFiltersByName(const platform::Value& target, const platform::Value& source,
                                                          const platform::Value& filters) {
   using Picture = std::shared_ptr<platform::BitmapData>;
@@ -217,14 +207,16 @@ KETTRIN_REGISTER(AbstractAnimation, "com.kettrin.graphics.AbstractAnimation", ::
     }
     return Value();
   });
-  c.method("getFrameDurations", [](AbstractAnimation& a, std::span<const Value>) { return intsToValue(a.getFrameDurations()); });
+  // The player's durations list itself: an element written into it changes the player's timing.
+  c.method("getFrameDurations", [](AbstractAnimation& a, std::span<const Value>) { return Value(a.getFrameDurations()); });
   c.method("setFrameDurations", &AbstractAnimation::setFrameDurations);
   c.method("setFrameDuration", &AbstractAnimation::setFrameDuration);
   c.method("getCurrentImage", &AbstractAnimation::getCurrentImage);
 }
 
-// The arrays by name are lists of their elements; a list written by name becomes the player's
-// array of that type (elements converted, null stays null). The model is shared by every
+// `durations` by name is the player's list itself (the model's until the first change); the
+// other arrays by name are lists of their elements, and a list written by name becomes the
+// player's array of that type (elements converted, null stays null). The model is shared by every
 // player of the animation and must outlive them, so it is read only by name.
 KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", AbstractAnimation) {
   using platform::Value;
@@ -233,20 +225,7 @@ KETTRIN_REGISTER(BitmapAnimation, "com.kettrin.graphics.BitmapAnimation", Abstra
   c.field("frameIndex", &BitmapAnimation::frameIndex);
   c.field("timer", &BitmapAnimation::timer);
   c.field("finished", &BitmapAnimation::finished);
-  c.property(
-      "durations", [](const BitmapAnimation& a) { return intsToValue(a.durations); },
-      [](BitmapAnimation& a, const Value& v) {
-        const platform::ListPtr& list = v.list();
-        if (!list) {
-          a.durations = nullptr;
-          return;
-        }
-        auto own = std::make_shared<std::vector<int32_t>>();
-        own->reserve(list->size());
-        for (const Value& d : *list) own->push_back(platform::ValueConvert<int32_t>::from(d));
-        a.durations = std::move(own);
-      },
-      "list");
+  c.field("durations", &BitmapAnimation::durations);
   c.field("individualDurations", &BitmapAnimation::individualDurations);
   c.property(
       "frames",

@@ -32,8 +32,8 @@ class BitmapAnimation : public platform::Bitmap, public AbstractAnimation {
   int32_t frameIndex = 0;
   double timer = 0;
   bool finished = false;
-  // The model's array until the first change of a duration, then the player's own.
-  std::shared_ptr<std::vector<int32_t>> durations;
+  // The model's list until the first change of a duration, then the player's own (numbers).
+  platform::ListPtr durations;
   bool individualDurations = false;
   // Filtered copy per frame; nothing until a filter list is first set.
   std::optional<std::vector<std::shared_ptr<platform::BitmapData>>> frames;
@@ -51,7 +51,7 @@ class BitmapAnimation : public platform::Bitmap, public AbstractAnimation {
   void activate() override {}
   void reset() override;
   void draw(G& g, double x, double y, double angle, double alpha) override;
-  std::shared_ptr<std::vector<int32_t>> getFrameDurations() const override { return durations; }
+  platform::ListPtr getFrameDurations() const override { return durations; }
   void setFrameDurations(int32_t time) override;
   void setFrameDuration(int32_t frame, int32_t time) override;
   std::shared_ptr<platform::BitmapData> getCurrentImage() const override;

@@ -54,8 +54,10 @@ void GameModel::resetStatics() {
 bool GameModel::collides(int32_t a, int32_t b) {
   if (a < 0 || b < 0) return false;
   const auto side = static_cast<std::size_t>(collisionMap.size());
-  if (static_cast<std::size_t>(a) >= side || static_cast<std::size_t>(b) >= side) return false;
-  return collisionMap[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+  if (static_cast<std::size_t>(a) >= side) return false;
+  // A map written by name may have rows of any length.
+  const auto& row = collisionMap[static_cast<std::size_t>(a)];
+  return static_cast<std::size_t>(b) < row.size() && row[static_cast<std::size_t>(b)];
 }
 
 GameModel::GameModel() {
@@ -260,25 +262,43 @@ void GameModel::loadScenes() {
 }
 
 KETTRIN_REGISTER(GameModel, "com.kettrin.models.GameModel", ::platform::NoBase) {
+  // The definitions, as new lists of the model's own objects; a list written by name becomes
+  // the model's list, an element of another class stored as none.
   c.property(
       "groups",
       [](const GameModel& m) {
         auto list = std::make_shared<platform::ValueList>();
-        for (const auto& g : m.groups) list->push_back(platform::Value(g.get()));
+        for (const auto& g : m.groups) list->push_back(platform::Value(g));
         return platform::Value(list);
       },
-      [](GameModel&, const platform::Value&) {});
+      [](GameModel& m, const platform::Value& v) {
+        GroupList defs;
+        if (const platform::ListPtr& list = v.list()) {
+          for (const auto& item : *list) defs.push_back(platform::ValueConvert<std::shared_ptr<GroupDef>>::from(item));
+        }
+        m.groups = std::move(defs);
+      },
+      "list");
   c.property(
       "collisionGroups",
       [](const GameModel& m) {
         auto list = std::make_shared<platform::ValueList>();
-        for (const auto& g : m.collisionGroups) list->push_back(platform::Value(g.get()));
+        for (const auto& g : m.collisionGroups) list->push_back(platform::Value(g));
         return platform::Value(list);
       },
-      [](GameModel&, const platform::Value&) {});
+      [](GameModel& m, const platform::Value& v) {
+        PairList pairs;
+        if (const platform::ListPtr& list = v.list()) {
+          for (const auto& item : *list) {
+            pairs.push_back(platform::ValueConvert<std::shared_ptr<CollisionGroupDef>>::from(item));
+          }
+        }
+        m.collisionGroups = std::move(pairs);
+      },
+      "list");
   c.field("gameAttributes", &GameModel::gameAttributes);
   c.staticProperty(
-      "instance", []() { return platform::Value(GameModel::instance.get()); }, [](const platform::Value&) {});
+      "instance", []() { return platform::Value(GameModel::instance.get()); }, nullptr, "object");
   c.staticProperty(
       "collisionMap",
       []() {
@@ -291,7 +311,21 @@ KETTRIN_REGISTER(GameModel, "com.kettrin.models.GameModel", ::platform::NoBase) 
         }
         return platform::Value(rows);
       },
-      [](const platform::Value&) {});
+      // Rows of Booleans; a row that is no list is an empty row, null empties the map.
+      [](const platform::Value& v) {
+        std::vector<std::vector<bool>> map;
+        if (const platform::ListPtr& rows = v.list()) {
+          map.reserve(rows->size());
+          for (const platform::Value& row : *rows) {
+            std::vector<bool>& cells = map.emplace_back();
+            if (const platform::ListPtr& l = row.list()) {
+              for (const platform::Value& cell : *l) cells.push_back(platform::asBoolean(cell));
+            }
+          }
+        }
+        GameModel::collisionMap = std::move(map);
+      },
+      "list");
   c.staticMethod("get", +[]() { return GameModel::get(); });
   c.staticMethod("resetStatics", &GameModel::resetStatics);
 }

@@ -36,7 +36,7 @@ KETTRIN_REGISTER(ColorDeficiencyTypesClass, "com.kettrin.utils.ColorDeficiencyTy
   for (std::string_view name : kDeficiencyNames) {
     const std::string member(name);
     c.staticProperty(
-        member, [member] { return platform::Value(member); }, [](const platform::Value&) {}, "text");
+        member, [member] { return platform::Value(member); }, nullptr, "text");
   }
   c.staticMethod("getIndex", +[](std::string member) {
     auto type = colorDeficiencyTypeByName(member);

@@ -12,7 +12,8 @@ using platform::argAt;
 template <class C, class K>
 void describeLazyMap(platform::ClassBuilder<C>& c) {
   using Conv = platform::ValueConvert<K>;
-  c.property("map", [](const C& m) { return m.mapByName(); }, [](C&, const Value&) {}, "map");
+  // The built entries by name, read as a new map; the lazy map owns them, so `map` is read only.
+  c.readOnly("map", [](const C& m) { return m.mapByName(); }, "map");
   c.property(
       "initializer", [](const C& m) { return m.initializerByName(); },
       [](C& m, const Value& v) { m.setInitializerByName(v); }, "function");

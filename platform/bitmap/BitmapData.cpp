@@ -853,9 +853,10 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
 
 
 KETTRIN_REGISTER(BitmapData, "openfl.display.BitmapData", ::platform::NoBase) {
-  c.property("width", [](const BitmapData& b) { return Value(static_cast<int32_t>(b.width())); }, [](BitmapData&, const Value&) {}, "int");
-  c.property("height", [](const BitmapData& b) { return Value(static_cast<int32_t>(b.height())); }, [](BitmapData&, const Value&) {}, "int");
-  c.property("transparent", [](const BitmapData& b) { return Value(b.transparent()); }, [](BitmapData&, const Value&) {}, "bool");
+  // The size and transparency are fixed when the bitmap is made; read only.
+  c.readOnly("width", [](const BitmapData& b) { return Value(static_cast<int32_t>(b.width())); }, "int");
+  c.readOnly("height", [](const BitmapData& b) { return Value(static_cast<int32_t>(b.height())); }, "int");
+  c.readOnly("transparent", [](const BitmapData& b) { return Value(b.transparent()); }, "bool");
 }
 
 }  // namespace platform

@@ -19,7 +19,7 @@ namespace {
 // An event's type, read-only by name.
 template <class E>
 void typeProperty(ClassBuilder<E>& c) {
-  c.property("type", [](const E& e) { return Value(e.type()); }, [](E&, const Value&) {}, "text");
+  c.readOnly("type", [](const E& e) { return Value(e.type()); }, "text");
 }
 
 }  // namespace

@@ -172,10 +172,11 @@ KETTRIN_REGISTER(SetControls, "scripts.Design_552_552_SetControls", kettrin::beh
   KETTRIN_ATTRIBUTE("Keyboard Config", _KeyboardConfig);
   c.property(
       "_MenuInstance",
-      [](const SetControls& s) {
-        return s._MenuInstance ? Value(static_cast<platform::Object*>(s._MenuInstance.get())) : Value();
+      [](const SetControls& s) { return Value(s._MenuInstance); },
+      [](SetControls& s, const Value& v) {
+        s._MenuInstance = platform::ValueConvert<std::shared_ptr<kettrin::graphics::BitmapWrapper>>::from(v);
       },
-      [](SetControls&, const Value&) {}, "object");
+      "object");
   kettrin::behavior::Script::addDisplayName(std::type_index(typeid(SetControls)), "Menu Instance", "_MenuInstance");
   imageAttribute(c, "Scrollbar Image", "_ScrollbarImage", &SetControls::_ScrollbarImage);
   KETTRIN_ATTRIBUTE("Menu Window Actor", _MenuWindowActor);

@@ -386,19 +386,22 @@ TEST_F(ByNameGraphics, AnAnimationPlayerDrawsAndStoresItsArraysByName) {
   auto* player = dynamic_cast<graphics::BitmapAnimation*>(actor->currAnimation);
   ASSERT_NE(player, nullptr);
   Value p(player);
-  const std::vector<int32_t> modelDurations = player->model->durations;
+  const platform::ListPtr modelList = player->model->durations;
+  const std::vector<int32_t> modelDurations = ints(Value(modelList));
 
   // The model by name is the animation played, and stays the model: read only.
   EXPECT_EQ(field(p, "model").as<models::actor::Animation>(), player->model);
   expectReadOnly(p, "model", Value());
 
-  // The durations by name; written by name they become the player's own array, and the
-  // model's array is never written.
-  EXPECT_EQ(ints(member(p, "getFrameDurations")), modelDurations);
-  setField(p, "durations", Value::list({Value(5), Value(6.7)}));
-  EXPECT_EQ(ints(field(p, "durations")), (std::vector<int32_t>{5, 6}));
-  EXPECT_EQ(ints(member(p, "getFrameDurations")), (std::vector<int32_t>{5, 6}));
-  EXPECT_EQ(player->model->durations, modelDurations);
+  // The durations by name are the player's array itself, the model's until a change; a list
+  // written by name becomes the player's array, and the model's array is not written.
+  EXPECT_EQ(member(p, "getFrameDurations").list(), modelList);
+  Value own = Value::list({Value(5), Value(6)});
+  setField(p, "durations", own);
+  EXPECT_EQ(field(p, "durations").list(), own.list());
+  EXPECT_EQ(member(p, "getFrameDurations").list(), own.list());
+  EXPECT_EQ(player->model->durations, modelList);
+  EXPECT_EQ(ints(Value(modelList)), modelDurations);
   // Null is stored too: an update then counts a duration of 0.
   setField(p, "durations", Value());
   EXPECT_TRUE(field(p, "durations").isNull());

@@ -12,6 +12,15 @@ using kettrin::models::actor::Animation;
 
 namespace {
 
+// The whole numbers of a durations list; empty for none.
+std::vector<int32_t> animDurations(const platform::ListPtr& list) {
+  std::vector<int32_t> out;
+  if (list) {
+    for (const platform::Value& v : *list) out.push_back(v.intValue());
+  }
+  return out;
+}
+
 // A model of `durations.size()` frames of 10 x 6 pixels, frame i filled with colour 0xFF000000 + i + 1.
 std::unique_ptr<Animation> model(std::vector<int32_t> durations, bool looping, bool sync = false) {
   const auto n = static_cast<int32_t>(durations.size());
@@ -132,27 +141,27 @@ TEST_F(AnimationTest, SyncedLoopingFollowsTheSharedClock) {
   EXPECT_EQ(b.getCurrentFrame(), 1);
   EXPECT_EQ(b.timer, 42);
   EXPECT_EQ(b.bitmapData(), m->frames[1]);
-  EXPECT_EQ(*b.getFrameDurations(), (std::vector<int32_t>{5, 5, 5}));
+  EXPECT_EQ(animDurations(b.getFrameDurations()), (std::vector<int32_t>{5, 5, 5}));
 }
 
 TEST_F(AnimationTest, DurationsAreCopiedOnWrite) {
   auto m = model({100, 100, 100, 100, 100}, true);
   BitmapAnimation a(m.get());
   BitmapAnimation other(m.get());
-  EXPECT_EQ(a.getFrameDurations().get(), &m->durations);
+  EXPECT_EQ(a.getFrameDurations(), m->durations);
   a.setFrameDuration(1, 50);
-  EXPECT_EQ(m->durations[1], 100);
-  EXPECT_EQ((*a.getFrameDurations())[1], 50);
-  EXPECT_EQ(other.getFrameDurations().get(), &m->durations);
+  EXPECT_EQ(animDurations(m->durations)[1], 100);
+  EXPECT_EQ(animDurations(a.getFrameDurations())[1], 50);
+  EXPECT_EQ(other.getFrameDurations(), m->durations);
   BitmapAnimation c(m.get());
   c.setFrameDuration(99, 50);
   EXPECT_TRUE(c.individualDurations);
-  EXPECT_NE(c.getFrameDurations().get(), &m->durations);
-  EXPECT_EQ(*c.getFrameDurations(), m->durations);
+  EXPECT_NE(c.getFrameDurations(), m->durations);
+  EXPECT_EQ(animDurations(c.getFrameDurations()), animDurations(m->durations));
   auto before = c.getFrameDurations();
   c.setFrameDurations(7);
   EXPECT_NE(c.getFrameDurations(), before);  // a new array on every call
-  EXPECT_EQ(m->durations[0], 100);
+  EXPECT_EQ(animDurations(m->durations)[0], 100);
 }
 
 TEST_F(AnimationTest, FilteredFramesAreMadeLazilyAndReused) {

@@ -25,6 +25,15 @@ using res_test::ResourceTest;
 
 namespace {
 
+// The whole numbers of an animation's durations list.
+std::vector<int32_t> spriteDurations(const platform::ListPtr& list) {
+  std::vector<int32_t> out;
+  if (list) {
+    for (const platform::Value& v : *list) out.push_back(v.intValue());
+  }
+  return out;
+}
+
 class SpriteTest : public ResourceTest {
  protected:
   Sprite* sprite(int32_t id) { return dynamic_cast<Sprite*>(Data::get()->resources->get(id).get()); }
@@ -143,12 +152,12 @@ TEST_F(SpriteTest, FramesAreCutAtTheAssetScale) {
 }
 
 TEST_F(SpriteTest, DurationsAreFlooredToTenMilliseconds) {
-  EXPECT_EQ(walk().durations, (std::vector<int32_t>{100, 90, 0, 100}));
-  EXPECT_EQ(idle().durations, (std::vector<int32_t>{100}));
+  EXPECT_EQ(spriteDurations(walk().durations), (std::vector<int32_t>{100, 90, 0, 100}));
+  EXPECT_EQ(spriteDurations(idle().durations), (std::vector<int32_t>{100}));
   auto rec = animationRecord({});
   io::SpriteReader reader;
   auto a = reader.readAnimation(*rec.view, nullptr);
-  EXPECT_EQ(a->durations, (std::vector<int32_t>{100, 90, 0, -10}));
+  EXPECT_EQ(spriteDurations(a->durations), (std::vector<int32_t>{100, 90, 0, -10}));
   // 100 / 3 truncated.
   EXPECT_EQ(a->frameWidth, 33);
 }

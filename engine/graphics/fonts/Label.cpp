@@ -442,7 +442,7 @@ KETTRIN_REGISTER(Label, "com.kettrin.graphics.fonts.Label", ::platform::NoBase) 
 
 // TextAlign lives beside its one user, so it is linked wherever labels are.
 namespace {
-// The constants reachable by name; the class has no instances.
+// The constants reachable by name (read only); the class has no instances.
 class TextAlignClass : public platform::Reflected {
   KETTRIN_REFLECTED(TextAlignClass)
 };
@@ -451,7 +451,7 @@ class TextAlignClass : public platform::Reflected {
 KETTRIN_REGISTER(TextAlignClass, "com.kettrin.graphics.fonts.TextAlign", ::platform::NoBase) {
   auto constant = [&c](const char* name, int32_t value) {
     c.staticProperty(
-        name, [value] { return platform::Value(value); }, [](const platform::Value&) {}, "int");
+        name, [value] { return platform::Value(value); }, nullptr, "int");
   };
   constant("LEFT", TextAlign::LEFT);
   constant("RIGHT", TextAlign::RIGHT);

@@ -32,7 +32,7 @@ Animation::Animation(int32_t animID, std::string animName, Sprite* parent, std::
       physicsShapes(std::move(physicsShapes)),
       looping(looping),
       sync(sync),
-      durations(std::move(durations)) {
+      durations(std::make_shared<platform::ValueList>(durations.begin(), durations.end())) {
   if (!UNLOADED) UNLOADED = std::make_shared<platform::BitmapData>(1, 1, true, 0xFFFFFFFF);
   frames.assign(static_cast<std::size_t>(std::max(frameCount, 0)), UNLOADED);
   // Divided as floating-point numbers and truncated (100 / 3 gives 33); no columns gives 0.
@@ -135,14 +135,17 @@ bool Animation::checkImageReadable() {
 void Animation::update(double elapsed) {
   sharedTimer += elapsed;
   if (frameCount < 2) return;
-  const auto index = static_cast<std::size_t>(sharedFrameIndex);
-  const double d = sharedFrameIndex >= 0 && index < durations.size() ? durations[index] : 0;
+  const double d = durationAt(durations, sharedFrameIndex);
   if (sharedTimer > d) {
     sharedTimer -= d;
     const int32_t before = sharedFrameIndex;
     ++sharedFrameIndex;
     if (sharedFrameIndex >= frameCount) sharedFrameIndex = looping ? 0 : before;
   }
+}
+
+int32_t Animation::durationCount(const platform::ListPtr& list) {
+  return list ? static_cast<int32_t>(std::min<std::size_t>(list->size(), INT32_MAX)) : 0;
 }
 
 void Animation::updateAll(double elapsed) {
@@ -169,20 +172,10 @@ KETTRIN_REGISTER(Animation, "com.kettrin.models.actor.Animation", ::platform::No
   c.field("framesAcross", &Animation::framesAcross);
   c.field("framesDown", &Animation::framesDown);
   c.field("graphicsLoaded", &Animation::graphicsLoaded);
-  c.property(
-      "durations",
-      [](const Animation& a) {
-        auto list = std::make_shared<platform::ValueList>();
-        for (int32_t d : a.durations) list->push_back(platform::Value(d));
-        return platform::Value(list);
-      },
-      [](Animation& a, const platform::Value& v) {
-        a.durations.clear();
-        if (const auto& list = v.list())
-          for (const auto& d : *list) a.durations.push_back(platform::toInt(platform::asNumber(d)));
-      });
-  c.property(
-      "parent", [](const Animation& a) { return platform::Value(a.parent); }, [](Animation&, const platform::Value&) {});
+  // The animation's own list, shared with its players until they change their durations.
+  c.field("durations", &Animation::durations);
+  // The sprite that owns the animation; read only.
+  c.readOnly("parent", [](const Animation& a) { return platform::Value(a.parent); }, "object");
   c.method("loadGraphics", &Animation::loadGraphics);
   c.method("unloadGraphics", &Animation::unloadGraphics);
   c.method("checkImageReadable", &Animation::checkImageReadable);

@@ -30,7 +30,9 @@ class Animation : public platform::Reflected {
   std::shared_ptr<FixtureDefMap> physicsShapes;  // may be null
   bool looping = false;
   bool sync = false;
-  std::vector<int32_t> durations;  // ms per frame
+  // ms per frame, a list of numbers (Ints as read from the data); the players of the animation
+  // share this very list until one changes its own durations. Null when a script wrote none.
+  platform::ListPtr durations;
   std::vector<Frame> frames;       // one per frame, UNLOADED when not loaded
   int32_t frameWidth = 0;
   int32_t frameHeight = 0;
@@ -67,6 +69,17 @@ class Animation : public platform::Reflected {
   void unloadGraphics();
   // Whether the frames still hold their pixels (logs when they do not).
   bool checkImageReadable();
+
+  // The duration at `index` as a number: 0 outside the list, for a null list, and for an
+  // element that reads as no number.
+  // Inline: the shared clocks and every player read it once a step.
+  static double durationAt(const platform::ListPtr& durations, int32_t index) {
+    if (!durations || index < 0 || static_cast<std::size_t>(index) >= durations->size()) return 0;
+    const platform::Value& d = (*durations)[static_cast<std::size_t>(index)];
+    return d.isNumber() ? d.number() : platform::asNumber(d);
+  }
+  // The number of durations (0 for a null list).
+  static int32_t durationCount(const platform::ListPtr& durations);
 
   // One step of the shared clock.
   void update(double elapsed);

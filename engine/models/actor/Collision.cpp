@@ -165,19 +165,16 @@ KETTRIN_REGISTER(Collision, "com.kettrin.models.actor.Collision", ::platform::No
   c.field("useBounds", &Collision::useBounds);
   c.field("remove", &Collision::remove);
   c.field("solidCollision", &Collision::solidCollision);
-  c.property(
-      "thisActor", [](const Collision& r) { return platform::Value(r.thisActor); }, [](Collision&, const platform::Value&) {}, "object");
-  c.property(
-      "otherActor", [](const Collision& r) { return platform::Value(r.otherActor); }, [](Collision&, const platform::Value&) {}, "object");
-  c.property(
-      "actorA", [](const Collision& r) { return platform::Value(r.actorA); }, [](Collision&, const platform::Value&) {}, "object");
-  c.property(
-      "actorB", [](const Collision& r) { return platform::Value(r.actorB); }, [](Collision&, const platform::Value&) {}, "object");
-  c.property(
-      "thisShape", [](const Collision& r) { return platform::Value(r.thisShape); }, [](Collision&, const platform::Value&) {}, "object");
-  c.property(
-      "otherShape", [](const Collision& r) { return platform::Value(r.otherShape); }, [](Collision&, const platform::Value&) {}, "object");
-  c.property(
+  // The actors, shapes and points that the engine filled the record with: read only (the pool
+  // hands the record out again, and the engine owns what it refers to); `points` reads as a
+  // new list of the record's own points.
+  c.readOnly("thisActor", [](const Collision& r) { return platform::Value(r.thisActor); }, "object");
+  c.readOnly("otherActor", [](const Collision& r) { return platform::Value(r.otherActor); }, "object");
+  c.readOnly("actorA", [](const Collision& r) { return platform::Value(r.actorA); }, "object");
+  c.readOnly("actorB", [](const Collision& r) { return platform::Value(r.actorB); }, "object");
+  c.readOnly("thisShape", [](const Collision& r) { return platform::Value(r.thisShape); }, "object");
+  c.readOnly("otherShape", [](const Collision& r) { return platform::Value(r.otherShape); }, "object");
+  c.readOnly(
       "points",
       [](const Collision& r) {
         platform::Value out = platform::Value::newList();
@@ -186,7 +183,7 @@ KETTRIN_REGISTER(Collision, "com.kettrin.models.actor.Collision", ::platform::No
         }
         return out;
       },
-      [](Collision&, const platform::Value&) {}, "list");
+      "list");
 }
 
 }  // namespace kettrin::models::actor

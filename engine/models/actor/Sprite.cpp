@@ -56,10 +56,9 @@ void Sprite::reloadGraphics(int32_t subID) {
 KETTRIN_REGISTER(Sprite, "com.kettrin.models.actor.Sprite", Resource) {
   c.field("defaultAnimation", &Sprite::defaultAnimation);
   c.field("readableImages", &Sprite::readableImages);
-  c.property(
-      "width", [](const Sprite& s) { return platform::Value(s.width()); }, [](Sprite&, const platform::Value&) {});
-  c.property(
-      "height", [](const Sprite& s) { return platform::Value(s.height()); }, [](Sprite&, const platform::Value&) {});
+  // Computed from the default animation; read only.
+  c.readOnly("width", [](const Sprite& s) { return platform::Value(s.width()); }, "int");
+  c.readOnly("height", [](const Sprite& s) { return platform::Value(s.height()); }, "int");
 }
 
 }  // namespace kettrin::models::actor

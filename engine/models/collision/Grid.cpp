@@ -45,16 +45,42 @@ bool Grid::checkTile(int32_t column, int32_t row) const {
 
 void Grid::setTile(int32_t column, int32_t row, bool solidCell) {
   if (!checkTile(column, row)) return;
+  // Rows that `data` does not hold yet are clear and grow like a short row.
+  if (data.size() <= static_cast<std::size_t>(row)) data.resize(static_cast<std::size_t>(row) + 1);
   auto& line = data[static_cast<std::size_t>(row)];
   if (line.size() < static_cast<std::size_t>(column) + 1) line.resize(static_cast<std::size_t>(column) + 1, false);
   line[static_cast<std::size_t>(column)] = solidCell;
 }
 
 bool Grid::getTile(int32_t column, int32_t row) const {
-  if (!checkTile(column, row)) return false;
+  if (!checkTile(column, row) || data.size() <= static_cast<std::size_t>(row)) return false;
   const auto& line = data[static_cast<std::size_t>(row)];
   if (line.size() < static_cast<std::size_t>(column) + 1) return false;
   return line[static_cast<std::size_t>(column)];
+}
+
+void Grid::setRows(int32_t n) {
+  rows = n;
+  const auto held = static_cast<std::size_t>(std::max(n, 0));
+  if (data.size() > held) data.resize(held);
+}
+
+void Grid::setColumns(int32_t n) {
+  columns = n;
+  const auto held = static_cast<std::size_t>(std::max(n, 0));
+  for (auto& line : data) {
+    if (line.size() > held) line.resize(held);
+  }
+}
+
+void Grid::setData(std::vector<std::vector<bool>> cells) {
+  data = std::move(cells);
+  std::size_t widest = 0;
+  for (const auto& line : data) widest = std::max(widest, line.size());
+  // The grid reaches over every cell given; a shorter `data` leaves its missing rows clear.
+  const auto cap = static_cast<std::size_t>(INT32_MAX);
+  if (data.size() > static_cast<std::size_t>(std::max(rows, 0))) rows = static_cast<int32_t>(std::min(data.size(), cap));
+  if (widest > static_cast<std::size_t>(std::max(columns, 0))) columns = static_cast<int32_t>(std::min(widest, cap));
 }
 
 void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, bool solidCell) {
@@ -124,7 +150,8 @@ void Grid::squareProjection(const platform::Point& axis, platform::Point& point)
 }
 
 // By name: made as new(width, height, tileWidth, tileHeight, x = 0, y = 0); the cells read as
-// rows of Booleans and a write stores the rows given; the scratch objects are those of Utils.
+// rows of Booleans and a write stores the rows given (see setData); the scratch objects are
+// those of Utils and read only.
 KETTRIN_REGISTER(Grid, "com.kettrin.models.collision.Grid", Hitbox) {
   using platform::Value;
   c.factory([](std::span<const Value> args) {
@@ -136,8 +163,14 @@ KETTRIN_REGISTER(Grid, "com.kettrin.models.collision.Grid", Hitbox) {
   c.readOnly("tileHeight", [](const Grid& g) { return Value(g.get_tileHeight()); }, "int");
   c.method("get_tileWidth", &Grid::get_tileWidth);
   c.method("get_tileHeight", &Grid::get_tileHeight);
-  c.field("columns", &Grid::columns);
-  c.field("rows", &Grid::rows);
+  // The cell counts and the cells stay in step: a smaller count drops the cells beyond it, and
+  // cells written by name widen the counts to hold them.
+  c.property(
+      "columns", [](const Grid& g) { return Value(g.columns); },
+      [](Grid& g, const Value& v) { g.setColumns(platform::ValueConvert<int32_t>::from(v)); }, "int");
+  c.property(
+      "rows", [](const Grid& g) { return Value(g.rows); },
+      [](Grid& g, const Value& v) { g.setRows(platform::ValueConvert<int32_t>::from(v)); }, "int");
   c.property(
       "data",
       [](const Grid& g) {
@@ -150,15 +183,18 @@ KETTRIN_REGISTER(Grid, "com.kettrin.models.collision.Grid", Hitbox) {
         return out;
       },
       [](Grid& g, const Value& v) {
-        g.data.clear();
+        std::vector<std::vector<bool>> cells;
         if (const platform::ListPtr& rows = v.list()) {
+          cells.reserve(rows->size());
           for (const Value& row : *rows) {
-            std::vector<bool>& cells = g.data.emplace_back();
+            std::vector<bool>& line = cells.emplace_back();
             if (const platform::ListPtr& l = row.list()) {
-              for (const Value& cell : *l) cells.push_back(platform::asBoolean(cell));
+              line.reserve(l->size());
+              for (const Value& cell : *l) line.push_back(platform::asBoolean(cell));
             }
           }
         }
+        g.setData(std::move(cells));
       },
       "list");
   c.property(

@@ -16,7 +16,8 @@ class Grid : public Hitbox {
   bool usePositions = false;
   int32_t columns = 0;
   int32_t rows = 0;
-  // data[row][column]; a row may be shorter than `columns` (missing cells are clear).
+  // data[row][column]; a row may be shorter than `columns` and `data` may hold fewer than
+  // `rows` rows (missing cells are clear), never more than `rows` rows nor `columns` cells.
   std::vector<std::vector<bool>> data;
   platform::Rectangle _tile;
   // The shared scratch objects of Utils.
@@ -38,6 +39,12 @@ class Grid : public Hitbox {
   void clearRect(int32_t column = 0, int32_t row = 0, int32_t width = 1, int32_t height = 1) {
     setRect(column, row, width, height, false);
   }
+
+  // Writes that keep `data` inside the counts: a smaller count drops the cells beyond it; cells
+  // given beyond the counts widen them.
+  void setRows(int32_t n);
+  void setColumns(int32_t n);
+  void setData(std::vector<std::vector<bool>> cells);
 
   bool collideMask(Mask* other) override;
   bool collideHitbox(Hitbox* other) override;

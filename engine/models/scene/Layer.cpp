@@ -64,9 +64,8 @@ void Layer::clear() {
 }
 
 KETTRIN_REGISTER(Layer, "com.kettrin.models.scene.Layer", layers::RegularLayer) {
-  c.property(
-      "tiles", [](const Layer& l) { return platform::Value(l.tiles.get()); }, [](Layer&, const platform::Value&) {},
-      "object");
+  // The layer's own tile layer; read only.
+  c.readOnly("tiles", [](const Layer& l) { return platform::Value(l.tiles.get()); }, "object");
   c.field("cameraMoved", &Layer::cameraMoved);
   c.method("clear", &Layer::clear);
 }

@@ -133,8 +133,8 @@ KETTRIN_REGISTER(Tile, "com.kettrin.models.scene.Tile", ::platform::NoBase) {
   c.field("collisionID", &Tile::collisionID);
   c.field("metadata", &Tile::metadata);
   c.field("frameIndex", &Tile::frameIndex);
-  c.property(
-      "parent", [](const Tile& t) { return platform::Value(t.parent); }, [](Tile&, const platform::Value&) {}, "object");
+  // The tileset that owns the tile; read only.
+  c.readOnly("parent", [](const Tile& t) { return platform::Value(t.parent); }, "object");
   c.property(
       "pixels", [](const Tile& t) { return platform::Value(t.pixels); },
       [](Tile& t, const platform::Value& v) { t.pixels = platform::ValueConvert<std::shared_ptr<platform::BitmapData>>::from(v); },
