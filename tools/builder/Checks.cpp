@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/builder/Atlases.h"
 #include "tools/builder/Layout.h"
 
 namespace tools {
@@ -508,6 +509,7 @@ class Checker {
 
 std::vector<SourceError> checkSource(const Source& source) {
   std::vector<SourceError> errors = Checker(source).run();
+  for (SourceError& e : checkAtlases(source)) errors.push_back(std::move(e));
   // The menu screens' layout is drawn from the sources, so it is checked once they resolve.
   if (errors.empty()) errors = checkMenuLayouts(source);
   return errors;
