@@ -493,6 +493,12 @@ class Engine : public platform::Reflected {
   // Prepares for their first play the sounds of `playable` that belong to the atlases held, and
   // lets go of every other sound prepared.
   void prepareSounds(const std::set<int32_t>& playable);
+  // After atlases were unloaded, before any is loaded: lets go of what was decoded or opened
+  // ahead and not handed out (the pictures, and the sounds and music streams of the atlases
+  // no longer loaded), so the unloaded atlases' memory is free before new graphics load.
+  void releasePrepared();
+  // The member resource IDs of the atlases loaded now.
+  std::set<int32_t> heldMembers() const;
   // Reads every actor type the scene can make while it runs, and gives the sounds the scene's
   // behaviours and those of these types can play (EngineCreatable.cpp).
   std::set<int32_t> readCreatableActorTypes();

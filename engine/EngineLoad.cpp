@@ -117,16 +117,37 @@ void Engine::prepareResources() {
   platform::Assets::prepareOnlyPictures({});
 }
 
-void Engine::prepareSounds(const std::set<int32_t>& playable) {
-  Data* data = Data::get();
+std::set<int32_t> Engine::heldMembers() const {
   models::GameModel* model = models::GameModel::get();
-  // The members of the atlases the scene holds.
   std::set<int32_t> held;
   for (const auto& [id, same] : *loadedAtlases) {
     auto atlas = model->atlases.find(id);
     if (atlas == model->atlases.end() || !atlas->second || !atlas->second->active) continue;
     held.insert(atlas->second->members.begin(), atlas->second->members.end());
   }
+  return held;
+}
+
+void Engine::releasePrepared() {
+  platform::Assets::prepareOnlyPictures({});
+  const std::set<int32_t> held = heldMembers();
+  std::vector<std::string> sounds, streams;
+  for (const auto& [id, streamed] : Data::get()->soundRecords()) {
+    if (held.count(id) == 0) continue;
+    if (streamed) {
+      streams.push_back(models::Sound::streamingFileName(id, models::Sound::EXTENSION));
+    } else {
+      sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
+    }
+  }
+  platform::Assets::keepPreparedSounds(sounds);
+  platform::Assets::keepPreparedStreams(streams);
+}
+
+void Engine::prepareSounds(const std::set<int32_t>& playable) {
+  Data* data = Data::get();
+  // The members of the atlases the scene holds.
+  const std::set<int32_t> held = heldMembers();
   // The sounds the scene can play, decoded; every streamed sound of the atlases held opened and
   // started. (A music stream made ahead holds only its first buffers; one opened only for the
   // scenes that start it made the first start of a room's music open its file in that step.)
@@ -203,6 +224,8 @@ void Engine::loadScene(int32_t sceneID) {
       data->unloadAtlas(id);
       loadedAtlases->erase(id);
     }
+    // What the unloaded atlases held is gone before anything new is loaded.
+    if (!drop.empty()) releasePrepared();
     for (const auto& [id, same] : hold) {
       if (!loadedAtlases->count(id)) {
         data->loadAtlas(id);

@@ -55,6 +55,9 @@ class Assets {
   static void prepareOnlySounds(const std::vector<std::string>& names);
   static void prepareOnlyStreams(const std::vector<std::string>& names);
   static void prepareOnlyPictures(const std::vector<std::string>& names);
+  // Only the letting go: what was prepared under every other name goes, nothing is prepared.
+  static void keepPreparedSounds(const std::vector<std::string>& names);
+  static void keepPreparedStreams(const std::vector<std::string>& names);
   // The picture decoded ahead under that name, handed out once; null when it is not ready (the
   // caller decodes it then, and the worker leaves it).
   static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);

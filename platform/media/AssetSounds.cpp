@@ -32,14 +32,27 @@ bool Assets::prepareSound(const std::string& name) {
 
 void Assets::forgetPreparedSounds() { preparedSounds().clear(); }
 
-void Assets::prepareOnlySounds(const std::vector<std::string>& names) {
+void Assets::keepPreparedSounds(const std::vector<std::string>& names) {
   std::erase_if(preparedSounds(),
                 [&](const auto& entry) { return std::find(names.begin(), names.end(), entry.first) == names.end(); });
+}
+
+void Assets::prepareOnlySounds(const std::vector<std::string>& names) {
+  keepPreparedSounds(names);
   for (const std::string& name : names) prepareSound(name);
 }
 
 void Assets::prepareStream(const std::string& name) {
   if (auto path = getPath(name)) Mixer::get().prepareStream(*path);
+}
+
+void Assets::keepPreparedStreams(const std::vector<std::string>& names) {
+  if (Mixer::openInstance() == nullptr) return;
+  std::vector<std::string> paths;
+  for (const std::string& name : names) {
+    if (auto path = getPath(name)) paths.push_back(*path);
+  }
+  Mixer::get().keepPreparedStreams(paths);
 }
 
 void Assets::prepareOnlyStreams(const std::vector<std::string>& names) {

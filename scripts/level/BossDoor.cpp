@@ -81,6 +81,6 @@ KETTRIN_REGISTER(BossDoor, "scripts.ActorEvents_733", kettrin::behavior::ActorSc
   KETTRIN_MEMBER(init);
   KETTRIN_MEMBER(forwardMessage);
 }
-KETTRIN_CREATES(BossDoor, game::actortype::TITLE_CARD);
+KETTRIN_CREATES(BossDoor, game::actortype::TITLE_CARD, game::actortype::SCRIPTED_PLAYER);
 
 }  // namespace scripts::level

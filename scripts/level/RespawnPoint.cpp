@@ -3,6 +3,7 @@
 // at the recorded position.
 #include <string>
 
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "scripts/GameState.h"
 #include "scripts/level/LevelKit.h"
@@ -41,5 +42,7 @@ KETTRIN_REGISTER(RespawnPoint, "scripts.Design_339_339_RespawnPoint", kettrin::b
   KETTRIN_MEMBER(_customEvent_Save);
   KETTRIN_MEMBER(_customEvent_Respawn);
 }
+
+KETTRIN_CREATES(RespawnPoint, game::actortype::PLAYER);
 
 }  // namespace scripts::level

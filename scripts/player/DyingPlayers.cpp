@@ -235,6 +235,6 @@ void describeRow(platform::ClassBuilder<DyingPlayer>& c, const Row&) {
 }  // namespace dying_players
 
 KETTRIN_FAMILY(DyingPlayer, kettrin::behavior::ActorScript, dying_players::kRows, &dying_players::describeRow);
-KETTRIN_CREATES_EACH(dying_players::kRows, game::actortype::TITLE_CARD);
+KETTRIN_CREATES_EACH(dying_players::kRows, game::actortype::TITLE_CARD, game::actortype::PLAYER);
 
 }  // namespace scripts::player

@@ -168,6 +168,7 @@ KETTRIN_REGISTER(BossSceneEvents, "scripts.SceneEvents_27", kettrin::behavior::S
   KETTRIN_MEMBER(forwardMessage);
   KETTRIN_MEMBER(_customEvent_BossDead);
 }
-KETTRIN_CREATES(BossSceneEvents, game::actortype::PLAYER, game::actortype::TITLE_CARD);
+KETTRIN_CREATES(BossSceneEvents, game::actortype::PLAYER, game::actortype::TITLE_CARD,
+                game::actortype::RUN_STATISTICS);
 
 }  // namespace scripts::scenes

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
@@ -78,5 +79,6 @@ void describeRow(platform::ClassBuilder<RoomExitSceneEvents>& c, const Row&) {
 
 KETTRIN_FAMILY(room_exit::RoomExitSceneEvents, kettrin::behavior::SceneScript, room_exit::kRows,
                &room_exit::describeRow);
+KETTRIN_CREATES_EACH(room_exit::kRows, game::actortype::PLAYER);
 
 }  // namespace scripts::scenes

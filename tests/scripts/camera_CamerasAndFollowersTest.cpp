@@ -79,7 +79,8 @@ TEST(Cameras, TheFollowCameraSwitchesItselfOffInTheBossRoom) {
 }
 
 TEST(Followers, EasedSpeedGrowsWithTheDistanceAndStopsAtTheMargin) {
-  Scenario s({.scene = 8, .player = {{192, 160}}});
+  // The follower is of the caverns' atlas, held here besides the room's own.
+  Scenario s({.scene = 8, .player = {{192, 160}}, .atlases = {3}});
   Actor* player = s.actor(480);
   ASSERT_NE(player, nullptr);
   Actor* f = s.create(593, 0, 0);

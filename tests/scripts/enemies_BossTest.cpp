@@ -30,6 +30,8 @@ constexpr int kWreck = 747;
 constexpr int kExplosion = 504;
 // Scene 36: one screen, a floor at y 288, nothing in the air.
 constexpr int kScene = 36;
+// The boss and its pieces are of the arena's atlas, which the room holds here besides its own.
+constexpr int32_t kArenaAtlas = 6;
 
 Value list(const std::vector<std::string>& names) {
   auto l = std::make_shared<std::vector<Value>>();
@@ -73,7 +75,7 @@ double health(Scenario& s, Actor* a) { return s.script(a, "Health Manager")->get
 void hit(Actor* a) { a->say("Health Manager", "_customBlock_Damage", {Value(1)}); }
 
 TEST(FinalBoss, FiresAFanOfThreeEveryFiveSecondsFrom15s) {
-  Scenario s({.scene = kScene});
+  Scenario s({.scene = kScene, .atlases = {kArenaAtlas}});
   Actor* boss = s.create(kBoss, 200, 50);
   const int start = s.steps();
   Arrivals shots;
@@ -107,7 +109,7 @@ TEST(FinalBoss, FiresAFanOfThreeEveryFiveSecondsFrom15s) {
 }
 
 TEST(FinalBoss, FliesOnceReleasedAndSpeedsUpWithEachCountedDamage) {
-  Scenario s({.scene = kScene});
+  Scenario s({.scene = kScene, .atlases = {kArenaAtlas}});
   Actor* boss = s.create(kBoss, 200, 50);
   Script* events = s.script(boss, "ActorEvents_745");
   ASSERT_NE(events, nullptr);
@@ -136,7 +138,7 @@ TEST(FinalBoss, FliesOnceReleasedAndSpeedsUpWithEachCountedDamage) {
 }
 
 TEST(FinalBoss, TurnsBackAtTheFloor) {
-  Scenario s({.scene = kScene});
+  Scenario s({.scene = kScene, .atlases = {kArenaAtlas}});
   Actor* boss = s.create(kBoss, 200, 50);
   Script* events = s.script(boss, "ActorEvents_745");
   const Value right = events->getField("_MovingRight");
@@ -149,7 +151,7 @@ TEST(FinalBoss, TurnsBackAtTheFloor) {
 }
 
 TEST(FinalBoss, StandsStillWhileShootingOnlyOnceReleased) {
-  Scenario s({.scene = kScene});
+  Scenario s({.scene = kScene, .atlases = {kArenaAtlas}});
   Actor* boss = s.create(kBoss, 200, 50);
   boss->shout("_customEvent_CanMove");
   boss->shout("_customEvent_Shoot");
@@ -164,7 +166,7 @@ TEST(FinalBoss, StandsStillWhileShootingOnlyOnceReleased) {
 }
 
 TEST(BossShot, GoesFiftyMillisecondsAfterItsFirstTouch) {
-  Scenario s({.scene = kScene});
+  Scenario s({.scene = kScene, .atlases = {kArenaAtlas}});
   Actor* shot = s.create(kBossShot, 300, 276);  // 2 px into the floor
   ASSERT_TRUE(s.stepUntil([&] { return !shot->isAlive(); }, 20));
   EXPECT_GE(s.steps(), 5);
@@ -175,7 +177,7 @@ TEST(BossShot, GoesFiftyMillisecondsAfterItsFirstTouch) {
 }
 
 TEST(BossDefeat, SwapsThePlayerHidesTheHudAndExplodesOnItsTimeline) {
-  Scenario s({.scene = kScene, .attributes = {{"Achievements List", list({})}}, .player = {{300, 224}}});
+  Scenario s({.scene = kScene, .attributes = {{"Achievements List", list({})}}, .player = {{300, 224}}, .atlases = {kArenaAtlas}});
   ASSERT_NE(s.actor(480), nullptr);
   Script::loopSoundOnChannel(Script::getSound(736), 1);
   s.step(1);
@@ -229,7 +231,7 @@ TEST(BossDefeat, SwapsThePlayerHidesTheHudAndExplodesOnItsTimeline) {
 }
 
 TEST(BossDefeat, APlayerArrivingBeforeTheFirstExplosionIsSwappedToo) {
-  Scenario s({.scene = kScene});
+  Scenario s({.scene = kScene, .atlases = {kArenaAtlas}});
   s.create(kWreck, 200, 50);
   s.step(100);
   s.create(480, 400, 224);
@@ -262,7 +264,7 @@ TEST(BossDefeat, EarnsTheAchievementsTheRunMeetsInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Scenario s({.scene = kScene, .attributes = c.attributes});
+    Scenario s({.scene = kScene, .attributes = c.attributes, .atlases = {kArenaAtlas}});
     EXPECT_EQ(scripts::enemies::earnedAchievements(), c.earned);
   }
 }

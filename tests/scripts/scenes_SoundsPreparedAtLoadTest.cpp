@@ -70,8 +70,8 @@ TEST(SoundsPreparedAtLoad, APlayRoomHasTheSoundsOfItsActorsDecodedAndNoneOfOther
       {756, false, false, "the victory: the boss scene's"},
       {991, false, false, "the confetti: the records' screen's"},
       {1053, false, false, "the time trial's start: the menus'"},
-      {656, true, true, "the title music: every music of the atlases held is kept opened"},
-      {775, true, true, "the credits music, likewise"},
+      {656, true, false, "the title music: the menus' atlas is not held"},
+      {775, true, false, "the credits music: the arena's atlas is not held"},
   };
   expectReady(std::begin(room), std::end(room));
 

@@ -176,6 +176,67 @@ TEST(DataChecks, EachRuleOfTheGameIsChecked) {
   }
 }
 
+// The atlases against what each scene can show: the fixture's scene 1 places the Hero (5),
+// whose Walking plays sound 30 and spawns the Door (6); the Locked (7) is placed nowhere. Main
+// holds the scene's own pieces, "Cellar" the sound and the Locked.
+TEST(DataChecks, AScenesAtlasesHoldWhatItCanShowAndAResourceIsInOneAtlas) {
+  auto atlases = [](SourceFixture& f, const char* main, const char* cellar) {
+    f.game["atlases"] = Json::parse(std::string(R"([{"id": 0, "name": "Main", "allScenes": true, "members": )") + main +
+                                    R"(}, {"id": 1, "name": "Cellar", "allScenes": false, "members": )" + cellar + "}]");
+  };
+  auto lists = [](SourceFixture& f, int scene, const char* ids) {
+    f.scenes[scene]["properties"].push_back(prop("atlases", "string", ids));
+  };
+  const char* main = "[50, 40, 5, 10005, 6, 10006]";
+  const Case cases[] = {
+      {"a sound an attribute plays",
+       [&](SourceFixture& f) { atlases(f, main, "[30, 7, 10007]"); },
+       "scenes/scene-1.tmj: scene 1 \"Room 1\": can show resource 30 of atlas 1 \"Cellar\", which it does not list"},
+      {"an actor type a script class makes",
+       [&](SourceFixture& f) {
+         atlases(f, main, "[30, 7, 10007]");
+         lists(f, 1, "[1]");
+         f.checks["scriptResources"] = Json::parse(R"({"scripts.SceneEvents_1": {"creates": [7]}})");
+       },
+       "scenes/scene-2.tmj: scene 2 \"Room 2\": can show resource 10007 of atlas 1 \"Cellar\", which it does not list"},
+      {"a sound a script class plays",
+       [&](SourceFixture& f) {
+         atlases(f, "[50, 40, 5, 10005, 6, 10006, 7, 10007]", "[30]");
+         lists(f, 1, "[1]");
+         f.checks["scriptResources"] = Json::parse(R"({"scripts.SceneEvents_1": {"plays": [30]}})");
+       },
+       "scenes/scene-2.tmj: scene 2 \"Room 2\": can show resource 30 of atlas 1 \"Cellar\", which it does not list"},
+      {"a resource in two atlases", [&](SourceFixture& f) { atlases(f, "\"all\"", "[7]"); },
+       "game.json: resource 7: is in two atlases, atlas 0 \"Main\" and atlas 1 \"Cellar\""},
+      {"a type queued for the next scene outside the atlases for all scenes",
+       [&](SourceFixture& f) {
+         atlases(f, main, "[30, 7, 10007]");
+         lists(f, 1, "[1]");
+         lists(f, 2, "[1]");
+         f.checks["scriptResources"] = Json::parse(R"({"scripts.SceneEvents_1": {"queues": [7]}})");
+       },
+       "game.json: resource 10007: can show in any scene with actor type 7, which scripts queue for the next scene, but is "
+       "in atlas 1 \"Cellar\", which is not held in every scene"},
+      {"an atlas that does not exist", [&](SourceFixture& f) { lists(f, 2, "[9]"); },
+       "scenes/scene-2.tmj: scene 2 \"Room 2\": lists atlas 9, which does not exist"},
+      {"a resource in no atlas", [&](SourceFixture& f) { atlases(f, "[50, 40, 5, 10005, 6, 30]", "[7, 10007]"); },
+       "scenes/scene-1.tmj: scene 1 \"Room 1\": can show resource 10006, which is in no atlas"},
+      {"a list that is not of IDs", [&](SourceFixture& f) { lists(f, 2, "[\"Cellar\"]"); },
+       "property \"atlases\" is not a list of atlas IDs"},
+  };
+  for (const Case& c : cases) {
+    SourceFixture f;
+    c.breakIt(f);
+    const std::string faults = joinedLines(faultsOf(f, "atlas"));
+    EXPECT_NE(faults.find(c.expected), std::string::npos) << c.name << "\n got:\n" << faults;
+  }
+  // Listed where it is shown, each resource in one atlas: clean.
+  SourceFixture f;
+  atlases(f, main, "[30, 7, 10007]");
+  lists(f, 1, "[1]");
+  EXPECT_EQ(joinedLines(faultsOf(f, "atlas-clean")), "");
+}
+
 TEST(DataChecks, UnreadableFilesAreNamedAndTheRestIsStillChecked) {
   SourceFixture f;
   auto dir = tempDir("unreadable");

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/builder/Atlases.h"
 #include "tools/builder/Layout.h"
 #include "tools/builder/ScreenPieces.h"
 
@@ -509,6 +510,7 @@ class Checker {
 
 std::vector<SourceError> checkSource(const Source& source) {
   std::vector<SourceError> errors = Checker(source).run();
+  for (SourceError& e : checkAtlases(source)) errors.push_back(std::move(e));
   // The menu screens' layout and the play screens' fixed pieces are drawn from the sources, so
   // they are checked once those resolve.
   if (errors.empty()) {

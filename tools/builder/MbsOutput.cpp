@@ -436,7 +436,8 @@ Bytes writeSceneFile(const Source& s, const SceneDef& sc) {
     writeSnippets(*w, x.createSnippets(a.customized ? static_cast<std::int32_t>(a.behaviors.size()) : 0),
                   a.customized ? a.behaviors : std::vector<Attachment>{}, s);
   }
-  r.createAtlasMembers(0);
+  auto& atlasMembers = r.createAtlasMembers(static_cast<std::int32_t>(sc.atlases.size()));
+  for (int id : sc.atlases) atlasMembers.writeInt(id);
 
   auto& layers = r.createLayers(static_cast<std::int32_t>(sc.layers.size() + 1));
   for (const LayerDef& l : sc.layers) {

@@ -523,6 +523,14 @@ SceneDef readScene(const fs::path& file, const Json& map) {
   s.event = intProperty(map, "event", -1);
   Json behaviors = jsonProperty(map, "behaviors");
   if (!behaviors.is_null()) s.behaviors = readAttachments(behaviors);
+  Json atlases = jsonProperty(map, "atlases");
+  if (!atlases.is_null()) {
+    if (!atlases.is_array()) throw Fault{"property \"atlases\" is not a list of atlas IDs"};
+    for (const Json& a : atlases) {
+      if (!a.is_number_integer()) throw Fault{"property \"atlases\" is not a list of atlas IDs"};
+      s.atlases.push_back(a.get<int>());
+    }
+  }
   int nextAid = 1;
   tiled::Templates templates(file.parent_path());
   if (const Json* layers = find(map, "layers")) readSceneLayers(s, *layers, mapTilesets(file, map), nextAid, templates);

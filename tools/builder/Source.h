@@ -190,6 +190,8 @@ struct SceneDef {
   double gravityX = 0, gravityY = 100;
   int event = -1;
   std::vector<Attachment> behaviors;
+  // The atlases the scene holds besides those for all scenes.
+  std::vector<int> atlases;
   std::vector<LayerDef> layers;
   std::vector<TileLayerDef> tileLayers;
   std::vector<InstanceDef> actors;

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Key.h"
 #include "engine/behavior/Script.h"
+#include "platform/runtime/Log.h"
 #include "platform/store/LocalStore.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screenshot.h"
@@ -58,6 +59,11 @@ ProgramDriver::ProgramDriver(Options options) : options_(std::move(options)) {
 
   platform::Random::setSeed(kRouteSeed);
   platform::setTimeSource([this] { return now_; });
+  // The program's log as it writes it, kept for the route's watch too.
+  platform::log::setSink([this](const std::string& line, bool error) {
+    std::fputs((line + "\n").c_str(), error ? stderr : stdout);
+    log_.push_back(line);
+  });
   // The start-up runs the program's own loop until the engine exists; the clock moves 10 ms
   // a frame from the first frame to the last one the test steps.
   ApplicationMain::makeApplication = [this] {

@@ -39,6 +39,7 @@ class ProgramDriver : public RouteDriver {
   platform::Value attribute(const std::string& name) override;
   platform::Value saved(const std::string& name) override;
   void picture(const std::string& name) override;
+  std::vector<std::string> takeLog() override { return std::exchange(log_, {}); }
 
   // A key by its code, as the keyboard delivers it.
   void key(int32_t keyCode, bool down);
@@ -48,6 +49,7 @@ class ProgramDriver : public RouteDriver {
   Options options_;
   int64_t steps_ = 0;
   int32_t now_ = 1000;
+  std::vector<std::string> log_;
 };
 
 }  // namespace kettrin::testing

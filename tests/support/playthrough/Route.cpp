@@ -242,13 +242,20 @@ RouteResult RoutePlayer::play(const Route& route, std::size_t from, std::size_t 
 }
 
 bool RoutePlayer::run(const std::vector<RouteCommand>& commands, const RouteSection& section) {
-  for (const RouteCommand& c : commands)
+  for (const RouteCommand& c : commands) {
     if (!command(c, section)) return false;
+    if (!atlases_.fault().empty() && c.verb != "repeat" && c.verb != "if") {
+      fail(section, c, atlases_.fault());
+      return false;
+    }
+  }
   return true;
 }
 
 void RoutePlayer::stepOnce() {
   driver_.step();
+  for (const std::string& line : driver_.takeLog()) atlases_.logged(line);
+  atlases_.observe(driver_.steps());
   if (onStep) onStep();
 }
 

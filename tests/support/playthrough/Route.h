@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "platform/runtime/Value.h"
+#include "tests/support/playthrough/AtlasWatch.h"
 
 namespace kettrin {
 class Engine;
@@ -70,6 +71,8 @@ class RouteDriver {
   virtual platform::Value saved(const std::string& name) = 0;
   // Keeps a picture of the screen under this name; a driver without a screen keeps none.
   virtual void picture(const std::string& name) = 0;
+  // The game's log lines since the last call.
+  virtual std::vector<std::string> takeLog() { return {}; }
 };
 
 struct RouteCommand {
@@ -123,6 +126,8 @@ class RoutePlayer {
   RouteResult play(const Route& route, std::size_t from, std::size_t to);
   // Called after every step (the soak and the tests watch the run through it).
   std::function<void()> onStep;
+  // The resource atlases over the run: a fault fails the command at which it was found.
+  const AtlasWatch& atlases() const { return atlases_; }
 
   // The live player (the walking player or one of its hurt, dying or scripted forms), or null.
   static models::Actor* player(Engine& engine);
@@ -143,6 +148,7 @@ class RoutePlayer {
 
   RouteDriver& driver_;
   RouteResult result_;
+  AtlasWatch atlases_;
   std::vector<std::string> held_;
 };
 

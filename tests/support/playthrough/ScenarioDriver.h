@@ -2,8 +2,10 @@
 // The headless scenario harness as a route's driver, started at the beginning of a route's
 // section: from the program's first scene with no save for the route's first section, else
 // in the section's start scene with its start items and attributes.
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/system/Random.h"
 #include "tests/support/playthrough/Route.h"
@@ -28,6 +30,12 @@ class ScenarioDriver : public RouteDriver {
     return v != nullptr ? *v : platform::Value();
   }
   void picture(const std::string&) override {}
+  std::vector<std::string> takeLog() override {
+    const auto& log = scenario_.log();
+    std::vector<std::string> lines(log.begin() + static_cast<std::ptrdiff_t>(std::min(logRead_, log.size())), log.end());
+    logRead_ = log.size();
+    return lines;
+  }
   Scenario& scenario() { return scenario_; }
 
   static Scenario::Start startOf(const RouteSection& s, bool first) {
@@ -47,6 +55,7 @@ class ScenarioDriver : public RouteDriver {
  private:
   bool seeded_;
   Scenario scenario_;
+  std::size_t logRead_ = 0;
 };
 
 }  // namespace kettrin::testing

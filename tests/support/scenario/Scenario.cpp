@@ -161,13 +161,14 @@ Scenario::Scenario(Start start) : host_(std::make_unique<Host>()) {
 
   host_->engine = std::make_unique<Engine>(host_->root);
   lastPlayed_.assign(host_->engine->channels.size(), {});
+  for (int32_t atlas : start.atlases) (*host_->engine->atlasesToLoad)[atlas] = atlas;
   if (start.player) {
     auto* type = dynamic_cast<models::actor::ActorType*>(Data::get()->resources->get(start.playerType).get());
     if (type == nullptr) throw std::runtime_error("no actor type " + std::to_string(start.playerType));
     // On layer ID 1, as the game's scripts queue the player.
     host_->engine->createActorInNextScene(type, start.player->first, start.player->second, 1);
-    host_->engine->switchScene(start.scene, nullptr, nullptr);
   }
+  if (start.player || !start.atlases.empty()) host_->engine->switchScene(start.scene, nullptr, nullptr);
   // The first frame shows the scene (and makes a queued entry); the accumulator keeps 1 ms
   // from it, so every later frame of 10 ms runs exactly one step.
   frame(1);

@@ -60,6 +60,9 @@ class Scenario {
     int32_t playerType = 480;
     // The assets folder: the stand-in world, or a fixture game's root.
     std::filesystem::path assets{};
+    // Atlases held with the scene besides its own, asked for as a script asks for one: for a
+    // test that makes actors of types another region shows. The scene is entered once more.
+    std::vector<int32_t> atlases{};
   };
 
   struct SoundPlayed {
