@@ -49,16 +49,16 @@ class Scenario {
   struct Start {
     int32_t scene = 4;
     // Game attributes set before the first scene starts (over the game data's start values).
-    std::vector<std::pair<std::string, platform::Value>> attributes;
+    std::vector<std::pair<std::string, platform::Value>> attributes{};
     // Values of the save "mySave" as it stands on disk when the game starts; none means no
     // save at all.
-    std::optional<std::vector<std::pair<std::string, platform::Value>>> save;
+    std::optional<std::vector<std::pair<std::string, platform::Value>>> save{};
     // A player queued for the scene at this top-left corner, on the middle layer, as the
     // game's own scene changes bring it: the scene is entered once more with the player.
-    std::optional<std::pair<double, double>> player;
+    std::optional<std::pair<double, double>> player{};
     int32_t playerType = 480;
     // The assets folder: the stand-in world, or a fixture game's root.
-    std::filesystem::path assets;
+    std::filesystem::path assets{};
   };
 
   struct SoundPlayed {
