@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Scene.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
 #include "support/scenario/Scenario.h"
@@ -69,6 +70,30 @@ TEST(Door, DownHeldThroughTheArrivalKeepsThePlayerUntilAFreshDown) {
   s.release("Down");
   ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 8 && s.actor(480) != nullptr; }, 300)) << "back to scene 8";
   EXPECT_NEAR(s.actor(480)->getX(), 64, 0.5);
+}
+
+// L1 of scene 11 at (448, 192), already opened: its first touch makes it the respawn point, so a
+// player can come back onto it. One that comes with Down held from before stays until a fresh
+// Down, which leads on at once.
+TEST(LockedDoor, APlayerThatComesOntoItWithDownHeldWaitsForAFreshDown) {
+  Scenario s({.scene = 11, .attributes = {{"Items List", textList({"Key1", "Door1Open"})}}, .player = {{64, 224}}});
+  s.step(5);
+  s.press("Down");
+  s.step(5);
+  Script::createActorInNextScene(Script::getActorType(480), 448, 224, 1);
+  Script::switchScene(Script::sceneOf(Value(11))->getID());
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) != nullptr && s.actor(480)->getX() > 400; }, 200));
+  Actor* player = s.actor(480);
+  for (int i = 0; i < 200; ++i) {
+    s.step();
+    ASSERT_TRUE(player->isAlive()) << "taken " << i * 10 << " ms after it came";
+  }
+  EXPECT_EQ(s.sceneID(), 11);
+  s.release("Down");
+  s.step(2);
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return !player->isAlive(); }, 3)) << "a fresh Down leads on";
+  EXPECT_TRUE(s.stepUntil([&] { return s.engine().isTransitioning(); }, 3));
 }
 
 TEST(LockedDoor, StaysShutWithoutItsKeyAndOpensForGoodWithIt) {
