@@ -1,5 +1,6 @@
 // An unlocked door, usable 1200 ms after its scene starts: holding Down in it leads to its
-// next scene with the standard fade. Its first touch makes it the respawn position.
+// next scene with the standard fade. Its first touch makes it the respawn position. A player
+// that arrived on it with Down held takes it only with a fresh Down.
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
@@ -28,6 +29,7 @@ class Door : public kettrin::behavior::ActorScript {
   void init() override {
     if (actor == nullptr) return;
     runLater(1200, [this](kettrin::behavior::TimedTask&) { _CanUse = true; }, actor);
+    addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) { arrival_.step(); });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
                                        kettrin::behavior::CollisionList&) { use(c->otherActor); });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
@@ -38,11 +40,15 @@ class Door : public kettrin::behavior::ActorScript {
 
  private:
   void use(kettrin::models::Actor* other) {
+    if (kit::inGroup(other, game::group::PLAYERS)) arrival_.touched(other);
     if (!kit::enabled(*this) || !doors::mayUse(other) || kit::enginePaused() || !_CanUse) return;
+    if (arrival_.holds(other)) return;
     if (!doors::leadsSomewhere(_NextScene, "Door")) return;
     doors::goThrough(actor, other, _XOffset);
     doors::leave(*_NextScene, _PlayerXnextScene, _PlayerYnextscene);
   }
+
+  doors::Arrival arrival_;
 };
 
 KETTRIN_REGISTER(Door, "scripts.Design_312_312_DoorSwitchBehavior", kettrin::behavior::ActorScript) {

@@ -39,6 +39,27 @@ inline bool leadsSomewhere(const kettrin::models::Scene* next, const std::string
   return next != nullptr;
 }
 
+// The player that arrived on the door (touching it in the first step of its scene, as the
+// doors' arrival points and the respawn position put it) with "Down" held: it takes the door
+// only with a "Down" pressed after it came.
+class Arrival {
+ public:
+  // Once in every engine step, before its touches (a scene update listener).
+  void step() {
+    if (steps_ < 2) ++steps_;
+    held_.step();
+  }
+  // Every touch of the door by a player.
+  void touched(Actor* player) {
+    if (steps_ <= 1) held_.came(player);
+  }
+  bool holds(const Actor* player) const { return held_.holds(player); }
+
+ private:
+  int steps_ = 0;
+  kit::HeldDown held_;
+};
+
 // The door's rounded top-left corner as the respawn position, once per door instance.
 inline bool markRespawn(Actor* door, Actor* other, bool& respawning) {
   if (respawning || !kit::inGroup(other, game::group::PLAYERS)) return false;

@@ -107,4 +107,28 @@ inline void shoutToScene(const char* message) { Script::shoutToScene(message); }
 
 inline bool timeTrial() { return platform::asBoolean(Script::getGameAttribute(game::attr::TIME_TRIAL_MODE_ON)); }
 
+// A "Down" held since before a player came to a statue or a door (the statue made it, or it
+// arrived on the door): that player takes that statue or door only with a "Down" pressed after
+// it came, so a key held through a save or a scene change does not take it away again. The
+// held "Down" stays a held key for everything else.
+class HeldDown {
+ public:
+  // The player came now: it waits while a "Down" held from before this step stays held (one
+  // pressed in this very step is already a fresh one).
+  void came(Actor* player) {
+    player_ = Script::isKeyDown("Down") && !Script::isKeyPressed("Down") ? player : nullptr;
+  }
+  // Once in every engine step, before its touches: a "Down" let go, or the player gone, ends
+  // the wait.
+  void step() {
+    if (player_ != nullptr && (!Script::isKeyDown("Down") || Script::isKeyReleased("Down") || !player_->isAlive()))
+      player_ = nullptr;
+  }
+  // Whether this touch is that player, its "Down" held since it came.
+  bool holds(const Actor* other) const { return other != nullptr && other == player_; }
+
+ private:
+  Actor* player_ = nullptr;
+};
+
 }  // namespace scripts::level::kit

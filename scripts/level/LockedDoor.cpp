@@ -33,6 +33,7 @@ class LockedDoor : public kettrin::behavior::ActorScript {
     if (actor == nullptr) return;
     if (_DoorXOpen.empty()) KLOG("Locked door: no open flag is named; the door stays locked");
     if (opened()) actor->setAnimation("Open");
+    addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) { arrival_.step(); });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
                                        kettrin::behavior::CollisionList&) { use(c->otherActor); });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
@@ -45,7 +46,10 @@ class LockedDoor : public kettrin::behavior::ActorScript {
   bool opened() const { return !_DoorXOpen.empty() && kit::owns(_DoorXOpen); }
 
   void use(Actor* other) {
+    if (kit::inGroup(other, game::group::PLAYERS)) arrival_.touched(other);
     if (!kit::enabled(*this) || !doors::mayUse(other) || kit::enginePaused()) return;
+    // A player respawned on the door with Down held waits for a fresh Down.
+    if (arrival_.holds(other)) return;
     if (opened()) {
       if (!doors::leadsSomewhere(_NextScene, "Locked door")) return;
       doors::goThrough(actor, other, _XOffset);
@@ -62,6 +66,8 @@ class LockedDoor : public kettrin::behavior::ActorScript {
         500, [this](kettrin::behavior::TimedTask&) { doors::leave(*_NextScene, _PlayerXnextScene, _PlayerYnextscene); },
         actor);
   }
+
+  doors::Arrival arrival_;
 };
 
 KETTRIN_REGISTER(LockedDoor, "scripts.Design_335_335_LockedDoorBehavior", kettrin::behavior::ActorScript) {

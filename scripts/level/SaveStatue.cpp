@@ -2,7 +2,8 @@
 // it leaves play, the camera centres on the statue, the music pauses, the statue records its
 // number and refills the hearts, shows the saving display and saves every game attribute;
 // then a fresh player stands at the statue, 228 pixels below its top edge. The first touch
-// of a statue also makes that point the respawn position.
+// of a statue also makes that point the respawn position. The player the statue makes while
+// Down is held takes the statue again only with a fresh Down.
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
@@ -43,6 +44,7 @@ class SaveStatue : public kettrin::behavior::ActorScript {
           actor->setAnimation("Idle");
         },
         actor);
+    addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) { made_.step(); });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
                                        kettrin::behavior::CollisionList&) { save(c->otherActor); });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
@@ -53,6 +55,8 @@ class SaveStatue : public kettrin::behavior::ActorScript {
   void save(Actor* other) {
     if (!kit::enabled(*this) || !kit::inGroup(other, game::group::PLAYERS) || !other->isAlive()) return;
     if (!_CanUse || !isKeyDown("Down") || kit::enginePaused()) return;
+    // The player this statue made, Down held since: not again until a fresh Down.
+    if (made_.holds(other)) return;
     if (kit::timeTrial()) kit::shoutToScene(game::msg::INTERRUPT_TIMER);
     setGameAttribute(game::attr::SAVING_STATUE_NUMBER, Value(_StatueNumber));
     kit::centreCameraOn(actor, _XOffset);
@@ -82,7 +86,7 @@ class SaveStatue : public kettrin::behavior::ActorScript {
     resumeSoundOnChannel(game::channel::MUSIC);
     for (Actor* display : kit::liveActorsOf(game::actortype::SAVING_DISPLAY)) recycleActor(display);
     actor->setAnimation("Off");
-    kit::createOfType(game::actortype::PLAYER, actor->getX(), actor->getY() + save_statue::kStandY, MIDDLE);
+    made_.came(kit::createOfType(game::actortype::PLAYER, actor->getX(), actor->getY() + save_statue::kStandY, MIDDLE));
     if (kit::timeTrial()) kit::shoutToScene(game::msg::CONTINUE_TIMER);
     runLater(5000, [this](kettrin::behavior::TimedTask&) { actor->setAnimation("Idle"); }, actor);
   }
@@ -93,6 +97,8 @@ class SaveStatue : public kettrin::behavior::ActorScript {
     setGameAttribute(game::attr::RESPAWN_Y, Value(actor->getY() + save_statue::kStandY));
     _Respawning = true;
   }
+
+  kit::HeldDown made_;
 };
 
 KETTRIN_REGISTER(SaveStatue, "scripts.Design_485_485_SavingStatueBehavior", kettrin::behavior::ActorScript) {

@@ -4,7 +4,8 @@
 // clock stops, the music stops, the HUD goes, a card shows, the save is reloaded with the
 // achievements earned since, the run is marked dead, the hearts refill and the game
 // restarts at the last save statue. A new game or a time trial that has not been saved yet
-// is started again from its own start values instead: the save on disk is an older game.
+// is started again from its own start values instead (the save on disk is an older game),
+// its deaths and its clock going on.
 //
 // The game-over chain runs as scene tasks on state of its own, so recycling the dying actor
 // cannot stop the restart once it has begun.

@@ -207,6 +207,8 @@ void runSaved() {
 bool restoreRunStart() {
   if (!unsavedRun() || Script::engine == nullptr) return false;
   for (const auto& [name, value] : runStart().values) {
+    // The run's counters go on across its game overs: its deaths and its clock are the run's.
+    if (name == game::attr::DEATH_COUNTER || name == game::attr::TIME_COUNTER) continue;
     Value c;
     if (dataCopy(value, c)) Script::setGameAttribute(name, c);
   }

@@ -76,7 +76,9 @@ bool unsavedRun();
 // save (Continue, the way back to the title): a game over reloads the save again.
 void runSaved();
 // Puts the unsaved run's start values back into the game attributes, as a reload of a save
-// made at its start would; false, changing nothing, when the run has been saved.
+// made at its start would, all but the run's counters ("Death Counter", "Time Counter"),
+// which go on across the run's game overs; false, changing nothing, when the run has been
+// saved.
 bool restoreRunStart();
 
 }  // namespace scripts::scenes::flow

@@ -105,6 +105,58 @@ TEST(Shooters, ARecycledShooterFiresNoMoreAndItsShotFliesOn) {
       << "no shot after the shooter is gone";
 }
 
+// Scene 32's shooter 573 stands at (1440, 256) and fires left from (1432, 268), 2350 ms after
+// the scene starts. With the player at x 1000 the view ends at x 1316, so the shot is made
+// beyond its right edge; at x 1200 it is made in view.
+TEST(EnemyShot, AShooterKilledInTheStepItFiresLeavesNoShotAtRest) {
+  constexpr int kShooter = 573, kKnife = 484, kFireStep = 235;
+  for (double playerX : {1000.0, 1200.0}) {
+    SCOPED_TRACE(playerX);
+    Scenario s({.scene = 32, .attributes = {{"Player Health", Value(3)}}, .player = {{playerX, 224}}});
+    Actor* shooter = s.actor(kShooter);
+    ASSERT_NE(shooter, nullptr);
+    ASSERT_NEAR(shooter->getX(), 1440, 1);
+    s.step(kFireStep - 1);
+    ASSERT_TRUE(s.actors(kShot).empty()) << "no shot before the first";
+    EXPECT_EQ(shooter->getAnimation(), "Shoot");
+    // A knife already in the shooter's side: it strikes in the next step, the step of the shot.
+    Actor* knife = s.create(kKnife, 1436, 268);
+    ASSERT_NE(knife, nullptr);
+    knife->setXVelocity(30);
+    s.step();
+    EXPECT_FALSE(shooter->isAlive()) << "killed in the step it fires";
+    ASSERT_EQ(s.actors(kShot).size(), 1u) << "its shot was made";
+    Actor* shot = s.actor(kShot);
+    const double x = shot->getX(false);
+    s.step(20);
+    ASSERT_TRUE(shot->isAlive()) << "nothing in its way yet";
+    EXPECT_DOUBLE_EQ(shot->getXVelocity(), -25) << "its speed is kept";
+    EXPECT_NEAR(shot->getX(false), x - 50, 0.01) << "it flies on";
+    // Long after, whatever the view: every shot left flies, none rests.
+    s.step(500);
+    for (Actor* a : s.actors(kShot)) EXPECT_DOUBLE_EQ(a->getXVelocity(), -25) << "at x " << a->getX(false);
+  }
+}
+
+// A shot made out of view by a shooter that lives on flies into the view all the same, at its
+// speed in every step, until it meets the side of the raised block (x 960-1152, top y 256) and
+// goes 50 ms later.
+TEST(EnemyShot, AShotMadeOutOfViewFliesIntoItUntilItMeetsAWall) {
+  Scenario s({.scene = 32, .attributes = {{"Player Health", Value(3)}}, .player = {{1000, 192}}});
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(kShot) != nullptr; }, 300));
+  Actor* shot = s.actor(kShot);
+  ASSERT_GT(shot->getX(false), 1316) << "made beyond the view's right edge";
+  int resting = 0;
+  ASSERT_TRUE(s.stepUntil(
+      [&] {
+        if (shot->getXVelocity() != -25) ++resting;
+        return shot->getX(false) <= 1152.5;
+      },
+      200));
+  EXPECT_EQ(resting, 0) << "steps not at its speed before the wall";
+  EXPECT_TRUE(s.stepUntil([&] { return !shot->isAlive(); }, 7)) << "gone at the wall";
+}
+
 TEST(EnemyShot, GoesFiftyMillisecondsAfterItsFirstTouchWithOneDamage) {
   Scenario s({.scene = kFloorScene});
   // Resting 2 px deep in the floor: a contact on every step.

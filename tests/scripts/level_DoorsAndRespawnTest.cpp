@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Scene.h"
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
 #include "support/scenario/Scenario.h"
@@ -40,6 +41,59 @@ TEST(Door, LeadsOnOnlyOnceReadyAndRecordsItsFirstTouch) {
   ASSERT_TRUE(s.stepUntil([&] { return (player = s.actor(480)) != nullptr; }, 100));
   EXPECT_NEAR(player->getX(), 64, 0.5);
   EXPECT_TRUE(s.logged("Switching to scene 11"));
+}
+
+// D8a of scene 8 at (64, 192) leads to scene 0, arriving on D0a at (64, 224), which leads back.
+// Down held from the use through the arrival and 3 s past the return door's readiness: the
+// player stays in scene 0; Down let go and pressed again takes it back through D0a.
+TEST(Door, DownHeldThroughTheArrivalKeepsThePlayerUntilAFreshDown) {
+  Scenario s({.scene = 8, .player = {{64, 224}}});
+  s.step(130);
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) == nullptr; }, 5)) << "D8a takes the player";
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 0 && s.actor(480) != nullptr; }, 300)) << "to scene 0";
+  Actor* player = s.actor(480);
+  EXPECT_NEAR(player->getX(), 64, 0.5) << "on the return door";
+  for (int i = 0; i < 420; ++i) {
+    s.step();
+    ASSERT_TRUE(player->isAlive()) << "taken again " << i * 10 << " ms after arriving";
+  }
+  EXPECT_EQ(s.sceneID(), 0);
+  EXPECT_FALSE(s.engine().isTransitioning());
+  EXPECT_TRUE(Script::isKeyDown("Down")) << "still a held key";
+
+  s.release("Down");
+  s.step(5);
+  EXPECT_TRUE(player->isAlive()) << "letting go takes nothing";
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return !player->isAlive(); }, 5)) << "a fresh Down uses the door";
+  s.release("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 8 && s.actor(480) != nullptr; }, 300)) << "back to scene 8";
+  EXPECT_NEAR(s.actor(480)->getX(), 64, 0.5);
+}
+
+// L1 of scene 11 at (448, 192), already opened: its first touch makes it the respawn point, so a
+// player can come back onto it. One that comes with Down held from before stays until a fresh
+// Down, which leads on at once.
+TEST(LockedDoor, APlayerThatComesOntoItWithDownHeldWaitsForAFreshDown) {
+  Scenario s({.scene = 11, .attributes = {{"Items List", textList({"Key1", "Door1Open"})}}, .player = {{64, 224}}});
+  s.step(5);
+  s.press("Down");
+  s.step(5);
+  Script::createActorInNextScene(Script::getActorType(480), 448, 224, 1);
+  Script::switchScene(Script::sceneOf(Value(11))->getID());
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) != nullptr && s.actor(480)->getX() > 400; }, 200));
+  Actor* player = s.actor(480);
+  for (int i = 0; i < 200; ++i) {
+    s.step();
+    ASSERT_TRUE(player->isAlive()) << "taken " << i * 10 << " ms after it came";
+  }
+  EXPECT_EQ(s.sceneID(), 11);
+  s.release("Down");
+  s.step(2);
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return !player->isAlive(); }, 3)) << "a fresh Down leads on";
+  EXPECT_TRUE(s.stepUntil([&] { return s.engine().isTransitioning(); }, 3));
 }
 
 TEST(LockedDoor, StaysShutWithoutItsKeyAndOpensForGoodWithIt) {

@@ -106,6 +106,44 @@ TEST(SaveStatue, SavesWithItsNumberAndBringsThePlayerBackBelowIt) {
   EXPECT_EQ(s.attribute("Saving Statue Number"), Value(1));
 }
 
+// Down held from the touch through the save and long after: one save, and the player the
+// statue brings back stays in play; Down let go and pressed again uses the statue at once.
+TEST(SaveStatue, DownHeldThroughTheSaveLeavesThePlayerInPlayUntilAFreshDown) {
+  Scenario s({.scene = 9, .attributes = {{"Saving Statue Number", Value(0)}}, .player = {{kStatueX, kStandY}}});
+  Actor* statue = s.actor(kStatue);
+  ASSERT_NE(statue, nullptr);
+  s.engine().moveCamera(kStatueX, 160);
+  s.step(160);
+  const auto saves = [&] {
+    int n = 0;
+    for (const Scenario::SoundPlayed& p : s.sounds()) n += p.soundID == 637;
+    return n;
+  };
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) == nullptr; }, 5)) << "the statue takes the player";
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) != nullptr; }, 450)) << "and brings one back after the save";
+  Actor* player = s.actor(480);
+  EXPECT_TRUE(s.saved().has_value());
+  // Ten seconds more with Down held: more than two whole save cycles.
+  for (int i = 0; i < 1000; ++i) {
+    s.step();
+    ASSERT_TRUE(player->isAlive()) << "taken again " << i * 10 << " ms after it came back";
+  }
+  EXPECT_EQ(s.actor(480), player) << "the same player, in play";
+  EXPECT_EQ(saves(), 1) << "one save";
+  EXPECT_TRUE(Script::isKeyDown("Down")) << "still a held key";
+
+  s.release("Down");
+  s.step(5);
+  EXPECT_TRUE(player->isAlive()) << "letting go takes nothing";
+  s.press("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return !player->isAlive(); }, 5)) << "a fresh Down uses the statue";
+  EXPECT_EQ(statue->getAnimation(), "Prompt");
+  s.release("Down");
+  ASSERT_TRUE(s.stepUntil([&] { return s.actor(480) != nullptr; }, 450));
+  EXPECT_EQ(saves(), 2) << "the second save";
+}
+
 TEST(SaveStatue, ADisabledStatueNeitherSavesNorSetsTheRespawnPosition) {
   Scenario s({.scene = 9, .attributes = {{"Respawn X", Value(0)}}, .player = {{kStatueX, kStandY}}});
   Actor* statue = s.actor(kStatue);

@@ -161,7 +161,9 @@ TEST(RunStart, AGameOverBeforeTheRunsFirstStatueStartsThatRunAgain) {
     ASSERT_TRUE(startRun(s, run));
     s.step(150);
     const double clockAtDeath = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
-    if (run == Way::TimeTrial) { EXPECT_GT(clockAtDeath, 1.0) << "the time trial's clock runs"; }
+    if (run == Way::TimeTrial) {
+      EXPECT_GT(clockAtDeath, 1.0) << "the time trial's clock runs";
+    }
     collectThenLoseTheLastHeart(s);
     ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 300)) << "the game over";
     ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && !s.engine().isTransitioning(); }, 900))
@@ -192,9 +194,36 @@ TEST(RunStart, AGameOverBeforeTheRunsFirstStatueStartsThatRunAgain) {
     ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && !s.engine().isTransitioning(); }, 900));
     EXPECT_EQ(s.sceneID(), game::scene::FIRST_LEVEL);
     EXPECT_EQ(countText(s.attribute(game::attr::ITEMS_LIST), game::item::BOOTS), 0);
-    EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), run == Way::TimeTrial ? 1 : 0)
-        << "the start values again, one death in a time trial";
+    EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), run == Way::TimeTrial ? 2 : 0)
+        << "the start values again, but the run's deaths go on in a time trial";
   }
+}
+
+// Title, Records, START, then every heart lost three times before statue 1: the clock's death
+// line counts each game over, and its time goes on from the time of each death.
+TEST(RunStart, ATimeTrialCountsEveryGameOverBeforeItsFirstStatue) {
+  Scenario s(startOf(Way::TimeTrial));
+  ASSERT_TRUE(startRun(s, Way::TimeTrial));
+  double lastDeath = 0;
+  for (int death = 1; death <= 3; ++death) {
+    SCOPED_TRACE(death);
+    s.step(150);
+    const double clockAtDeath = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
+    EXPECT_GT(clockAtDeath, lastDeath + 1.0) << "the clock ran since the last death";
+    lastDeath = clockAtDeath;
+    collectThenLoseTheLastHeart(s);
+    ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 300)) << "the game over";
+    ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && !s.engine().isTransitioning(); }, 900))
+        << "the restart";
+    EXPECT_EQ(s.sceneID(), game::scene::FIRST_LEVEL) << "the run starts again in the first level";
+    EXPECT_EQ(s.attribute(game::attr::TIME_TRIAL_MODE_ON), Value(true));
+    EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), death) << "every game over counts";
+    const double clockAfter = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
+    EXPECT_GE(clockAfter, clockAtDeath) << "the time at the death is carried";
+    EXPECT_LT(clockAfter, clockAtDeath + 2.0) << "the game over's own seconds are not counted";
+    EXPECT_EQ(countText(s.attribute(game::attr::ITEMS_LIST), game::item::DEAD), 1) << "the run's items start again";
+  }
+  EXPECT_EQ(savedText(s, game::attr::SAVING_STATUE_NUMBER), "6") << "the older game on disk is untouched";
 }
 
 TEST(RunStart, AGameOverAfterTheRunsStatueSaveReloadsThatSave) {
