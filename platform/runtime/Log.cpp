@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace platform::log {
@@ -13,7 +14,14 @@ std::mutex gMutex;
 Sink gSink;
 
 // "void kettrin::Engine::update(int)::<lambda()>" gives "Engine::update".
-std::string classAndMethod(std::string_view fn) {
+std::string classAndMethod(std::string_view signature) {
+  // clang names an unnamed namespace "(anonymous namespace)", which would read as a parameter
+  // list; gcc's "{anonymous}" has no parenthesis or space.
+  std::string named(signature);
+  static constexpr std::string_view kClangAnonymous = "(anonymous namespace)";
+  for (size_t at = named.find(kClangAnonymous); at != std::string::npos; at = named.find(kClangAnonymous, at))
+    named.replace(at, kClangAnonymous.size(), "{anonymous}");
+  std::string_view fn = named;
   // The parameter list of the named function is the first '(' outside template brackets.
   int angle = 0;
   size_t open = fn.size();
