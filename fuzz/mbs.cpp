@@ -67,7 +67,7 @@ struct Walker {
     } else if (auto* p = dynamic_cast<FuzzPoint*>(&o)) {
       sink += (p->getX() > p->getY());
     } else if (auto* h = dynamic_cast<MbsHeader*>(&o)) {
-      sink += static_cast<std::uint32_t>(h->getVersion() + h->getStringTablePointer());
+      sink += static_cast<std::uint32_t>(h->getVersion()) + static_cast<std::uint32_t>(h->getStringTablePointer());
       value(h->getRoot(), depth);
     } else if (auto* t = dynamic_cast<MbsTypeInfo*>(&o)) {
       text(t->getName());
