@@ -42,9 +42,9 @@ class KpBodyDef;
 class KpContact;
 class KpFixture;
 class KpFixtureDef;
-class KpMassData;
+struct KpMassData;
 class KpShape;
-class KpWorldManifold;
+struct KpWorldManifold;
 }  // namespace physics
 namespace kettrin {
 class Engine;

@@ -9,7 +9,7 @@ namespace physics {
 
 class KpContact;
 class KpContactImpulse;
-class KpManifold;
+struct KpManifold;
 
 class KpContactListener {
  public:

@@ -510,7 +510,7 @@ void KpWorld::solveTOI(const KpTimeStep& step) {
     island.clear();
     size_t queueStart = 0;
     size_t queueSize = 0;
-    auto enqueue = [&queue, &queueStart, &queueSize](KpBody* body) {
+    auto enqueue = [&](KpBody* body) {
       const size_t at = queueStart + queueSize;
       if (at >= queue.size()) queue.resize(at + 1);
       queue[at] = body;

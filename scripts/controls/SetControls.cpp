@@ -20,7 +20,6 @@ namespace scripts::controls {
 
 using kettrin::Input;
 using platform::Value;
-namespace text = scripts::controls::text;
 
 // The menu's image instance leaves the HUD as it is destroyed.
 SetControls::~SetControls() = default;

@@ -15,7 +15,6 @@ namespace scripts::controls {
 
 using kettrin::Input;
 using platform::Value;
-namespace text = scripts::controls::text;
 
 namespace set_controls_bindings {
 

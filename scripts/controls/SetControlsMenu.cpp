@@ -13,7 +13,6 @@
 namespace scripts::controls {
 
 using platform::Value;
-namespace text = scripts::controls::text;
 
 namespace set_controls_menu {
 

@@ -25,7 +25,7 @@ class PlayContinueButton : public kettrin::behavior::ActorScript {
       if (!isTransitioning()) label("Pressed");
     });
     on(-1, [this] { label("Normal"); });
-    on(5, [this] {
+    on(5, [] {
       if (isTransitioning()) return;
       playSoundOnChannel(getSound(game::sound::MENU_CONFIRM), game::channel::EFFECTS);
       if (scenes::flow::savedStatue() == 0) {

@@ -16,7 +16,7 @@
 namespace physics {
 class KpContact;
 class KpFixture;
-class KpManifold;
+struct KpManifold;
 }  // namespace physics
 
 namespace kettrin::models {

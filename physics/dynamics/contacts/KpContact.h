@@ -11,9 +11,9 @@ namespace physics {
 
 class KpContactListener;
 class KpFixture;
-class KpSweep;
-class KpTOIInput;
-class KpWorldManifold;
+struct KpSweep;
+struct KpTOIInput;
+struct KpWorldManifold;
 
 class KpContact {
  public:
