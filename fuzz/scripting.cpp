@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -295,6 +296,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::log::setSink([](const std::string&, bool) {});
   platform::setTimeSource([] { return now; });
   game = new kettrin::testing::FixtureGame();
+  // The fixture's folder and the saves go when the process ends.
+  static std::string saves;
+  saves = data;
+  std::atexit([] {
+    delete game;
+    game = nullptr;
+    std::error_code ignored;
+    std::filesystem::remove_all(saves, ignored);
+  });
   kettrin::testing::writeScene(*game, kettrin::testing::startScene());
   kettrin::testing::writeScene(*game, kettrin::testing::levelScene());
   (void)classes();
