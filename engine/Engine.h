@@ -178,7 +178,9 @@ class Engine : public platform::Reflected {
   std::shared_ptr<std::vector<PostProcess*>> shaders;
 
   // ---- scene ----
-  models::Scene* scene = nullptr;
+  // Shared with the game model's table, so that the scene being run outlives a reset of the
+  // model by name (and a scene written by name lives while the engine runs it).
+  std::shared_ptr<models::Scene> scene;
   bool sceneInitialized = false;
   int32_t sceneToEnter = 0;
   std::shared_ptr<Transition> leave, enter;

@@ -49,7 +49,7 @@ void Engine::initLayers() {
   if (layers->empty()) {
     const int32_t cols = scene->tileWidth > 0 ? scene->sceneWidth / scene->tileWidth : 0;
     const int32_t rows = scene->tileHeight > 0 ? scene->sceneHeight / scene->tileHeight : 0;
-    auto tiles = std::make_shared<models::scene::TileLayer>(0, scene, cols, rows);
+    auto tiles = std::make_shared<models::scene::TileLayer>(0, scene.get(), cols, rows);
     (*layers)[0] = std::make_shared<Layer>(0, "default", 0, 1, 1, 1, platform::BlendMode::NORMAL, tiles);
   }
   // 5. The data numbers orders 0 (front) to M; gaps and repeats are sorted out by sorting on

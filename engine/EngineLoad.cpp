@@ -176,9 +176,9 @@ void Engine::loadScene(int32_t sceneID) {
   models::GameModel* model = models::GameModel::get();
   scene = nullptr;
   if (model->scenes) {
-    auto find = [&](int32_t id) -> models::Scene* {
+    auto find = [&](int32_t id) -> std::shared_ptr<models::Scene> {
       auto it = model->scenes->find(id);
-      return it == model->scenes->end() ? nullptr : it->second.get();
+      return it == model->scenes->end() ? nullptr : it->second;
     };
     if (sceneID != -1) scene = find(sceneID);
     if (scene == nullptr) scene = find(Config::initSceneID);

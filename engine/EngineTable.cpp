@@ -22,10 +22,20 @@ bool showError(std::span<const Value> args, std::size_t i) {
   return argAt(args, i).isNull() || platform::ValueConvert<bool>::from(argAt(args, i));
 }
 
+// The scene a write by name hands the engine, shared with whatever keeps it: the value that
+// made it, the game model's table, or the engine itself (the scene it runs, read back).
+std::shared_ptr<models::Scene> sharedScene(const Engine& e, const Value& v) {
+  if (auto owned = std::dynamic_pointer_cast<models::Scene>(v.owned())) return owned;
+  models::Scene* s = v.as<models::Scene>();
+  if (s == nullptr) return nullptr;
+  if (s == e.scene.get()) return e.scene;
+  return s->weak_from_this().lock();
+}
+
 }  // namespace
 
 KETTRIN_REGISTER(Engine, "com.kettrin.Engine", ::platform::NoBase) {
-  c.property("scene", [](const Engine& e) { return Value(e.scene); }, [](Engine& e, const Value& v) { e.scene = v.as<models::Scene>(); }, "object");
+  c.property("scene", [](const Engine& e) { return Value(e.scene.get()); }, [](Engine& e, const Value& v) { e.scene = sharedScene(e, v); }, "object");
   c.field("sceneToEnter", &Engine::sceneToEnter);
   c.field("physicalWidth", &Engine::physicalWidth);
   c.field("physicalHeight", &Engine::physicalHeight);

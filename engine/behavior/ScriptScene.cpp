@@ -22,7 +22,7 @@ using models::scene::layers::RegularLayer;
 
 // ---- scenes ----
 
-models::Scene* Script::getScene() { return engine != nullptr ? engine->scene : nullptr; }
+models::Scene* Script::getScene() { return engine != nullptr ? engine->scene.get() : nullptr; }
 
 int32_t Script::getCurrentScene() { return getScene() != nullptr ? getScene()->ID : -1; }
 

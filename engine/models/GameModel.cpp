@@ -16,6 +16,7 @@
 #include "engine/utils/Utils.h"
 #include "mbs/io/MbsReader.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
+#include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 #include "physics/dynamics/KpContactFilter.h"
 
@@ -73,7 +74,7 @@ GameModel::~GameModel() = default;
 
 void GameModel::build() {
   Data* data = Data::get();
-  if (!data->gameMbs) throw std::runtime_error("The game file was already read by an earlier game model");
+  if (!data->gameMbs) throw platform::Error("The game file was already read by an earlier game model");
   MbsDynamic root = data->gameMbs->getRoot();
   auto game = root.as<MbsGame>();
   if (!game) throw std::runtime_error("game.mbs holds no game record");

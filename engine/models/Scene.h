@@ -49,7 +49,7 @@ class RegularLayer;
 }  // namespace scene
 
 // A script value by handle: it reads as gone once the scene has been left.
-class Scene : public platform::Reflected {
+class Scene : public platform::Reflected, public std::enable_shared_from_this<Scene> {
   KETTRIN_REFLECTED(Scene)
   std::string toText() const override { return "[object Scene]"; }
   using LayerTable = std::map<std::int32_t, std::shared_ptr<scene::layers::RegularLayer>>;

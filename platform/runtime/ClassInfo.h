@@ -66,6 +66,8 @@ class ClassInfo {
   const std::vector<Method>& ownMethods() const { return methods_; }
 
   // Statics belong to their own class only.
+  const std::vector<StaticField>& ownStaticFields() const { return staticFields_; }
+  const std::vector<StaticMethod>& ownStaticMethods() const { return staticMethods_; }
   const StaticField* findStaticField(std::string_view name) const;
   const StaticMethod* findStaticMethod(std::string_view name) const;
   // A static variable's value, a static operation as a function value, or null.

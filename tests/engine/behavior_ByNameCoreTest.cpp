@@ -15,6 +15,7 @@
 #include "engine/behavior/ValueForms.h"
 #include "engine/io/AbstractReader.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Scene.h"
 #include "engine/models/collision/CollisionInfo.h"
 #include "engine/models/collision/Grid.h"
 #include "engine/models/collision/Hitbox.h"
@@ -60,6 +61,27 @@ std::vector<std::pair<double, double>> coords(const Value& list) {
   std::vector<std::pair<double, double>> out;
   for (const Value& p : *list.list()) out.emplace_back(field(p, "x").number(), field(p, "y").number());
   return out;
+}
+
+// ---- the running scene ----
+
+// The game model's reset is reachable by name; the scene the engine runs stays the engine's
+// until it leaves it, and the frames go on with it.
+TEST(ByNameRunningScene, TheSceneRunsOnAfterTheGameModelIsResetByName) {
+  testing::EngineFixture f;
+  Engine& e = f.start();
+  f.frame(10);
+  ASSERT_TRUE(e.scene);
+  models::Scene* running = e.scene.get();
+  platform::ClassRegistry::find("com.kettrin.models.GameModel")->getStatic("resetStatics").call({});
+  f.frame(10);
+  f.frame(10);
+  ASSERT_EQ(e.scene.get(), running);
+  EXPECT_EQ(e.scene->name, "Start");
+  EXPECT_EQ(e.scene->sceneWidth, 1000);
+  // Written back by name, it is still the one the engine runs.
+  setField(Value(&e), "scene", field(Value(&e), "scene"));
+  EXPECT_EQ(e.scene.get(), running);
 }
 
 // ---- gravity ----

@@ -392,7 +392,7 @@ struct ByName : ::testing::Test {
 
 TEST_F(ByName, AFadeMadeByNameChangesTheSceneWithTheFadeRunning) {
   Value scene = call("getScene");
-  EXPECT_EQ(scene.as<models::Scene>(), e->scene);
+  EXPECT_EQ(scene.as<models::Scene>(), e->scene.get());
   EXPECT_EQ(field(scene, "ID").intValue(), 0);
   EXPECT_EQ(field(scene, "name").text(), "Start");
   EXPECT_EQ(scene.toString(), "[object Scene]");

@@ -191,7 +191,7 @@ TEST_F(FrameLoopTest, StepThatKeepsThrowingDoesNotPileUpCatchUpSteps) {
 
 TEST_F(FrameLoopTest, NoSceneMeansNoStepButTheLoopStillCountsAndDraws) {
   Engine& e = startCounting();
-  models::Scene* kept = e.scene;
+  std::shared_ptr<models::Scene> kept = e.scene;
   e.scene = nullptr;
   f.frame(25);
   EXPECT_EQ(steps, 0);

@@ -7,6 +7,8 @@
 #include "engine/models/Scene.h"
 #include "engine/models/scene/AutotileFormat.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
+#include "platform/runtime/ClassRegistry.h"
+#include "platform/runtime/Errors.h"
 #include "res_Support.h"
 #include "tools/mbswriter/MbsWriter.h"
 
@@ -204,4 +206,14 @@ TEST_F(GameModelTest, ResourceIdentityAndAtlasState) {
   EXPECT_FALSE(Resource(1, "x", Ids::EXTRA_ATLAS).isAtlasActive());
   EXPECT_FALSE(Resource(1, "x", 77).isAtlasActive());
   EXPECT_THROW(grass.setField("nothing", platform::Value(1)), platform::ScriptError);
+}
+
+// The game file is read once per run: a second model, made by name, is refused with the
+// runtime's error and the model built first stays.
+TEST_F(GameModelTest, ASecondModelMadeByNameIsTheRuntimesError) {
+  GameModel* m = GameModel::get();
+  ASSERT_NE(m, nullptr);
+  EXPECT_THROW(platform::ClassRegistry::create("com.kettrin.models.GameModel", {}), platform::Error);
+  EXPECT_EQ(GameModel::get(), m);
+  EXPECT_EQ(m->atlases.size(), 2u);
 }

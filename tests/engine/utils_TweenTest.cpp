@@ -395,3 +395,24 @@ TEST_F(Tweens, FieldsCallbacksAndTheManagerByName) {
   manager->getStatic("cancel").call(std::vector<platform::Value>{timer});
   EXPECT_FALSE(timer.as<TweenTimer>()->active);
 }
+
+// By name a tween's curve can be missing: written null, or never set because the tween was
+// never started. A missing curve is the linear one.
+TEST_F(Tweens, ACurveWrittenNullByNameOrNeverSetIsLinear) {
+  auto made = platform::ClassRegistry::create("com.kettrin.utils.motion.TweenFloat2", {});
+  ASSERT_NE(made, nullptr);
+  auto& t = dynamic_cast<TweenFloat2&>(*made);
+  t.setField("startValue1", platform::Value(0));
+  t.setField("endValue1", platform::Value(10));
+  t.setField("duration", platform::Value(40));
+  t.setField("time", platform::Value(10));
+  ASSERT_TRUE(t.callMember("updateValue", {}));
+  EXPECT_EQ(t.value1, 2.5);
+
+  TweenFloat f;
+  f.tween(0, 100, nullptr, 50);
+  f.setField("easing", platform::Value());
+  EXPECT_EQ(f.easing, nullptr);
+  TweenManager::update(10);
+  EXPECT_EQ(f.value, 20);
+}

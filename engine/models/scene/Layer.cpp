@@ -41,7 +41,7 @@ void Layer::updatePosition(double x, double y, double) {
   setX(-platform::toInt(rx * scrollFactorX));
   setY(-platform::toInt(ry * scrollFactorY));
   // The engine's current scene; a layer used without an engine takes its tile layer's.
-  const Scene* scene = Engine::engine != nullptr ? Engine::engine->scene : nullptr;
+  const Scene* scene = Engine::engine != nullptr ? Engine::engine->scene.get() : nullptr;
   if (scene == nullptr && tiles) scene = tiles->scene;
   const double tw = scene != nullptr ? scene->tileWidth * Engine::SCALE : 0;
   const double th = scene != nullptr ? scene->tileHeight * Engine::SCALE : 0;

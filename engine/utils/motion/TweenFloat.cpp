@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "engine/utils/motion/Easing.h"
+
 namespace kettrin::utils::motion {
 
 TweenFloat& TweenFloat::tween(double start, double end, const EasingFunction* curve, int32_t length) {
@@ -13,7 +15,9 @@ TweenFloat& TweenFloat::tween(double start, double end, const EasingFunction* cu
 }
 
 void TweenFloat::updateValue() {
-  const double r = easing->apply(static_cast<double>(time) / static_cast<double>(duration));
+  // A tween that was never started, or whose curve was written null by name, runs linearly.
+  const EasingFunction* curve = easing != nullptr ? easing : Easing::linear;
+  const double r = curve->apply(static_cast<double>(time) / static_cast<double>(duration));
   value = startValue * (1 - r) + endValue * r;
 }
 

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "engine/utils/motion/Easing.h"
+
 namespace kettrin::utils::motion {
 
 TweenFloat2& TweenFloat2::tween(double start1, double end1, double start2, double end2,
@@ -17,7 +19,9 @@ TweenFloat2& TweenFloat2::tween(double start1, double end1, double start2, doubl
 }
 
 void TweenFloat2::updateValue() {
-  const double r = easing->apply(static_cast<double>(time) / static_cast<double>(duration));
+  // A tween that was never started, or whose curve was written null by name, runs linearly.
+  const EasingFunction* curve = easing != nullptr ? easing : Easing::linear;
+  const double r = curve->apply(static_cast<double>(time) / static_cast<double>(duration));
   value1 = startValue1 * (1 - r) + endValue1 * r;
   value2 = startValue2 * (1 - r) + endValue2 * r;
 }
