@@ -2,6 +2,7 @@
 
 #include "engine/behavior/Behavior.h"
 #include "engine/models/Actor.h"
+#include "platform/runtime/Errors.h"
 
 namespace kettrin::behavior {
 
@@ -18,6 +19,11 @@ models::Actor* actorAt(std::span<const Value> args, std::size_t i) {
 ActorScript::ActorScript(models::Actor* actor) : actor(actor) {}
 ActorScript::ActorScript(std::span<const Value> args) : Script(args), actor(actorAt(args, 0)) {}
 ActorScript::ActorScript(ScriptArgs args) : Script(args), actor(actorAt(args.values, 1)) {}
+
+void ActorScript::checkCallable(std::string_view member) const {
+  if (actor == nullptr && wrapper == nullptr)
+    throw platform::Error("An actor behavior made by name without its actor cannot run " + std::string(member));
+}
 
 void ActorScript::disableThisBehavior() {
   if (actor != nullptr && wrapper != nullptr) actor->disableBehavior(wrapper->name);

@@ -3,6 +3,7 @@
 // actor behaviours.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/behavior/Script.h"
 // Complete, so that a script's table can name its `actor` field.
@@ -30,6 +31,9 @@ class ActorScript : public Script {
   platform::Value shout(const std::string& msg, std::span<const platform::Value> args = {});
 
  protected:
+  // Made by name outside a behaviour and with no actor, a game script has nothing to act on:
+  // its members are refused with the runtime's error.
+  void checkCallable(std::string_view member) const override;
   void recordListener(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn) override;
   models::Actor* ownActor() const override { return actor; }
 };

@@ -13,6 +13,7 @@ Value Reflected::getField(std::string_view name) const {
     return Value::function([self, m](std::span<const Value> args) -> Value {
       Reflected* target = dynamic_cast<Reflected*>(self.get());
       if (!target) return Value();
+      target->checkCallable(m->name);
       return m->call(*target, args);
     });
   }
@@ -31,10 +32,16 @@ std::optional<Value> Reflected::callMember(std::string_view name, std::span<cons
   if (const ClassInfo::Field* f = cls.findField(name)) {
     Value v = f->get(*this);
     if (v.isFunction()) return v.call(args);
-    if (const ClassInfo::Method* m = cls.findMethod(name)) return m->call(*this, args);
+    if (const ClassInfo::Method* m = cls.findMethod(name)) {
+      checkCallable(name);
+      return m->call(*this, args);
+    }
     return std::nullopt;
   }
-  if (const ClassInfo::Method* m = cls.findMethod(name)) return m->call(*this, args);
+  if (const ClassInfo::Method* m = cls.findMethod(name)) {
+    checkCallable(name);
+    return m->call(*this, args);
+  }
   return std::nullopt;
 }
 

@@ -67,6 +67,11 @@ class Reflected : public Object {
   // call throws a ScriptError, the object's "forwardMessage" member receives the message
   // name instead and the answer is nothing. Other errors propagate.
   std::optional<Value> deliverMessage(std::string_view message, std::span<const Value> args);
+
+ protected:
+  // Before a member is called by name: an object that cannot run that member now throws the
+  // runtime's error here.
+  virtual void checkCallable(std::string_view /*member*/) const {}
 };
 
 // The i-th argument of a call by name; null when it was left out.

@@ -21,7 +21,7 @@ class CameraFollowPlayer final : public kettrin::behavior::ActorScript {
 
   void init() override {
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) step();
+      if ((wrapper != nullptr && wrapper->enabled)) step();
     });
   }
   void forwardMessage(const std::string&) override {}

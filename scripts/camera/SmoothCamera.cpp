@@ -21,7 +21,7 @@ class SmoothCamera final : public kettrin::behavior::ActorScript {
     _auxY = actor->getYCenter();
     _Delay += 1;
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (!wrapper->enabled) return;
+      if (!(wrapper != nullptr && wrapper->enabled)) return;
       _auxX += (actor->getXCenter() - _auxX) / _Delay;
       _auxY += (actor->getYCenter() - _auxY) / _Delay;
       engine->moveCamera(_auxX, _auxY);

@@ -41,11 +41,11 @@ class FollowTarget final : public kettrin::behavior::ActorScript {
     _ScreenDiagonal = std::sqrt(w * w + h * h);
     if (Actor* player = livePlayer()) _TargetActor = player;
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) step();
+      if ((wrapper != nullptr && wrapper->enabled)) step();
     });
     addCollisionListener(actor, [this](const std::shared_ptr<kettrin::models::actor::Collision>& c,
                                        kettrin::behavior::CollisionList&) {
-      if (wrapper->enabled && c && c->otherActor != nullptr && c->otherActor == _TargetActor.get()) _Collided = true;
+      if ((wrapper != nullptr && wrapper->enabled) && c && c->otherActor != nullptr && c->otherActor == _TargetActor.get()) _Collided = true;
     });
   }
   void forwardMessage(const std::string&) override {}

@@ -60,10 +60,10 @@ class OneWayPlatform final : public kettrin::behavior::ActorScript {
     else if (_PlayerActor) makeActorNotPassThroughTerrain(_PlayerActor.get());
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
                                        kettrin::behavior::CollisionList&) {
-      if (wrapper->enabled && c->thisFromTop) _Collided = true;
+      if ((wrapper != nullptr && wrapper->enabled) && c->thisFromTop) _Collided = true;
     });
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) step();
+      if ((wrapper != nullptr && wrapper->enabled)) step();
     });
   }
 

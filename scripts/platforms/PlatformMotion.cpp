@@ -70,11 +70,11 @@ class PlatformMotion final : public kettrin::behavior::ActorScript {
     _Period *= 1000;
     if (!_StartMovingWhenOnTop) start();
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled && !_StartMovingWhenOnTop) step();
+      if ((wrapper != nullptr && wrapper->enabled) && !_StartMovingWhenOnTop) step();
     });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
                                        kettrin::behavior::CollisionList&) {
-      if (wrapper->enabled && _StartMovingWhenOnTop && c->thisFromTop) {
+      if ((wrapper != nullptr && wrapper->enabled) && _StartMovingWhenOnTop && c->thisFromTop) {
         start();
         _StartMovingWhenOnTop = false;
       }

@@ -26,11 +26,11 @@ class RidePlatforms final : public kettrin::behavior::ActorScript {
 
   void init() override {
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) step();
+      if ((wrapper != nullptr && wrapper->enabled)) step();
     });
     addCollisionListener(actor, [this](std::shared_ptr<kettrin::models::actor::Collision> c,
                                        kettrin::behavior::CollisionList&) {
-      if (!wrapper->enabled || !c->thisFromBottom) return;
+      if (!(wrapper != nullptr && wrapper->enabled) || !c->thisFromBottom) return;
       kettrin::models::actor::Group* group = internalGetGroup(c->otherActor, c->otherShape, c.get());
       if (group != nullptr && group == _PlatformActorGroup.get()) {
         _HitPlatform = true;

@@ -31,7 +31,7 @@ class AnimationManager final : public ActorScript {
 
   void init() override {
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (!wrapper->enabled) return;
+      if (!(wrapper != nullptr && wrapper->enabled)) return;
       if (_PlayingOneTime) {
         if (actor->isAnimationPlaying()) return;
         _PlayingOneTime = false;

@@ -30,7 +30,7 @@ class Falling final : public ActorScript {
 
   void init() override {
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) step();
+      if ((wrapper != nullptr && wrapper->enabled)) step();
     });
   }
   void forwardMessage(const std::string&) override {}

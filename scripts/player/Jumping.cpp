@@ -47,10 +47,10 @@ class Jumping final : public ActorScript {
 
   void init() override {
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) jumpStep();
+      if ((wrapper != nullptr && wrapper->enabled)) jumpStep();
     });
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) airBrakeStep();
+      if ((wrapper != nullptr && wrapper->enabled)) airBrakeStep();
     });
   }
   void forwardMessage(const std::string&) override {}

@@ -28,12 +28,12 @@ class OnGround final : public ActorScript {
 
   void init() override {
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (!wrapper->enabled) return;
+      if (!(wrapper != nullptr && wrapper->enabled)) return;
       actor->setActorValue(game::value::ON_GROUND, Value(_HitGround));
       _HitGround = false;
     });
     addCollisionListener(actor, [this](const std::shared_ptr<Collision>& c, kettrin::behavior::CollisionList&) {
-      if (wrapper->enabled && c && counts(*c)) _HitGround = true;
+      if ((wrapper != nullptr && wrapper->enabled) && c && counts(*c)) _HitGround = true;
     });
   }
   void forwardMessage(const std::string&) override {}

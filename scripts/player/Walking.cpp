@@ -45,10 +45,10 @@ class Walking final : public ActorScript {
   void init() override {
     actor->setActorValue(game::value::FACING_RIGHT, Value(true));
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) step();
+      if ((wrapper != nullptr && wrapper->enabled)) step();
     });
     addCollisionListener(actor, [this](const std::shared_ptr<Collision>& c, kettrin::behavior::CollisionList&) {
-      if (wrapper->enabled && c) touched(*c);
+      if ((wrapper != nullptr && wrapper->enabled) && c) touched(*c);
     });
   }
   void forwardMessage(const std::string&) override {}

@@ -18,7 +18,7 @@ class WrapAroundScreenEdge final : public kettrin::behavior::ActorScript {
   void init() override {
     actor->makeAlwaysSimulate();
     addWhenUpdatedListener(nullptr, [this](double, kettrin::behavior::UpdateList&) {
-      if (wrapper->enabled) step();
+      if ((wrapper != nullptr && wrapper->enabled)) step();
     });
   }
   void forwardMessage(const std::string&) override {}

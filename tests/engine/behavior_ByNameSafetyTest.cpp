@@ -313,5 +313,21 @@ TEST(ByNameWrites, TheGameModelsListsAndCollisionMapAreStored) {
   EXPECT_EQ(info.getStatic("collisionMap").list()->size(), 2u);
 }
 
+// ---- game scripts made by name ----
+
+TEST(ByNameScripts, AnActorScriptMadeByNameWithoutItsActorRunsNoMember) {
+  // Made by name with no actor (or a value that is none) and outside a behaviour, a game script
+  // would act on no actor in its members: each call is the runtime's error, its fields still
+  // read and write.
+  for (const Value& owner : {Value(), Value(3), Value("hero")}) {
+    SCOPED_TRACE(owner.toString());
+    const Value args[] = {Value(0), owner, Value()};
+    Value script = makeByName("scripts.Design_6_6_Pointer", {args[0], args[1], args[2]});
+    ASSERT_FALSE(script.isNull());
+    EXPECT_THROW(member(script, "init", {}), platform::Error);
+    EXPECT_TRUE(field(script, "actor").isNull());
+  }
+}
+
 }  // namespace
 }  // namespace kettrin::safety_by_name
