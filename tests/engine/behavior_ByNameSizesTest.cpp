@@ -11,14 +11,21 @@
 
 #include "ByNameCalls.h"
 #include "engine/behavior/ValueForms.h"
+#include "engine/Engine.h"
 #include "engine/graphics/BitmapAnimation.h"
+#include "engine/models/Actor.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/collision/Grid.h"
+#include "engine/models/collision/Hitbox.h"
+#include "engine/models/collision/Masklist.h"
+#include "engine/models/collision/Pixelmask.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tile.h"
+#include "platform/bitmap/BitmapData.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Errors.h"
+#include "support/BehaviorEngine.h"
 
 namespace kettrin::sizes_by_name {
 namespace {
@@ -190,6 +197,66 @@ TEST(ByNameSizes, AGridIsMadeAndFilledByNameOnlyWithinTheLimits) {
   member(cells.holder, "clearRect", {Value(2), Value(1), Value(INT32_MAX), Value(INT32_MAX)});
   EXPECT_FALSE(cells.get(2, 3));
   EXPECT_TRUE(cells.get(0, 1));
+}
+
+// ---- masks named as another class ----
+
+// A mask's `_class` is a field written by name, and the tests between two masks are found by
+// it: a mask named as a class it is not is never tested as that class (which would read it as
+// an object it is not), and named back it answers as before (the two hitboxes overlap).
+TEST(ByNameSizes, AMaskNamedAsAnotherClassIsNeverTestedAsThatClass) {
+  testing::BehaviorEngine fixture;
+  Engine::NO_PHYSICS = true;
+  auto simple = [&fixture](int32_t id) {
+    return std::make_unique<models::Actor>(fixture.engine.get(), id, 3, 0, 0, -1, 32, 32, nullptr, nullptr, nullptr,
+                                           nullptr, false, false, false, false, models::ActorShape{}, true, false,
+                                           models::PhysicsMode::SIMPLE_PHYSICS);
+  };
+  auto a = simple(1), b = simple(2);
+  using models::collision::Mask;
+  struct Case {
+    const char* what;
+    std::function<std::shared_ptr<Mask>()> make;
+    const char* namedAs;
+    // What a hitbox's test against it answers once renamed: a test found for the name and
+    // declined, or (a name the hitbox has no test for) the other mask's own test of hitboxes.
+    bool hitboxAnswers;
+  };
+  const Case cases[] = {
+      {"a plain mask named a hitbox", [] { return std::make_shared<Mask>(); }, Mask::kHitboxClass, false},
+      {"a plain mask named a list", [] { return std::make_shared<Mask>(); }, Mask::kMasklistClass, false},
+      {"a hitbox named a pixel mask", [] { return std::make_shared<models::collision::Hitbox>(32, 32); },
+       Mask::kPixelmaskClass, true},
+      {"a hitbox named a list", [] { return std::make_shared<models::collision::Hitbox>(32, 32); }, Mask::kMasklistClass,
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const bool hitbox = std::string(k.what).rfind("a hitbox", 0) == 0;
+    a->set_shape(std::make_shared<models::collision::Hitbox>(32, 32));
+    b->set_shape(k.make());
+    const Value mine = field(Value(a.get()), "shape"), theirs = field(Value(b.get()), "shape");
+    const std::string own = field(theirs, "_class").text();
+    const bool asMade = member(mine, "collide", {theirs}).boolValue();
+    setField(theirs, "_class", Value(k.namedAs));
+    EXPECT_EQ(field(theirs, "_class").text(), k.namedAs);
+    EXPECT_EQ(member(mine, "collide", {theirs}).boolValue(), k.hitboxAnswers);
+    // A grid and a pixel mask find their tests by the name as well.
+    for (const Value& other : {makeByName("com.kettrin.models.collision.Grid", {Value(64), Value(64), Value(16), Value(16)}),
+                               makeByName("com.kettrin.models.collision.Pixelmask",
+                                          {Value(std::make_shared<platform::BitmapData>(4, 4))})}) {
+      auto* m = other.as<Mask>();
+      ASSERT_NE(m, nullptr);
+      m->parent = a.get();
+      EXPECT_FALSE(m->collide(theirs.as<Mask>()));
+    }
+    setField(theirs, "_class", Value(own));
+    EXPECT_EQ(member(mine, "collide", {theirs}).boolValue(), asMade);
+    if (hitbox) {
+      EXPECT_TRUE(asMade);
+    }
+  }
+  Engine::NO_PHYSICS = false;
 }
 
 // ---- an animation and its players ----

@@ -76,7 +76,8 @@ class Animation : public platform::Reflected {
   static double durationAt(const platform::ListPtr& durations, int32_t index) {
     if (!durations || index < 0 || static_cast<std::size_t>(index) >= durations->size()) return 0;
     const platform::Value& d = (*durations)[static_cast<std::size_t>(index)];
-    return d.isNumber() ? d.number() : platform::asNumber(d);
+    double n = 0;
+    return d.readNumber(n) ? n : platform::asNumber(d);
   }
   // The number of durations (0 for a null list).
   static int32_t durationCount(const platform::ListPtr& durations);

@@ -33,7 +33,10 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   _height = height;
   usePositions = false;
   groupID = 1;
-  _check[kPixelmaskClass] = [this](Mask* m) { return collidePixelmask(static_cast<Pixelmask*>(m)); };
+  _check[kPixelmaskClass] = [this](Mask* m) {
+    Pixelmask* p = m->asPixelmask();
+    return p != nullptr && collidePixelmask(p);
+  };
   data.assign(static_cast<std::size_t>(std::max(rows, 0)), {});
 }
 
