@@ -134,7 +134,8 @@ bool Animation::checkImageReadable() {
   return false;
 }
 
-void Animation::update(double elapsed) {
+// The shared clock's step, inline in the walk over every clock.
+inline void Animation::stepClock(double elapsed) {
   sharedTimer += elapsed;
   if (frameCount < 2) return;
   const double d = durationAt(durations, sharedFrameIndex);
@@ -149,13 +150,15 @@ void Animation::update(double elapsed) {
   }
 }
 
+void Animation::update(double elapsed) { stepClock(elapsed); }
+
 int32_t Animation::durationCount(const platform::ListPtr& list) {
   return list ? static_cast<int32_t>(std::min<std::size_t>(list->size(), INT32_MAX)) : 0;
 }
 
 void Animation::updateAll(double elapsed) {
-  const std::size_t n = allAnimations.size();
-  for (std::size_t i = 0; i < n && i < allAnimations.size(); ++i) allAnimations[i]->update(elapsed);
+  // A clock's step calls nothing outside its animation, so the list holds still for the walk.
+  for (Animation* a : allAnimations) a->stepClock(elapsed);
 }
 
 void Animation::resetStatics() { allAnimations.clear(); }
