@@ -75,11 +75,12 @@ class Animation : public platform::Reflected {
   // Inline: the shared clocks and every player read it once a step.
   static double durationAt(const platform::ListPtr& durations, int32_t index) {
     const platform::ValueList* list = durations.get();
-    if (list == nullptr || index < 0) return 0;
-    // The index is checked in bytes: no division by the size of a value.
+    if (list == nullptr) return 0;
+    // The index is checked in bytes, with no division by the size of a value, and a negative
+    // one read as unsigned lies beyond any list there can be.
     const auto* first = reinterpret_cast<const char*>(list->data());
     const auto* last = reinterpret_cast<const char*>(std::to_address(list->end()));
-    const std::size_t at = static_cast<std::size_t>(index) * sizeof(platform::Value);
+    const std::size_t at = static_cast<std::size_t>(static_cast<uint32_t>(index)) * sizeof(platform::Value);
     if (at >= static_cast<std::size_t>(last - first)) return 0;
     const platform::Value& d = *reinterpret_cast<const platform::Value*>(first + at);
     double n = 0;

@@ -64,14 +64,15 @@ bool Grid::getTile(int32_t column, int32_t row) const {
 }
 
 void Grid::setRows(int32_t n) {
-  utils::ByNameLimits::checkGrid("Grid", n, columns);
+  // Only a count that grows can ask for more than the limits allow.
+  if (n > rows) utils::ByNameLimits::checkGrid("Grid", n, columns);
   rows = n;
   const auto held = static_cast<std::size_t>(std::max(n, 0));
   if (data.size() > held) data.resize(held);
 }
 
 void Grid::setColumns(int32_t n) {
-  utils::ByNameLimits::checkGrid("Grid", rows, n);
+  if (n > columns) utils::ByNameLimits::checkGrid("Grid", rows, n);
   columns = n;
   const auto held = static_cast<std::size_t>(std::max(n, 0));
   for (auto& line : data) {
@@ -205,8 +206,10 @@ KETTRIN_REGISTER(Grid, "com.kettrin.models.collision.Grid", Hitbox) {
             if (const platform::ListPtr& l = row.list()) widest = std::max(widest, l->size());
           }
           const auto count = [](std::size_t n) { return static_cast<int64_t>(std::min<std::size_t>(n, INT64_MAX)); };
-          utils::ByNameLimits::checkGrid("Grid", std::max<int64_t>(g.rows, count(rows->size())),
-                                         std::max<int64_t>(g.columns, count(widest)));
+          if (count(rows->size()) > g.rows || count(widest) > g.columns) {
+            utils::ByNameLimits::checkGrid("Grid", std::max<int64_t>(g.rows, count(rows->size())),
+                                           std::max<int64_t>(g.columns, count(widest)));
+          }
           cells.reserve(rows->size());
           for (const Value& row : *rows) {
             std::vector<bool>& line = cells.emplace_back();

@@ -223,7 +223,8 @@ KETTRIN_REGISTER(TileLayer, "com.kettrin.models.scene.TileLayer", ::platform::No
       "numRows", [](const TileLayer& l) { return platform::Value(l.numRows); },
       [](TileLayer& l, const platform::Value& v) {
         const auto n = platform::ValueConvert<std::int32_t>::from(v);
-        utils::ByNameLimits::checkGrid("TileLayer", n, l.numCols);
+        // Only a count that grows can ask for more than the limits allow.
+        if (n > l.numRows) utils::ByNameLimits::checkGrid("TileLayer", n, l.numCols);
         l.resize(n, l.numCols);
       },
       "int");
@@ -231,7 +232,7 @@ KETTRIN_REGISTER(TileLayer, "com.kettrin.models.scene.TileLayer", ::platform::No
       "numCols", [](const TileLayer& l) { return platform::Value(l.numCols); },
       [](TileLayer& l, const platform::Value& v) {
         const auto n = platform::ValueConvert<std::int32_t>::from(v);
-        utils::ByNameLimits::checkGrid("TileLayer", l.numRows, n);
+        if (n > l.numCols) utils::ByNameLimits::checkGrid("TileLayer", l.numRows, n);
         l.resize(l.numRows, n);
       },
       "int");
