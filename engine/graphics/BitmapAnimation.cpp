@@ -1,5 +1,7 @@
 #include "engine/graphics/BitmapAnimation.h"
 
+#include <algorithm>
+
 #include "platform/display/ColorMatrixFilter.h"
 
 #include "engine/Config.h"
@@ -36,6 +38,10 @@ void BitmapAnimation::updateBitmap() {
   if (!filter || filter->empty()) {
     // No filters, or an empty list: the frame itself.
     shown = source;
+  } else if (!source) {
+    // A frame the model lacks (an index written by name) has nothing to filter: it shows what
+    // `frames` holds for it, and the arrays grow only for frames the model has.
+    shown = frames && i < frames->size() ? (*frames)[i] : nullptr;
   } else {
     if (!frames) frames.emplace();
     if (!filteredFrames) filteredFrames.emplace();
@@ -84,8 +90,11 @@ void BitmapAnimation::update(double elapsed) {
   const double duration = models::actor::Animation::durationAt(durations, frameIndex);
   if (!(timer > duration)) return;
   timer -= duration;
-  int32_t next = frameIndex + 1;
-  if (next >= numFrames) {
+  // Past the last frame (an index written by name may be anywhere) it loops or stays.
+  int32_t next = frameIndex;
+  if (frameIndex < numFrames - 1) {
+    next = frameIndex + 1;
+  } else {
     if (model->looping) {
       next = 0;
     } else {
@@ -118,7 +127,8 @@ void BitmapAnimation::reset() {
 
 BitmapAnimation::Filters BitmapAnimation::set_filter(Filters f) {
   filter = f;
-  const auto n = static_cast<std::size_t>(numFrames);
+  // One entry per frame, of the frames the model has (a count written by name may say more).
+  const auto n = std::min(static_cast<std::size_t>(std::max(numFrames, 0)), model->frames.size());
   if (filteredFrames) {
     for (std::size_t i = 0; i < n && i < filteredFrames->size(); ++i) (*filteredFrames)[i] = false;
   } else {

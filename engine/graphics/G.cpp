@@ -274,7 +274,8 @@ void G::addPointToPolygon(double px, double py) {
     if (graphics) graphics->moveTo(x + ca, y + cb);
     if (!drawPoly && graphics) graphics->beginFill(rgb(fillColor), alpha);
   }
-  ++pointCounter;
+  // The counter is written by name: Int arithmetic wraps.
+  pointCounter = platform::wrap32(int64_t{pointCounter} + 1);
   if (graphics) graphics->lineTo(x + ca, y + cb);
 }
 

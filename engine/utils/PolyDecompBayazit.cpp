@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/behavior/ValueForms.h"
+#include "engine/utils/ByNameLimits.h"
 #include "platform/runtime/Log.h"
 
 namespace kettrin::utils {
@@ -69,17 +70,27 @@ const platform::Value& PolyDecompBayazit::pointAt(int i) const {
 
 Point PolyDecompBayazit::at(int i) const { return coordsOf(pointAt(i)); }
 
-bool PolyDecompBayazit::isReflex(int i) const { return right(at(i - 1), at(i), at(i + 1)); }
+bool PolyDecompBayazit::isReflex(int i) const {
+  // The index wrapped first, so that its neighbours never leave the range of an int.
+  const std::size_t n = size();
+  const int k = n > 0 ? static_cast<int>(wrap(i, n)) : i;
+  return right(at(k - 1), at(k), at(k + 1));
+}
 
 PolyDecompBayazit PolyDecompBayazit::polyFromRange(int lower, int upper) const {
-  const int n = static_cast<int>(size());
+  const int64_t n = static_cast<int64_t>(size());
   auto out = std::make_shared<platform::ValueList>();
   if (n > 0) {
+    // Indices wrap; a range (given by name) of more points than ByNameLimits allows is refused.
+    const int64_t taken = lower < upper ? int64_t{upper} - lower + 1
+                                        : std::max<int64_t>(n - lower, 0) + std::max<int64_t>(int64_t{upper} + 1, 0);
+    ByNameLimits::check("Polygon range", taken, ByNameLimits::POLYGON_POINTS);
+    out->reserve(static_cast<std::size_t>(taken));
     if (lower < upper) {
-      for (int k = lower; k <= upper; ++k) out->push_back(pointAt(k));
+      for (int64_t k = lower; k <= upper; ++k) out->push_back(pointAt(static_cast<int>(k)));
     } else {
-      for (int k = lower; k < n; ++k) out->push_back(pointAt(k));
-      for (int k = 0; k <= upper; ++k) out->push_back(pointAt(k));
+      for (int64_t k = lower; k < n; ++k) out->push_back(pointAt(static_cast<int>(k)));
+      for (int64_t k = 0; k <= upper; ++k) out->push_back(pointAt(static_cast<int>(k)));
     }
   }
   return PolyDecompBayazit(std::move(out));

@@ -107,6 +107,19 @@ class Value {
   double floatValue() const;
   // An Int or a Float as a double.
   double number() const;
+  // The same, inline for the reads made every step: an Int or a Float into `out` and true;
+  // false, leaving `out`, for any other kind.
+  bool readNumber(double& out) const {
+    if (const auto* i = std::get_if<int32_t>(&v_)) {
+      out = *i;
+      return true;
+    }
+    if (const auto* f = std::get_if<double>(&v_)) {
+      out = *f;
+      return true;
+    }
+    return false;
+  }
   const std::string& text() const;
 
   // The shared list, map or function; null when the value holds something else.

@@ -18,7 +18,9 @@
 #include "engine/Engine.h"
 #include "engine/Key.h"
 #include "engine/behavior/Script.h"
+#include "engine/graphics/BitmapWrapper.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/display/Bitmap.h"
 #include "scripts/controls/SetControls.h"
 #include "support/scenario/Scenario.h"
 #include "ControlsMenuScenario.h"
@@ -140,6 +142,28 @@ TEST(ControlsMenuPicture, ThePicturesReadAndWriteByName) {
   menu->setField("_ScrollbarBackgroundImage", platform::Value("not a picture"));
   EXPECT_EQ(menu->_ScrollbarBackgroundImage, nullptr);
   EXPECT_TRUE(menu->getField("_ScrollbarBackgroundImage").isNull());
+}
+
+// "Menu Instance" is an attribute of the menu, and attributes are written by name: the window
+// instance written through the behaviour's name (by its member's name, as setValue takes it)
+// is stored and reads back by the attribute's name; anything other than an image instance is
+// stored as none.
+TEST(ControlsMenuPicture, TheMenuInstanceWrittenByNameIsStored) {
+  Scenario s({.scene = 4});
+  s.step(60);
+  SetControls* menu = openMenu(s, /*fadedIn=*/true);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->_MenuInstance);
+  auto instance = [] { return Script::getValueForScene("Set Controls", "Menu Instance"); };
+  EXPECT_EQ(instance().as<kettrin::graphics::BitmapWrapper>(), menu->_MenuInstance.get());
+  auto other = std::make_shared<kettrin::graphics::BitmapWrapper>(
+      std::make_shared<platform::Bitmap>(std::make_shared<platform::BitmapData>(4, 4), "auto", false));
+  Script::setValueForScene("Set Controls", "_MenuInstance", platform::Value(other));
+  EXPECT_EQ(menu->_MenuInstance, other);
+  EXPECT_EQ(instance().as<kettrin::graphics::BitmapWrapper>(), other.get());
+  Script::setValueForScene("Set Controls", "_MenuInstance", platform::Value("not an instance"));
+  EXPECT_EQ(menu->_MenuInstance, nullptr);
+  EXPECT_TRUE(instance().isNull());
 }
 
 // The window's picture is made once for the menu's lifetime, whatever the repaints and the

@@ -11,6 +11,7 @@
 #include "engine/graphics/GLUtil.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/actor/Sprite.h"
+#include "engine/utils/ByNameLimits.h"
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Log.h"
@@ -99,7 +100,8 @@ void Animation::loadGraphics() {
     const platform::Point origin(0, 0);
     frames.assign(count, UNLOADED);
     for (int32_t i = 0; i < frameCount; ++i) {
-      const platform::Rectangle source((i % framesAcross) * w, (i / framesAcross) * h, w, h);
+      const platform::Rectangle source(static_cast<double>(i % framesAcross) * w, static_cast<double>(i / framesAcross) * h,
+                                       w, h);
       auto frame = std::make_shared<platform::BitmapData>(w, h, true, 0);
       frame->copyPixels(*strip, source, origin, nullptr, platform::Point(), false);
       frame->setRemake(platform::Assets::remakeFrom(path, [source, w, h](const platform::BitmapData& decoded) {
@@ -132,25 +134,31 @@ bool Animation::checkImageReadable() {
   return false;
 }
 
-void Animation::update(double elapsed) {
+// The shared clock's step, inline in the walk over every clock.
+inline void Animation::stepClock(double elapsed) {
   sharedTimer += elapsed;
   if (frameCount < 2) return;
   const double d = durationAt(durations, sharedFrameIndex);
   if (sharedTimer > d) {
     sharedTimer -= d;
-    const int32_t before = sharedFrameIndex;
-    ++sharedFrameIndex;
-    if (sharedFrameIndex >= frameCount) sharedFrameIndex = looping ? 0 : before;
+    // Past the last frame (an index written by name may be anywhere) it loops or stays.
+    if (sharedFrameIndex < frameCount - 1) {
+      ++sharedFrameIndex;
+    } else if (looping) {
+      sharedFrameIndex = 0;
+    }
   }
 }
+
+void Animation::update(double elapsed) { stepClock(elapsed); }
 
 int32_t Animation::durationCount(const platform::ListPtr& list) {
   return list ? static_cast<int32_t>(std::min<std::size_t>(list->size(), INT32_MAX)) : 0;
 }
 
 void Animation::updateAll(double elapsed) {
-  const std::size_t n = allAnimations.size();
-  for (std::size_t i = 0; i < n && i < allAnimations.size(); ++i) allAnimations[i]->update(elapsed);
+  // A clock's step calls nothing outside its animation, so the list holds still for the walk.
+  for (Animation* a : allAnimations) a->stepClock(elapsed);
 }
 
 void Animation::resetStatics() { allAnimations.clear(); }
@@ -160,15 +168,47 @@ KETTRIN_REGISTER(Animation, "com.kettrin.models.actor.Animation", ::platform::No
   c.field("animName", &Animation::animName);
   c.field("looping", &Animation::looping);
   c.field("sync", &Animation::sync);
-  c.field("frameWidth", &Animation::frameWidth);
-  c.field("frameHeight", &Animation::frameHeight);
+  // The frame count and size say what loadGraphics makes: a write by name that would have it
+  // make more frames or pixels than ByNameLimits allows is refused.
+  using platform::Value;
+  using utils::ByNameLimits;
+  auto sized = [](int64_t count, int64_t width, int64_t height) {
+    ByNameLimits::check("Animation frameCount", count, ByNameLimits::ANIMATION_FRAMES);
+    const auto positive = [](int64_t n) { return static_cast<double>(n > 0 ? n : 0); };
+    const double pixels = positive(count) * positive(width) * positive(height);
+    ByNameLimits::check("Animation frame pixels", pixels > 0x1p62 ? INT64_MAX : static_cast<int64_t>(pixels),
+                        ByNameLimits::ANIMATION_PIXELS);
+  };
+  c.property(
+      "frameWidth", [](const Animation& a) { return Value(a.frameWidth); },
+      [sized](Animation& a, const Value& v) {
+        const auto n = platform::ValueConvert<int32_t>::from(v);
+        sized(a.frameCount, n, a.frameHeight);
+        a.frameWidth = n;
+      },
+      "int");
+  c.property(
+      "frameHeight", [](const Animation& a) { return Value(a.frameHeight); },
+      [sized](Animation& a, const Value& v) {
+        const auto n = platform::ValueConvert<int32_t>::from(v);
+        sized(a.frameCount, a.frameWidth, n);
+        a.frameHeight = n;
+      },
+      "int");
   c.field("originX", &Animation::originX);
   c.field("originY", &Animation::originY);
   c.field("sharedTimer", &Animation::sharedTimer);
   c.field("sharedFrameIndex", &Animation::sharedFrameIndex);
   c.field("imgWidth", &Animation::imgWidth);
   c.field("imgHeight", &Animation::imgHeight);
-  c.field("frameCount", &Animation::frameCount);
+  c.property(
+      "frameCount", [](const Animation& a) { return Value(a.frameCount); },
+      [sized](Animation& a, const Value& v) {
+        const auto n = platform::ValueConvert<int32_t>::from(v);
+        sized(n, a.frameWidth, a.frameHeight);
+        a.frameCount = n;
+      },
+      "int");
   c.field("framesAcross", &Animation::framesAcross);
   c.field("framesDown", &Animation::framesDown);
   c.field("graphicsLoaded", &Animation::graphicsLoaded);

@@ -74,9 +74,17 @@ class Animation : public platform::Reflected {
   // element that reads as no number.
   // Inline: the shared clocks and every player read it once a step.
   static double durationAt(const platform::ListPtr& durations, int32_t index) {
-    if (!durations || index < 0 || static_cast<std::size_t>(index) >= durations->size()) return 0;
-    const platform::Value& d = (*durations)[static_cast<std::size_t>(index)];
-    return d.isNumber() ? d.number() : platform::asNumber(d);
+    const platform::ValueList* list = durations.get();
+    if (list == nullptr) return 0;
+    // The index is checked in bytes, with no division by the size of a value, and a negative
+    // one read as unsigned lies beyond any list there can be.
+    const auto* first = reinterpret_cast<const char*>(list->data());
+    const auto* last = reinterpret_cast<const char*>(std::to_address(list->end()));
+    const std::size_t at = static_cast<std::size_t>(static_cast<uint32_t>(index)) * sizeof(platform::Value);
+    if (at >= static_cast<std::size_t>(last - first)) return 0;
+    const platform::Value& d = *reinterpret_cast<const platform::Value*>(first + at);
+    double n = 0;
+    return d.readNumber(n) ? n : platform::asNumber(d);
   }
   // The number of durations (0 for a null list).
   static int32_t durationCount(const platform::ListPtr& durations);
@@ -85,6 +93,9 @@ class Animation : public platform::Reflected {
   void update(double elapsed);
   static void updateAll(double elapsed);
   static void resetStatics();
+
+ private:
+  void stepClock(double elapsed);
 };
 
 }  // namespace kettrin::models::actor

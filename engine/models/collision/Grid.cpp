@@ -9,6 +9,7 @@
 
 #include "engine/models/Actor.h"
 #include "engine/models/collision/Pixelmask.h"
+#include "engine/utils/ByNameLimits.h"
 #include "engine/utils/Utils.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
@@ -32,7 +33,10 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   _height = height;
   usePositions = false;
   groupID = 1;
-  _check[kPixelmaskClass] = [this](Mask* m) { return collidePixelmask(static_cast<Pixelmask*>(m)); };
+  _check[kPixelmaskClass] = [this](Mask* m) {
+    Pixelmask* p = m->asPixelmask();
+    return p != nullptr && collidePixelmask(p);
+  };
   data.assign(static_cast<std::size_t>(std::max(rows, 0)), {});
 }
 
@@ -60,12 +64,15 @@ bool Grid::getTile(int32_t column, int32_t row) const {
 }
 
 void Grid::setRows(int32_t n) {
+  // Only a count that grows can ask for more than the limits allow.
+  if (n > rows) utils::ByNameLimits::checkGrid("Grid", n, columns);
   rows = n;
   const auto held = static_cast<std::size_t>(std::max(n, 0));
   if (data.size() > held) data.resize(held);
 }
 
 void Grid::setColumns(int32_t n) {
+  if (n > columns) utils::ByNameLimits::checkGrid("Grid", rows, n);
   columns = n;
   const auto held = static_cast<std::size_t>(std::max(n, 0));
   for (auto& line : data) {
@@ -84,8 +91,11 @@ void Grid::setData(std::vector<std::vector<bool>> cells) {
 }
 
 void Grid::setRect(int32_t column, int32_t row, int32_t width, int32_t height, bool solidCell) {
-  for (int32_t r = row; r < row + height; ++r) {
-    for (int32_t c = column; c < column + width; ++c) setTile(c, r, solidCell);
+  // Only the cells inside the grid are set: the walk is clipped to it.
+  const int64_t r0 = std::max<int64_t>(row, 0), r1 = std::min<int64_t>(int64_t{row} + height, rows);
+  const int64_t c0 = std::max<int64_t>(column, 0), c1 = std::min<int64_t>(int64_t{column} + width, columns);
+  for (int64_t r = r0; r < r1; ++r) {
+    for (int64_t c = c0; c < c1; ++c) setTile(static_cast<int32_t>(c), static_cast<int32_t>(r), solidCell);
   }
 }
 
@@ -155,8 +165,12 @@ void Grid::squareProjection(const platform::Point& axis, platform::Point& point)
 KETTRIN_REGISTER(Grid, "com.kettrin.models.collision.Grid", Hitbox) {
   using platform::Value;
   c.factory([](std::span<const Value> args) {
-    return std::make_unique<Grid>(intArg(args, 0, 0), intArg(args, 1, 0), intArg(args, 2, 0), intArg(args, 3, 0),
-                                  intArg(args, 4, 0), intArg(args, 5, 0));
+    const int32_t width = intArg(args, 0, 0), height = intArg(args, 1, 0);
+    const int32_t tileWidth = intArg(args, 2, 0), tileHeight = intArg(args, 3, 0);
+    if (tileWidth != 0 && tileHeight != 0) {
+      utils::ByNameLimits::checkGrid("Grid", int64_t{height} / tileHeight, int64_t{width} / tileWidth);
+    }
+    return std::make_unique<Grid>(width, height, tileWidth, tileHeight, intArg(args, 4, 0), intArg(args, 5, 0));
   });
   c.field("usePositions", &Grid::usePositions);
   c.readOnly("tileWidth", [](const Grid& g) { return Value(g.get_tileWidth()); }, "int");
@@ -185,6 +199,17 @@ KETTRIN_REGISTER(Grid, "com.kettrin.models.collision.Grid", Hitbox) {
       [](Grid& g, const Value& v) {
         std::vector<std::vector<bool>> cells;
         if (const platform::ListPtr& rows = v.list()) {
+          // The counts the cells widen the grid to, checked before any cell is made (rows may
+          // all be one shared list).
+          std::size_t widest = 0;
+          for (const Value& row : *rows) {
+            if (const platform::ListPtr& l = row.list()) widest = std::max(widest, l->size());
+          }
+          const auto count = [](std::size_t n) { return static_cast<int64_t>(std::min<std::size_t>(n, INT64_MAX)); };
+          if (count(rows->size()) > g.rows || count(widest) > g.columns) {
+            utils::ByNameLimits::checkGrid("Grid", std::max<int64_t>(g.rows, count(rows->size())),
+                                           std::max<int64_t>(g.columns, count(widest)));
+          }
           cells.reserve(rows->size());
           for (const Value& row : *rows) {
             std::vector<bool>& line = cells.emplace_back();

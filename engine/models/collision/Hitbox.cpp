@@ -20,7 +20,11 @@ Hitbox::Hitbox(const char* className, int32_t width, int32_t height, int32_t x, 
   _y = y;
   this->solid = solid;
   this->groupID = groupID;
-  _check[kHitboxClass] = [this](Mask* m) { return collideHitbox(static_cast<Hitbox*>(m)); };
+  // A mask's `_class` is written by name: each test runs only on a mask of its class (the
+  // others do not collide).
+  _check[kHitboxClass] = [this](Mask* m) {
+    return m->isHitbox() && collideHitbox(static_cast<Hitbox*>(m));
+  };
 }
 
 std::shared_ptr<Hitbox> Hitbox::clone() const {

@@ -15,7 +15,12 @@ Mask::Mask() : Mask(kMaskClass) {}
 
 Mask::Mask(const char* className) : _class(className) {
   _check[kMaskClass] = [this](Mask* m) { return collideMask(m); };
-  _check[kMasklistClass] = [this](Mask* m) { return collideMasklist(static_cast<Masklist*>(m)); };
+  // `_class` is written by name, so the name a test is found by says nothing of the other
+  // mask's real class: each test runs only on a mask of its class (the others do not collide).
+  _check[kMasklistClass] = [this](Mask* m) {
+    Masklist* l = m->asMasklist();
+    return l != nullptr && collideMasklist(l);
+  };
 }
 
 bool Mask::collide(Mask* mask) {

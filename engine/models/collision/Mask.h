@@ -23,6 +23,7 @@ namespace kettrin::models::collision {
 
 class CollisionInfo;
 class Masklist;
+class Pixelmask;
 
 // Masks are held by shared pointers (actors, lists, values made by name), so that a mask met
 // by name as a handle can be shared again with the holder that keeps it.
@@ -66,6 +67,10 @@ class Mask : public platform::Reflected, public std::enable_shared_from_this<Mas
 
   // The box a hitbox-like mask covers, relative to the parent's corner; the plain mask has none.
   virtual bool isHitbox() const { return false; }
+  // This mask as a pixel mask or a mask list, or null. `_class` is written by name, so the
+  // tests found by class name check the other mask's real class with these.
+  virtual Pixelmask* asPixelmask() { return nullptr; }
+  virtual Masklist* asMasklist() { return nullptr; }
 
  protected:
   // Sets the class name after the derived constructor ran.

@@ -6,6 +6,7 @@
 
 #include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
+#include "platform/runtime/Numbers.h"
 
 namespace kettrin::models::collision {
 
@@ -106,13 +107,14 @@ void Masklist::update() {
     auto* h = static_cast<Hitbox*>(it->get());
     left = std::min(left, h->_x);
     top = std::min(top, h->_y);
-    right = std::max(right, h->_x + h->_width);
-    bottom = std::max(bottom, h->_y + h->_height);
+    // Sizes written by name may be anywhere: Int arithmetic wraps.
+    right = std::max(right, platform::wrap32(int64_t{h->_x} + h->_width));
+    bottom = std::max(bottom, platform::wrap32(int64_t{h->_y} + h->_height));
   }
   _x = left;
   _y = top;
-  _width = right - left;
-  _height = bottom - top;
+  _width = platform::wrap32(int64_t{right} - left);
+  _height = platform::wrap32(int64_t{bottom} - top);
   Hitbox::update();
 }
 

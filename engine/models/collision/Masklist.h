@@ -28,6 +28,7 @@ class Masklist : public Hitbox {
 
   bool collide(Mask* mask) override;
   bool collideMasklist(Masklist* other) override;
+  Masklist* asMasklist() override { return this; }
   void assignTo(Actor* parent) override;
   void update() override;
 };

@@ -19,7 +19,10 @@ Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int32_t x, in
   _height = _data->height();
   _x = x;
   _y = y;
-  _check[kPixelmaskClass] = [this](Mask* m) { return collidePixelmask(static_cast<Pixelmask*>(m)); };
+  _check[kPixelmaskClass] = [this](Mask* m) {
+    Pixelmask* p = m->asPixelmask();
+    return p != nullptr && collidePixelmask(p);
+  };
 }
 
 std::shared_ptr<platform::BitmapData> Pixelmask::set_data(std::shared_ptr<platform::BitmapData> value) {

@@ -31,6 +31,7 @@ class Pixelmask : public Hitbox {
   bool collideMask(Mask* other) override;
   bool collideHitbox(Hitbox* other) override;
   bool collidePixelmask(Pixelmask* other);
+  Pixelmask* asPixelmask() override { return this; }
 };
 
 }  // namespace kettrin::models::collision

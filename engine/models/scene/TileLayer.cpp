@@ -12,6 +12,7 @@
 #include "engine/models/scene/AutotileFormat.h"
 #include "engine/models/scene/Tile.h"
 #include "engine/models/scene/Tileset.h"
+#include "engine/utils/ByNameLimits.h"
 #include "platform/display/Tilemap.h"
 #include "platform/display/Tileset.h"
 #include "platform/runtime/Numbers.h"
@@ -45,6 +46,16 @@ void TileLayer::clear() {
   rows.assign(static_cast<std::size_t>(numRows), std::vector<Tile*>(static_cast<std::size_t>(numCols), nullptr));
   autotileData.assign(static_cast<std::size_t>(numRows),
                       std::vector<std::int32_t>(static_cast<std::size_t>(numCols), 0));
+}
+
+void TileLayer::resize(std::int32_t newRows, std::int32_t newCols) {
+  numRows = newRows < 0 ? 0 : newRows;
+  numCols = newCols < 0 ? 0 : newCols;
+  const auto r = static_cast<std::size_t>(numRows), c = static_cast<std::size_t>(numCols);
+  rows.resize(r);
+  autotileData.resize(r);
+  for (auto& line : rows) line.resize(c, nullptr);
+  for (auto& line : autotileData) line.resize(c, 0);
 }
 
 void TileLayer::setPosition(double, double) {}
@@ -206,8 +217,25 @@ void TileLayer::resetStatics() { cacheSource.clear(); }
 
 KETTRIN_REGISTER(TileLayer, "com.kettrin.models.scene.TileLayer", ::platform::NoBase) {
   c.field("layerID", &TileLayer::layerID);
-  c.field("numRows", &TileLayer::numRows);
-  c.field("numCols", &TileLayer::numCols);
+  // The counts and the cells stay in step: a count written by name resizes the cells, keeping
+  // those inside both sizes (new cells are empty); a negative count is 0.
+  c.property(
+      "numRows", [](const TileLayer& l) { return platform::Value(l.numRows); },
+      [](TileLayer& l, const platform::Value& v) {
+        const auto n = platform::ValueConvert<std::int32_t>::from(v);
+        // Only a count that grows can ask for more than the limits allow.
+        if (n > l.numRows) utils::ByNameLimits::checkGrid("TileLayer", n, l.numCols);
+        l.resize(n, l.numCols);
+      },
+      "int");
+  c.property(
+      "numCols", [](const TileLayer& l) { return platform::Value(l.numCols); },
+      [](TileLayer& l, const platform::Value& v) {
+        const auto n = platform::ValueConvert<std::int32_t>::from(v);
+        if (n > l.numCols) utils::ByNameLimits::checkGrid("TileLayer", l.numRows, n);
+        l.resize(l.numRows, n);
+      },
+      "int");
   c.field("noTiles", &TileLayer::noTiles);
   c.method("getTileAt", &TileLayer::getTileAt);
   c.method("clear", &TileLayer::clear);

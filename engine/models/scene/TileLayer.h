@@ -45,6 +45,9 @@ class TileLayer : public platform::Sprite, public platform::Reflected, public gr
   // Hands the collision grid to a hidden terrain actor; nothing without a grid.
   void mountGrid();
 
+  // New counts (a negative one is 0); the cells inside both sizes are kept, new ones are empty.
+  void resize(std::int32_t numRows, std::int32_t numCols);
+
   // Null outside the layer.
   Tile* getTileAt(std::int32_t row, std::int32_t col) const;
   // update: recompute the autotile values around the cell; true when omitted, and then only

@@ -91,8 +91,9 @@ platform::Rectangle Tileset::getImageSourceForTile(std::int32_t tileID, double w
   if (const Tile* t = getTile(tileID); t != nullptr && framesAcross > 0) {
     const std::int32_t col = t->frameIndex % framesAcross;
     const std::int32_t row = platform::toInt(std::floor(static_cast<double>(t->frameIndex) / framesAcross));
-    x = col * 2 + col * width * Engine::SCALE + 1;
-    y = row * 2 + row * height * Engine::SCALE + 1;
+    // In doubles: a frame index written by name may lie far past the image.
+    x = col * 2.0 + col * width * Engine::SCALE + 1;
+    y = row * 2.0 + row * height * Engine::SCALE + 1;
   }
   temp = platform::Rectangle(x, y, width * Engine::SCALE, height * Engine::SCALE);
   return temp;
