@@ -147,6 +147,8 @@ std::string G::getCacheKey(const std::string& text, const models::Font* f, doubl
 void G::drawString(const std::string& text, double px, double py) {
   if (!font) {
     font = defaultFont;
+    // A context made by name, or whose default font was written null, has no font to draw with.
+    if (!font) return;
     if (font->fontScale != Engine::SCALE) font->fontScale = Engine::SCALE;
   }
   const bool shifted = cameraShifted(*this);

@@ -134,9 +134,10 @@ struct Mixer::Impl {
   }
 
   void decodeLoop() {
-    // Each stream is kept about a second ahead of the audio thread, far more than the decoder
-    // needs to catch up, so it takes only the time normal threads leave.
-    becomeWorker("kt-music", WorkerPriority::Idle);
+    // Each stream is kept about a second ahead of the audio thread, so the decoder runs below
+    // the main thread; not at the idle class, which a busy machine starves for longer than
+    // that second (the stream then plays silence).
+    becomeWorker("kt-music", WorkerPriority::Background);
     std::vector<std::shared_ptr<media::MixerStream>> work;
     std::vector<std::string> opening;
     for (;;) {

@@ -10,6 +10,7 @@
 #include "ByNameCalls.h"
 #include "engine/behavior/SceneScript.h"
 #include "engine/graphics/BitmapAnimation.h"
+#include "engine/graphics/G.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/GroupDef.h"
 #include "engine/models/actor/Animation.h"
@@ -327,6 +328,14 @@ TEST(ByNameScripts, AnActorScriptMadeByNameWithoutItsActorRunsNoMember) {
     EXPECT_THROW(member(script, "init", {}), platform::Error);
     EXPECT_TRUE(field(script, "actor").isNull());
   }
+}
+
+TEST(ByNameWrites, ADrawingContextWhoseDefaultFontIsWrittenNullDrawsNoText) {
+  graphics::G g;
+  g.setField("font", Value());
+  g.setField("defaultFont", Value());
+  g.callMember("drawString", std::vector<Value>{Value("A"), Value(0), Value(0)});
+  EXPECT_EQ(g.font, nullptr);
 }
 
 }  // namespace
