@@ -48,6 +48,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflected.h"
 #include "platform/system/Clock.h"
+#include "tests/support/scenario/RunStatics.h"
 #include "tests/engine/engine_Support.h"
 #include "tests/support/FixtureGame.h"
 #include "tests/support/SceneFixture.h"
@@ -257,27 +258,6 @@ void runOp(Reader& in, platform::Stage& stage) {
   }
 }
 
-// Every class whose statics belong to one run of the game, as the game's reload resets them.
-void resetRun() {
-  using namespace kettrin;
-  Engine::resetStatics();
-  behavior::Script::resetStatics();
-  graphics::G::resetStatics();
-  models::Actor::resetStatics();
-  models::Font::resetStatics();
-  models::GameModel::resetStatics();
-  models::Joystick::resetStatics();
-  models::SoundChannel::resetStatics();
-  models::actor::Animation::resetStatics();
-  models::actor::Collision::resetStatics();
-  models::actor::CollisionPoint::resetStatics();
-  models::collision::CollisionInfo::resetStatics();
-  models::scene::TileLayer::resetStatics();
-  utils::motion::TweenManager::resetStatics();
-  utils::Utils::resetStatics();
-  Data::resetStatics();
-  Input::resetStatics();
-}
 
 kettrin::testing::FixtureGame* game = nullptr;
 
@@ -346,7 +326,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!in.done()) runOp(in, stage);
     values.values.clear();
     engine.reset();
-    resetRun();
+    kettrin::testing::resetRunStatics();
   }
   held = nullptr;
   return 0;

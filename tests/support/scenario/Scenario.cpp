@@ -33,6 +33,7 @@
 #include "engine/utils/Utils.h"
 #include "engine/utils/motion/TweenManager.h"
 #include "platform/store/LocalStore.h"
+#include "support/scenario/RunStatics.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/media/SoundChannel.h"
@@ -75,26 +76,6 @@ class ScenarioRoot : public HeadlessRoot {
   }
 };
 
-// Every class whose statics belong to one run of the game, as the game's reload resets them.
-void resetRun() {
-  Engine::resetStatics();
-  behavior::Script::resetStatics();
-  graphics::G::resetStatics();
-  models::Actor::resetStatics();
-  models::Font::resetStatics();
-  models::GameModel::resetStatics();
-  models::Joystick::resetStatics();
-  models::SoundChannel::resetStatics();
-  models::actor::Animation::resetStatics();
-  models::actor::Collision::resetStatics();
-  models::actor::CollisionPoint::resetStatics();
-  models::collision::CollisionInfo::resetStatics();
-  models::scene::TileLayer::resetStatics();
-  utils::motion::TweenManager::resetStatics();
-  utils::Utils::resetStatics();
-  Data::resetStatics();
-  Input::resetStatics();
-}
 
 }  // namespace
 
@@ -180,7 +161,7 @@ Scenario::Scenario(Start start) : host_(std::make_unique<Host>()) {
 
 Scenario::~Scenario() {
   host_->engine.reset();
-  resetRun();
+  kettrin::testing::resetRunStatics();
   Config::clear();
   platform::Assets::setRoot("");
   platform::log::setSink(nullptr);
