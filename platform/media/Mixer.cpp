@@ -134,10 +134,10 @@ struct Mixer::Impl {
   }
 
   void decodeLoop() {
-    // Each stream is kept about a second ahead of the audio thread, so the decoder runs below
-    // the main thread; not at the idle class, which a busy machine starves for longer than
-    // that second (the stream then plays silence).
-    becomeWorker("kt-music", WorkerPriority::Background);
+    // Each stream is kept about a second ahead of the audio thread; still, lowered (idle class
+    // or ten nice steps), a machine busy enough starved the decoder past that second and the
+    // stream played silence, so it keeps the normal priority. Its work is light.
+    becomeWorker("kt-music", WorkerPriority::Normal);
     std::vector<std::shared_ptr<media::MixerStream>> work;
     std::vector<std::string> opening;
     for (;;) {

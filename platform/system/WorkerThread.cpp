@@ -33,6 +33,7 @@ void becomeWorker(const char* name, WorkerPriority priority) {
   char shortName[16] = {};
   std::strncpy(shortName, name, sizeof shortName - 1);
   pthread_setname_np(pthread_self(), shortName);
+  if (priority == WorkerPriority::Normal) return;
   if (priority == WorkerPriority::Idle) {
     sched_param param{};
     param.sched_priority = 0;

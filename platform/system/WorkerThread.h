@@ -5,18 +5,20 @@
 //
 // - Idle (Linux SCHED_IDLE): runs only on time no normal thread wants, and never preempts one
 //   when it wakes. For work done ahead that the main thread does itself when it comes late
-//   (the picture preparer) and for work kept far ahead of its use (the music decoder).
+//   (the picture preparer).
 // - Background (nice 10): a tenth of a normal thread's share under contention, with the disk
 //   and network kept at the normal class. For work that must end in good time even on a
 //   machine kept busy by other programs (the save writer: SCHED_IDLE would also put its disk
 //   writes in the idle class, which a busy disk may never serve; the web loader, whose thread
 //   the main thread joins when it has ended).
+// - Normal: named only. For work whose lateness is heard (the music decoder: lowered, a machine
+//   busy enough starved it past the second it keeps decoded, and the stream played silence).
 #include <string>
 #include <vector>
 
 namespace platform {
 
-enum class WorkerPriority { Idle, Background };
+enum class WorkerPriority { Idle, Background, Normal };
 
 // On the calling thread: names it (shown by ps, top and debuggers; at most 15 characters) and
 // lowers its priority. A refusal by the system is logged once and leaves the thread as it was.

@@ -15,9 +15,11 @@ TweenFloat& TweenFloat::tween(double start, double end, const EasingFunction* cu
 }
 
 void TweenFloat::updateValue() {
-  // A tween that was never started, or whose curve was written null by name, runs linearly.
+  // A tween that was never started, or whose curve was written null by name, runs linearly (as
+  // it does when the linear curve itself was written null by name).
   const EasingFunction* curve = easing != nullptr ? easing : Easing::linear;
-  const double r = curve->apply(static_cast<double>(time) / static_cast<double>(duration));
+  const double t = static_cast<double>(time) / static_cast<double>(duration);
+  const double r = curve != nullptr ? curve->apply(t) : t;
   value = startValue * (1 - r) + endValue * r;
 }
 

@@ -19,9 +19,11 @@ TweenFloat2& TweenFloat2::tween(double start1, double end1, double start2, doubl
 }
 
 void TweenFloat2::updateValue() {
-  // A tween that was never started, or whose curve was written null by name, runs linearly.
+  // A tween that was never started, or whose curve was written null by name, runs linearly (as
+  // it does when the linear curve itself was written null by name).
   const EasingFunction* curve = easing != nullptr ? easing : Easing::linear;
-  const double r = curve->apply(static_cast<double>(time) / static_cast<double>(duration));
+  const double t = static_cast<double>(time) / static_cast<double>(duration);
+  const double r = curve != nullptr ? curve->apply(t) : t;
   value1 = startValue1 * (1 - r) + endValue1 * r;
   value2 = startValue2 * (1 - r) + endValue2 * r;
 }
