@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the build, the game and the tests need on Debian 12, when it is missing.
 set -euo pipefail
+# lld, LLVM's linker, links the many test and fuzz programs several times faster than the
+# default linker (the build uses it where it is installed).
 packages=(
   build-essential g++ cmake ninja-build ccache pkg-config make
   clang libclang-rt-14-dev lld
