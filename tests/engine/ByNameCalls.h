@@ -2,10 +2,12 @@
 // Small helpers of the by-name tests: a static of the scripting interface called by name, and
 // an object's fields read, written and its members called by name, as a script does.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/behavior/Script.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Reflected.h"
 #include "platform/runtime/Value.h"
 
@@ -13,6 +15,12 @@ namespace kettrin::testing::byname {
 
 inline platform::Value call(const char* name, std::vector<platform::Value> args = {}) {
   return behavior::Script::staticClass().getStatic(name).call(args);
+}
+
+// A new object of a class by its full name, kept alive by the value; null for no such class.
+inline platform::Value make(const char* className, std::vector<platform::Value> args = {}) {
+  std::unique_ptr<platform::Reflected> made = platform::ClassRegistry::create(className, args);
+  return made ? platform::Value(std::shared_ptr<platform::Reflected>(std::move(made))) : platform::Value();
 }
 
 inline platform::Value field(const platform::Value& object, const char* name) {

@@ -45,11 +45,7 @@ using testing::byname::field;
 using testing::byname::member;
 using testing::byname::setField;
 
-// A new object of a class by its full name, kept alive by the value.
-Value make(const char* className, std::vector<Value> args = {}) {
-  std::unique_ptr<platform::Reflected> made = platform::ClassRegistry::create(className, args);
-  return made ? Value(std::shared_ptr<platform::Reflected>(std::move(made))) : Value();
-}
+using testing::byname::make;
 
 Value point(double x, double y) { return behavior::PointValue::of(platform::Point(x, y)); }
 Value pointList(const std::vector<std::pair<double, double>>& xy) {

@@ -28,14 +28,10 @@ using testing::byname::field;
 using testing::byname::member;
 using testing::byname::setField;
 
-Value makeByName(const char* className, std::vector<Value> args = {}) {
-  std::unique_ptr<platform::Reflected> made = platform::ClassRegistry::create(className, args);
-  return made ? Value(std::shared_ptr<platform::Reflected>(std::move(made))) : Value();
-}
 
 // A grid of 4 columns and 3 rows of 16-pixel cells.
 Value smallGrid() {
-  return makeByName("com.kettrin.models.collision.Grid", {Value(64), Value(48), Value(16), Value(16)});
+  return testing::byname::make("com.kettrin.models.collision.Grid", {Value(64), Value(48), Value(16), Value(16)});
 }
 
 Value rowOf(std::initializer_list<bool> cells) {
@@ -323,7 +319,7 @@ TEST(ByNameScripts, AnActorScriptMadeByNameWithoutItsActorRunsNoMember) {
   for (const Value& owner : {Value(), Value(3), Value("hero")}) {
     SCOPED_TRACE(owner.toString());
     const Value args[] = {Value(0), owner, Value()};
-    Value script = makeByName("scripts.Design_6_6_Pointer", {args[0], args[1], args[2]});
+    Value script = testing::byname::make("scripts.Design_6_6_Pointer", {args[0], args[1], args[2]});
     ASSERT_FALSE(script.isNull());
     EXPECT_THROW(member(script, "init", {}), platform::Error);
     EXPECT_TRUE(field(script, "actor").isNull());

@@ -35,10 +35,6 @@ using testing::byname::field;
 using testing::byname::member;
 using testing::byname::setField;
 
-Value makeByName(const char* className, std::vector<Value> args = {}) {
-  std::unique_ptr<platform::Reflected> made = platform::ClassRegistry::create(className, args);
-  return made ? Value(std::shared_ptr<platform::Reflected>(std::move(made))) : Value();
-}
 
 // Whether a write by name was refused with a runtime error naming the value as too large.
 bool refused(const std::function<void()>& write) {
@@ -67,7 +63,7 @@ struct Cells {
 
 // A grid of 4 columns and 3 rows of 16-pixel cells.
 Cells grid() {
-  Value g = makeByName("com.kettrin.models.collision.Grid", {Value(64), Value(48), Value(16), Value(16)});
+  Value g = testing::byname::make("com.kettrin.models.collision.Grid", {Value(64), Value(48), Value(16), Value(16)});
   auto* raw = g.as<models::collision::Grid>();
   return {"Grid",
           "rows",
@@ -169,10 +165,10 @@ TEST(ByNameSizes, AGridOfCellsKeepsItsCellsInsideItsCountsAndRefusesCountsBeyond
 
 TEST(ByNameSizes, AGridIsMadeAndFilledByNameOnlyWithinTheLimits) {
   // Made: a grid of more cells than the limit is refused, whatever the pixel sizes say.
-  EXPECT_TRUE(refused([] { makeByName("com.kettrin.models.collision.Grid", {Value(INT32_MAX), Value(16), Value(1), Value(16)}); }));
-  EXPECT_TRUE(refused([] { makeByName("com.kettrin.models.collision.Grid", {Value(4096), Value(4096), Value(1), Value(1)}); }));
+  EXPECT_TRUE(refused([] { testing::byname::make("com.kettrin.models.collision.Grid", {Value(INT32_MAX), Value(16), Value(1), Value(16)}); }));
+  EXPECT_TRUE(refused([] { testing::byname::make("com.kettrin.models.collision.Grid", {Value(4096), Value(4096), Value(1), Value(1)}); }));
   EXPECT_TRUE(refused([] {
-    makeByName("com.kettrin.models.collision.Grid", {Value(INT32_MIN), Value(16), Value(-1), Value(16)});
+    testing::byname::make("com.kettrin.models.collision.Grid", {Value(INT32_MIN), Value(16), Value(-1), Value(16)});
   }));
   Cells cells = grid();
   auto* g = cells.holder.as<models::collision::Grid>();
@@ -242,8 +238,8 @@ TEST(ByNameSizes, AMaskNamedAsAnotherClassIsNeverTestedAsThatClass) {
     EXPECT_EQ(field(theirs, "_class").text(), k.namedAs);
     EXPECT_EQ(member(mine, "collide", {theirs}).boolValue(), k.hitboxAnswers);
     // A grid and a pixel mask find their tests by the name as well.
-    for (const Value& other : {makeByName("com.kettrin.models.collision.Grid", {Value(64), Value(64), Value(16), Value(16)}),
-                               makeByName("com.kettrin.models.collision.Pixelmask",
+    for (const Value& other : {testing::byname::make("com.kettrin.models.collision.Grid", {Value(64), Value(64), Value(16), Value(16)}),
+                               testing::byname::make("com.kettrin.models.collision.Pixelmask",
                                           {Value(std::make_shared<platform::BitmapData>(4, 4))})}) {
       auto* m = other.as<Mask>();
       ASSERT_NE(m, nullptr);
@@ -315,7 +311,7 @@ TEST(ByNameSizes, AnAnimationsFramesAndAPlayersIndicesStayInsideTheFramesThereAr
 TEST(ByNameSizes, APolygonRangeTakesThePointsItNamesAndRefusesMoreThanTheLimit) {
   // A square: no two points close, no three on a line.
   auto point = [](double x, double y) { return behavior::PointValue::of(platform::Point(x, y)); };
-  Value square = makeByName("com.kettrin.utils.PolyDecompBayazit",
+  Value square = testing::byname::make("com.kettrin.utils.PolyDecompBayazit",
                             {Value::list({point(0, 0), point(10, 0), point(10, 10), point(0, 10)})});
   ASSERT_EQ(field(square, "points").list()->size(), 4u);
   struct Case {
