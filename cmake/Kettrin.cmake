@@ -20,8 +20,10 @@ endfunction()
 # kettrin_test_suite(<name> <folder> LABEL <unit|window> DEPS <libs>...)
 # One GoogleTest binary from every .cpp in a folder of tests/ (not below it).
 # PCH <headers>: headers most of the suite's files include, precompiled once for the suite.
+# SHARDS <n>: the suite runs as n tests, each a process running every n-th of its cases, so that
+# a long suite spreads over the cores.
 function(kettrin_test_suite name folder)
-  cmake_parse_arguments(K "" "LABEL" "DEPS;PCH" ${ARGN})
+  cmake_parse_arguments(K "" "LABEL;SHARDS" "DEPS;PCH" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${folder}/*.cpp)
   if(NOT srcs)
     return()
@@ -31,7 +33,16 @@ function(kettrin_test_suite name folder)
   if(KETTRIN_PCH AND K_PCH)
     target_precompile_headers(${name} PRIVATE ${K_PCH})
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES LABELS ${K_LABEL} TIMEOUT 900
-    ENVIRONMENT "BRELLOW_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;BRELLOW_ASSET_ROOT=${CMAKE_BINARY_DIR}/assets;SDL_AUDIODRIVER=dummy")
+  set(env "BRELLOW_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp;BRELLOW_ASSET_ROOT=${CMAKE_BINARY_DIR}/assets;SDL_AUDIODRIVER=dummy")
+  if(NOT K_SHARDS OR K_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES LABELS ${K_LABEL} TIMEOUT 900 ENVIRONMENT "${env}")
+    return()
+  endif()
+  math(EXPR last "${K_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${name}_${i} COMMAND ${name} --gtest_brief=1)
+    set_tests_properties(${name}_${i} PROPERTIES LABELS ${K_LABEL} TIMEOUT 900
+      COST 100 ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${K_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
 endfunction()

@@ -23,7 +23,8 @@ phase "unit suites"
 ctest --test-dir "$BUILD" -L '^unit$' -j "$JOBS" --output-on-failure
 
 phase "window suites (Xvfb, Mesa software renderer)"
-LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" ctest --test-dir "$BUILD" -L '^window$' --output-on-failure
+# One display server; each suite opens windows of its own on it.
+LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" ctest --test-dir "$BUILD" -L '^window$' -j "$JOBS" --output-on-failure
 
 phase "sanitizer tree (clang, AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets)"
 bash tools/configure-san.sh build-san -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
@@ -40,5 +41,5 @@ phase "the program's window runs under the sanitizers"
 # The end-to-end run, the playthrough and the soak; leaks inside the system libraries that SDL
 # loads are suppressed.
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" \
-  ctest --test-dir build-san -L '^window$' --output-on-failure
+  ctest --test-dir build-san -L '^window$' -j "$JOBS" --output-on-failure
 phase ""

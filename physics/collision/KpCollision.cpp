@@ -6,6 +6,7 @@
 
 #include "physics/collision/KpPlacedBox.h"
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpFrame.h"
 #include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 
@@ -26,31 +27,12 @@ KpVec2 KpCollision::s_v11;
 KpVec2 KpCollision::s_v12;
 
 namespace {
-constexpr double kMax = 1.7976931348623157e308;
+using frame::place;
+using frame::rotate;
+using frame::rotateT;
+using frame::toLocal;
+using frame::kMax;
 constexpr double kMin = 2.2250738585072014e-308;
-
-// R * v + position.
-KpVec2 place(const KpTransform& xf, const KpVec2& v) {
-  return KpVec2(xf.R.col1.x * v.x + xf.R.col2.x * v.y + xf.position.x,
-                xf.R.col1.y * v.x + xf.R.col2.y * v.y + xf.position.y);
-}
-
-// R * v.
-KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
-  return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
-}
-
-// R^T * v.
-KpVec2 rotateT(const KpMat22& R, const KpVec2& v) {
-  return KpVec2(R.col1.x * v.x + R.col1.y * v.y, R.col2.x * v.x + R.col2.y * v.y);
-}
-
-// R^T * (p - position).
-KpVec2 toLocal(const KpTransform& xf, const KpVec2& p) {
-  const double dx = p.x - xf.position.x;
-  const double dy = p.y - xf.position.y;
-  return KpVec2(xf.R.col1.x * dx + xf.R.col1.y * dy, xf.R.col2.x * dx + xf.R.col2.y * dy);
-}
 
 double dot(const KpVec2& a, const KpVec2& b) { return a.x * b.x + a.y * b.y; }
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "collision_support.h"
+
 #include <limits>
 
 #include "physics/collision/KpAABB.h"
@@ -7,12 +9,7 @@
 namespace physics {
 namespace {
 
-KpAABB box(double lx, double ly, double ux, double uy) {
-  KpAABB b;
-  b.lowerBound.set(lx, ly);
-  b.upperBound.set(ux, uy);
-  return b;
-}
+using fixtures::box;
 
 TEST(KpAABBTest, Validity) {
   EXPECT_TRUE(KpAABB().isValid());

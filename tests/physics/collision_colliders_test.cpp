@@ -16,9 +16,7 @@ namespace {
 
 using fixtures::at;
 
-struct Box : KpPolygonShape {
-  explicit Box(double h) { setAsBox(h, h); }
-};
+using fixtures::Box;
 
 TEST(KpCollisionTest, BoxOnBoxInBothRoles) {
   const Box big(1);

@@ -20,9 +20,7 @@ namespace {
 
 using fixtures::at;
 
-struct Box : KpPolygonShape {
-  Box(double hx, double hy) { setAsBox(hx, hy); }
-};
+using fixtures::Box;
 
 // Runs one distance query between two placed shapes.
 struct Query {
@@ -47,14 +45,7 @@ struct Query {
   void run() { KpDistance::distance(output, cache, input); }
 };
 
-void expectAssertion(const std::function<void()>& f) {
-  try {
-    f();
-    ADD_FAILURE() << "no assertion";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Assertion Failed");
-  }
-}
+using fixtures::expectAssertion;
 
 TEST(KpDistanceProxyTest, SharesTheShapesVertices) {
   KpCircleShape circle(0.7);

@@ -34,14 +34,7 @@ void expectVec(const KpVec2& v, double x, double y, double tol = 0.0) {
   }
 }
 
-void expectAssertion(const std::function<void()>& f) {
-  try {
-    f();
-    ADD_FAILURE() << "no assertion";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Assertion Failed");
-  }
-}
+using fixtures::expectAssertion;
 
 TEST(KpShapeTest, BareShapeAnswersNothing) {
   KpShape s;

@@ -1,9 +1,14 @@
 #pragma once
 // Fixtures shared by the collision tests: placed transforms and random convex polygons.
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <functional>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
+#include "physics/collision/KpAABB.h"
 #include "physics/collision/shapes/KpPolygonShape.h"
 #include "physics/common/math/KpTransform.h"
 #include "physics/common/math/KpVec2.h"
@@ -29,6 +34,30 @@ inline void makeRandomPolygon(KpPolygonShape& poly, std::mt19937_64& rng, std::u
     pts.emplace_back(rx * std::cos(t), ry * std::sin(t));
   }
   poly.setAsVector(pts);
+}
+
+// A box of half-widths hx and hy about the local origin (a square of half-width h).
+struct Box : KpPolygonShape {
+  explicit Box(double h) : Box(h, h) {}
+  Box(double hx, double hy) { setAsBox(hx, hy); }
+};
+
+// The bounding box from (lx, ly) to (ux, uy).
+inline KpAABB box(double lx, double ly, double ux, double uy) {
+  KpAABB b;
+  b.lowerBound.set(lx, ly);
+  b.upperBound.set(ux, uy);
+  return b;
+}
+
+// f fails the engine's assertion.
+inline void expectAssertion(const std::function<void()>& f) {
+  try {
+    f();
+    ADD_FAILURE() << "no assertion";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Assertion Failed");
+  }
 }
 
 }  // namespace physics::fixtures

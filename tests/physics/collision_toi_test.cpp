@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "collision_support.h"
+
 #include <cmath>
 #include <functional>
 #include <random>
@@ -16,9 +18,7 @@
 namespace physics {
 namespace {
 
-struct Box : KpPolygonShape {
-  Box(double hx, double hy) { setAsBox(hx, hy); }
-};
+using fixtures::Box;
 
 KpSweep still(double x, double y, double angle = 0.0) {
   KpSweep s;
@@ -46,14 +46,7 @@ KpTOIInput makeInput(const KpShape& a, const KpSweep& sa, const KpShape& b, cons
   return in;
 }
 
-void expectAssertion(const std::function<void()>& f) {
-  try {
-    f();
-    ADD_FAILURE() << "no assertion";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Assertion Failed");
-  }
-}
+using fixtures::expectAssertion;
 
 TEST(KpTimeOfImpactTest, FastBoxAgainstThinEdge) {
   KpVec2 v1(-10, 0);

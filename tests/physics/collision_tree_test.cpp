@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "collision_support.h"
+
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -11,12 +13,7 @@
 namespace physics {
 namespace {
 
-KpAABB box(double lx, double ly, double ux, double uy) {
-  KpAABB b;
-  b.lowerBound.set(lx, ly);
-  b.upperBound.set(ux, uy);
-  return b;
-}
+using fixtures::box;
 
 // Fixtures are opaque to the tree and the broad phase: distinct addresses stand in for them.
 KpFixture* fixture(int i) {

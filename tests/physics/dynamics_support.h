@@ -14,6 +14,7 @@
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpBodyDef.h"
 #include "physics/dynamics/KpContactFilter.h"
+#include "physics/dynamics/KpDestructionListener.h"
 #include "physics/dynamics/KpFixture.h"
 #include "physics/dynamics/KpFixtureDef.h"
 #include "physics/dynamics/KpWorld.h"
@@ -153,6 +154,14 @@ class TestWorld {
   KpContactFilter::CollisionMap map;
   std::deque<KpVec2> vertices;  // stable: edges keep pointers to their end points
   KpWorld world;
+};
+
+// Records the joints and fixtures the world says goodbye to.
+struct GoodbyeRecorder : KpDestructionListener {
+  void sayGoodbyeJoint(KpJoint* j) override { joints.push_back(j); }
+  void sayGoodbyeFixture(KpFixture* f) override { fixtures.push_back(f); }
+  std::vector<KpJoint*> joints;
+  std::vector<KpFixture*> fixtures;
 };
 
 }  // namespace physics::testing

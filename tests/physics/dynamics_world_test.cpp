@@ -53,12 +53,7 @@ class FakeJointDef : public KpJointDef {
   static constexpr int32_t e_revoluteJointType = 1;
 };
 
-struct GoodbyeRecorder : KpDestructionListener {
-  void sayGoodbyeJoint(KpJoint* j) override { joints.push_back(j); }
-  void sayGoodbyeFixture(KpFixture* f) override { fixtures.push_back(f); }
-  std::vector<KpJoint*> joints;
-  std::vector<KpFixture*> fixtures;
-};
+using testing::GoodbyeRecorder;
 
 TEST(KpWorldTest, NewWorldHoldsTheGroundBody) {
   TestWorld t;

@@ -230,11 +230,7 @@ TEST(KpJacobianTest, ComputeIsTheRowTimesTheVelocities) {
   EXPECT_EQ(J.compute(x1, 4, x2, -2), 0.0);
 }
 
-struct GoodbyeRecorder : KpDestructionListener {
-  void sayGoodbyeJoint(KpJoint* j) override { joints.push_back(j); }
-  void sayGoodbyeFixture(KpFixture*) override {}
-  std::vector<KpJoint*> joints;
-};
+using testing::GoodbyeRecorder;
 
 // Two wheels on hinges to the ground, coupled by a gear.
 struct GearRig {

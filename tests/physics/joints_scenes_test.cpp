@@ -26,7 +26,7 @@ using testing::TestWorld;
 using testing::unitBox;
 
 constexpr double kSlop = KpSettings::kp_linearSlop;
-constexpr double kAngularSlop = KpSettings::kp_angularSlop;
+using testing::kAngularSlop;
 
 double gap(const KpJoint* j) {
   const KpVec2 a = j->getAnchorA();

@@ -25,7 +25,7 @@ using testing::stepOf;
 using testing::TestWorld;
 using testing::unitBox;
 
-constexpr double kAngularSlop = KpSettings::kp_angularSlop;
+using testing::kAngularSlop;
 
 TEST(KpDistanceJointTest, InitializeTakesTheLengthFromTheAnchors) {
   struct Case {

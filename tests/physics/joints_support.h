@@ -4,9 +4,12 @@
 #include <cmath>
 
 #include "dynamics_support.h"
+#include "physics/common/KpSettings.h"
 #include "physics/dynamics/KpTimeStep.h"
 
 namespace physics::testing {
+
+inline constexpr double kAngularSlop = KpSettings::kp_angularSlop;
 
 // A 1x1 box of density 1: mass 1, centred on its origin.
 inline KpBody* unitBox(TestWorld& t, double x, double y, int32_t type = KpBody::kp_dynamicBody, double angle = 0) {

@@ -3,18 +3,14 @@
 #include <cmath>
 
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpFrame.h"
 #include "physics/common/math/KpMath.h"
 
 namespace physics {
 
 namespace {
-constexpr double kEpsilon = 2.2250738585072014e-308;
-
-// R * p + position.
-KpVec2 place(const KpTransform& xf, const KpVec2& p) {
-  return KpVec2(xf.R.col1.x * p.x + xf.R.col2.x * p.y + xf.position.x,
-                xf.R.col1.y * p.x + xf.R.col2.y * p.y + xf.position.y);
-}
+using frame::place;
+using frame::kEpsilon;
 }  // namespace
 
 KpCircleShape::KpCircleShape(double radius) {

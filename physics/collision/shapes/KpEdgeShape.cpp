@@ -3,16 +3,13 @@
 #include <cmath>
 
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpFrame.h"
 #include "physics/common/math/KpMath.h"
 
 namespace physics {
 
 namespace {
-// R * v + position.
-KpVec2 place(const KpTransform& xf, const KpVec2& v) {
-  return KpVec2(xf.R.col1.x * v.x + xf.R.col2.x * v.y + xf.position.x,
-                xf.R.col1.y * v.x + xf.R.col2.y * v.y + xf.position.y);
-}
+using frame::place;
 }  // namespace
 
 KpEdgeShape::KpEdgeShape(KpVec2& a, KpVec2& b)

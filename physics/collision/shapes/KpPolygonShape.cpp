@@ -2,32 +2,18 @@
 
 #include <array>
 
+#include "physics/common/math/KpFrame.h"
 #include "physics/common/math/KpLanes.h"
 #include "physics/common/math/KpMath.h"
 
 namespace physics {
 
 namespace {
-constexpr double kEpsilon = 2.2250738585072014e-308;
-constexpr double kMax = 1.7976931348623157e308;
-
-// R * v + position.
-KpVec2 place(const KpTransform& xf, const KpVec2& v) {
-  return KpVec2(xf.R.col1.x * v.x + xf.R.col2.x * v.y + xf.position.x,
-                xf.R.col1.y * v.x + xf.R.col2.y * v.y + xf.position.y);
-}
-
-// R * v.
-KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
-  return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
-}
-
-// R^T * (p - position): the world point in the local frame.
-KpVec2 toLocal(const KpTransform& xf, const KpVec2& p) {
-  const double dx = p.x - xf.position.x;
-  const double dy = p.y - xf.position.y;
-  return KpVec2(xf.R.col1.x * dx + xf.R.col1.y * dy, xf.R.col2.x * dx + xf.R.col2.y * dy);
-}
+using frame::place;
+using frame::rotate;
+using frame::toLocal;
+using frame::kEpsilon;
+using frame::kMax;
 }  // namespace
 
 KpPolygonShape::KpPolygonShape() : m_centroid(&m_ownCentroid) { m_type = e_polygonShape; }

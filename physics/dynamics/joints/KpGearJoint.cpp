@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpFrame.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpTimeStep.h"
 #include "physics/dynamics/joints/KpPrismaticJoint.h"
@@ -11,10 +12,7 @@
 namespace physics {
 
 namespace {
-
-KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
-  return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
-}
+using frame::rotate;
 
 // The coupled joint as a revolute or a prismatic joint, copying its anchors; its coordinate.
 double couple(KpJoint* joint, KpRevoluteJoint*& revolute, KpPrismaticJoint*& prismatic, KpVec2& groundAnchor,

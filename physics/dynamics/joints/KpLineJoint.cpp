@@ -1,6 +1,7 @@
 #include "physics/dynamics/joints/KpLineJoint.h"
 
 #include "physics/common/KpSettings.h"
+#include "physics/common/math/KpFrame.h"
 #include "physics/common/math/KpMath.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpTimeStep.h"
@@ -8,13 +9,8 @@
 namespace physics {
 
 namespace {
-
-KpVec2 rotate(const KpMat22& R, const KpVec2& v) {
-  return KpVec2(R.col1.x * v.x + R.col2.x * v.y, R.col1.y * v.x + R.col2.y * v.y);
-}
-
-double cross(double ax, double ay, const KpVec2& b) { return ax * b.y - ay * b.x; }
-
+using frame::rotate;
+using frame::cross;
 }  // namespace
 
 KpLineJoint::KpLineJoint(const KpLineJointDef& def)
