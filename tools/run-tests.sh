@@ -23,8 +23,9 @@ phase "unit suites"
 ctest --test-dir "$BUILD" -L '^unit$' -j "$JOBS" --output-on-failure
 
 phase "window suites (Xvfb, Mesa software renderer)"
-# One display server; each suite opens windows of its own on it.
-LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" ctest --test-dir "$BUILD" -L '^window$' -j "$JOBS" --output-on-failure
+# One suite at a time: the whole-game route, run beside the soak on a busy machine, once lost
+# its way (its steps are timed by the test, but the program's worker threads are not).
+LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" ctest --test-dir "$BUILD" -L '^window$' --output-on-failure
 
 phase "sanitizer tree (clang, AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets)"
 bash tools/configure-san.sh build-san -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
@@ -41,5 +42,5 @@ phase "the program's window runs under the sanitizers"
 # The end-to-end run, the playthrough and the soak; leaks inside the system libraries that SDL
 # loads are suppressed.
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" \
-  ctest --test-dir build-san -L '^window$' -j "$JOBS" --output-on-failure
+  ctest --test-dir build-san -L '^window$' --output-on-failure
 phase ""
