@@ -39,6 +39,7 @@
 // --profile-step N collects only route step N under callgrind
 // (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N);
 // --profile-scene-step N step N of each scene chosen, counted from its entry (with --no-route).
+#include <sys/resource.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
@@ -197,6 +198,7 @@ struct OverBudget {
   int32_t scene = -1;
   int64_t step = -1;  // -1: a counted step, which the harness does not number
   double cpuMs = 0, wallMs = 0;
+  long faults = 0;  // page faults of the main thread (first touches of memory)
   std::string beside;
 };
 std::vector<OverBudget> gSteadyOver;
@@ -204,53 +206,66 @@ double gBudgetMs = 1.0;
 int32_t gScene = -1;
 bench::OtherThreads gOthers;
 
+long threadFaults() {
+  rusage u {};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
 // One step run and timed by both clocks, added to `times`; one over the budget is noted.
 template <typename Run>
 void timedStep(Longest& times, Run run, const std::function<int64_t()>& step) {
   gOthers.take();
+  const long f0 = threadFaults();
   const double c0 = threadCpuMs(), w0 = wallMs();
   const bool counted = run();
   const double cpu = threadCpuMs() - c0, wall = wallMs() - w0;
+  const long faults = threadFaults() - f0;
   if (!counted) return;
   times.add(cpu, wall, step());
-  if (cpu > gBudgetMs || wall > gBudgetMs) gSteadyOver.push_back({gScene, step(), cpu, wall, gOthers.ranBeside()});
+  if (cpu > gBudgetMs || wall > gBudgetMs)
+    gSteadyOver.push_back({gScene, step(), cpu, wall, faults, gOthers.ranBeside()});
 }
 // `n` fixed steps as the frame loop runs them, each counted.
 void countSteps(Engine& e, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
-    const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
+    int64_t allocations = 0;
     timedStep(
         times,
         [&] {
+          const int64_t before = bench::threadAllocationCount();
+          if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
           e.update(Engine::STEP_SIZE);
           kettrin::Input::update();
+          bench::gOnAllocation = nullptr;
+          allocations = bench::threadAllocationCount() - before;
           return true;
         },
         [] { return int64_t{-1}; });
-    bench::gOnAllocation = nullptr;
-    c.add(bench::threadAllocationCount() - before);
+    c.add(allocations);
     workersCatchUp();
   }
 }
 
 void countFrames(Scenario& s, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
-    const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
     const std::weak_ptr<const void> tables = s.engine().regions;
     bool load = false;
+    int64_t allocations = 0;
     timedStep(
         times,
         [&] {
+          const int64_t before = bench::threadAllocationCount();
+          if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
           s.step();
+          bench::gOnAllocation = nullptr;
+          allocations = bench::threadAllocationCount() - before;
           load = tables.expired() || s.engine().regions.get() != tables.lock().get();
           return !load;
         },
         [&] { return int64_t{s.steps()}; });
     if (load) platform::Assets::waitForPreparedPictures();  // a scene change: its load is not a step
-    bench::gOnAllocation = nullptr;
-    c.add(bench::threadAllocationCount() - before);
+    c.add(allocations);
     workersCatchUp();
   }
 }
@@ -576,8 +591,8 @@ int main(int argc, char** argv) {
     std::printf("%zu steps over %.1f ms by either clock\n", gSteadyOver.size(), o.budgetMs);
     for (const OverBudget& over : gSteadyOver) {
       const std::string at = over.step < 0 ? "a counted step" : "step " + std::to_string(over.step);
-      std::printf("  scene %d %s: %.3f ms cpu, %.3f ms wall%s\n", over.scene, at.c_str(), over.cpuMs, over.wallMs,
-                  over.beside.c_str());
+      std::printf("  scene %d %s: %.3f ms cpu, %.3f ms wall, %ld page faults%s\n", over.scene, at.c_str(), over.cpuMs,
+                  over.wallMs, over.faults, over.beside.c_str());
     }
     std::printf("\n");
   }
