@@ -37,7 +37,9 @@
 // --trace prints the call stack of every allocation in a counted step (with the scenes chosen);
 // --trace-step N those of route step N.
 // --profile-step N collects only route step N under callgrind
-// (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N).
+// (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N);
+// --profile-scene-step N step N of each scene chosen, counted from its entry (with --no-route).
+#include <sys/resource.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
@@ -46,6 +48,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <valgrind/callgrind.h>
 #include <map>
 #include <memory>
@@ -94,6 +97,7 @@ struct Options {
   bool trace = false;
   int64_t profileStep = -1;
   int64_t traceStep = -1;
+  int64_t profileSceneStep = -1;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -111,6 +115,8 @@ Options parse(int argc, char** argv) {
       o.hurt = false;
     } else if (key == "--trace-step" && i + 1 < argc) {
       o.traceStep = std::atoll(argv[++i]);
+    } else if (key == "--profile-scene-step" && i + 1 < argc) {
+      o.profileSceneStep = std::atoll(argv[++i]);
     } else if (key == "--profile-step" && i + 1 < argc) {
       o.profileStep = std::atoll(argv[++i]);
     } else if (key == "--budget" && i + 1 < argc) {
@@ -184,36 +190,82 @@ struct Count {
 };
 
 bool gTrace = false;
+int64_t gProfileSceneStep = -1;
+
+// The steps of the scenes (part 1) over the budget by either clock, with the program's other
+// threads that ran during each.
+struct OverBudget {
+  int32_t scene = -1;
+  int64_t step = -1;  // -1: a counted step, which the harness does not number
+  double cpuMs = 0, wallMs = 0;
+  long faults = 0;  // page faults of the main thread (first touches of memory)
+  std::string beside;
+};
+std::vector<OverBudget> gSteadyOver;
+double gBudgetMs = 1.0;
+int32_t gScene = -1;
+bench::OtherThreads gOthers;
+
+long threadFaults() {
+  rusage u {};
+  getrusage(RUSAGE_THREAD, &u);
+  return u.ru_minflt + u.ru_majflt;
+}
+
+// One step run and timed by both clocks, added to `times`; one over the budget is noted.
+template <typename Run>
+void timedStep(Longest& times, Run run, const std::function<int64_t()>& step) {
+  gOthers.take();
+  const long f0 = threadFaults();
+  const double c0 = threadCpuMs(), w0 = wallMs();
+  const bool counted = run();
+  const double cpu = threadCpuMs() - c0, wall = wallMs() - w0;
+  const long faults = threadFaults() - f0;
+  if (!counted) return;
+  times.add(cpu, wall, step());
+  if (cpu > gBudgetMs || wall > gBudgetMs)
+    gSteadyOver.push_back({gScene, step(), cpu, wall, faults, gOthers.ranBeside()});
+}
 // `n` fixed steps as the frame loop runs them, each counted.
 void countSteps(Engine& e, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
-    const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
-    const double c0 = threadCpuMs(), w0 = wallMs();
-    e.update(Engine::STEP_SIZE);
-    kettrin::Input::update();
-    times.add(threadCpuMs() - c0, wallMs() - w0, -1);
-    bench::gOnAllocation = nullptr;
-    c.add(bench::threadAllocationCount() - before);
+    int64_t allocations = 0;
+    timedStep(
+        times,
+        [&] {
+          const int64_t before = bench::threadAllocationCount();
+          if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
+          e.update(Engine::STEP_SIZE);
+          kettrin::Input::update();
+          bench::gOnAllocation = nullptr;
+          allocations = bench::threadAllocationCount() - before;
+          return true;
+        },
+        [] { return int64_t{-1}; });
+    c.add(allocations);
     workersCatchUp();
   }
 }
 
 void countFrames(Scenario& s, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
-    const int64_t before = bench::threadAllocationCount();
-    if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
     const std::weak_ptr<const void> tables = s.engine().regions;
-    const double c0 = threadCpuMs(), w0 = wallMs();
-    s.step();
-    const double cpu = threadCpuMs() - c0, wall = wallMs() - w0;
-    if (tables.expired() || s.engine().regions.get() != tables.lock().get()) {
-      platform::Assets::waitForPreparedPictures();  // a scene change: its load is not a step
-    } else {
-      times.add(cpu, wall, s.steps());
-    }
-    bench::gOnAllocation = nullptr;
-    c.add(bench::threadAllocationCount() - before);
+    bool load = false;
+    int64_t allocations = 0;
+    timedStep(
+        times,
+        [&] {
+          const int64_t before = bench::threadAllocationCount();
+          if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
+          s.step();
+          bench::gOnAllocation = nullptr;
+          allocations = bench::threadAllocationCount() - before;
+          load = tables.expired() || s.engine().regions.get() != tables.lock().get();
+          return !load;
+        },
+        [&] { return int64_t{s.steps()}; });
+    if (load) platform::Assets::waitForPreparedPictures();  // a scene change: its load is not a step
+    c.add(allocations);
     workersCatchUp();
   }
 }
@@ -224,14 +276,19 @@ void timedFrames(Scenario& s, int n, Longest& times) {
     Engine& e = s.engine();
     // Every load makes the scene's tables anew; held weakly, the old table's place is not reused.
     const std::weak_ptr<const void> tables = e.regions;
-    const double c0 = threadCpuMs(), w0 = wallMs();
-    s.step();
-    const double cpu = threadCpuMs() - c0, wall = wallMs() - w0;
-    if (tables.expired() || e.regions.get() != tables.lock().get()) {
-      platform::Assets::waitForPreparedPictures();
-    } else {
-      times.add(cpu, wall, s.steps());
-    }
+    const bool profiled = s.steps() + 1 == gProfileSceneStep;
+    bool load = false;
+    timedStep(
+        times,
+        [&] {
+          if (profiled) CALLGRIND_TOGGLE_COLLECT;
+          s.step();
+          if (profiled) CALLGRIND_TOGGLE_COLLECT;
+          load = tables.expired() || e.regions.get() != tables.lock().get();
+          return !load;
+        },
+        [&] { return int64_t{s.steps()}; });
+    if (load) platform::Assets::waitForPreparedPictures();
     workersCatchUp();
   }
 }
@@ -256,6 +313,7 @@ Steady steadyOf(int32_t id, const std::string& name) {
     start.player = {{entry->x, entry->y}};
     start.playerType = entry->type;
   }
+  gScene = id;
   Scenario s(start);
   Steady r{id, name, {}, {}, {}, {}, {}, {}, false, -1};
   Engine& e = s.engine();
@@ -491,6 +549,8 @@ int main(int argc, char** argv) {
   const Options o = parse(argc, argv);
   platform::Application::setUpAllocator();  // as the program's allocator runs
   gTrace = o.trace;
+  gProfileSceneStep = o.profileSceneStep;
+  gBudgetMs = o.budgetMs;
   bench::gTracedThread = std::this_thread::get_id();
   std::vector<std::pair<int32_t, std::string>> scenes;
   {
@@ -507,8 +567,9 @@ int main(int argc, char** argv) {
     std::printf("(frame: whole headless frames of the player standing)\n");
     std::printf("and the longest step after the scene's load, ms by the CPU clock and by the wall clock\n");
     std::printf("and the longest frame of the first pause (the player's Esc), ms by the CPU clock\n");
-    std::printf("scene  %-24s %-16s %-16s %-16s %-16s %7s %7s %7s\n", "name", "stand", "walk", "jump", "frame", "cpu",
-                "wall", "pause");
+    std::printf("(at: the step of the longest by the CPU clock, counted from the scene's entry; - a counted step)\n");
+    std::printf("scene  %-24s %-16s %-16s %-16s %-16s %7s %5s %7s %7s\n", "name", "stand", "walk", "jump", "frame", "cpu",
+                "at", "wall", "pause");
     int64_t worst = 0;
     Longest all;
     for (const auto& [id, name] : scenes) {
@@ -518,14 +579,22 @@ int main(int argc, char** argv) {
       std::string note;
       if (r.endScene != id) note = "  (ended in " + std::to_string(r.endScene) + ")";
       if (bench::playerEntry(id) && !r.paused) note += "  (no pause)";
-      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s %7.3f %7.3f %7.3f%s\n", id, name.c_str(), cell(r.stand).c_str(),
-                  cell(r.walk).c_str(), cell(r.jump).c_str(), cell(r.frame).c_str(), r.times.cpuMs, r.times.wallMs,
-                  r.pause.cpuMs, note.c_str());
+      const std::string at = r.times.cpuStep < 0 ? "-" : std::to_string(r.times.cpuStep);
+      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s %7.3f %5s %7.3f %7.3f%s\n", id, name.c_str(), cell(r.stand).c_str(),
+                  cell(r.walk).c_str(), cell(r.jump).c_str(), cell(r.frame).c_str(), r.times.cpuMs, at.c_str(),
+                  r.times.wallMs, r.pause.cpuMs, note.c_str());
       std::fflush(stdout);
     }
     std::printf("the most allocations in a median step: %lld\n", static_cast<long long>(worst));
-    std::printf("the longest step: %.3f ms by the CPU clock (scene %lld), %.3f ms by the wall clock (scene %lld)\n\n",
+    std::printf("the longest step: %.3f ms by the CPU clock (scene %lld), %.3f ms by the wall clock (scene %lld)\n",
                 all.cpuMs, static_cast<long long>(all.cpuStep), all.wallMs, static_cast<long long>(all.wallStep));
+    std::printf("%zu steps over %.1f ms by either clock\n", gSteadyOver.size(), o.budgetMs);
+    for (const OverBudget& over : gSteadyOver) {
+      const std::string at = over.step < 0 ? "a counted step" : "step " + std::to_string(over.step);
+      std::printf("  scene %d %s: %.3f ms cpu, %.3f ms wall, %ld page faults%s\n", over.scene, at.c_str(), over.cpuMs,
+                  over.wallMs, over.faults, over.beside.c_str());
+    }
+    std::printf("\n");
   }
 
   if (o.hurt) {

@@ -39,6 +39,11 @@ std::atomic<uint32_t> nextGeneration{1};
 constexpr int64_t STREAM_PREFILL = Mixer::BUFFER_FRAMES * 12;
 // What the decoder thread keeps decoded ahead of each stream.
 constexpr int64_t STREAM_AHEAD = Mixer::RATE;
+// The most the decoder thread decodes of one stream in one round (about 43 ms of sound, a
+// tenth of a millisecond of work): a stream started with its first buffers reaches the second
+// ahead over a few rounds, eight times faster than it plays, and no round holds the processor
+// long when it shares one with the main thread.
+constexpr int64_t STREAM_ROUND = 2048;
 // A resume asks for the position read just before the pause's stop; the audio thread may have
 // mixed a little further by the stop. A parked stream serves a play that starts that close
 // before the frame it stopped at, going on from where it stopped.
@@ -134,10 +139,12 @@ struct Mixer::Impl {
   }
 
   void decodeLoop() {
-    // Each stream is kept about a second ahead of the audio thread; still, lowered (idle class
-    // or ten nice steps), a machine busy enough starved the decoder past that second and the
-    // stream played silence, so it keeps the normal priority. Its work is light.
-    becomeWorker("kt-music", WorkerPriority::Normal);
+    // Each stream is kept about a second ahead of the audio thread. Lowered (idle class or ten
+    // nice steps), a machine busy enough starved the decoder past that second and the stream
+    // played silence, so it keeps a normal thread's share; but it waits for the running thread
+    // to give up the processor instead of preempting it when it wakes, so that on one core the
+    // main thread's step is not cut by it, and each round decodes a little of each stream.
+    becomeWorker("kt-music", WorkerPriority::Batch);
     std::vector<std::shared_ptr<media::MixerStream>> work;
     std::vector<std::string> opening;
     for (;;) {
@@ -149,7 +156,7 @@ struct Mixer::Impl {
         work = streams;
         opening.swap(remakes);
       }
-      for (auto& s : work) s->fill(STREAM_AHEAD);
+      for (auto& s : work) s->fill(std::min(STREAM_AHEAD, s->available() + STREAM_ROUND));
       work.clear();
       for (const std::string& path : opening) {
         std::string error;

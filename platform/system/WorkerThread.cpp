@@ -34,11 +34,13 @@ void becomeWorker(const char* name, WorkerPriority priority) {
   std::strncpy(shortName, name, sizeof shortName - 1);
   pthread_setname_np(pthread_self(), shortName);
   if (priority == WorkerPriority::Normal) return;
-  if (priority == WorkerPriority::Idle) {
+  if (priority == WorkerPriority::Idle || priority == WorkerPriority::Batch) {
+    // Both keep the thread's nice value; neither needs privileges.
+    const bool idle = priority == WorkerPriority::Idle;
     sched_param param{};
     param.sched_priority = 0;
-    const int error = pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
-    if (error != 0) logRefusalOnce(std::string("SCHED_IDLE: ") + std::strerror(error));
+    const int error = pthread_setschedparam(pthread_self(), idle ? SCHED_IDLE : SCHED_BATCH, &param);
+    if (error != 0) logRefusalOnce(std::string(idle ? "SCHED_IDLE: " : "SCHED_BATCH: ") + std::strerror(error));
     return;
   }
   // The nice value of a thread alone: Linux gives each thread its own.

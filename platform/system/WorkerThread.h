@@ -11,14 +11,18 @@
 //   machine kept busy by other programs (the save writer: SCHED_IDLE would also put its disk
 //   writes in the idle class, which a busy disk may never serve; the web loader, whose thread
 //   the main thread joins when it has ended).
-// - Normal: named only. For work whose lateness is heard (the music decoder: lowered, a machine
-//   busy enough starved it past the second it keeps decoded, and the stream played silence).
+// - Batch (Linux SCHED_BATCH at its maker's nice value): a normal thread's share under
+//   contention, but when it wakes it waits for the running thread to give up the processor
+//   (or to use up its time slice) instead of preempting it. For work whose lateness is heard
+//   and that keeps far enough ahead to wait a slice (the music decoder: lowered, a machine busy
+//   enough starved it past the second it keeps decoded, and the stream played silence).
+// - Normal: named only.
 #include <string>
 #include <vector>
 
 namespace platform {
 
-enum class WorkerPriority { Idle, Background, Normal };
+enum class WorkerPriority { Idle, Background, Batch, Normal };
 
 // On the calling thread: names it (shown by ps, top and debuggers; at most 15 characters) and
 // lowers its priority. A refusal by the system is logged once and leaves the thread as it was.

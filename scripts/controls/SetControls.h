@@ -265,6 +265,9 @@ class SetControls : public kettrin::behavior::SceneScript {
   std::string paintedInputs_;
   std::string frameInputs_;
   bool paintedValid_ = false;
+  // The last painting placed a text at the "Actor Information X" it found (an alignment that
+  // keeps it).
+  bool placedAtKeptX_ = false;
   // Where the last painting put its instance, and the menu picture's version after it.
   const void* paintedParent_ = nullptr;
   uint64_t paintedVersion_ = 0;

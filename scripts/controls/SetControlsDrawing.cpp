@@ -101,9 +101,11 @@ bool SetControls::drawingInputs(std::string& key) {
   set_controls_drawing::KeyWriter k{key};
   // What the painting reads. Left out is what it makes or writes before it reads it: the menu
   // picture's pixels (it clears them first), the scroll bar picture and the image instance
-  // (made anew), the fill of the scroll bar's track and "Current Font". The scratch texts it
-  // may read before writing stay in, so a frame after a painting that changed them is painted
-  // once more from them.
+  // (made anew), the fill of the scroll bar's track, "Current Font" and "Text to Draw" (read
+  // before written only by the items of other behaviours' values and game attributes, which
+  // are never kept). "Actor Information X" is read before written only by a text placed with
+  // an alignment that keeps it; it is in the key when the last painting placed one, so that a
+  // frame after a painting that moved it is painted once more from it.
   k.number(kettrin::Engine::SCALE);
   k.pointer(_MenuImage.get());
   k.pointer(_ScrollbarBackgroundImage.get());
@@ -126,10 +128,12 @@ bool SetControls::drawingInputs(std::string& key) {
     k.number(keys != nullptr && !keys->empty() ? keys->front() : 0);
   }
   for (const std::string* t : {&_ScrollbarDimensions, &_ScrollbarXandYPositions, &_MenuMode, &_HighlightFontUse,
-                               &_DescriptionXandYPositions, &_CursorAnimations, &_MenuCursorOffsets, &_TexttoDraw})
+                               &_DescriptionXandYPositions, &_CursorAnimations, &_MenuCursorOffsets})
     k.text(*t);
+  k.number(placedAtKeptX_ ? 1 : 0);
+  if (placedAtKeptX_) k.number(_ActorInformationX);
   for (double v : {_CurrentOption, _CurrentControl, _InitialDisplay, _InitialDisplayIncrement, _ControlstoSet,
-                   _SpacebetweenLines, _ActorInformationX, static_cast<double>(_ScrollbarBackgroundColor),
+                   _SpacebetweenLines, static_cast<double>(_ScrollbarBackgroundColor),
                    static_cast<double>(_ScrollbarColor), _Blink ? 1.0 : 0.0, _UseScrollbar ? 1.0 : 0.0,
                    rowPastEndLogged_ ? 1.0 : 0.0, fontMissLogged_ ? 1.0 : 0.0, imageRefusalLogged_ ? 1.0 : 0.0})
     k.number(v);
@@ -287,6 +291,8 @@ void SetControls::place(const std::string& alignment, double x, double y) {
     _ActorInformationX = x;
   } else if (alignment == "Center") {
     _ActorInformationX = x - textWidth(_TexttoDraw) / 2;
+  } else {
+    placedAtKeptX_ = true;
   }
   drawText(_TexttoDraw, _ActorInformationX, y);
 }
@@ -375,6 +381,7 @@ void SetControls::onDraw() {
     return;
   }
   if (_MenuInstance) removeImage(_MenuInstance.get());
+  placedAtKeptX_ = false;
   clearImage(_MenuImage);
   clearImage(_ScrollbarBackgroundImage);
   clearImage(_ScrollbarImage);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -17,8 +18,12 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/media/Mixer.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundChannel.h"
 #include "platform/store/SaveWriter.h"
 #include "platform/system/WorkerThread.h"
+#include "tools/audiowriter/AudioWriter.h"
 
 namespace fs = std::filesystem;
 using platform::ThreadScheduling;
@@ -74,6 +79,38 @@ TEST(WorkerThread, ABackgroundWorkerRunsTenNiceStepsBelowItsMaker) {
   EXPECT_EQ(s.policy, SCHED_OTHER);
   EXPECT_EQ(s.nice, std::min(mine + 10, 19));
   EXPECT_EQ(ownNice(), mine) << "only the worker is lowered";
+}
+
+TEST(WorkerThread, ABatchWorkerKeepsItsMakersNiceValue) {
+  const int mine = ownNice();
+  const ThreadScheduling s = lowered(WorkerPriority::Batch);
+  ASSERT_TRUE(s.known);
+  EXPECT_EQ(s.policy, SCHED_BATCH);
+  EXPECT_EQ(s.nice, mine) << "a normal thread's share";
+  EXPECT_EQ(platform::threadScheduling().policy, SCHED_OTHER);
+}
+
+// The music decoder waits for the running thread instead of preempting it, at a normal share.
+TEST(WorkerThread, TheMusicDecoderRunsBatch) {
+  namespace audio = kettrin::tools::audio;
+  const int mine = ownNice();
+  const fs::path file = scratch("music") / "tune.ogg";
+  audio::writeFile(file.string(), audio::encodeOgg(audio::sineTone(48000, 2, 440, 300)));
+  const std::shared_ptr<platform::Sound> tune = platform::Sound::stream(file.string());
+  ASSERT_NE(tune, nullptr);
+  const std::shared_ptr<platform::SoundChannel> playing = tune->play();
+  ASSERT_NE(playing, nullptr);
+  std::vector<ThreadScheduling> decoders;
+  for (int i = 0; i < 200 && decoders.empty(); ++i) {
+    decoders = threadsNamed("kt-music");
+    if (decoders.empty() || decoders[0].policy != SCHED_BATCH) {
+      decoders.clear();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  playing->stop();
+  ASSERT_EQ(decoders.size(), 1u) << "the decoder named itself and took the batch policy";
+  EXPECT_EQ(decoders[0].nice, mine);
 }
 
 TEST(WorkerThread, ThePicturePreparerRunsIdle) {

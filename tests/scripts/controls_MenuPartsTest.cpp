@@ -329,6 +329,48 @@ TEST(SetControlsDrawing, ARowWaitingForItsBindingBlinksItsKeyName) {
   EXPECT_EQ(m->_BlinkTicks, ticks);
 }
 
+// A frame whose inputs are those of the last painting shows that painting (the same instance):
+// what the painting itself leaves in "Text to Draw" and "Actor Information X" does not make the
+// next frame paint again, unless a text placed with an alignment that keeps the x reads it, and
+// then the frame after shows it where the last frame's texts left the x.
+TEST(SetControlsDrawing, AFrameWithTheLastPaintingsInputsShowsThatPainting) {
+  Scenario s({.scene = 36});
+  auto m = drawingMenu();
+  m->_MenuFont = FontbyName::_customBlock_FontbyName("MenuFont");
+  m->_HighlightFont = m->_MenuFont;
+  ASSERT_NE(m->_MenuFont, nullptr);
+  m->_MenuOptions = Value::list({"Set Control/48/40/SetControl/Change one control."}).list();
+  m->_ControlsList = Value::list({"Jump,Jump,Left,MenuFont,MenuFontSetting,200,0,Left,MenuFont,MenuFontSetting"}).list();
+  m->_DisplayPositions = Value::list({"64,84"}).list();
+  m->_OptionInformation = Value::list({"|Text,Far,300,10,Left,MenuFont"}).list();
+  m->onDraw();
+  const auto first = m->_MenuInstance;
+  ASSERT_NE(first, nullptr);
+  for (int frame = 2; frame <= 4; ++frame) {
+    m->onDraw();
+    EXPECT_EQ(m->_MenuInstance, first) << "frame " << frame << " painted again";
+  }
+  m->_CurrentOption = 0;
+  m->_MenuMode = SetControls::PICK_CONTROL;
+  m->onDraw();
+  EXPECT_NE(m->_MenuInstance, first) << "a changed input paints";
+
+  // The odd text comes first, so it is drawn at the x the frame before left: 0 at first, then
+  // 300, where the "Far" text left it; from then on the frames keep the picture.
+  auto k = drawingMenu();
+  k->_OptionInformation = Value::list({"|Text,Odd,0,150,Middle,MenuFont", "|Text,Far,300,10,Left,MenuFont"}).list();
+  k->onDraw();
+  EXPECT_GT(inkIn(k->_MenuImage, 0, 150, 60, 190), 0);
+  EXPECT_EQ(inkIn(k->_MenuImage, 300, 150, 360, 190), 0);
+  k->onDraw();
+  EXPECT_EQ(inkIn(k->_MenuImage, 0, 150, 60, 190), 0);
+  EXPECT_GT(inkIn(k->_MenuImage, 300, 150, 360, 190), 0) << "drawn at the last frame's x";
+  const auto settled = k->_MenuInstance;
+  k->onDraw();
+  EXPECT_EQ(k->_MenuInstance, settled);
+  EXPECT_GT(inkIn(k->_MenuImage, 300, 150, 360, 190), 0);
+}
+
 TEST(SetControlsDrawing, RefusesWindowImageNamesThatLeaveTheDataFolder) {
   Scenario s({.scene = 36});
   LogLines log;
