@@ -7,7 +7,10 @@
 // every pass, the same at the end of that pass. Run it under Xvfb with Mesa's software
 // renderer (bench/memory.sh).
 //
-//   bench_memory_route [--minutes 60] [--every 30] [--draw-every 8]
+//   bench_memory_route [--minutes 60] [--every 30] [--draw-every 8] [--exit-at-end 1]
+//
+// --exit-at-end 1 leaves the program at the last mark without tearing anything down, so that a
+// heap profiler's count of what was never freed is the heap in use at that mark.
 #include <malloc.h>
 
 #include <cstdio>
@@ -32,6 +35,7 @@ struct Options {
   double minutes = 60;
   double every = 30;
   int drawEvery = 8;
+  bool exitAtEnd = false;
 };
 
 Options parse(int argc, char** argv) {
@@ -43,6 +47,8 @@ Options parse(int argc, char** argv) {
       o.minutes = value;
     } else if (key == "--every") {
       o.every = value;
+    } else if (key == "--exit-at-end") {
+      o.exitAtEnd = value != 0;
     } else if (key == "--draw-every") {
       o.drawEvery = static_cast<int>(value);
     } else {
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
     std::printf("%-28s %10.1f %9.1f %9.1f\n", when, now / 6000.0, heapMb(), rssMb());
     std::fflush(stdout);
     nextMark += every;
+    if (o.exitAtEnd && nextMark > total) std::_Exit(0);
   };
   const Route erase = Route::parse(kErase, "erase");
   for (int pass = 1; driver.steps() < total; ++pass) {

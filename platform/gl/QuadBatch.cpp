@@ -107,10 +107,8 @@ void QuadBatch::setUp(Shader& shader) {
 QuadBatch::QuadBatch() {
   plain_.program = Program(kVertexShader, kPlainFragmentShader);
   untinted_.program = Program(kVertexShader, kUntintedFragmentShader);
-  filtered_.program = Program(kVertexShader, kFilteredFragmentShader);
   setUp(plain_);
   setUp(untinted_);
-  setUp(filtered_);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -190,8 +188,19 @@ void QuadBatch::bindAll() {
   haveApplied_ = false;
 }
 
+QuadBatch::Shader* QuadBatch::filteredShader() {
+  if (!filteredBuilt_) {
+    filteredBuilt_ = true;
+    filtered_.program = Program(kVertexShader, kFilteredFragmentShader);
+    setUp(filtered_);
+    if (!filtered_.program.valid()) KLOG_ERROR("The colour-matrix shader program could not be built; filters are not drawn");
+  }
+  return filtered_.program.valid() ? &filtered_ : nullptr;
+}
+
 void QuadBatch::applyState(const BatchState& s, bool untinted) {
-  Shader& shader = !s.filters.empty() ? filtered_ : (untinted ? untinted_ : plain_);
+  Shader* matrices = s.filters.empty() ? nullptr : filteredShader();
+  Shader& shader = matrices ? *matrices : (untinted ? untinted_ : plain_);
   if (current_ != &shader) {
     glUseProgram(shader.program.id());
     if (shader.scaleX == 0) glUniform1i(shader.texture, 0);

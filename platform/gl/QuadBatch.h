@@ -80,7 +80,10 @@ class QuadBatch {
   QuadBatch(const QuadBatch&) = delete;
   QuadBatch& operator=(const QuadBatch&) = delete;
 
-  bool valid() const { return plain_.program.valid() && filtered_.program.valid(); }
+  // The program every run without colour matrices draws with was built (the one for colour
+  // matrices is built when a run first needs it: most games never do, and each program costs
+  // a software driver about a megabyte of memory).
+  bool valid() const { return plain_.program.valid(); }
 
   // Starts drawing into a target of this size (the bound framebuffer).
   void begin(int targetWidth, int targetHeight);
@@ -139,6 +142,8 @@ class QuadBatch {
     float filterAlphaValue = 1;
   };
   void setUp(Shader& shader);
+  // The colour-matrix program, built on first use; null when it cannot be built (logged once).
+  Shader* filteredShader();
   void bindAll();
   // `untinted`: every vertex of the run has the colour kWhite.
   void applyState(const BatchState& state, bool untinted = false);
@@ -153,6 +158,7 @@ class QuadBatch {
   void clearRun();
 
   Shader plain_, untinted_, filtered_;
+  bool filteredBuilt_ = false;
   Shader* current_ = nullptr;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
   std::vector<GLint> fanFirsts_;  // 0, 4, 8, ...: one fan per quad

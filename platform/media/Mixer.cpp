@@ -547,6 +547,8 @@ void Mixer::stopChannel(SoundChannel& channel) {
   // still holds every frame it decoded: it is ready again for the next play from the start.
   if (old.stream && old.singlePass && old.fromStart && stoppedAt >= 0 && sound &&
       impl_->preparedStreams.count(sound->path()) == 0 && old.stream->rewindToStart()) {
+    // Waiting for its next play, it holds only its first buffers, as one made ahead does.
+    old.stream->shrinkTo(STREAM_PREFILL);
     old.stream->cancelled = false;
     impl_->preparedStreams[sound->path()] = {old.stream, sound->frames()};
     return;
@@ -556,6 +558,9 @@ void Mixer::stopChannel(SoundChannel& channel) {
       std::llabs(static_cast<int64_t>(std::floor(channel.finalPosition_ * RATE / 1000.0)) - stoppedAt) <= 1) {
     Impl::ParkedStream& parked = impl_->parkedStreams[sound->path()];
     if (parked.stream) parked.stream->cancelled = true;
+    // Waiting for the resume, it holds no more than a stream made ahead: the first buffers from
+    // where it stopped.
+    old.stream->shrinkTo(STREAM_PREFILL);
     old.stream->cancelled = false;
     parked = {old.stream, old.streamStart, stoppedAt, sound->frames()};
   }

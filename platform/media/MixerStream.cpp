@@ -12,6 +12,7 @@ MixerStream::MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFra
       passLength_(passFrames),
       startFrame_(startFrame),
       passFrames_(passFrames),
+      passes_(passes),
       passesLeft_(passes),
       scratch_(4096 * 2) {
   if (!decoder_ || passFrames_ <= 0 || passesLeft_ <= 0) {
@@ -32,7 +33,8 @@ void MixerStream::growTo(int64_t capacity) {
   std::vector<float> ring(static_cast<size_t>(capacity) * 2);
   const int64_t w = written_.load(std::memory_order_relaxed);
   // Every frame the old ring still holds goes to its place in the new one.
-  for (int64_t f = std::max<int64_t>(0, w - capacity_); f < w; ++f) {
+  heldFrom_ = std::max({heldFrom_, w - capacity_, int64_t{0}});
+  for (int64_t f = heldFrom_; f < w; ++f) {
     const size_t from = static_cast<size_t>(f % capacity_) * 2;
     const size_t to = static_cast<size_t>(f % capacity) * 2;
     ring[to] = ring_[from];
@@ -42,9 +44,39 @@ void MixerStream::growTo(int64_t capacity) {
   capacity_ = capacity;
 }
 
+bool MixerStream::shrinkTo(int64_t capacity) {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  if (passes_ != 1 || !decoder_) return false;
+  capacity = std::clamp<int64_t>(capacity, 1, CAPACITY);
+  if (capacity >= capacity_) return true;
+  const int64_t r = read_.load(std::memory_order_relaxed);
+  const int64_t w = written_.load(std::memory_order_relaxed);
+  const int64_t keep = std::min(w - r, capacity);
+  std::vector<float> ring(static_cast<size_t>(capacity) * 2);
+  // Behind the reader, what both rings have room for stays too (a rewind may want it).
+  heldFrom_ = std::max({heldFrom_, w - capacity_, r + keep - capacity, int64_t{0}});
+  for (int64_t f = heldFrom_; f < r + keep; ++f) {
+    const size_t from = static_cast<size_t>(f % capacity_) * 2;
+    const size_t to = static_cast<size_t>(f % capacity) * 2;
+    ring[to] = ring_[from];
+    ring[to + 1] = ring_[from + 1];
+  }
+  ring_ = std::move(ring);
+  capacity_ = capacity;
+  if (r + keep < w) {
+    // The frames given up come again from the file: its one pass goes on after the last kept.
+    written_.store(r + keep, std::memory_order_release);
+    decodedInPass_ = r + keep;
+    passesLeft_ = 1;
+    done_.store(false, std::memory_order_release);
+    decoder_->seek(startFrame_ + decodedInPass_);
+  }
+  return true;
+}
+
 bool MixerStream::rewindToStart() {
   std::lock_guard<std::mutex> lock(decodeMutex_);
-  if (written_.load(std::memory_order_relaxed) > capacity_) return false;
+  if (std::max(heldFrom_, written_.load(std::memory_order_relaxed) - capacity_) > 0) return false;
   read_.store(0, std::memory_order_release);
   return true;
 }

@@ -22,6 +22,13 @@ class MixerStream {
               int64_t capacity = CAPACITY);
   // While no voice reads it: makes room for `capacity` frames ahead, keeping what it holds.
   void growTo(int64_t capacity);
+  // While no voice reads it (a stream waiting for a play): holds at most `capacity` frames from
+  // now on, keeping the first of those it has decoded ahead of the reader; what lies beyond is
+  // decoded again from the file when it is needed. A single pass only: false, and unchanged,
+  // for a stream that repeats.
+  bool shrinkTo(int64_t capacity);
+  // Frames the ring holds when full.
+  int64_t capacity() const { return capacity_; }
 
   // Producer: decodes until the ring holds `target` frames or every pass is decoded. Returns
   // false when nothing more will come. Takes the decode lock (never the audio thread).
@@ -46,12 +53,14 @@ class MixerStream {
   std::unique_ptr<VorbisStream> decoder_;
   std::vector<float> ring_;
   int64_t capacity_;  // frames the ring holds; changed only while no voice reads it
+  int64_t heldFrom_ = 0;  // no frame before this one is held since the ring last changed size
   std::atomic<int64_t> written_{0};
   std::atomic<int64_t> read_{0};
   std::atomic<bool> done_{false};
   std::atomic<int64_t> passLength_;
   int64_t startFrame_;
   int64_t passFrames_;
+  int passes_;
   int passesLeft_;
   int64_t decodedInPass_ = 0;
   std::vector<float> scratch_;

@@ -209,6 +209,8 @@ bool VorbisStream::init(std::string* error) {
     if (error) *error = "cannot seek to the start";
     return false;
   }
+  // The window never holds more than what lies behind before a drop, and two reads past it.
+  win_.reserve(static_cast<size_t>(WINDOW_BEHIND + 2 * READ_FRAMES + 2) * 2);
   return true;
 }
 
@@ -316,7 +318,7 @@ bool VorbisStream::fill(int64_t i) {
     if (linkEnd_ >= 0 || eof_) return false;
     float** pcm = nullptr;
     int section = 0;
-    long n = ov_read_float(&vf_->file, &pcm, 4096, &section);
+    long n = ov_read_float(&vf_->file, &pcm, static_cast<int>(READ_FRAMES), &section);
     if (n == OV_HOLE) continue;
     vorbis_info* info = n > 0 ? ov_info(&vf_->file, section) : nullptr;
     if (!info || info->channels <= 0) {
@@ -368,7 +370,7 @@ int64_t VorbisStream::read(float* out, int64_t n) {
     ResamplePoint p = resamplePoint(out_, rate_, Mixer::RATE);
     if (!fill(p.index)) continue;
     // Drop what lies behind the frame in use, now and then, to keep the window small.
-    if (p.index - winBase_ > 16384) {
+    if (p.index - winBase_ > WINDOW_BEHIND) {
       int64_t drop = p.index - winBase_ - 1;
       win_.erase(win_.begin(), win_.begin() + static_cast<ptrdiff_t>(drop * 2));
       winBase_ += drop;

@@ -48,6 +48,10 @@ class VorbisStream {
   // Moves on to the link whose first samples were read past the current one's end.
   bool nextLink();
   int64_t winFrames() const { return static_cast<int64_t>(win_.size() / 2); }
+  // Input frames asked of the decoder at a time, and those the window keeps behind the frame in
+  // use before it drops them.
+  static constexpr int64_t READ_FRAMES = 4096;
+  static constexpr int64_t WINDOW_BEHIND = 2048;
 
   // A link: its rate, where it starts in the decoder's positions (as the pages claim them), and
   // where and how long it is at the output rate.

@@ -1,0 +1,134 @@
+// A stream's ring of decoded samples made smaller while it waits for a play: what it keeps and
+// what it decodes again give the same samples as a stream read straight through.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/media/MixerStream.h"
+#include "platform/media/VorbisStream.h"
+#include "tools/audiowriter/AudioWriter.h"
+
+using namespace platform;
+using platform::media::MixerStream;
+using platform::media::VorbisStream;
+namespace audio = kettrin::tools::audio;
+
+namespace {
+
+struct Fixture {
+  std::vector<uint8_t> bytes;
+  std::vector<float> whole;  // every frame, read straight through
+};
+
+// Three seconds of a tone at 44.1 kHz, so that the decoder converts the rate as music does.
+const Fixture& tone() {
+  static const Fixture f = [] {
+    Fixture made;
+    made.bytes = audio::encodeOgg(audio::sineTone(44100, 2, 330, 3000, 0.4));
+    std::string error;
+    auto decoder = VorbisStream::openMemory(made.bytes, &error);
+    made.whole.resize(static_cast<size_t>(decoder->frames()) * 2);
+    made.whole.resize(static_cast<size_t>(decoder->read(made.whole.data(), decoder->frames())) * 2);
+    return made;
+  }();
+  return f;
+}
+
+std::unique_ptr<MixerStream> openStream(int64_t startFrame, int passes) {
+  std::string error;
+  auto decoder = VorbisStream::openMemory(tone().bytes, &error);
+  EXPECT_NE(decoder, nullptr) << error;
+  const int64_t frames = decoder->frames() - startFrame;
+  return std::make_unique<MixerStream>(std::move(decoder), startFrame, frames, passes);
+}
+
+// Takes up to n frames, as the audio thread does.
+std::vector<float> take(MixerStream& s, int64_t n) {
+  std::vector<float> out(static_cast<size_t>(n) * 2, 0.0f);
+  out.resize(static_cast<size_t>(s.mixInto(out.data(), n, 1.0f, 1.0f)) * 2);
+  return out;
+}
+
+// Reads to the end, filling as the decoder thread does.
+std::vector<float> drain(MixerStream& s) {
+  std::vector<float> all;
+  for (;;) {
+    s.fill();
+    const std::vector<float> got = take(s, 4000);
+    all.insert(all.end(), got.begin(), got.end());
+    if (got.empty() && s.finished()) return all;
+  }
+}
+
+void expectFrames(const std::vector<float>& got, int64_t fromFrame, const char* what) {
+  const std::vector<float>& whole = tone().whole;
+  ASSERT_EQ(got.size(), whole.size() - static_cast<size_t>(fromFrame) * 2) << what;
+  for (size_t i = 0; i < got.size(); ++i)
+    ASSERT_NEAR(got[i], whole[static_cast<size_t>(fromFrame) * 2 + i], 1e-4) << what << ", sample " << i;
+}
+
+}  // namespace
+
+TEST(MixerStreamTest, AShrunkStreamKeepsWhatItHeldAheadAndDecodesTheRestAgain) {
+  struct Case {
+    const char* what;
+    int64_t startFrame;  // where the play starts in the file
+    int64_t readFirst;   // frames the voice took before it stopped
+    int64_t keep;        // the ring it waits in
+  };
+  const Case cases[] = {
+      {"from the start, nothing read", 0, 0, 11520},
+      {"stopped a second in", 0, 48000, 11520},
+      {"started later, stopped soon", 30000, 5000, 2000},
+      {"a ring smaller than one read of the decoder", 0, 7000, 100},
+  };
+  for (const Case& c : cases) {
+    auto s = openStream(c.startFrame, 1);
+    s->fill();  // as far ahead as a playing stream is kept
+    std::vector<float> got = take(*s, c.readFirst);
+    s->fill();
+    const int64_t ahead = s->available();
+    ASSERT_GT(ahead, c.keep) << c.what << ": the shrink gives up decoded frames";
+    ASSERT_TRUE(s->shrinkTo(c.keep)) << c.what;
+    EXPECT_EQ(s->capacity(), c.keep) << c.what;
+    EXPECT_EQ(s->available(), c.keep) << c.what << ": the first frames ahead stay";
+    s->fill();
+    EXPECT_EQ(s->available(), c.keep) << c.what << ": waiting, it decodes no more than its ring holds";
+    // Played again: the ring grows back and every frame comes in order.
+    s->growTo(MixerStream::CAPACITY);
+    const std::vector<float> rest = drain(*s);
+    got.insert(got.end(), rest.begin(), rest.end());
+    expectFrames(got, c.startFrame, c.what);
+  }
+}
+
+TEST(MixerStreamTest, AShrinkKeepsTheStartForARewindOnlyWhileTheRingStillHoldsIt) {
+  // Stopped early and rewound, then shrunk: it holds its first frames and can start over again.
+  auto early = openStream(0, 1);
+  early->fill(20000);
+  take(*early, 3000);
+  ASSERT_TRUE(early->rewindToStart());
+  ASSERT_TRUE(early->shrinkTo(11520));
+  EXPECT_EQ(early->available(), 11520);
+  take(*early, 500);
+  ASSERT_TRUE(early->rewindToStart());
+  early->growTo(MixerStream::CAPACITY);
+  expectFrames(drain(*early), 0, "rewound after the shrink");
+
+  // Shrunk with its reader further on than the small ring reaches back: the start is gone.
+  auto late = openStream(0, 1);
+  late->fill(30000);
+  take(*late, 15000);
+  ASSERT_TRUE(late->shrinkTo(11520));
+  EXPECT_FALSE(late->rewindToStart());
+}
+
+TEST(MixerStreamTest, AStreamThatRepeatsIsNotShrunk) {
+  auto s = openStream(0, 2);
+  s->fill();
+  const int64_t ahead = s->available();
+  EXPECT_FALSE(s->shrinkTo(11520));
+  EXPECT_EQ(s->capacity(), MixerStream::CAPACITY);
+  EXPECT_EQ(s->available(), ahead);
+}
