@@ -26,15 +26,9 @@ int64_t MixerStream::available() const {
   return written_.load(std::memory_order_acquire) - read_.load(std::memory_order_acquire);
 }
 
-void MixerStream::growTo(int64_t capacity) {
-  std::lock_guard<std::mutex> lock(decodeMutex_);
-  capacity = std::min(capacity, CAPACITY);
-  if (capacity <= capacity_) return;
+void MixerStream::resizeRing(int64_t capacity, int64_t end) {
   std::vector<float> ring(static_cast<size_t>(capacity) * 2);
-  const int64_t w = written_.load(std::memory_order_relaxed);
-  // Every frame the old ring still holds goes to its place in the new one.
-  heldFrom_ = std::max({heldFrom_, w - capacity_, int64_t{0}});
-  for (int64_t f = heldFrom_; f < w; ++f) {
+  for (int64_t f = heldFrom_; f < end; ++f) {
     const size_t from = static_cast<size_t>(f % capacity_) * 2;
     const size_t to = static_cast<size_t>(f % capacity) * 2;
     ring[to] = ring_[from];
@@ -42,6 +36,16 @@ void MixerStream::growTo(int64_t capacity) {
   }
   ring_ = std::move(ring);
   capacity_ = capacity;
+}
+
+void MixerStream::growTo(int64_t capacity) {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  capacity = std::min(capacity, CAPACITY);
+  if (capacity <= capacity_) return;
+  const int64_t w = written_.load(std::memory_order_relaxed);
+  // Every frame the old ring still holds goes to its place in the new one.
+  heldFrom_ = std::max({heldFrom_, w - capacity_, int64_t{0}});
+  resizeRing(capacity, w);
 }
 
 bool MixerStream::shrinkTo(int64_t capacity) {
@@ -52,17 +56,9 @@ bool MixerStream::shrinkTo(int64_t capacity) {
   const int64_t r = read_.load(std::memory_order_relaxed);
   const int64_t w = written_.load(std::memory_order_relaxed);
   const int64_t keep = std::min(w - r, capacity);
-  std::vector<float> ring(static_cast<size_t>(capacity) * 2);
   // Behind the reader, what both rings have room for stays too (a rewind may want it).
   heldFrom_ = std::max({heldFrom_, w - capacity_, r + keep - capacity, int64_t{0}});
-  for (int64_t f = heldFrom_; f < r + keep; ++f) {
-    const size_t from = static_cast<size_t>(f % capacity_) * 2;
-    const size_t to = static_cast<size_t>(f % capacity) * 2;
-    ring[to] = ring_[from];
-    ring[to + 1] = ring_[from + 1];
-  }
-  ring_ = std::move(ring);
-  capacity_ = capacity;
+  resizeRing(capacity, r + keep);
   if (r + keep < w) {
     // The frames given up come again from the file: its one pass goes on after the last kept.
     written_.store(r + keep, std::memory_order_release);

@@ -49,6 +49,9 @@ class MixerStream {
   std::atomic<bool> cancelled{false};
 
  private:
+  // A ring of `capacity` frames holding the frames from heldFrom_ up to `end`, each at its
+  // place; called with the decode lock held.
+  void resizeRing(int64_t capacity, int64_t end);
   std::mutex decodeMutex_;
   std::unique_ptr<VorbisStream> decoder_;
   std::vector<float> ring_;
