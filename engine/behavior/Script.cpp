@@ -219,7 +219,7 @@ void Script::propertyChanged(const std::string& name, const Value& value) {
 // ---- animated members ----
 
 void Script::tweenNumber(const std::string& fieldName, double toValue, double duration,
-                         const utils::motion::EasingFunction* easing) {
+                         const utils::motion::CurveRef& easing) {
   const platform::ClassInfo::Field* field = classInfo().findField(fieldName);
   if (field == nullptr) {
     // Refused here rather than failing in every step of the tween engine.

@@ -36,6 +36,7 @@
 
 #include "engine/behavior/Listeners.h"
 #include "engine/behavior/TimedTask.h"
+#include "engine/utils/motion/EasingFunction.h"
 #include "physics/common/math/KpVec2.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -74,7 +75,6 @@ class RegularLayer;
 }
 namespace utils::motion {
 class TweenFloat;
-class EasingFunction;
 }  // namespace utils::motion
 namespace models {
 class Actor;
@@ -180,7 +180,7 @@ class Script : public platform::Reflected {
   // Animates the numeric member `fieldName` to `toValue` over `duration` seconds (null
   // easing: linear). A name that is not a member is refused with a log line.
   void tweenNumber(const std::string& fieldName, double toValue, double duration = 1,
-                   const utils::motion::EasingFunction* easing = nullptr);
+                   const utils::motion::CurveRef& easing = {});
   void abortTweenNumber(const std::string& fieldName);
   void pauseTweens();
   void unpauseTweens();
@@ -319,7 +319,7 @@ class Script : public platform::Reflected {
   static void showTileLayer(models::scene::layers::RegularLayer* layer);
   static void hideTileLayer(models::scene::layers::RegularLayer* layer);
   static void fadeTileLayerTo(models::scene::layers::RegularLayer* layer, double value, double duration,
-                              const utils::motion::EasingFunction* easing = nullptr);
+                              const utils::motion::CurveRef& easing = {});
   // Percent.
   static double getTileLayerOpacity(models::scene::layers::RegularLayer* layer);
   static void setDrawingLayer(models::scene::layers::RegularLayer* layer);
@@ -693,17 +693,17 @@ class Script : public platform::Reflected {
 
   // Tweens of script images: seconds (default 1), null easing linear.
   static void fadeImageTo(graphics::BitmapWrapper* img, double value, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void growImageTo(graphics::BitmapWrapper* img, double scaleX = 1, double scaleY = 1, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void spinImageTo(graphics::BitmapWrapper* img, double angle, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void spinImageBy(graphics::BitmapWrapper* img, double angle, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void moveImageTo(graphics::BitmapWrapper* img, double x, double y, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void moveImageBy(graphics::BitmapWrapper* img, double x, double y, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
 
   // Text form: width ";" height ";" Base64 of the A, R, G, B bytes. Empty without a picture.
   static std::string imageToText(const Picture& img);

@@ -1,6 +1,8 @@
 #include "engine/utils/motion/Easing.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/utils/motion/EasingConstants.h"
 
@@ -76,13 +78,21 @@ const WarpOutIn kWarpOutIn;
 struct Field {
   std::string_view name;
   const EasingFunction* (*get)();
-  void (*set)(const EasingFunction*);
+  // Stores the curve when it is of the static's own class, otherwise empties the static; true
+  // when it was stored.
+  bool (*set)(const EasingFunction*);
+  // The shared curve the static starts with.
+  const EasingFunction* original = nullptr;
 };
 
 template <class Curve, const Curve** Static>
-constexpr Field field(std::string_view name) {
+Field field(std::string_view name) {
   return Field{name, [] { return static_cast<const EasingFunction*>(*Static); },
-               [](const EasingFunction* c) { *Static = dynamic_cast<const Curve*>(c); }};
+               [](const EasingFunction* c) {
+                 *Static = dynamic_cast<const Curve*>(c);
+                 return *Static != nullptr;
+               },
+               *Static};
 }
 
 }  // namespace
@@ -457,6 +467,10 @@ const Field kFields[Easing::count] = {
     field<WarpOutIn, &Easing::warpOutIn>("warpOutIn"),
 };
 
+// The share of each static's curve when a script made it by name, so that the static and every
+// tween that took the curve from it keep it alive.
+std::shared_ptr<const platform::Object> kKept[Easing::count];
+
 const std::string_view kNames[Easing::count] = {
     "linear",
     "sineIn",
@@ -558,51 +572,12 @@ KETTRIN_REGISTER(WarpInOut, "com.kettrin.utils.motion.WarpInOut", EasingFunction
 KETTRIN_REGISTER(WarpOutIn, "com.kettrin.utils.motion.WarpOutIn", EasingFunction) {}
 
 KETTRIN_REGISTER(Easing, "com.kettrin.utils.motion.Easing", ::platform::NoBase) {
-  c.staticField("linear", &Easing::linear);
-  c.staticField("sineIn", &Easing::sineIn);
-  c.staticField("sineOut", &Easing::sineOut);
-  c.staticField("sineInOut", &Easing::sineInOut);
-  c.staticField("sineOutIn", &Easing::sineOutIn);
-  c.staticField("quadIn", &Easing::quadIn);
-  c.staticField("quadOut", &Easing::quadOut);
-  c.staticField("quadInOut", &Easing::quadInOut);
-  c.staticField("quadOutIn", &Easing::quadOutIn);
-  c.staticField("cubicIn", &Easing::cubicIn);
-  c.staticField("cubicOut", &Easing::cubicOut);
-  c.staticField("cubicInOut", &Easing::cubicInOut);
-  c.staticField("cubicOutIn", &Easing::cubicOutIn);
-  c.staticField("quartIn", &Easing::quartIn);
-  c.staticField("quartOut", &Easing::quartOut);
-  c.staticField("quartInOut", &Easing::quartInOut);
-  c.staticField("quartOutIn", &Easing::quartOutIn);
-  c.staticField("quintIn", &Easing::quintIn);
-  c.staticField("quintOut", &Easing::quintOut);
-  c.staticField("quintInOut", &Easing::quintInOut);
-  c.staticField("quintOutIn", &Easing::quintOutIn);
-  c.staticField("expoIn", &Easing::expoIn);
-  c.staticField("expoOut", &Easing::expoOut);
-  c.staticField("expoInOut", &Easing::expoInOut);
-  c.staticField("expoOutIn", &Easing::expoOutIn);
-  c.staticField("circIn", &Easing::circIn);
-  c.staticField("circOut", &Easing::circOut);
-  c.staticField("circInOut", &Easing::circInOut);
-  c.staticField("circOutIn", &Easing::circOutIn);
-  c.staticField("bounceIn", &Easing::bounceIn);
-  c.staticField("bounceOut", &Easing::bounceOut);
-  c.staticField("bounceInOut", &Easing::bounceInOut);
-  c.staticField("bounceOutIn", &Easing::bounceOutIn);
-  c.staticField("backIn", &Easing::backIn);
-  c.staticField("backOut", &Easing::backOut);
-  c.staticField("backInOut", &Easing::backInOut);
-  c.staticField("backOutIn", &Easing::backOutIn);
-  c.staticField("elasticIn", &Easing::elasticIn);
-  c.staticField("elasticOut", &Easing::elasticOut);
-  c.staticField("elasticInOut", &Easing::elasticInOut);
-  c.staticField("elasticOutIn", &Easing::elasticOutIn);
-  c.staticField("warpOut", &Easing::warpOut);
-  c.staticField("warpIn", &Easing::warpIn);
-  c.staticField("warpInOut", &Easing::warpInOut);
-  c.staticField("warpOutIn", &Easing::warpOutIn);
+  for (int i = 0; i < Easing::count; ++i) {
+    c.staticProperty(
+        std::string(kFields[i].name),
+        [i] { return kKept[i] ? platform::Value(kKept[i]) : platform::ValueConvert<const EasingFunction*>::to(kFields[i].get()); },
+        [i](const platform::Value& v) { Easing::set(kFields[i].name, CurveRef(v)); }, "object");
+  }
 }
 
 const EasingFunction* Easing::get(std::string_view name) {
@@ -612,14 +587,42 @@ const EasingFunction* Easing::get(std::string_view name) {
   return nullptr;
 }
 
-bool Easing::set(std::string_view name, const EasingFunction* curve) {
-  for (const Field& f : kFields) {
-    if (f.name == name) {
-      f.set(curve);
+bool Easing::set(std::string_view name, const CurveRef& curve) {
+  for (int i = 0; i < count; ++i) {
+    if (kFields[i].name == name) {
+      kKept[i] = kFields[i].set(curve.get()) ? curve.keep() : nullptr;
       return true;
     }
   }
   return false;
+}
+
+std::shared_ptr<const platform::Object> Easing::keeperOf(const EasingFunction* curve) {
+  if (curve == nullptr) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (kKept[i] && kFields[i].get() == curve) return kKept[i];
+  }
+  return nullptr;
+}
+
+void Easing::resetStatics() {
+  for (int i = 0; i < count; ++i) {
+    kFields[i].set(kFields[i].original);
+    kKept[i] = nullptr;
+  }
+}
+
+CurveRef::CurveRef(const EasingFunction* curve) : curve_(curve), keep_(Easing::keeperOf(curve)) {}
+
+CurveRef::CurveRef(const platform::Value& value) : curve_(value.as<EasingFunction>()) {
+  if (curve_ == nullptr) return;
+  keep_ = value.owned();
+  if (!keep_) keep_ = Easing::keeperOf(curve_);
+}
+
+platform::Value CurveRef::value() const {
+  if (keep_) return platform::Value(keep_);
+  return platform::ValueConvert<const EasingFunction*>::to(curve_);
 }
 
 const std::string_view* Easing::names() { return kNames; }
