@@ -31,7 +31,9 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/behavior/Listeners.h"
@@ -728,17 +730,45 @@ class Script : public platform::Reflected {
   virtual void recordListener(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn);
   // The script's own actor, null for a scene script.
   virtual models::Actor* ownActor() const { return nullptr; }
+  // Records a task that the script's own code made (see KETTRIN_OWN_TASKS); the script's
+  // end ends those still pending, as they run the script's code.
+  std::shared_ptr<TimedTask> ownTask(std::shared_ptr<TimedTask> task);
 
  private:
-  // Appends fn to the list and records it on the script's own actor.
+  // Appends fn to the list and records it on the script's own actor, and on the script.
   template <class L>
   void join(const std::shared_ptr<L>& list, const typename L::Callback& fn) {
     list->add(fn);
     recordListener(list, fn);
+    joined_.emplace_back(list, fn);
   }
+  // Every registration on a list the script does not own: a script destroyed while the list
+  // lives (one made by name and dropped, or replaced in its behaviour) takes its callbacks out
+  // of it, as they refer to the script.
+  std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>> joined_;
+  std::vector<std::weak_ptr<TimedTask>> tasks_;
   // "Error in <classname>: ..." for a registration that names no actor or region.
   void logNullTarget(const char* what) const;
 };
+
+// In the bases of the game's scripts: runLater and runPeriodically called from a script's own
+// code (with a callable of its own) record the task on the script, which ends it when the
+// script is destroyed (one made by name and dropped, or replaced in its behaviour), since the
+// task runs the script's code. Called as Script::runLater, or with a TimedTask::Callback, the
+// static operations run as they are.
+#define KETTRIN_OWN_TASKS                                                                                         \
+  using Script::runLater;                                                                                         \
+  using Script::runPeriodically;                                                                                  \
+  template <class F>                                                                                              \
+    requires(std::is_constructible_v<TimedTask::Callback, F> && !std::is_same_v<std::decay_t<F>, TimedTask::Callback>) \
+  std::shared_ptr<TimedTask> runLater(double delay, F&& toExecute, models::Actor* actor = nullptr) {               \
+    return ownTask(Script::runLater(delay, TimedTask::Callback(std::forward<F>(toExecute)), actor));               \
+  }                                                                                                               \
+  template <class F>                                                                                              \
+    requires(std::is_constructible_v<TimedTask::Callback, F> && !std::is_same_v<std::decay_t<F>, TimedTask::Callback>) \
+  std::shared_ptr<TimedTask> runPeriodically(double interval, F&& toExecute, models::Actor* actor = nullptr) {      \
+    return ownTask(Script::runPeriodically(interval, TimedTask::Callback(std::forward<F>(toExecute)), actor));     \
+  }
 
 // The class that a ClassBuilder describes.
 template <class B>
