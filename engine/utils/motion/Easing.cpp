@@ -85,14 +85,14 @@ struct Field {
   const EasingFunction* original = nullptr;
 };
 
-template <class Curve, const Curve** Static>
-Field field(std::string_view name) {
+template <class Curve, const Curve** Static, const Curve* Original>
+constexpr Field field(std::string_view name) {
   return Field{name, [] { return static_cast<const EasingFunction*>(*Static); },
                [](const EasingFunction* c) {
                  *Static = dynamic_cast<const Curve*>(c);
                  return *Static != nullptr;
                },
-               *Static};
+               Original};
 }
 
 }  // namespace
@@ -419,52 +419,52 @@ const WarpOutIn* Easing::warpOutIn = &kWarpOutIn;
 namespace {
 
 // Declaration order; the table by which the statics are read and written by name.
-const Field kFields[Easing::count] = {
-    field<Linear, &Easing::linear>("linear"),
-    field<SineIn, &Easing::sineIn>("sineIn"),
-    field<SineOut, &Easing::sineOut>("sineOut"),
-    field<SineInOut, &Easing::sineInOut>("sineInOut"),
-    field<SineOutIn, &Easing::sineOutIn>("sineOutIn"),
-    field<QuadIn, &Easing::quadIn>("quadIn"),
-    field<QuadOut, &Easing::quadOut>("quadOut"),
-    field<QuadInOut, &Easing::quadInOut>("quadInOut"),
-    field<QuadOutIn, &Easing::quadOutIn>("quadOutIn"),
-    field<CubicIn, &Easing::cubicIn>("cubicIn"),
-    field<CubicOut, &Easing::cubicOut>("cubicOut"),
-    field<CubicInOut, &Easing::cubicInOut>("cubicInOut"),
-    field<CubicOutIn, &Easing::cubicOutIn>("cubicOutIn"),
-    field<QuartIn, &Easing::quartIn>("quartIn"),
-    field<QuartOut, &Easing::quartOut>("quartOut"),
-    field<QuartInOut, &Easing::quartInOut>("quartInOut"),
-    field<QuartOutIn, &Easing::quartOutIn>("quartOutIn"),
-    field<QuintIn, &Easing::quintIn>("quintIn"),
-    field<QuintOut, &Easing::quintOut>("quintOut"),
-    field<QuintInOut, &Easing::quintInOut>("quintInOut"),
-    field<QuintOutIn, &Easing::quintOutIn>("quintOutIn"),
-    field<ExpoIn, &Easing::expoIn>("expoIn"),
-    field<ExpoOut, &Easing::expoOut>("expoOut"),
-    field<ExpoInOut, &Easing::expoInOut>("expoInOut"),
-    field<ExpoOutIn, &Easing::expoOutIn>("expoOutIn"),
-    field<CircIn, &Easing::circIn>("circIn"),
-    field<CircOut, &Easing::circOut>("circOut"),
-    field<CircInOut, &Easing::circInOut>("circInOut"),
-    field<CircOutIn, &Easing::circOutIn>("circOutIn"),
-    field<BounceIn, &Easing::bounceIn>("bounceIn"),
-    field<BounceOut, &Easing::bounceOut>("bounceOut"),
-    field<BounceInOut, &Easing::bounceInOut>("bounceInOut"),
-    field<BounceOutIn, &Easing::bounceOutIn>("bounceOutIn"),
-    field<BackIn, &Easing::backIn>("backIn"),
-    field<BackOut, &Easing::backOut>("backOut"),
-    field<BackInOut, &Easing::backInOut>("backInOut"),
-    field<BackOutIn, &Easing::backOutIn>("backOutIn"),
-    field<ElasticIn, &Easing::elasticIn>("elasticIn"),
-    field<ElasticOut, &Easing::elasticOut>("elasticOut"),
-    field<ElasticInOut, &Easing::elasticInOut>("elasticInOut"),
-    field<ElasticOutIn, &Easing::elasticOutIn>("elasticOutIn"),
-    field<WarpOut, &Easing::warpOut>("warpOut"),
-    field<WarpIn, &Easing::warpIn>("warpIn"),
-    field<WarpInOut, &Easing::warpInOut>("warpInOut"),
-    field<WarpOutIn, &Easing::warpOutIn>("warpOutIn"),
+constexpr Field kFields[Easing::count] = {
+    field<Linear, &Easing::linear, &kLinear>("linear"),
+    field<SineIn, &Easing::sineIn, &kSineIn>("sineIn"),
+    field<SineOut, &Easing::sineOut, &kSineOut>("sineOut"),
+    field<SineInOut, &Easing::sineInOut, &kSineInOut>("sineInOut"),
+    field<SineOutIn, &Easing::sineOutIn, &kSineOutIn>("sineOutIn"),
+    field<QuadIn, &Easing::quadIn, &kQuadIn>("quadIn"),
+    field<QuadOut, &Easing::quadOut, &kQuadOut>("quadOut"),
+    field<QuadInOut, &Easing::quadInOut, &kQuadInOut>("quadInOut"),
+    field<QuadOutIn, &Easing::quadOutIn, &kQuadOutIn>("quadOutIn"),
+    field<CubicIn, &Easing::cubicIn, &kCubicIn>("cubicIn"),
+    field<CubicOut, &Easing::cubicOut, &kCubicOut>("cubicOut"),
+    field<CubicInOut, &Easing::cubicInOut, &kCubicInOut>("cubicInOut"),
+    field<CubicOutIn, &Easing::cubicOutIn, &kCubicOutIn>("cubicOutIn"),
+    field<QuartIn, &Easing::quartIn, &kQuartIn>("quartIn"),
+    field<QuartOut, &Easing::quartOut, &kQuartOut>("quartOut"),
+    field<QuartInOut, &Easing::quartInOut, &kQuartInOut>("quartInOut"),
+    field<QuartOutIn, &Easing::quartOutIn, &kQuartOutIn>("quartOutIn"),
+    field<QuintIn, &Easing::quintIn, &kQuintIn>("quintIn"),
+    field<QuintOut, &Easing::quintOut, &kQuintOut>("quintOut"),
+    field<QuintInOut, &Easing::quintInOut, &kQuintInOut>("quintInOut"),
+    field<QuintOutIn, &Easing::quintOutIn, &kQuintOutIn>("quintOutIn"),
+    field<ExpoIn, &Easing::expoIn, &kExpoIn>("expoIn"),
+    field<ExpoOut, &Easing::expoOut, &kExpoOut>("expoOut"),
+    field<ExpoInOut, &Easing::expoInOut, &kExpoInOut>("expoInOut"),
+    field<ExpoOutIn, &Easing::expoOutIn, &kExpoOutIn>("expoOutIn"),
+    field<CircIn, &Easing::circIn, &kCircIn>("circIn"),
+    field<CircOut, &Easing::circOut, &kCircOut>("circOut"),
+    field<CircInOut, &Easing::circInOut, &kCircInOut>("circInOut"),
+    field<CircOutIn, &Easing::circOutIn, &kCircOutIn>("circOutIn"),
+    field<BounceIn, &Easing::bounceIn, &kBounceIn>("bounceIn"),
+    field<BounceOut, &Easing::bounceOut, &kBounceOut>("bounceOut"),
+    field<BounceInOut, &Easing::bounceInOut, &kBounceInOut>("bounceInOut"),
+    field<BounceOutIn, &Easing::bounceOutIn, &kBounceOutIn>("bounceOutIn"),
+    field<BackIn, &Easing::backIn, &kBackIn>("backIn"),
+    field<BackOut, &Easing::backOut, &kBackOut>("backOut"),
+    field<BackInOut, &Easing::backInOut, &kBackInOut>("backInOut"),
+    field<BackOutIn, &Easing::backOutIn, &kBackOutIn>("backOutIn"),
+    field<ElasticIn, &Easing::elasticIn, &kElasticIn>("elasticIn"),
+    field<ElasticOut, &Easing::elasticOut, &kElasticOut>("elasticOut"),
+    field<ElasticInOut, &Easing::elasticInOut, &kElasticInOut>("elasticInOut"),
+    field<ElasticOutIn, &Easing::elasticOutIn, &kElasticOutIn>("elasticOutIn"),
+    field<WarpOut, &Easing::warpOut, &kWarpOut>("warpOut"),
+    field<WarpIn, &Easing::warpIn, &kWarpIn>("warpIn"),
+    field<WarpInOut, &Easing::warpInOut, &kWarpInOut>("warpInOut"),
+    field<WarpOutIn, &Easing::warpOutIn, &kWarpOutIn>("warpOutIn"),
 };
 
 // The share of each static's curve when a script made it by name, so that the static and every
