@@ -160,8 +160,11 @@ void Engine::update(double elapsed) {
     if (physics::KpAABB* aabb = world->getScreenBounds()) {
       aabb->lowerBound.x = (cameraX / SCALE - paddingLeft) / physicsScale;
       aabb->lowerBound.y = (cameraY / SCALE - paddingTop) / physicsScale;
-      aabb->upperBound.x = aabb->lowerBound.x + (paddingLeft + screenWidth + paddingRight) / physicsScale;
-      aabb->upperBound.y = aabb->lowerBound.y + (paddingTop + screenHeight + paddingBottom) / physicsScale;
+      // Int sums, which wrap at 32 bits (the margins are statics written by name).
+      const int32_t wide = platform::wrap32(int64_t{paddingLeft} + screenWidth + paddingRight);
+      const int32_t high = platform::wrap32(int64_t{paddingTop} + screenHeight + paddingBottom);
+      aabb->upperBound.x = aabb->lowerBound.x + wide / physicsScale;
+      aabb->upperBound.y = aabb->lowerBound.y + high / physicsScale;
     }
   }
   // 3. Mouse.

@@ -65,6 +65,10 @@ inline const std::vector<double>& specialNumbers() {
   return numbers;
 }
 
+// The operations that end the program by design (the game's quit): left out, since the fuzzer
+// counts a program's end as a finding.
+inline bool endsTheProgram(const std::string& member) { return member == "exitGame"; }
+
 // One class reachable by name: its members, the inherited ones included, each named once.
 struct ClassEntry {
   const platform::ClassInfo* info = nullptr;
@@ -88,7 +92,9 @@ inline ClassEntry describe(const platform::ClassInfo& info) {
   }
   for (const auto& f : info.ownStaticFields()) e.statics.push_back(f.name);
   e.staticFieldCount = e.statics.size();
-  for (const auto& m : info.ownStaticMethods()) e.statics.push_back(m.name);
+  for (const auto& m : info.ownStaticMethods()) {
+    if (!endsTheProgram(m.name)) e.statics.push_back(m.name);
+  }
   return e;
 }
 

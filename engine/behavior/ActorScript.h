@@ -14,6 +14,7 @@ namespace kettrin::behavior {
 class ActorScript : public Script {
   KETTRIN_REFLECTED(ActorScript)
  public:
+  KETTRIN_OWN_TASKS
   explicit ActorScript(models::Actor* actor);
   // Created by name: the actor is the first element (null when it is no actor).
   explicit ActorScript(std::span<const platform::Value> args);

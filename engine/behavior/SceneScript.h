@@ -10,6 +10,7 @@ namespace kettrin::behavior {
 class SceneScript : public Script {
   KETTRIN_REFLECTED(SceneScript)
  public:
+  KETTRIN_OWN_TASKS
   SceneScript();
   explicit SceneScript(std::span<const platform::Value> args);
   explicit SceneScript(ScriptArgs args);

@@ -100,7 +100,26 @@ bool Script::imageApiAutoscale = true;
 Script::Script() = default;
 Script::Script(std::span<const Value>) {}
 Script::Script(ScriptArgs) {}
-Script::~Script() = default;
+Script::~Script() {
+  for (const auto& [list, fn] : joined_) {
+    std::shared_ptr<platform::ListenerListBase> l = list.lock();
+    std::shared_ptr<const void> f = fn.lock();
+    if (!l || !f) continue;
+    while (l->removeIdentity(f.get())) {
+    }
+  }
+  for (const auto& t : tasks_) {
+    if (std::shared_ptr<TimedTask> task = t.lock()) task->done = true;
+  }
+}
+
+std::shared_ptr<TimedTask> Script::ownTask(std::shared_ptr<TimedTask> task) {
+  if (!task) return task;
+  // The finished ones are let go before the record grows.
+  if (tasks_.size() == tasks_.capacity()) std::erase_if(tasks_, [](const auto& t) { return t.expired(); });
+  tasks_.push_back(task);
+  return task;
+}
 
 void* Script::operator new(std::size_t size) { return ScriptBlocks::get().take(size); }
 void Script::operator delete(void* p, std::size_t size) noexcept {
@@ -219,7 +238,7 @@ void Script::propertyChanged(const std::string& name, const Value& value) {
 // ---- animated members ----
 
 void Script::tweenNumber(const std::string& fieldName, double toValue, double duration,
-                         const utils::motion::EasingFunction* easing) {
+                         const utils::motion::CurveRef& easing) {
   const platform::ClassInfo::Field* field = classInfo().findField(fieldName);
   if (field == nullptr) {
     // Refused here rather than failing in every step of the tween engine.

@@ -31,11 +31,14 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/behavior/Listeners.h"
 #include "engine/behavior/TimedTask.h"
+#include "engine/utils/motion/EasingFunction.h"
 #include "physics/common/math/KpVec2.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
@@ -74,7 +77,6 @@ class RegularLayer;
 }
 namespace utils::motion {
 class TweenFloat;
-class EasingFunction;
 }  // namespace utils::motion
 namespace models {
 class Actor;
@@ -180,7 +182,7 @@ class Script : public platform::Reflected {
   // Animates the numeric member `fieldName` to `toValue` over `duration` seconds (null
   // easing: linear). A name that is not a member is refused with a log line.
   void tweenNumber(const std::string& fieldName, double toValue, double duration = 1,
-                   const utils::motion::EasingFunction* easing = nullptr);
+                   const utils::motion::CurveRef& easing = {});
   void abortTweenNumber(const std::string& fieldName);
   void pauseTweens();
   void unpauseTweens();
@@ -319,7 +321,7 @@ class Script : public platform::Reflected {
   static void showTileLayer(models::scene::layers::RegularLayer* layer);
   static void hideTileLayer(models::scene::layers::RegularLayer* layer);
   static void fadeTileLayerTo(models::scene::layers::RegularLayer* layer, double value, double duration,
-                              const utils::motion::EasingFunction* easing = nullptr);
+                              const utils::motion::CurveRef& easing = {});
   // Percent.
   static double getTileLayerOpacity(models::scene::layers::RegularLayer* layer);
   static void setDrawingLayer(models::scene::layers::RegularLayer* layer);
@@ -693,17 +695,17 @@ class Script : public platform::Reflected {
 
   // Tweens of script images: seconds (default 1), null easing linear.
   static void fadeImageTo(graphics::BitmapWrapper* img, double value, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void growImageTo(graphics::BitmapWrapper* img, double scaleX = 1, double scaleY = 1, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void spinImageTo(graphics::BitmapWrapper* img, double angle, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void spinImageBy(graphics::BitmapWrapper* img, double angle, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void moveImageTo(graphics::BitmapWrapper* img, double x, double y, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
   static void moveImageBy(graphics::BitmapWrapper* img, double x, double y, double duration = 1,
-                          const utils::motion::EasingFunction* easing = nullptr);
+                          const utils::motion::CurveRef& easing = {});
 
   // Text form: width ";" height ";" Base64 of the A, R, G, B bytes. Empty without a picture.
   static std::string imageToText(const Picture& img);
@@ -728,17 +730,45 @@ class Script : public platform::Reflected {
   virtual void recordListener(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn);
   // The script's own actor, null for a scene script.
   virtual models::Actor* ownActor() const { return nullptr; }
+  // Records a task that the script's own code made (see KETTRIN_OWN_TASKS); the script's
+  // end ends those still pending, as they run the script's code.
+  std::shared_ptr<TimedTask> ownTask(std::shared_ptr<TimedTask> task);
 
  private:
-  // Appends fn to the list and records it on the script's own actor.
+  // Appends fn to the list and records it on the script's own actor, and on the script.
   template <class L>
   void join(const std::shared_ptr<L>& list, const typename L::Callback& fn) {
     list->add(fn);
     recordListener(list, fn);
+    joined_.emplace_back(list, fn);
   }
+  // Every registration on a list the script does not own: a script destroyed while the list
+  // lives (one made by name and dropped, or replaced in its behaviour) takes its callbacks out
+  // of it, as they refer to the script.
+  std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>> joined_;
+  std::vector<std::weak_ptr<TimedTask>> tasks_;
   // "Error in <classname>: ..." for a registration that names no actor or region.
   void logNullTarget(const char* what) const;
 };
+
+// In the bases of the game's scripts: runLater and runPeriodically called from a script's own
+// code (with a callable of its own) record the task on the script, which ends it when the
+// script is destroyed (one made by name and dropped, or replaced in its behaviour), since the
+// task runs the script's code. Called as Script::runLater, or with a TimedTask::Callback, the
+// static operations run as they are.
+#define KETTRIN_OWN_TASKS                                                                                         \
+  using Script::runLater;                                                                                         \
+  using Script::runPeriodically;                                                                                  \
+  template <class F>                                                                                              \
+    requires(std::is_constructible_v<TimedTask::Callback, F> && !std::is_same_v<std::decay_t<F>, TimedTask::Callback>) \
+  std::shared_ptr<TimedTask> runLater(double delay, F&& toExecute, models::Actor* actor = nullptr) {               \
+    return ownTask(Script::runLater(delay, TimedTask::Callback(std::forward<F>(toExecute)), actor));               \
+  }                                                                                                               \
+  template <class F>                                                                                              \
+    requires(std::is_constructible_v<TimedTask::Callback, F> && !std::is_same_v<std::decay_t<F>, TimedTask::Callback>) \
+  std::shared_ptr<TimedTask> runPeriodically(double interval, F&& toExecute, models::Actor* actor = nullptr) {      \
+    return ownTask(Script::runPeriodically(interval, TimedTask::Callback(std::forward<F>(toExecute)), actor));     \
+  }
 
 // The class that a ClassBuilder describes.
 template <class B>

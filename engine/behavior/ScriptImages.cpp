@@ -279,36 +279,36 @@ void Script::clearFiltersForImage(BitmapWrapper* img) {
 
 // ---- tweens of script images ----
 
-void Script::fadeImageTo(BitmapWrapper* img, double value, double duration, const utils::motion::EasingFunction* easing) {
+void Script::fadeImageTo(BitmapWrapper* img, double value, double duration, const utils::motion::CurveRef& easing) {
   if (img == nullptr) return;
   if (auto& t = img->get_tweenProps().alpha) t->tween(img->alpha(), value, easing, milliseconds(duration));
 }
 
 void Script::growImageTo(BitmapWrapper* img, double scaleX, double scaleY, double duration,
-                         const utils::motion::EasingFunction* easing) {
+                         const utils::motion::CurveRef& easing) {
   if (img == nullptr) return;
   if (auto& t = img->get_tweenProps().scaleXY) t->tween(img->scaleX(), scaleX, img->scaleY(), scaleY, easing, milliseconds(duration));
 }
 
-void Script::spinImageTo(BitmapWrapper* img, double angle, double duration, const utils::motion::EasingFunction* easing) {
+void Script::spinImageTo(BitmapWrapper* img, double angle, double duration, const utils::motion::CurveRef& easing) {
   if (img == nullptr) return;
   if (auto& t = img->get_tweenProps().angle) t->tween(img->rotation(), angle, easing, milliseconds(duration));
 }
 
-void Script::spinImageBy(BitmapWrapper* img, double angle, double duration, const utils::motion::EasingFunction* easing) {
+void Script::spinImageBy(BitmapWrapper* img, double angle, double duration, const utils::motion::CurveRef& easing) {
   if (img == nullptr) return;
   const double r = img->rotation();
   if (auto& t = img->get_tweenProps().angle) t->tween(r, r + angle, easing, milliseconds(duration));
 }
 
 void Script::moveImageTo(BitmapWrapper* img, double x, double y, double duration,
-                         const utils::motion::EasingFunction* easing) {
+                         const utils::motion::CurveRef& easing) {
   if (img == nullptr) return;
   if (auto& t = img->get_tweenProps().xy) t->tween(img->get_imgX(), x, img->get_imgY(), y, easing, milliseconds(duration));
 }
 
 void Script::moveImageBy(BitmapWrapper* img, double x, double y, double duration,
-                         const utils::motion::EasingFunction* easing) {
+                         const utils::motion::CurveRef& easing) {
   if (img == nullptr) return;
   const double x0 = img->get_imgX();
   const double y0 = img->get_imgY();

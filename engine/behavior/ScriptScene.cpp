@@ -74,7 +74,7 @@ void Script::hideTileLayer(RegularLayer* layer) {
   if (layer != nullptr) layer->setAlpha(0);
 }
 
-void Script::fadeTileLayerTo(RegularLayer* layer, double value, double duration, const utils::motion::EasingFunction* easing) {
+void Script::fadeTileLayerTo(RegularLayer* layer, double value, double duration, const utils::motion::CurveRef& easing) {
   if (layer == nullptr) return;
   if (!layer->alphaTween) {
     layer->alphaTween = std::make_shared<utils::motion::TweenFloat>();

@@ -241,7 +241,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.method("tweenNumber", [](Script& s, std::span<const Value> args) {
     double duration = argAt(args, 2).isNull() ? 1.0 : platform::asNumber(argAt(args, 2));
     s.tweenNumber(textArg(args, 0), platform::asNumber(argAt(args, 1)), duration,
-                  argAt(args, 3).as<utils::motion::EasingFunction>());
+                  utils::motion::CurveRef(argAt(args, 3)));
     return Value();
   });
   c.method("abortTweenNumber", &Script::abortTweenNumber);
@@ -616,7 +616,6 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
 
   // Script images.
   using graphics::BitmapWrapper;
-  using utils::motion::EasingFunction;
   c.staticMethod("attachImageToActor", +[](std::span<const Value> args) {
     Script::attachImageToActor(argAt(args, 0).as<BitmapWrapper>(), argAt(args, 1).as<models::Actor>(),
                                platform::ValueConvert<int32_t>::from(argAt(args, 2)),
@@ -640,7 +639,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod(#operation, +[](std::span<const Value> args) {                                           \
     Script::operation(argAt(args, 0).as<BitmapWrapper>(), platform::asNumber(argAt(args, 1)),                 \
                       argAt(args, 2).isNull() ? 1.0 : platform::asNumber(argAt(args, 2)),                     \
-                      argAt(args, 3).as<EasingFunction>());                                                 \
+                      utils::motion::CurveRef(argAt(args, 3)));                                              \
   })
 #define KETTRIN_IMAGE_TWEEN_2(operation, fallback)                                                       \
   c.staticMethod(#operation, +[](std::span<const Value> args) {                                           \
@@ -648,7 +647,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
       return argAt(args, i).isNull() ? dflt : platform::asNumber(argAt(args, i));                             \
     };                                                                                                    \
     Script::operation(argAt(args, 0).as<BitmapWrapper>(), at(1, fallback), at(2, fallback), at(3, 1.0),     \
-                      argAt(args, 4).as<EasingFunction>());                                                 \
+                      utils::motion::CurveRef(argAt(args, 4)));                                              \
   })
   KETTRIN_IMAGE_TWEEN_1(fadeImageTo);
   KETTRIN_IMAGE_TWEEN_1(spinImageTo);

@@ -84,12 +84,19 @@ int channelShift(int channel) {
   }
 }
 
+// Why a decoded picture of w x h cannot be a bitmap.
+std::string tooLarge(int w, int h) {
+  std::string reason = "it is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than ";
+  if (w > BitmapData::MAX_SIDE || h > BitmapData::MAX_SIDE) return reason + std::to_string(BitmapData::MAX_SIDE) + " on a side";
+  return reason + std::to_string(BitmapData::MAX_PIXELS) + " pixels";
+}
+
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fill) : transparent_(transparent) {
   width = std::max(0, width);
   height = std::max(0, height);
-  if (width > MAX_SIDE || height > MAX_SIDE) {
+  if (!fits(width, height)) {
     KLOG_ERROR("Bitmap size " + std::to_string(width) + "x" + std::to_string(height) + " is too large.");
     width = height = 0;
   }
@@ -118,9 +125,8 @@ std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* bytes, std::size_t
     const bool ok = png::decode(
         bytes, size,
         [&](int w, int h) -> uint32_t* {
-          if (w > MAX_SIDE || h > MAX_SIDE) {
-            reason = "it is " + std::to_string(w) + "x" + std::to_string(h) + ", larger than " +
-                     std::to_string(MAX_SIDE) + " on a side";
+          if (!fits(w, h)) {
+            reason = tooLarge(w, h);
             return nullptr;
           }
           bmp = std::make_shared<BitmapData>(w, h, true, 0);
@@ -136,9 +142,8 @@ std::shared_ptr<BitmapData> BitmapData::decode(const uint8_t* bytes, std::size_t
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!argb) return fail(std::string("cannot convert it: ") + SDL_GetError());
-  if (argb->w > MAX_SIDE || argb->h > MAX_SIDE) {
-    const std::string reason = "it is " + std::to_string(argb->w) + "x" + std::to_string(argb->h) +
-                               ", larger than " + std::to_string(MAX_SIDE) + " on a side";
+  if (!fits(argb->w, argb->h)) {
+    const std::string reason = tooLarge(argb->w, argb->h);
     SDL_FreeSurface(argb);
     return fail(reason);
   }

@@ -3,7 +3,7 @@
 // slot the renderer fills on demand.
 //
 // A new bitmap is opaque white unless a fill is given. Negative sizes become 0; a side above
-// 16384 gives 0 x 0 and a log line. A non-transparent bitmap keeps alpha 0xFF everywhere.
+// 16384, or more than 8192 x 8192 pixels in all (256 MiB), gives 0 x 0 and a log line. A non-transparent bitmap keeps alpha 0xFF everywhere.
 // Reads outside give 0 and writes outside are ignored.
 #include <cstdint>
 #include <functional>
@@ -32,6 +32,12 @@ class GpuImage {
 class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapData> {
   KETTRIN_REFLECTED(BitmapData)
   static constexpr int MAX_SIDE = 16384;
+  // The most pixels one bitmap holds: a larger one is more memory than the engine can keep.
+  static constexpr int64_t MAX_PIXELS = int64_t{8192} * 8192;
+  // Whether a bitmap of width x height (both at least 0) is one that can be made.
+  static bool fits(int width, int height) {
+    return width <= MAX_SIDE && height <= MAX_SIDE && int64_t{width} * height <= MAX_PIXELS;
+  }
 
   BitmapData(int width, int height, bool transparent = true, uint32_t fill = 0xFFFFFFFF);
   ~BitmapData();
@@ -39,8 +45,8 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   BitmapData& operator=(const BitmapData&) = delete;
 
   // A PNG (or other SDL2_image format) as a transparent bitmap. Null when the bytes are not an
-  // image or the picture is larger than MAX_SIDE on a side (a PNG is refused from its header,
-  // before its pixels are read). The failure is logged with `name` (the file), or only stored
+  // image or the picture does not fit (a side above MAX_SIDE, more than MAX_PIXELS; a PNG is
+  // refused from its header, before its pixels are read). The failure is logged with `name` (the file), or only stored
   // in *why when given.
   static std::shared_ptr<BitmapData> decode(const uint8_t* bytes, std::size_t size, const std::string& name = "",
                                             std::string* why = nullptr);

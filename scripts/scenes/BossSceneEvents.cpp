@@ -153,10 +153,10 @@ class BossSceneEvents : public kettrin::behavior::SceneScript {
       for (kettrin::models::Actor* a : flow::liveActors(game::actortype::SCRIPTED_PLAYER)) {
         a->setAnimation("Victory");
         playSoundOnChannel(getSound(game::sound::VICTORY), game::channel::EFFECTS);
-        runLater(bs::kCardAfterMs, [](kettrin::behavior::TimedTask&) {
+        Script::runLater(bs::kCardAfterMs, [](kettrin::behavior::TimedTask&) {
           scripts::level::kit::createOfType(game::actortype::TITLE_CARD, 0, 0, FRONT);
           if (scripts::level::kit::timeTrial()) shoutToScene(game::msg::STOP_DRAWING_TIMER);
-          runLater(bs::kLeaveAfterMs, [](kettrin::behavior::TimedTask&) { bs::leave(); });
+          Script::runLater(bs::kLeaveAfterMs, [](kettrin::behavior::TimedTask&) { bs::leave(); });
         });
       }
     });

@@ -25,9 +25,9 @@ class CreditsSceneEvents : public kettrin::behavior::SceneScript {
     runLater(kMusicMs, [](kettrin::behavior::TimedTask&) {
       playSoundOnChannel(getSound(game::sound::CREDITS_MUSIC), game::channel::MUSIC);
       setPositionForChannel(game::channel::MUSIC, 0);
-      runLater(kCardMs - kMusicMs, [](kettrin::behavior::TimedTask&) {
+      Script::runLater(kCardMs - kMusicMs, [](kettrin::behavior::TimedTask&) {
         createRecycledActor(getActorType(game::actortype::TITLE_CARD), 0, 0, FRONT);
-        runLater(kEndMs - kCardMs, [](kettrin::behavior::TimedTask&) { finish(); });
+        Script::runLater(kEndMs - kCardMs, [](kettrin::behavior::TimedTask&) { finish(); });
       });
     });
   }

@@ -24,7 +24,7 @@ class ReturnToTitleSceneEvents : public kettrin::behavior::SceneScript {
       loadGame(scripts::game::SAVE_NAME, [](bool) {
         loopSoundOnChannel(getSound(scripts::game::sound::TITLE_MUSIC), scripts::game::channel::MUSIC);
         setPositionForChannel(scripts::game::channel::MUSIC, 0);
-        runLater(100, [](kettrin::behavior::TimedTask&) {
+        Script::runLater(100, [](kettrin::behavior::TimedTask&) {
           flow::switchTo(scripts::game::scene::TITLE, nullptr, createCrossfadeTransition(1));
         });
       });

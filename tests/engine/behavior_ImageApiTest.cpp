@@ -29,6 +29,7 @@
 #include "platform/display/BlendMode.h"
 #include "platform/net/UrlLoader.h"
 #include "platform/runtime/ClassInfo.h"
+#include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Xml.h"
 #include "support/BehaviorLog.h"
 #include "support/FixtureGame.h"
@@ -749,6 +750,36 @@ TEST_F(ImageTweens, HalfWayAndRestartFromTheCurrentValue) {
   run(1000);
   EXPECT_DOUBLE_EQ(img->get_imgX(), 10);
   EXPECT_DOUBLE_EQ(img->alpha(), 0);
+}
+
+// By name, a curve that the script made and dropped is kept by the image's tween: half-way
+// along QuadIn (t squared) is a quarter of the way.
+TEST_F(ImageTweens, ACurveMadeByNameIsKeptByTheTweenItWasGivenTo) {
+  struct Case {
+    const char* operation;
+    std::vector<Value> values;  // after the image: the targets and the duration
+    double (*progress)(const BitmapWrapper&);
+  } cases[] = {
+      {"fadeImageTo", {Value(0.0), Value(1.0)}, [](const BitmapWrapper& i) { return 1 - i.alpha(); }},
+      {"moveImageTo", {Value(100.0), Value(0.0), Value(1.0)}, [](const BitmapWrapper& i) { return i.get_imgX() / 100; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operation);
+    auto img = wrapper();
+    std::weak_ptr<platform::Object> watch;
+    {
+      std::unique_ptr<platform::Reflected> made = platform::ClassRegistry::create("com.kettrin.utils.motion.QuadIn", {});
+      Value curve(std::shared_ptr<platform::Reflected>(std::move(made)));
+      watch = curve.owned();
+      std::vector<Value> args{Value(img.get())};
+      args.insert(args.end(), c.values.begin(), c.values.end());
+      args.push_back(curve);
+      Script::staticClass().getStatic(c.operation).call(args);
+    }
+    ASSERT_FALSE(watch.expired()) << "the tween let its curve go";
+    run(500);
+    EXPECT_NEAR(c.progress(*img), 0.25, 1e-9);
+  }
 }
 
 TEST_F(ImageTweens, ZeroDurationEndsAtOnce) {

@@ -180,6 +180,24 @@ TEST_F(AnimatedMembers, DurationsInSeconds) {
   EXPECT_NEAR(s->_Speed, 5, 1e-9);
 }
 
+// By name, a curve that the script made and dropped is kept by the member's tween while it
+// runs, and let go when the tween is started again along another curve.
+TEST_F(AnimatedMembers, ACurveMadeByNameIsKeptByTheTweenItWasGivenTo) {
+  auto s = makeCounter();
+  std::weak_ptr<platform::Object> watch;
+  {
+    std::unique_ptr<platform::Reflected> made = platform::ClassRegistry::create("com.kettrin.utils.motion.QuadIn", {});
+    Value curve(std::shared_ptr<platform::Reflected>(std::move(made)));
+    watch = curve.owned();
+    s->callMember("tweenNumber", std::vector<Value>{Value("_Speed"), Value(10.0), Value(1.0), curve});
+  }
+  ASSERT_FALSE(watch.expired()) << "the tween let its curve go";
+  steps(50);
+  EXPECT_NEAR(s->_Speed, 2.5, 1e-9);  // t squared at one half
+  s->tweenNumber("_Speed", 0, 1);
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(AnimatedMembers, ZeroDurationEndsInsideTheCall) {
   auto s = makeCounter();
   s->tweenNumber("_Speed", 10, 0);

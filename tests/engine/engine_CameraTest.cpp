@@ -6,6 +6,8 @@
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/scene/Layer.h"
 #include "engine_Support.h"
+#include "physics/collision/KpAABB.h"
+#include "physics/dynamics/KpWorld.h"
 #include "platform/display/Sprite.h"
 #include "platform/system/Random.h"
 
@@ -113,6 +115,34 @@ TEST(CameraTest, OffscreenToleranceIsSetAndResetByTheNextScene) {
   e.switchScene(1);
   f.frame(20);
   EXPECT_EQ(Engine::paddingTop + Engine::paddingLeft + Engine::paddingBottom + Engine::paddingRight, 0);
+}
+
+// The physics screen bounds are the camera's view widened by the margins; the width and the
+// height are Int sums, which wrap at 32 bits when the margins are at the edge of the Int range.
+TEST(CameraTest, ScreenBoundsWidenByTheMarginsAsIntSums) {
+  EngineFixture f;
+  Engine& e = f.start();
+  ASSERT_NE(e.world, nullptr);
+  const double w = Engine::screenWidth, h = Engine::screenHeight;
+  struct Case {
+    int32_t top, left, bottom, right;
+    double wide, high;  // the box's size in physics units (pixels / 10)
+  } cases[] = {
+      {10, 20, 30, 40, (20 + w + 40) / 10, (10 + h + 30) / 10},
+      // 2 x the largest Int wraps to -2.
+      {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, (w - 2) / 10, (h - 2) / 10},
+      // The largest Int plus the screen wraps below 0.
+      {0, INT32_MAX, 0, 0, (w - 1 - 2147483648.0) / 10, h / 10},
+  };
+  for (const Case& c : cases) {
+    e.setOffscreenTolerance(c.top, c.left, c.bottom, c.right);
+    f.frame(20);
+    const physics::KpAABB* box = e.world->getScreenBounds();
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(box->upperBound.x - box->lowerBound.x, c.wide, 1e-6) << c.left << " " << c.right;
+    EXPECT_NEAR(box->upperBound.y - box->lowerBound.y, c.high, 1e-6) << c.top << " " << c.bottom;
+    EXPECT_DOUBLE_EQ(box->lowerBound.x, (Engine::cameraX / Engine::SCALE - c.left) / 10.0);
+  }
 }
 
 }  // namespace

@@ -129,6 +129,41 @@ TEST(LabelLayout, OutlineShadowScaleAndLineSpacing) {
   EXPECT_FALSE(label.graphics().empty());
 }
 
+// Padding and line spacing are Ints, written by name as any Int: the sizes and places of the
+// layout are Int sums, which wrap at 32 bits. "a\nb" in free mode: content width 4, font
+// height 5, two rows.
+TEST(LabelLayout, SizesAndPlacesWrapAsIntsAtTheEdgesOfTheRange) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    const char* what;
+    int32_t padding, lineSpacing;
+    bool outline;
+    int W, H;  // the tile maps' boxes (a negative size is an empty box)
+    std::map<int, std::vector<int>> rows;
+  } cases[] = {
+      // 2p wraps to -2: W = 4 - 2 + 2, H = floor(2 x 5 + 2) - 2; the glyphs one pixel in from
+      // p lie at p + 1, which wraps to the least Int; row 1 is one pitch (5) below.
+      {"the largest padding with an outline", kMax, 0, true, 4, 10, {{kMin, {kMin}}, {kMin + 5, {kMin}}}},
+      // pitch = 5 + the largest Int wraps; H = 10 + the largest Int wraps below 0.
+      {"the largest line spacing", 0, kMax, false, 4, 0, {{0, {0}}, {kMin + 4, {0}}}},
+      // 2p = 2^31 wraps to the least Int: W and H fall below 0; the places do not wrap.
+      {"padding of 2^30", 1 << 30, 0, false, 0, 0, {{1 << 30, {1 << 30}}, {(1 << 30) + 5, {1 << 30}}}},
+  };
+  for (const auto& c : cases) {
+    Label label(layoutFont());
+    label.set_fixedWidth(false);
+    label.set_multiLine(true);
+    label.set_outline(c.outline);
+    label.set_padding(c.padding);
+    label.set_lineSpacing(c.lineSpacing);
+    label.set_text("a\\nb");
+    ASSERT_TRUE(label._characterTilemap) << c.what;
+    EXPECT_EQ(label._characterTilemap->boxWidth(), c.W) << c.what;
+    EXPECT_EQ(label._characterTilemap->boxHeight(), c.H) << c.what;
+    EXPECT_EQ(rowsOf(*label._characterTilemap), c.rows) << c.what;
+  }
+}
+
 TEST(LabelSetters, CompareBeforeTheyRelayout) {
   Label label(layoutFont());
   label.set_fixedWidth(false);

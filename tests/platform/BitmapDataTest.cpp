@@ -51,6 +51,9 @@ TEST(BitmapData, ConstructionRules) {
       {3, 2, false, 0x00123456, 3, 2, 0xFF123456},  // opaque keeps alpha 0xFF
       {-5, 2, true, 0, 0, 2, 0},
       {16385, 1, true, 0, 0, 0, 0},
+      // More pixels than a bitmap may hold (8192 x 8192), though no side is above 16384.
+      {16384, 16384, true, 0, 0, 0, 0},
+      {16384, 4097, true, 0, 0, 0, 0},
   };
   for (const Row& row : rows) {
     BitmapData b(row.w, row.h, row.transparent, row.fill);
@@ -58,7 +61,7 @@ TEST(BitmapData, ConstructionRules) {
     EXPECT_EQ(b.height(), row.outH);
     EXPECT_EQ(b.getPixel32(0, 0), row.outW > 0 && row.outH > 0 ? row.pixel : 0u);
   }
-  EXPECT_EQ(logs.lines.size(), 1u);  // only the oversized one
+  EXPECT_EQ(logs.lines.size(), 3u);  // only the oversized ones
 
   BitmapData d(2, 2);
   EXPECT_EQ(d.getPixel32(0, 0), 0xFFFFFFFFu);  // opaque white by default
@@ -72,6 +75,19 @@ TEST(BitmapData, ConstructionRules) {
   BitmapData o(1, 1, false);
   o.setPixel32(0, 0, 0x00FF0000);
   EXPECT_EQ(o.getPixel32(0, 0), 0xFFFF0000u);
+}
+
+// The largest bitmaps that can be made: a side of 16384 at most, 8192 x 8192 pixels in all.
+TEST(BitmapData, TheSizesThatFit) {
+  struct Row {
+    int w, h;
+    bool fits;
+  };
+  for (Row r : {Row{0, 0, true}, Row{16384, 1, true}, Row{1, 16384, true}, Row{8192, 8192, true}, Row{16384, 4096, true},
+                Row{16385, 1, false}, Row{1, 16385, false}, Row{8193, 8192, false}, Row{16384, 4097, false},
+                Row{16384, 16384, false}}) {
+    EXPECT_EQ(BitmapData::fits(r.w, r.h), r.fits) << r.w << " x " << r.h;
+  }
 }
 
 TEST(BitmapData, FillRectClipsAndReplaces) {

@@ -90,6 +90,18 @@ TEST(PngDecode, AHugeHeaderIsRefusedBeforeThePixelsAreMade) {
               std::string::npos)
         << log.lines[0];
   }
+  // No side too long, but more pixels than a bitmap may hold.
+  {
+    PngLog log;
+    PngFile f{16384, 4097, testpng::Rgba, 8, {1, 2, 3, 4}};
+    const long before = peakKilobytes();
+    EXPECT_EQ(BitmapData::decode(testpng::encode(f), "huge.png"), nullptr);
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024) << "16384x4097 took its memory";
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("Cannot decode image huge.png: it is 16384x4097, larger than 67108864 pixels"),
+              std::string::npos)
+        << log.lines[0];
+  }
   PngFile edge{16384, 1, testpng::Grey, 8, std::vector<std::uint16_t>(16384, 0x40)};
   auto bmp = BitmapData::decode(testpng::encode(edge), "edge.png");
   ASSERT_TRUE(bmp);

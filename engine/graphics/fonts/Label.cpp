@@ -141,14 +141,17 @@ void Label::updateBitmapData() {
     }
   }
 
+  // The layout's whole numbers are Ints of the language, which wrap at 32 bits: the padding
+  // and spacings are written by name and may be any Int. Each sum is made wide, then wrapped.
+  using platform::wrap32;
   const auto n = static_cast<int32_t>(rows.size());
-  const int32_t p = _padding;
+  const int64_t p = _padding;
   const int32_t s = _outline ? 1 : 0;
   const int32_t d = _shadow ? 1 : 0;
-  const int32_t W = contentWidth + 2 * p + 2 * s;
-  int32_t H = platform::toInt(std::floor(std::max(1.0, n * fontHeight * _fontScale + d + 2 * s) + 2 * p));
-  if (n > 0) H += (n - 1) * _lineSpacing;
-  const int32_t pitch = platform::toInt(std::floor(_fontScale * fontHeight)) + _lineSpacing;
+  const int32_t W = wrap32(contentWidth + 2 * p + 2 * s);
+  int32_t H = platform::toInt(std::floor(std::max(1.0, n * fontHeight * _fontScale + d + 2 * s) + wrap32(2 * p)));
+  if (n > 0) H = wrap32(int64_t{H} + wrap32(int64_t{n - 1} * _lineSpacing));
+  const int32_t pitch = wrap32(int64_t{platform::toInt(std::floor(_fontScale * fontHeight))} + _lineSpacing);
 
   graphics().clear();
   if (_background) {
@@ -175,20 +178,22 @@ void Label::updateBitmapData() {
   for (int32_t r = 0; r < n; ++r) {
     const std::string& t = rows[static_cast<std::size_t>(r)];
     const int32_t w = width(t);
-    const int32_t y0 = p + r * pitch;
-    int32_t a = 0;
+    const int32_t y0 = wrap32(p + wrap32(int64_t{r} * pitch));
+    int64_t a = 0;
     if (_alignment == TextAlign::RIGHT) {
-      a = _fixedWidth ? _fieldWidth - w : W - w - 2 * p;
+      a = _fixedWidth ? wrap32(int64_t{_fieldWidth} - w) : wrap32(W - w - 2 * p);
     } else if (_alignment == TextAlign::CENTER) {
-      a = platform::toInt(std::floor((_fixedWidth ? _fieldWidth - w : W - 2 * p - w) * 0.5));
+      a = platform::toInt(std::floor((_fixedWidth ? wrap32(int64_t{_fieldWidth} - w) : wrap32(W - 2 * p - w)) * 0.5));
     }
     if (_outline) {
       for (int dy = 0; dy < 3; ++dy)
         for (int dx = 0; dx < 3; ++dx)
-          _font->render(*_outlineTilemap, t, _alpha, p + a + dx, y0 + dy, _letterSpacing, _fontScale);
+          _font->render(*_outlineTilemap, t, _alpha, wrap32(p + a + dx), wrap32(int64_t{y0} + dy), _letterSpacing, _fontScale);
     }
-    if (_shadow) _font->render(*_shadowTilemap, t, _alpha, p + a + s + 1, y0 + s + 1, _letterSpacing, _fontScale);
-    _font->render(*_characterTilemap, t, _alpha, p + a + s, y0 + s, _letterSpacing, _fontScale);
+    if (_shadow) {
+      _font->render(*_shadowTilemap, t, _alpha, wrap32(p + a + s + 1), wrap32(int64_t{y0} + s + 1), _letterSpacing, _fontScale);
+    }
+    _font->render(*_characterTilemap, t, _alpha, wrap32(p + a + s), wrap32(int64_t{y0} + s), _letterSpacing, _fontScale);
   }
   _pendingTextChange = false;
 }

@@ -1,6 +1,8 @@
 #include "engine/utils/motion/Easing.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/utils/motion/EasingConstants.h"
 
@@ -76,13 +78,21 @@ const WarpOutIn kWarpOutIn;
 struct Field {
   std::string_view name;
   const EasingFunction* (*get)();
-  void (*set)(const EasingFunction*);
+  // Stores the curve when it is of the static's own class, otherwise empties the static; true
+  // when it was stored.
+  bool (*set)(const EasingFunction*);
+  // The shared curve the static starts with.
+  const EasingFunction* original = nullptr;
 };
 
-template <class Curve, const Curve** Static>
+template <class Curve, const Curve** Static, const Curve* Original>
 constexpr Field field(std::string_view name) {
   return Field{name, [] { return static_cast<const EasingFunction*>(*Static); },
-               [](const EasingFunction* c) { *Static = dynamic_cast<const Curve*>(c); }};
+               [](const EasingFunction* c) {
+                 *Static = dynamic_cast<const Curve*>(c);
+                 return *Static != nullptr;
+               },
+               Original};
 }
 
 }  // namespace
@@ -409,53 +419,57 @@ const WarpOutIn* Easing::warpOutIn = &kWarpOutIn;
 namespace {
 
 // Declaration order; the table by which the statics are read and written by name.
-const Field kFields[Easing::count] = {
-    field<Linear, &Easing::linear>("linear"),
-    field<SineIn, &Easing::sineIn>("sineIn"),
-    field<SineOut, &Easing::sineOut>("sineOut"),
-    field<SineInOut, &Easing::sineInOut>("sineInOut"),
-    field<SineOutIn, &Easing::sineOutIn>("sineOutIn"),
-    field<QuadIn, &Easing::quadIn>("quadIn"),
-    field<QuadOut, &Easing::quadOut>("quadOut"),
-    field<QuadInOut, &Easing::quadInOut>("quadInOut"),
-    field<QuadOutIn, &Easing::quadOutIn>("quadOutIn"),
-    field<CubicIn, &Easing::cubicIn>("cubicIn"),
-    field<CubicOut, &Easing::cubicOut>("cubicOut"),
-    field<CubicInOut, &Easing::cubicInOut>("cubicInOut"),
-    field<CubicOutIn, &Easing::cubicOutIn>("cubicOutIn"),
-    field<QuartIn, &Easing::quartIn>("quartIn"),
-    field<QuartOut, &Easing::quartOut>("quartOut"),
-    field<QuartInOut, &Easing::quartInOut>("quartInOut"),
-    field<QuartOutIn, &Easing::quartOutIn>("quartOutIn"),
-    field<QuintIn, &Easing::quintIn>("quintIn"),
-    field<QuintOut, &Easing::quintOut>("quintOut"),
-    field<QuintInOut, &Easing::quintInOut>("quintInOut"),
-    field<QuintOutIn, &Easing::quintOutIn>("quintOutIn"),
-    field<ExpoIn, &Easing::expoIn>("expoIn"),
-    field<ExpoOut, &Easing::expoOut>("expoOut"),
-    field<ExpoInOut, &Easing::expoInOut>("expoInOut"),
-    field<ExpoOutIn, &Easing::expoOutIn>("expoOutIn"),
-    field<CircIn, &Easing::circIn>("circIn"),
-    field<CircOut, &Easing::circOut>("circOut"),
-    field<CircInOut, &Easing::circInOut>("circInOut"),
-    field<CircOutIn, &Easing::circOutIn>("circOutIn"),
-    field<BounceIn, &Easing::bounceIn>("bounceIn"),
-    field<BounceOut, &Easing::bounceOut>("bounceOut"),
-    field<BounceInOut, &Easing::bounceInOut>("bounceInOut"),
-    field<BounceOutIn, &Easing::bounceOutIn>("bounceOutIn"),
-    field<BackIn, &Easing::backIn>("backIn"),
-    field<BackOut, &Easing::backOut>("backOut"),
-    field<BackInOut, &Easing::backInOut>("backInOut"),
-    field<BackOutIn, &Easing::backOutIn>("backOutIn"),
-    field<ElasticIn, &Easing::elasticIn>("elasticIn"),
-    field<ElasticOut, &Easing::elasticOut>("elasticOut"),
-    field<ElasticInOut, &Easing::elasticInOut>("elasticInOut"),
-    field<ElasticOutIn, &Easing::elasticOutIn>("elasticOutIn"),
-    field<WarpOut, &Easing::warpOut>("warpOut"),
-    field<WarpIn, &Easing::warpIn>("warpIn"),
-    field<WarpInOut, &Easing::warpInOut>("warpInOut"),
-    field<WarpOutIn, &Easing::warpOutIn>("warpOutIn"),
+constexpr Field kFields[Easing::count] = {
+    field<Linear, &Easing::linear, &kLinear>("linear"),
+    field<SineIn, &Easing::sineIn, &kSineIn>("sineIn"),
+    field<SineOut, &Easing::sineOut, &kSineOut>("sineOut"),
+    field<SineInOut, &Easing::sineInOut, &kSineInOut>("sineInOut"),
+    field<SineOutIn, &Easing::sineOutIn, &kSineOutIn>("sineOutIn"),
+    field<QuadIn, &Easing::quadIn, &kQuadIn>("quadIn"),
+    field<QuadOut, &Easing::quadOut, &kQuadOut>("quadOut"),
+    field<QuadInOut, &Easing::quadInOut, &kQuadInOut>("quadInOut"),
+    field<QuadOutIn, &Easing::quadOutIn, &kQuadOutIn>("quadOutIn"),
+    field<CubicIn, &Easing::cubicIn, &kCubicIn>("cubicIn"),
+    field<CubicOut, &Easing::cubicOut, &kCubicOut>("cubicOut"),
+    field<CubicInOut, &Easing::cubicInOut, &kCubicInOut>("cubicInOut"),
+    field<CubicOutIn, &Easing::cubicOutIn, &kCubicOutIn>("cubicOutIn"),
+    field<QuartIn, &Easing::quartIn, &kQuartIn>("quartIn"),
+    field<QuartOut, &Easing::quartOut, &kQuartOut>("quartOut"),
+    field<QuartInOut, &Easing::quartInOut, &kQuartInOut>("quartInOut"),
+    field<QuartOutIn, &Easing::quartOutIn, &kQuartOutIn>("quartOutIn"),
+    field<QuintIn, &Easing::quintIn, &kQuintIn>("quintIn"),
+    field<QuintOut, &Easing::quintOut, &kQuintOut>("quintOut"),
+    field<QuintInOut, &Easing::quintInOut, &kQuintInOut>("quintInOut"),
+    field<QuintOutIn, &Easing::quintOutIn, &kQuintOutIn>("quintOutIn"),
+    field<ExpoIn, &Easing::expoIn, &kExpoIn>("expoIn"),
+    field<ExpoOut, &Easing::expoOut, &kExpoOut>("expoOut"),
+    field<ExpoInOut, &Easing::expoInOut, &kExpoInOut>("expoInOut"),
+    field<ExpoOutIn, &Easing::expoOutIn, &kExpoOutIn>("expoOutIn"),
+    field<CircIn, &Easing::circIn, &kCircIn>("circIn"),
+    field<CircOut, &Easing::circOut, &kCircOut>("circOut"),
+    field<CircInOut, &Easing::circInOut, &kCircInOut>("circInOut"),
+    field<CircOutIn, &Easing::circOutIn, &kCircOutIn>("circOutIn"),
+    field<BounceIn, &Easing::bounceIn, &kBounceIn>("bounceIn"),
+    field<BounceOut, &Easing::bounceOut, &kBounceOut>("bounceOut"),
+    field<BounceInOut, &Easing::bounceInOut, &kBounceInOut>("bounceInOut"),
+    field<BounceOutIn, &Easing::bounceOutIn, &kBounceOutIn>("bounceOutIn"),
+    field<BackIn, &Easing::backIn, &kBackIn>("backIn"),
+    field<BackOut, &Easing::backOut, &kBackOut>("backOut"),
+    field<BackInOut, &Easing::backInOut, &kBackInOut>("backInOut"),
+    field<BackOutIn, &Easing::backOutIn, &kBackOutIn>("backOutIn"),
+    field<ElasticIn, &Easing::elasticIn, &kElasticIn>("elasticIn"),
+    field<ElasticOut, &Easing::elasticOut, &kElasticOut>("elasticOut"),
+    field<ElasticInOut, &Easing::elasticInOut, &kElasticInOut>("elasticInOut"),
+    field<ElasticOutIn, &Easing::elasticOutIn, &kElasticOutIn>("elasticOutIn"),
+    field<WarpOut, &Easing::warpOut, &kWarpOut>("warpOut"),
+    field<WarpIn, &Easing::warpIn, &kWarpIn>("warpIn"),
+    field<WarpInOut, &Easing::warpInOut, &kWarpInOut>("warpInOut"),
+    field<WarpOutIn, &Easing::warpOutIn, &kWarpOutIn>("warpOutIn"),
 };
+
+// The share of each static's curve when a script made it by name, so that the static and every
+// tween that took the curve from it keep it alive.
+std::shared_ptr<const platform::Object> kKept[Easing::count];
 
 const std::string_view kNames[Easing::count] = {
     "linear",
@@ -558,51 +572,12 @@ KETTRIN_REGISTER(WarpInOut, "com.kettrin.utils.motion.WarpInOut", EasingFunction
 KETTRIN_REGISTER(WarpOutIn, "com.kettrin.utils.motion.WarpOutIn", EasingFunction) {}
 
 KETTRIN_REGISTER(Easing, "com.kettrin.utils.motion.Easing", ::platform::NoBase) {
-  c.staticField("linear", &Easing::linear);
-  c.staticField("sineIn", &Easing::sineIn);
-  c.staticField("sineOut", &Easing::sineOut);
-  c.staticField("sineInOut", &Easing::sineInOut);
-  c.staticField("sineOutIn", &Easing::sineOutIn);
-  c.staticField("quadIn", &Easing::quadIn);
-  c.staticField("quadOut", &Easing::quadOut);
-  c.staticField("quadInOut", &Easing::quadInOut);
-  c.staticField("quadOutIn", &Easing::quadOutIn);
-  c.staticField("cubicIn", &Easing::cubicIn);
-  c.staticField("cubicOut", &Easing::cubicOut);
-  c.staticField("cubicInOut", &Easing::cubicInOut);
-  c.staticField("cubicOutIn", &Easing::cubicOutIn);
-  c.staticField("quartIn", &Easing::quartIn);
-  c.staticField("quartOut", &Easing::quartOut);
-  c.staticField("quartInOut", &Easing::quartInOut);
-  c.staticField("quartOutIn", &Easing::quartOutIn);
-  c.staticField("quintIn", &Easing::quintIn);
-  c.staticField("quintOut", &Easing::quintOut);
-  c.staticField("quintInOut", &Easing::quintInOut);
-  c.staticField("quintOutIn", &Easing::quintOutIn);
-  c.staticField("expoIn", &Easing::expoIn);
-  c.staticField("expoOut", &Easing::expoOut);
-  c.staticField("expoInOut", &Easing::expoInOut);
-  c.staticField("expoOutIn", &Easing::expoOutIn);
-  c.staticField("circIn", &Easing::circIn);
-  c.staticField("circOut", &Easing::circOut);
-  c.staticField("circInOut", &Easing::circInOut);
-  c.staticField("circOutIn", &Easing::circOutIn);
-  c.staticField("bounceIn", &Easing::bounceIn);
-  c.staticField("bounceOut", &Easing::bounceOut);
-  c.staticField("bounceInOut", &Easing::bounceInOut);
-  c.staticField("bounceOutIn", &Easing::bounceOutIn);
-  c.staticField("backIn", &Easing::backIn);
-  c.staticField("backOut", &Easing::backOut);
-  c.staticField("backInOut", &Easing::backInOut);
-  c.staticField("backOutIn", &Easing::backOutIn);
-  c.staticField("elasticIn", &Easing::elasticIn);
-  c.staticField("elasticOut", &Easing::elasticOut);
-  c.staticField("elasticInOut", &Easing::elasticInOut);
-  c.staticField("elasticOutIn", &Easing::elasticOutIn);
-  c.staticField("warpOut", &Easing::warpOut);
-  c.staticField("warpIn", &Easing::warpIn);
-  c.staticField("warpInOut", &Easing::warpInOut);
-  c.staticField("warpOutIn", &Easing::warpOutIn);
+  for (int i = 0; i < Easing::count; ++i) {
+    c.staticProperty(
+        std::string(kFields[i].name),
+        [i] { return kKept[i] ? platform::Value(kKept[i]) : platform::ValueConvert<const EasingFunction*>::to(kFields[i].get()); },
+        [i](const platform::Value& v) { Easing::set(kFields[i].name, CurveRef(v)); }, "object");
+  }
 }
 
 const EasingFunction* Easing::get(std::string_view name) {
@@ -612,14 +587,42 @@ const EasingFunction* Easing::get(std::string_view name) {
   return nullptr;
 }
 
-bool Easing::set(std::string_view name, const EasingFunction* curve) {
-  for (const Field& f : kFields) {
-    if (f.name == name) {
-      f.set(curve);
+bool Easing::set(std::string_view name, const CurveRef& curve) {
+  for (int i = 0; i < count; ++i) {
+    if (kFields[i].name == name) {
+      kKept[i] = kFields[i].set(curve.get()) ? curve.keep() : nullptr;
       return true;
     }
   }
   return false;
+}
+
+std::shared_ptr<const platform::Object> Easing::keeperOf(const EasingFunction* curve) {
+  if (curve == nullptr) return nullptr;
+  for (int i = 0; i < count; ++i) {
+    if (kKept[i] && kFields[i].get() == curve) return kKept[i];
+  }
+  return nullptr;
+}
+
+void Easing::resetStatics() {
+  for (int i = 0; i < count; ++i) {
+    kFields[i].set(kFields[i].original);
+    kKept[i] = nullptr;
+  }
+}
+
+CurveRef::CurveRef(const EasingFunction* curve) : curve_(curve), keep_(Easing::keeperOf(curve)) {}
+
+CurveRef::CurveRef(const platform::Value& value) : curve_(value.as<EasingFunction>()) {
+  if (curve_ == nullptr) return;
+  keep_ = value.owned();
+  if (!keep_) keep_ = Easing::keeperOf(curve_);
+}
+
+platform::Value CurveRef::value() const {
+  if (keep_) return platform::Value(keep_);
+  return platform::ValueConvert<const EasingFunction*>::to(curve_);
 }
 
 const std::string_view* Easing::names() { return kNames; }

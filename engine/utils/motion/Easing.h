@@ -1,6 +1,7 @@
 #pragma once
 // The 45 shared easing curves. Callers never make curves of their own: they pass the
 // statics of Easing (Easing::linear ...). The curves hold no state.
+#include <memory>
 #include <string_view>
 #include <utility>
 
@@ -330,8 +331,13 @@ class Easing : public platform::Reflected {
   // The statics by name, spelled exactly as declared (case-sensitive); null for any other name.
   static const EasingFunction* get(std::string_view name);
   // Writes a static by name. It accepts only an instance of its own curve class: any other
-  // value (or null) leaves the static empty. Returns false when the name is none of them.
-  static bool set(std::string_view name, const EasingFunction* curve);
+  // value (or null) leaves the static empty. A curve a script made is kept alive while the
+  // static holds it. Returns false when the name is none of them.
+  static bool set(std::string_view name, const CurveRef& curve);
+  // The share that keeps `curve` alive when a static holds it for a script; null otherwise.
+  static std::shared_ptr<const platform::Object> keeperOf(const EasingFunction* curve);
+  // Every static back to its shared curve (between the runs of a test harness).
+  static void resetStatics();
   // The names in declaration order.
   static const std::string_view* names();
   static constexpr int count = 45;

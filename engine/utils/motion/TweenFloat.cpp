@@ -6,7 +6,7 @@
 
 namespace kettrin::utils::motion {
 
-TweenFloat& TweenFloat::tween(double start, double end, const EasingFunction* curve, int32_t length) {
+TweenFloat& TweenFloat::tween(double start, double end, const CurveRef& curve, int32_t length) {
   startValue = start;
   endValue = end;
   value = start;
@@ -29,7 +29,7 @@ KETTRIN_REGISTER(TweenFloat, "com.kettrin.utils.motion.TweenFloat", TweenObject)
   c.field("value", &TweenFloat::value);
   c.method("tween", [](TweenFloat& t, std::span<const platform::Value> a) {
     auto at = [&a](std::size_t i) { return i < a.size() ? a[i] : platform::Value(); };
-    t.tween(platform::asNumber(at(0)), platform::asNumber(at(1)), at(2).as<EasingFunction>(),
+    t.tween(platform::asNumber(at(0)), platform::asNumber(at(1)), CurveRef(at(2)),
             platform::ValueConvert<int32_t>::from(at(3)));
     return platform::Value(&t);
   });

@@ -11,7 +11,7 @@ class TweenFloat : public TweenObject {
   double endValue = 0;
   double value = 0;
 
-  TweenFloat& tween(double startValue, double endValue, const EasingFunction* easing, int32_t duration);
+  TweenFloat& tween(double startValue, double endValue, const CurveRef& easing, int32_t duration);
   void updateValue() override;
 
   TweenFloat& doOnUpdate(Callback callback) {

@@ -7,7 +7,7 @@
 namespace kettrin::utils::motion {
 
 TweenFloat2& TweenFloat2::tween(double start1, double end1, double start2, double end2,
-                                const EasingFunction* curve, int32_t length) {
+                                const CurveRef& curve, int32_t length) {
   startValue1 = start1;
   endValue1 = end1;
   startValue2 = start2;
@@ -38,7 +38,7 @@ KETTRIN_REGISTER(TweenFloat2, "com.kettrin.utils.motion.TweenFloat2", TweenObjec
   c.method("tween", [](TweenFloat2& t, std::span<const platform::Value> a) {
     auto at = [&a](std::size_t i) { return i < a.size() ? a[i] : platform::Value(); };
     t.tween(platform::asNumber(at(0)), platform::asNumber(at(1)), platform::asNumber(at(2)), platform::asNumber(at(3)),
-            at(4).as<EasingFunction>(), platform::ValueConvert<int32_t>::from(at(5)));
+            CurveRef(at(4)), platform::ValueConvert<int32_t>::from(at(5)));
     return platform::Value(&t);
   });
 }

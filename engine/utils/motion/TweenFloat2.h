@@ -15,7 +15,7 @@ class TweenFloat2 : public TweenObject {
   double value2 = 0;
 
   TweenFloat2& tween(double startValue1, double endValue1, double startValue2, double endValue2,
-                     const EasingFunction* easing, int32_t duration);
+                     const CurveRef& easing, int32_t duration);
   void updateValue() override;
 
   TweenFloat2& doOnUpdate(Callback callback) {

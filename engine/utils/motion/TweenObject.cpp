@@ -10,9 +10,8 @@ namespace kettrin::utils::motion {
 
 TweenObject::~TweenObject() { TweenManager::forget(this); }
 
-void TweenObject::_tween(const EasingFunction* curve, int32_t length) {
-  if (curve == nullptr) curve = Easing::linear;
-  easing = curve;
+void TweenObject::_tween(const CurveRef& curve, int32_t length) {
+  setEasing(curve.get() == nullptr ? CurveRef(Easing::linear) : curve);
   duration = length;
   // A tween restarted from its own completing callbacks is still listed where it stands.
   if (!listed_) TweenManager::markActive(this);
@@ -26,6 +25,16 @@ void TweenObject::_tween(const EasingFunction* curve, int32_t length) {
     duration = 1;
     TweenManager::finish(this);
   }
+}
+
+void TweenObject::setEasing(const CurveRef& curve) {
+  easing = curve.get();
+  easingKeep_ = curve.keep();
+}
+
+CurveRef TweenObject::easingRef() const {
+  if (easingKeep_) return CurveRef(platform::Value(easingKeep_));
+  return CurveRef(easing);
 }
 
 void TweenObject::update(int32_t elapsed) {
@@ -82,7 +91,9 @@ TweenObject::Callback callbackFrom(const platform::Value& v) {
 }  // namespace
 
 KETTRIN_REGISTER(TweenObject, "com.kettrin.utils.motion.TweenObject", ::platform::NoBase) {
-  c.field("easing", &TweenObject::easing);
+  c.property(
+      "easing", [](const TweenObject& t) { return t.easingRef().value(); },
+      [](TweenObject& t, const platform::Value& v) { t.setEasing(CurveRef(v)); }, "object");
   c.field("time", &TweenObject::time);
   c.field("duration", &TweenObject::duration);
   c.field("active", &TweenObject::active);

@@ -4,6 +4,7 @@
 // lists them while they run.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/utils/motion/EasingFunction.h"
 #include "platform/runtime/Reflected.h"
@@ -37,7 +38,10 @@ class TweenObject : public platform::Reflected {
 
   // The common start of every subclass's tween(): a null easing means Easing::linear, and a
   // duration of 0 becomes 1 and completes at once.
-  void _tween(const EasingFunction* easing, int32_t duration);
+  void _tween(const CurveRef& easing, int32_t duration);
+  // The curve as written by name: kept alive while the tween holds it.
+  void setEasing(const CurveRef& curve);
+  CurveRef easingRef() const;
   // Advances by `elapsed` ms; called by the manager's step and by TweenManager::finish.
   void update(int32_t elapsed);
   virtual void updateValue();
@@ -47,6 +51,8 @@ class TweenObject : public platform::Reflected {
 
  private:
   friend class TweenManager;
+  // Keeps `easing` alive when it is a curve a script made.
+  std::shared_ptr<const platform::Object> easingKeep_;
   // In the manager's active list (also while its completing callbacks run).
   bool listed_ = false;
   // Inside the callbacks of the update that completed it.

@@ -16,6 +16,7 @@
 #include "engine/models/collision/CollisionInfo.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/utils/Utils.h"
+#include "engine/utils/motion/Easing.h"
 #include "engine/utils/motion/TweenManager.h"
 
 namespace kettrin::testing {
@@ -35,6 +36,7 @@ void resetRunStatics() {
   models::collision::CollisionInfo::resetStatics();
   models::scene::TileLayer::resetStatics();
   utils::motion::TweenManager::resetStatics();
+  utils::motion::Easing::resetStatics();
   utils::Utils::resetStatics();
   Data::resetStatics();
   Input::resetStatics();
