@@ -102,6 +102,8 @@ class DisplayObject : public EventDispatcher {
   virtual bool isInteractive() const { return false; }
   virtual DisplayObjectContainer* asContainer() { return nullptr; }
   virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+  // Whether this is the stage: a cheap test for what may be added as a child.
+  virtual bool isStage() const { return false; }
 
  protected:
   EventDispatcher* bubbleParent() const override;

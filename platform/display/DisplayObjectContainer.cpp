@@ -81,7 +81,7 @@ DisplayObjectContainer::~DisplayObjectContainer() {
 
 void DisplayObjectContainer::checkAddable(DisplayObject* child) const {
   if (!child) throw Error("The child must not be null.");
-  if (dynamic_cast<Stage*>(child)) throw Error("The stage cannot be added as a child.");
+  if (child->isStage()) throw Error("The stage cannot be added as a child.");
   if (child == this) throw Error("An object cannot be added as a child of itself.");
   if (auto* c = child->asContainer(); c && c->contains(this)) {
     throw Error("An object cannot be added as a child to one of its children (or children's children, etc.).");

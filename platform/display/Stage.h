@@ -33,6 +33,8 @@ class Stage : public DisplayObjectContainer {
   Stage(int width, int height, uint32_t color = 0xFFFFFFFF, double frameRate = 60);
   ~Stage() override;
 
+  bool isStage() const override { return true; }
+
   // The drawable size.
   int stageWidth() const { return width_; }
   int stageHeight() const { return height_; }

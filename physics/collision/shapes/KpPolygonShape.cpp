@@ -19,10 +19,12 @@ using frame::kMax;
 KpPolygonShape::KpPolygonShape() : m_centroid(&m_ownCentroid) { m_type = e_polygonShape; }
 
 void KpPolygonShape::reserve(int32_t count) {
-  while (static_cast<int32_t>(m_vertices.size()) < count) {
-    m_vertices.emplace_back();
-    m_normals.emplace_back();
-  }
+  // Grown to the count at once: one allocation per array instead of one per doubling.
+  const auto have = static_cast<int32_t>(m_vertices.size());
+  if (have >= count) return;
+  const auto more = static_cast<std::size_t>(count - have);
+  m_vertices.resize(m_vertices.size() + more);
+  m_normals.resize(m_normals.size() + more);
 }
 
 void KpPolygonShape::setAsBox(double hx, double hy) {
