@@ -226,6 +226,16 @@ void timedStep(Longest& times, Run run, const std::function<int64_t()>& step) {
   if (cpu > gBudgetMs || wall > gBudgetMs)
     gSteadyOver.push_back({gScene, step(), cpu, wall, faults, gOthers.ranBeside()});
 }
+// The allocations `work` makes on this thread (each one's stack printed with --trace).
+template <class F>
+int64_t allocationsOf(F&& work) {
+  const int64_t before = bench::threadAllocationCount();
+  if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
+  work();
+  bench::gOnAllocation = nullptr;
+  return bench::threadAllocationCount() - before;
+}
+
 // `n` fixed steps as the frame loop runs them, each counted.
 void countSteps(Engine& e, int n, Count& c, Longest& times) {
   for (int i = 0; i < n; ++i) {
@@ -233,12 +243,10 @@ void countSteps(Engine& e, int n, Count& c, Longest& times) {
     timedStep(
         times,
         [&] {
-          const int64_t before = bench::threadAllocationCount();
-          if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
-          e.update(Engine::STEP_SIZE);
-          kettrin::Input::update();
-          bench::gOnAllocation = nullptr;
-          allocations = bench::threadAllocationCount() - before;
+          allocations = allocationsOf([&] {
+            e.update(Engine::STEP_SIZE);
+            kettrin::Input::update();
+          });
           return true;
         },
         [] { return int64_t{-1}; });
@@ -255,11 +263,7 @@ void countFrames(Scenario& s, int n, Count& c, Longest& times) {
     timedStep(
         times,
         [&] {
-          const int64_t before = bench::threadAllocationCount();
-          if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
-          s.step();
-          bench::gOnAllocation = nullptr;
-          allocations = bench::threadAllocationCount() - before;
+          allocations = allocationsOf([&] { s.step(); });
           load = tables.expired() || s.engine().regions.get() != tables.lock().get();
           return !load;
         },
