@@ -447,8 +447,10 @@ std::shared_ptr<SoundChannel> Mixer::start(const std::shared_ptr<Sound>& sound, 
       slot.streamStart = parked->second.streamStart;
       streamOffset = startFrame - slot.streamStart;
       impl_->parkedStreams.erase(parked);
-    } else if (ready != impl_->preparedStreams.end() && startFrame == 0 && loops == 0 &&
-               ready->second.frames == passFrames) {
+    } else if (ready != impl_->preparedStreams.end() && startFrame == 0 && ready->second.frames == passFrames &&
+               (loops == 0 || ready->second.stream->repeat(loops + 1))) {
+      // A repeated play (a looped music) takes it too: opening the file here would read its
+      // headers and decode its first buffers inside the caller's step.
       slot.stream = std::move(ready->second.stream);
       impl_->preparedStreams.erase(ready);
       impl_->remake(sound->path());

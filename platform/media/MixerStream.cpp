@@ -7,7 +7,7 @@ namespace platform::media {
 MixerStream::MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes,
                          int64_t capacity)
     : decoder_(std::move(decoder)),
-      ring_(static_cast<size_t>(std::clamp<int64_t>(capacity, 1, CAPACITY)) * 2),
+      ring_(new float[static_cast<size_t>(std::clamp<int64_t>(capacity, 1, CAPACITY)) * 2]),
       capacity_(std::clamp<int64_t>(capacity, 1, CAPACITY)),
       passLength_(passFrames),
       startFrame_(startFrame),
@@ -27,7 +27,7 @@ int64_t MixerStream::available() const {
 }
 
 void MixerStream::resizeRing(int64_t capacity, int64_t end) {
-  std::vector<float> ring(static_cast<size_t>(capacity) * 2);
+  std::unique_ptr<float[]> ring(new float[static_cast<size_t>(capacity) * 2]);
   for (int64_t f = heldFrom_; f < end; ++f) {
     const size_t from = static_cast<size_t>(f % capacity_) * 2;
     const size_t to = static_cast<size_t>(f % capacity) * 2;
@@ -66,6 +66,23 @@ bool MixerStream::shrinkTo(int64_t capacity) {
     passesLeft_ = 1;
     done_.store(false, std::memory_order_release);
     decoder_->seek(startFrame_ + decodedInPass_);
+  }
+  return true;
+}
+
+bool MixerStream::repeat(int passes) {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  if (passes_ != 1 || !decoder_ || passes < 1 || passFrames_ <= 0) return false;
+  passes_ = passes;
+  if (done_.load(std::memory_order_relaxed)) {
+    // The one pass is decoded whole: the next ones follow it.
+    passesLeft_ = passes - 1;
+    if (passesLeft_ > 0) {
+      done_.store(false, std::memory_order_release);
+      decoder_->seek(startFrame_);
+    }
+  } else {
+    passesLeft_ = passes;
   }
   return true;
 }

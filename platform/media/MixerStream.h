@@ -27,6 +27,10 @@ class MixerStream {
   // decoded again from the file when it is needed. A single pass only: false, and unchanged,
   // for a stream that repeats.
   bool shrinkTo(int64_t capacity);
+  // While no voice reads it (a single pass made ahead, taken by a repeated play): plays its pass
+  // `passes` times in all, keeping what it has decoded. False, and unchanged, for a stream that
+  // repeats already or whose pass is empty.
+  bool repeat(int passes);
   // Frames the ring holds when full.
   int64_t capacity() const { return capacity_; }
 
@@ -54,7 +58,10 @@ class MixerStream {
   void resizeRing(int64_t capacity, int64_t end);
   std::mutex decodeMutex_;
   std::unique_ptr<VorbisStream> decoder_;
-  std::vector<float> ring_;
+  // Left uninitialised: a frame's place is read only after it is written, and a new ring's
+  // pages are first touched by whoever writes them (the decoder thread, for all but the frames
+  // a grow carries over), not by the play that makes it.
+  std::unique_ptr<float[]> ring_;
   int64_t capacity_;  // frames the ring holds; changed only while no voice reads it
   int64_t heldFrom_ = 0;  // no frame before this one is held since the ring last changed size
   std::atomic<int64_t> written_{0};

@@ -132,3 +132,34 @@ TEST(MixerStreamTest, AStreamThatRepeatsIsNotShrunk) {
   EXPECT_EQ(s->capacity(), MixerStream::CAPACITY);
   EXPECT_EQ(s->available(), ahead);
 }
+
+// A single pass made ahead and then taken by a repeated play: every pass comes whole, whether
+// the ring held part of the first pass or all of it when the play took it.
+TEST(MixerStreamTest, ASinglePassMadeAheadRepeatsWhenARepeatedPlayTakesIt) {
+  const std::vector<float>& whole = tone().whole;
+  const int64_t frames = static_cast<int64_t>(whole.size() / 2);
+  struct Case {
+    const char* what;
+    int64_t startFrame;  // the pass runs from here to the end
+    int64_t aheadFrames;  // the ring made ahead
+  };
+  for (const Case& c : {Case{"part of the pass ahead", 0, 11520}, Case{"the pass ahead whole", frames - 5000, 11520}}) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    auto decoder = VorbisStream::openMemory(tone().bytes, &error);
+    ASSERT_NE(decoder, nullptr) << error;
+    const int64_t pass = frames - c.startFrame;
+    MixerStream s(std::move(decoder), c.startFrame, pass, 1, c.aheadFrames);
+    s.fill(c.aheadFrames);
+    EXPECT_EQ(s.finished(), pass <= c.aheadFrames);
+    ASSERT_TRUE(s.repeat(3));
+    s.growTo(MixerStream::CAPACITY);
+    const std::vector<float> got = drain(s);
+    ASSERT_EQ(got.size(), static_cast<size_t>(pass) * 2 * 3);
+    for (size_t i = 0; i < got.size(); ++i) {
+      ASSERT_NEAR(got[i], whole[static_cast<size_t>(c.startFrame) * 2 + i % (static_cast<size_t>(pass) * 2)], 1e-4)
+          << "sample " << i;
+    }
+    EXPECT_FALSE(s.repeat(2)) << "repeats already";
+  }
+}

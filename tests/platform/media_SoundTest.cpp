@@ -250,11 +250,22 @@ TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
     b->stop();
     EXPECT_EQ(Mixer::get().preparedStreamFrames(path), -1);
   }
-  // A play from elsewhere, or repeated, opens its own stream and leaves the prepared one ready.
+  // A play from elsewhere opens its own stream and leaves the prepared one ready.
   Mixer::get().prepareStream(path);
   streamed->play(100)->stop();
-  streamed->play(0, 1)->stop();
   EXPECT_EQ(Mixer::get().preparedStreamFrames(path), whole->frames());
+  // A repeated play from the start takes it (a looped music starts without opening its file)
+  // and plays every pass whole.
+  {
+    auto looped = streamed->play(0, 2);
+    ASSERT_NE(looped, nullptr);
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), -1) << "taken";
+    const std::vector<float> got = mixFrames(frames * 3);
+    ASSERT_EQ(got.size(), expected.size() * 3);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i % expected.size()], 1e-4) << "sample " << i;
+    looped->stop();
+    Mixer::get().prepareStream(path);
+  }
   // A play from the start stopped at once, or after a part shorter than what the stream holds
   // decoded, gives its stream back; the play after it still starts at the first sample.
   for (const double mixedMs : {0.0, 20.0, 150.0}) {
