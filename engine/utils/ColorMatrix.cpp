@@ -369,7 +369,8 @@ ARGB& ColorMatrix::applyMatrix(const ARGB& source, ARGB& target) const {
 }
 
 void ColorMatrix::initHue() {
-  if (hueInitialized) return;
+  // The flag is writable by name: set without the two matrices, they are made all the same.
+  if (hueInitialized && preHue && postHue) return;
   hueInitialized = true;
   // Each step joins by the combining rule (the step acts first on colours). preHue turns about
   // red by -45 degrees and about green, then shears blue by the turned luminance weights;

@@ -281,6 +281,15 @@ TEST(ColourMatrix, HueRotationKeepsGreyAndZeroIsIdentity) {
   ColorMatrix r;
   r.rotateHue(120).rotateHue(120).rotateHue(120);
   expectRows(r, kIdentity, 1e-9, "three turns of 120");
+  // The flag written by name before any turn: the turn still has its two matrices and turns as
+  // a fresh matrix does.
+  ColorMatrix flagged;
+  flagged.setField("hueInitialized", platform::Value(true));
+  flagged.callMember("rotateHue", std::vector<platform::Value>{platform::Value(120)});
+  ASSERT_NE(flagged.preHue, nullptr);
+  ColorMatrix fresh;
+  fresh.rotateHue(120);
+  expectRows(flagged, rowsOf(fresh), 1e-12, "flag set by name, then a turn of 120");
 }
 
 TEST(ColourDeficiency, SimulationMatricesByMember) {
