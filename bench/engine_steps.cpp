@@ -26,7 +26,7 @@
 //
 // The workers run below the main thread's priority, on the time a running game's frames leave
 // them; here frames follow each other at once, so what they do for a later frame is waited for
-// outside the timed steps: the saves under way, the pictures decoded ahead after a load and
+// outside the timed steps: the saves under way, the pictures queued for decoding and
 // the music streams opened ahead again. A step over the budget names the program's other
 // threads that ran during it (ms of CPU); wall time that neither they nor the main thread
 // account for went to other programs on the core.
@@ -134,11 +134,14 @@ Options parse(int argc, char** argv) {
 
 using bench::threadCpuMs;
 
-// What the workers do for later frames, waited for after a frame: the saves under way and
-// the music streams being opened ahead again.
+// What the workers do for later frames, waited for after a frame: the saves under way, the
+// music streams being opened ahead again, and the pictures queued for decoding (after a load,
+// or when a step first reads an actor type), which a running game's frames leave the
+// preparer the time to decode.
 void workersCatchUp() {
   platform::LocalStore::finishWrites();
   platform::Mixer::get().waitForPreparedStreams();
+  platform::Assets::waitForPreparedPictures();
 }
 
 double wallMs() {

@@ -147,6 +147,10 @@ struct Mixer::Impl {
     becomeWorker("kt-music", WorkerPriority::Batch);
     std::vector<std::shared_ptr<media::MixerStream>> work;
     std::vector<std::string> opening;
+    // Streams opened again, getting their first buffers a round's worth at a time: decoded in
+    // one go, they kept the thread busy for more than a millisecond, which on one core lands
+    // inside a step of the main thread.
+    std::vector<std::pair<std::string, PreparedStream>> filling;
     for (;;) {
       {
         std::unique_lock<std::mutex> l(decoderLock);
@@ -158,16 +162,32 @@ struct Mixer::Impl {
       }
       for (auto& s : work) s->fill(std::min(STREAM_AHEAD, s->available() + STREAM_ROUND));
       work.clear();
+      for (auto& [path, ready] : filling) ready.stream->fill(std::min(STREAM_PREFILL, ready.stream->available() + STREAM_ROUND));
       for (const std::string& path : opening) {
         std::string error;
         int64_t frames = 0;
-        auto stream = openStream(path, 0, -1, 0, &error, &frames, false, true);
-        std::lock_guard<std::mutex> l(decoderLock);
-        std::erase(remaking, path);
-        if (stream) remade.emplace_back(path, PreparedStream{std::move(stream), frames});
-        remadeWake.notify_all();
+        auto stream = openStream(path, 0, -1, 0, &error, &frames, false, true, false);
+        if (stream) {
+          filling.emplace_back(path, PreparedStream{std::move(stream), frames});
+        } else {
+          std::lock_guard<std::mutex> l(decoderLock);
+          std::erase(remaking, path);
+          remadeWake.notify_all();
+        }
       }
       opening.clear();
+      // Those holding their first buffers (or the whole of a short file) are handed over.
+      std::lock_guard<std::mutex> l(decoderLock);
+      const auto done = std::stable_partition(filling.begin(), filling.end(), [](const auto& f) {
+        return f.second.stream->available() < STREAM_PREFILL && !f.second.stream->finished();
+      });
+      if (done == filling.end()) continue;
+      for (auto it = done; it != filling.end(); ++it) {
+        std::erase(remaking, it->first);
+        remade.push_back(std::move(*it));
+      }
+      filling.erase(done, filling.end());
+      remadeWake.notify_all();
     }
   }
 
@@ -214,11 +234,12 @@ struct Mixer::Impl {
   // when negative), `loops` times again, its first buffers decoded. Null, with the reason in
   // `error`, when the file cannot be opened; `frames` gets the file's length. `report`: a length
   // claimed beyond the data is logged here (a sound made over a stream made ahead does not open
-  // the file itself); `ahead`: the stream waits for a play, holding only its first buffers.
+  // the file itself); `ahead`: the stream waits for a play, holding only its first buffers;
+  // `prefill`: those first buffers are decoded here (otherwise by whoever fills it next).
   static std::shared_ptr<media::MixerStream> openStream(const std::string& path, int64_t startFrame,
                                                         int64_t passFrames, int loops, std::string* error,
                                                         int64_t* frames = nullptr, bool report = false,
-                                                        bool ahead = false) {
+                                                        bool ahead = false, bool prefill = true) {
     auto decoder = media::VorbisStream::openFile(path, error);
     if (!decoder) return nullptr;
     if (report) decoder->reportClaimedLength(" " + path);
@@ -227,7 +248,7 @@ struct Mixer::Impl {
     // A stream made ahead holds only its first buffers until its play takes it.
     auto stream = std::make_shared<media::MixerStream>(std::move(decoder), startFrame, passFrames, loops + 1,
                                                        ahead ? STREAM_PREFILL : media::MixerStream::CAPACITY);
-    stream->fill(STREAM_PREFILL);
+    if (prefill) stream->fill(STREAM_PREFILL);
     return stream;
   }
 
@@ -521,6 +542,8 @@ void Mixer::waitForPreparedStreams() {
 }
 
 int64_t Mixer::preparedStreamFrames(const std::string& path) const {
+  // One the decoder thread has opened again counts once it is ready.
+  impl_->collectRemade();
   auto it = impl_->preparedStreams.find(path);
   return it == impl_->preparedStreams.end() ? -1 : it->second.frames;
 }

@@ -55,7 +55,8 @@ class Mixer {
   // Closes the streams made ahead for every path but these; for these, once a play takes the
   // stream ready, the next is opened and started on the decoder thread.
   void keepPreparedStreams(const std::vector<std::string>& paths);
-  // The length in frames of the stream ready for `path`, or -1 when none is.
+  // The length in frames of the stream ready for `path` (made ahead, or opened again after a
+  // play took the one before), or -1 when none is.
   int64_t preparedStreamFrames(const std::string& path) const;
   // Waits until the streams being opened again on the decoder thread are open (tests and
   // benchmarks, whose frames follow each other without the time a running game's leave it).

@@ -326,6 +326,36 @@ TEST_F(SoundTest, StreamsAndSoundsPreparedAheadPlayTheSameSamples) {
   Assets::setRoot("");
 }
 
+// A kept file whose stream made ahead a play takes gets the next one opened again on the
+// decoder thread, with its first buffers; the play after it takes that one and plays the same
+// samples (a looped music restarted after a death, and a single play).
+TEST_F(SoundTest, AKeptStreamTakenByAPlayIsOpenedAgainAheadForTheNextPlay) {
+  const auto bytes = audio::encodeOgg(audio::sineTone(44100, 2, 440, 400, 0.4));
+  const std::string path = writeTemp("kept.ogg", bytes);
+  auto whole = Sound::decode(bytes);
+  ASSERT_NE(whole, nullptr);
+  const int frames = static_cast<int>(whole->frames());
+  auto a = whole->play();
+  const std::vector<float> expected = mixFrames(frames);
+  a->stop();
+  auto streamed = Sound::stream(path);
+  ASSERT_NE(streamed, nullptr);
+  Mixer::get().keepPreparedStreams({path});
+  Mixer::get().prepareStream(path);
+  for (const int loops : {1, 0}) {
+    SCOPED_TRACE(loops);
+    auto play = streamed->play(0, loops);
+    ASSERT_NE(play, nullptr);
+    Mixer::get().waitForPreparedStreams();
+    EXPECT_EQ(Mixer::get().preparedStreamFrames(path), whole->frames()) << "opened again ahead";
+    const std::vector<float> got = mixFrames(frames * (loops + 1));
+    ASSERT_EQ(got.size(), expected.size() * static_cast<size_t>(loops + 1));
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i % expected.size()], 1e-4) << "sample " << i;
+    play->stop();
+  }
+  Mixer::get().keepPreparedStreams({});
+}
+
 TEST_F(SoundTest, AStreamStoppedAndPlayedAgainFromWhereItStoppedGoesOnWithoutTheFile) {
   audio::AudioClip tone = audio::sineTone(44100, 2, 523, 400, 0.4);
   for (int64_t i = 0; i < tone.frames(); ++i) tone.samples[2 * i + 1] *= 0.5f;
