@@ -544,7 +544,7 @@ TEST(BitmapData, APictureNotDrawnAfterItsLoadWaitsForItsFirstUseWithoutItsCopy) 
   EXPECT_TRUE(b->cpuCopyReleased());
   EXPECT_TRUE(b->readable());
   EXPECT_EQ(b->width(), 4);
-  EXPECT_TRUE(b->pixels().size() == 16u);  // brought back for this use
+  EXPECT_EQ(b->pixels().size(), 16u);  // brought back for this use
   EXPECT_EQ(r.remakes, 1);
   EXPECT_EQ(b->getPixel32(1, 1), 0x80FF0000u);
   // Remade for its first use, it can still be let go once after its upload; then it stays.
