@@ -456,6 +456,28 @@ TEST_F(Renderer, ARenderTextureSetDuringEnterFrameReceivesTheFrame) {
   EXPECT_EQ(renderer.target(), nullptr);
 }
 
+TEST_F(Renderer, AStencilledFillDrawnIntoABitmapKeepsItsHoleOverTheBitmapsPixels) {
+  // Two rectangles in one fill need the stencil: where they overlap is a hole, through which
+  // the bitmap's own pixels show.
+  Sprite source;
+  Shape overlap;
+  overlap.graphics().beginFill(0xFFFFFF);
+  overlap.graphics().drawRect(0, 0, 20, 20);
+  overlap.graphics().drawRect(10, 10, 20, 20);
+  overlap.graphics().endFill();
+  source.addChild(&overlap);
+  BitmapData target(40, 40, true, 0xFF0000FF);
+  target.draw(source);
+  struct Row {
+    int x, y;
+    uint32_t expected;
+  };
+  for (const Row& row : {Row{5, 5, 0xFFFFFFFF}, Row{15, 15, 0xFF0000FF}, Row{25, 25, 0xFFFFFFFF},
+                         Row{35, 5, 0xFF0000FF}}) {
+    EXPECT_TRUE(near(target.getPixel32(row.x, row.y), row.expected)) << row.x << "," << row.y;
+  }
+}
+
 TEST_F(Renderer, ColourMatrixFiltersRunPerPixelOnLeaves) {
   Shape swapped, plain;
   fillRect(swapped.graphics(), 0xFF0000, 0, 0, 10, 10);
