@@ -59,9 +59,6 @@ Program::Program(const std::string& vertexSource, const std::string& fragmentSou
   glAttachShader(program, vs);
   glAttachShader(program, fs);
   glLinkProgram(program);
-  // Detached, the shaders go now: the linked program keeps only what it runs.
-  glDetachShader(program, vs);
-  glDetachShader(program, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = GL_FALSE;

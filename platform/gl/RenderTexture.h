@@ -1,7 +1,6 @@
 #pragma once
-// An RGBA8 texture with a framebuffer that has depth and stencil (unless made without them, for
-// a target only ever drawn with textured quads), clamped and nearest. Like the back buffer it
-// stores its bottom row first.
+// An RGBA8 texture with a framebuffer that has depth and stencil, clamped and nearest.
+// Like the back buffer it stores its bottom row first.
 #include <epoxy/gl.h>
 
 namespace platform::gl {
@@ -9,7 +8,7 @@ namespace platform::gl {
 class RenderTexture {
  public:
   // Needs a current GL context; on an incomplete framebuffer logs and stays invalid.
-  RenderTexture(int width, int height, bool depthStencil = true);
+  RenderTexture(int width, int height);
   ~RenderTexture();
   RenderTexture(const RenderTexture&) = delete;
   RenderTexture& operator=(const RenderTexture&) = delete;

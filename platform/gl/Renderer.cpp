@@ -825,8 +825,7 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
 
   // The source alone, over transparency.
   RenderTexture layer(w, h);
-  // The bitmap's pixels and one quad of the layer over them: no depth or stencil is used.
-  RenderTexture result(w, h, false);
+  RenderTexture result(w, h);
   if (!layer.valid() || !result.valid()) {
     setTarget(previous);
     return false;
