@@ -45,6 +45,7 @@
 #include "physics/dynamics/joints/KpDistanceJointDef.h"
 #include "physics/dynamics/joints/KpLineJoint.h"
 #include "physics/dynamics/joints/KpRevoluteJoint.h"
+#include "platform/app/Heap.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
@@ -275,6 +276,8 @@ void Engine::loadScene(int32_t sceneID) {
   initBehaviors(behaviors.get(), scene->behaviorValues, this, this, true);
   // 13.
   initActorScripts();
+  // What the last scene and the atlases let go of is no longer kept resident.
+  platform::heap::giveBackFreePages();
 }
 
 void Engine::initPhysics() {

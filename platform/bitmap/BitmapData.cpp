@@ -263,6 +263,48 @@ bool BitmapData::releaseCpuCopy() {
   return true;
 }
 
+namespace {
+
+// The pictures waiting for their first draw (the main thread's only).
+std::vector<std::weak_ptr<BitmapData>>& awaitingFirstDraw() {
+  static auto* list = new std::vector<std::weak_ptr<BitmapData>>();
+  return *list;
+}
+
+}  // namespace
+
+void BitmapData::awaitFirstDraw(const std::shared_ptr<BitmapData>& picture) {
+  if (!picture || !picture->remake_ || picture->gpu_) return;
+  auto& list = awaitingFirstDraw();
+  // Without a window nothing is drawn: the pictures gone meanwhile are not remembered for ever.
+  if (list.size() >= 4096) {
+    list.erase(std::remove_if(list.begin(), list.end(), [](const auto& weak) { return weak.expired(); }), list.end());
+  }
+  list.push_back(picture);
+}
+
+int BitmapData::letGoOfUndrawn() {
+  auto& list = awaitingFirstDraw();
+  if (list.empty()) return 0;
+  int released = 0;
+  for (const std::weak_ptr<BitmapData>& weak : list) {
+    const std::shared_ptr<BitmapData> picture = weak.lock();
+    // A picture on the card was drawn (and its copy already went, or stays for a reason).
+    if (!picture || picture->gpu_) continue;
+    if (!picture->remake_ || picture->readBack_ || picture->disposed_ || picture->imageDisposed_ ||
+        picture->pixels_.empty())
+      continue;
+    picture->fullyOpaque();  // found now, remembered while the copy is away
+    std::vector<uint32_t>().swap(picture->pixels_);
+    // The remake stays too: remade for its first upload, the copy can go again after it.
+    picture->readBack_ = picture->remake_;
+    picture->released_ = true;
+    ++released;
+  }
+  list.clear();
+  return released;
+}
+
 const std::vector<uint32_t>& BitmapData::pixels() const {
   syncFromGpu();
   return pixels_;
@@ -545,8 +587,11 @@ void BitmapData::dispose() {
 
 void BitmapData::disposeImage() {
   if (disposed_ || imageDisposed_) return;
+  // A copy let go before its first draw keeps its remake: it is made again below, since the
+  // renderer still needs it.
+  const bool waitingForFirstDraw = static_cast<bool>(remake_);
   remake_ = nullptr;
-  if (released_) {
+  if (released_ && !waitingForFirstDraw) {
     // The texture already holds the pixels; nothing to remake.
     readBack_ = nullptr;
     released_ = false;

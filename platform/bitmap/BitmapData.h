@@ -138,6 +138,13 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   // be remade (see setRemake). Whether it did.
   bool releaseCpuCopy();
   bool cpuCopyReleased() const { return released_; }
+  // A remakeable picture just read from its file, which may not be drawn soon: once the next
+  // stage has been drawn (letGoOfUndrawn), if it has never been on the graphics card, its CPU
+  // copy goes until it is first needed. Remade then, it can be let go once more after its upload.
+  static void awaitFirstDraw(const std::shared_ptr<BitmapData>& picture);
+  // For the renderer, after a stage is drawn: lets go of the copies of the pictures waiting for
+  // their first draw that were not drawn. How many it let go.
+  static int letGoOfUndrawn();
 
   using GpuDrawer = std::function<bool(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                                        const ColorTransform* ct, int blendMode, const Rectangle* clip,

@@ -335,6 +335,8 @@ void Renderer::render(Stage& stage) {
   renderSubtree(stage, Matrix());
   drawingStage_ = false;
   occluder_ = nullptr;
+  // What a load read ahead and this frame did not show waits for its first use without its copy.
+  BitmapData::letGoOfUndrawn();
 }
 
 void Renderer::findOccluder(const DisplayObject& obj, const Reach& parent, OccluderSearch& search) {

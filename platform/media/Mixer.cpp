@@ -48,6 +48,10 @@ constexpr int64_t STREAM_ROUND = 2048;
 // mixed a little further by the stop. A parked stream serves a play that starts that close
 // before the frame it stopped at, going on from where it stopped.
 constexpr int64_t PARK_SLACK = Mixer::RATE / 20;
+// Streams kept parked at once, the most recently stopped: a pause stops the music and perhaps
+// one stream more. Each holds an open decoder; an older stop (a music left at a door and never
+// taken up where it stopped) is let go, and a play from its position opens the file again.
+constexpr size_t MAX_PARKED = 2;
 
 }  // namespace
 
@@ -116,8 +120,10 @@ struct Mixer::Impl {
     int64_t streamStart = 0;
     int64_t frame = 0;
     int64_t frames = 0;
+    uint64_t parkedAs = 0;  // the order of the stops
   };
   std::map<std::string, ParkedStream> parkedStreams;
+  uint64_t parks = 0;
 
   // Null device.
   std::vector<float> scratch = std::vector<float>(static_cast<size_t>(BUFFER_FRAMES) * 2);
@@ -587,7 +593,14 @@ void Mixer::stopChannel(SoundChannel& channel) {
     // where it stopped.
     old.stream->shrinkTo(STREAM_PREFILL);
     old.stream->cancelled = false;
-    parked = {old.stream, old.streamStart, stoppedAt, sound->frames()};
+    parked = {old.stream, old.streamStart, stoppedAt, sound->frames(), ++impl_->parks};
+    if (impl_->parkedStreams.size() > MAX_PARKED) {
+      auto oldest = std::min_element(
+          impl_->parkedStreams.begin(), impl_->parkedStreams.end(),
+          [](const auto& a, const auto& b) { return a.second.parkedAs < b.second.parkedAs; });
+      oldest->second.stream->cancelled = true;
+      impl_->parkedStreams.erase(oldest);
+    }
   }
   // `old` goes here, outside the lock: it may hold the last reference to the channel.
 }

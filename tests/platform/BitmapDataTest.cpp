@@ -549,3 +549,59 @@ TEST(BitmapData, AReleasedPictureKnowsWhetherItIsOpaqueAndAShortRemakeReadsAsTra
   EXPECT_EQ(translucent.bitmap->getPixel32(3, 3), 0u);
   EXPECT_EQ(translucent.bitmap->pixels().size(), 16u);
 }
+
+TEST(BitmapData, APictureNotDrawnAfterItsLoadWaitsForItsFirstUseWithoutItsCopy) {
+  BitmapData::letGoOfUndrawn();  // nothing left over from another test
+  auto b = numbered();
+  b->setPixel32(1, 1, 0x80FF0000u);
+  Remakeable r(b);
+  BitmapData::awaitFirstDraw(b);
+  EXPECT_EQ(BitmapData::letGoOfUndrawn(), 1);
+  EXPECT_TRUE(b->cpuCopyReleased());
+  EXPECT_TRUE(b->readable());
+  EXPECT_EQ(b->width(), 4);
+  EXPECT_EQ(b->pixels().size(), 16u);  // brought back for this use
+  EXPECT_EQ(r.remakes, 1);
+  EXPECT_EQ(b->getPixel32(1, 1), 0x80FF0000u);
+  // Remade for its first use, it can still be let go once after its upload; then it stays.
+  EXPECT_TRUE(b->canReleaseCpuCopy());
+  ASSERT_TRUE(b->releaseCpuCopy());
+  EXPECT_EQ(b->getPixel32(3, 0), 0xFF000030u);
+  EXPECT_EQ(r.remakes, 2);
+  EXPECT_FALSE(b->releaseCpuCopy());
+  // Each load's list is gone through once.
+  EXPECT_EQ(BitmapData::letGoOfUndrawn(), 0);
+  EXPECT_FALSE(b->cpuCopyReleased());
+}
+
+TEST(BitmapData, WhatAPictureWaitingForItsFirstDrawKeeps) {
+  BitmapData::letGoOfUndrawn();
+  Remakeable drawn(numbered());  // on the card already
+  drawn.bitmap->setGpuImage(std::make_unique<GpuImage>());
+  Remakeable changed(numbered());
+  Remakeable disposed(numbered());
+  Remakeable gone(numbered());
+  auto plain = numbered();  // made in code: nothing to make it again from
+  for (const auto& b : {drawn.bitmap, changed.bitmap, disposed.bitmap, gone.bitmap, plain}) BitmapData::awaitFirstDraw(b);
+  changed.bitmap->setPixel32(0, 0, 0xFF00FF00u);
+  disposed.bitmap->dispose();
+  gone.bitmap.reset();
+  EXPECT_EQ(BitmapData::letGoOfUndrawn(), 0);
+  EXPECT_FALSE(drawn.bitmap->cpuCopyReleased());
+  EXPECT_EQ(changed.bitmap->getPixel32(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(plain->pixels().size(), 16u);
+  EXPECT_EQ(drawn.remakes + changed.remakes + disposed.remakes, 0);
+
+  // Let go and then made unreadable before any texture: the pixels come back for the renderer,
+  // which still has to upload them; it remembers whether they are opaque.
+  Remakeable waiting(numbered());
+  BitmapData::awaitFirstDraw(waiting.bitmap);
+  ASSERT_EQ(BitmapData::letGoOfUndrawn(), 1);
+  EXPECT_TRUE(waiting.bitmap->fullyOpaque());
+  EXPECT_EQ(waiting.remakes, 0);
+  waiting.bitmap->disposeImage();
+  EXPECT_FALSE(waiting.bitmap->readable());
+  EXPECT_EQ(waiting.remakes, 1);
+  ASSERT_EQ(waiting.bitmap->pixels().size(), 16u);
+  EXPECT_EQ(waiting.bitmap->pixels()[5], 0xFF000011u);
+}

@@ -386,6 +386,34 @@ TEST_F(SoundTest, AStreamStoppedAndPlayedAgainFromWhereItStoppedGoesOnWithoutThe
   EXPECT_EQ(streamed->play(0), nullptr);
 }
 
+TEST_F(SoundTest, OnlyTheTwoStreamsStoppedLastGoOnWithoutTheirFiles) {
+  const auto bytes = audio::encodeOgg(audio::sineTone(48000, 2, 440, 600, 0.4));
+  struct Stopped {
+    std::string path;
+    std::shared_ptr<Sound> sound;
+    double at = 0;
+  };
+  std::vector<Stopped> stopped;
+  for (const char* name : {"first.ogg", "second.ogg", "third.ogg"}) {
+    Stopped s{writeTemp(name, bytes), nullptr, 0};
+    s.sound = Sound::stream(s.path);
+    ASSERT_NE(s.sound, nullptr) << name;
+    auto c = s.sound->play(20);
+    mixFrames(Mixer::BUFFER_FRAMES * 2);
+    s.at = c->position();
+    c->stop();
+    stopped.push_back(std::move(s));
+  }
+  for (const Stopped& s : stopped) fs::remove(s.path);
+  // The first stop was let go: going on from it needs its file, which is gone.
+  EXPECT_EQ(stopped[0].sound->play(stopped[0].at), nullptr);
+  for (std::size_t i = 1; i < stopped.size(); ++i) {
+    auto c = stopped[i].sound->play(stopped[i].at);
+    EXPECT_NE(c, nullptr) << stopped[i].path << " goes on without its file";
+    if (c) c->stop();
+  }
+}
+
 // On a sound card the audio thread mixes on between the pause's reading of the position and
 // its stop: the resume asks for a frame a little before the one the stream stopped at, and the
 // stream still goes on, from where it stopped. A play from further back needs the file.

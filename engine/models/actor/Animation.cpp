@@ -19,6 +19,47 @@
 
 namespace kettrin::models::actor {
 
+namespace {
+
+// The frames cut from one strip, made again together from one reading of its file: the first
+// frame needed again also brings back those of its siblings still waiting for their first draw,
+// so that an animation that starts showing decodes its strip once, not once a frame.
+struct StripFrames {
+  std::string path;
+  std::vector<std::weak_ptr<platform::BitmapData>> frames;
+  std::shared_ptr<platform::BitmapData> decoded;  // held only while the frames are remade
+};
+
+platform::BitmapData::Remake remakeFrame(const std::shared_ptr<StripFrames>& strip, const platform::Rectangle& source,
+                                         int32_t w, int32_t h) {
+  return [strip, source, w, h](std::vector<uint32_t>& pixels) {
+    const bool first = !strip->decoded;
+    if (first) {
+      std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(strip->path);
+      std::string why = "missing";
+      strip->decoded = bytes ? platform::BitmapData::decode(*bytes, strip->path, &why) : nullptr;
+      if (!strip->decoded) {
+        // Left empty, the pixels read as transparent.
+        KLOG_ERROR("Cannot read image " + strip->path + " again (" + why + "); it reads as transparent");
+        return;
+      }
+    }
+    platform::BitmapData cut(w, h, true, 0);
+    cut.copyPixels(*strip->decoded, source, platform::Point(0, 0), nullptr, platform::Point(), false);
+    pixels = cut.pixels();
+    if (!first) return;
+    for (const auto& weak : strip->frames) {
+      // Only the siblings never on the card: one let go after its upload stays so (the one being
+      // remade now reads as it is).
+      const std::shared_ptr<platform::BitmapData> frame = weak.lock();
+      if (frame && frame->cpuCopyReleased() && frame->gpuImage() == nullptr) frame->pixels();
+    }
+    strip->decoded = nullptr;
+  };
+}
+
+}  // namespace
+
 Animation::Frame Animation::UNLOADED;
 std::vector<Animation*>& Animation::allAnimations = *new std::vector<Animation*>();
 
@@ -88,6 +129,7 @@ void Animation::loadGraphics() {
   // they are on the graphics card, and a later CPU use (a script copying a frame) remakes them.
   if (frameCount == 1) {
     strip->setRemake(platform::Assets::remakeFrom(path));
+    platform::BitmapData::awaitFirstDraw(strip);
     frames.assign(1, strip);
   } else {
     if (framesAcross <= 0) {
@@ -99,16 +141,16 @@ void Animation::loadGraphics() {
     const int32_t h = platform::toInt(frameHeight * Engine::SCALE);
     const platform::Point origin(0, 0);
     frames.assign(count, UNLOADED);
+    auto shared = std::make_shared<StripFrames>();
+    shared->path = path;
     for (int32_t i = 0; i < frameCount; ++i) {
       const platform::Rectangle source(static_cast<double>(i % framesAcross) * w, static_cast<double>(i / framesAcross) * h,
                                        w, h);
       auto frame = std::make_shared<platform::BitmapData>(w, h, true, 0);
       frame->copyPixels(*strip, source, origin, nullptr, platform::Point(), false);
-      frame->setRemake(platform::Assets::remakeFrom(path, [source, w, h](const platform::BitmapData& decoded) {
-        auto cut = std::make_shared<platform::BitmapData>(w, h, true, 0);
-        cut->copyPixels(decoded, source, platform::Point(0, 0), nullptr, platform::Point(), false);
-        return cut;
-      }));
+      frame->setRemake(remakeFrame(shared, source, w, h));
+      platform::BitmapData::awaitFirstDraw(frame);
+      shared->frames.push_back(frame);
       frames[static_cast<std::size_t>(i)] = std::move(frame);
     }
     strip->dispose();

@@ -64,9 +64,11 @@ void ImageBackground::loadGraphics() {
       platform::Assets::Shape tile;
       if (img != image) tile = [sw, sh](const platform::BitmapData& decoded) { return tiledCopy(decoded, sw, sh); };
       img->setRemake(platform::Assets::remakeFrom(path, std::move(tile)));
+      platform::BitmapData::awaitFirstDraw(img);
       frames.push_back(img);
     } else {
       if (image) image->setRemake(platform::Assets::remakeFrom(path));
+      platform::BitmapData::awaitFirstDraw(image);
       frames.push_back(image);
     }
   }

@@ -219,6 +219,35 @@ TEST_F(Renderer, APictureThatCanBeRemadeLetsGoOfItsPixelsOnceOnTheCardAndStillSh
   EXPECT_EQ(remakes, 1);
 }
 
+TEST_F(Renderer, APictureLoadedButNotShownLetsGoOfItsPixelsUntilItsFirstDraw) {
+  BitmapData::letGoOfUndrawn();
+  struct Picture {
+    std::shared_ptr<BitmapData> data;
+    int remakes = 0;
+    explicit Picture(uint32_t colour) : data(std::make_shared<BitmapData>(4, 4, true, colour)) {
+      data->setRemake([this, colour](std::vector<uint32_t>& pixels) {
+        ++remakes;
+        pixels.assign(16, colour);
+      });
+      BitmapData::awaitFirstDraw(data);
+    }
+  };
+  Picture shown(0xFFFF0000), later(0xFF0000FF);
+  Bitmap first(shown.data), second(later.data);
+  second.setX(20);
+  // The first frame shows one of them: both copies go, neither is made again.
+  expectPixels(draw({&first}), {{1, 1, 0xFFFF0000}});
+  EXPECT_TRUE(shown.data->cpuCopyReleased());
+  EXPECT_TRUE(later.data->cpuCopyReleased());
+  EXPECT_EQ(shown.remakes + later.remakes, 0);
+  // Shown later: made again for its upload, shown right, and its copy goes again.
+  expectPixels(draw({&second}), {{1, 1, 0xFFFF0000}, {21, 1, 0xFF0000FF}});
+  EXPECT_EQ(later.remakes, 1);
+  EXPECT_TRUE(later.data->cpuCopyReleased());
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{21, 1, 0xFF0000FF}});
+  EXPECT_EQ(shown.remakes + later.remakes, 1);
+}
+
 TEST_F(Renderer, FillsFollowTheEvenOddRule) {
   Shape overlap, concave;
   // Two rectangles in one fill: where they overlap is a hole.
@@ -425,6 +454,28 @@ TEST_F(Renderer, ARenderTextureSetDuringEnterFrameReceivesTheFrame) {
   EXPECT_TRUE(near(pixels[5 * 128 + 50], 0xFF0000FF));
   gpu.setRenderToBackBuffer();
   EXPECT_EQ(renderer.target(), nullptr);
+}
+
+TEST_F(Renderer, AStencilledFillDrawnIntoABitmapKeepsItsHoleOverTheBitmapsPixels) {
+  // Two rectangles in one fill need the stencil: where they overlap is a hole, through which
+  // the bitmap's own pixels show.
+  Sprite source;
+  Shape overlap;
+  overlap.graphics().beginFill(0xFFFFFF);
+  overlap.graphics().drawRect(0, 0, 20, 20);
+  overlap.graphics().drawRect(10, 10, 20, 20);
+  overlap.graphics().endFill();
+  source.addChild(&overlap);
+  BitmapData target(40, 40, true, 0xFF0000FF);
+  target.draw(source);
+  struct Row {
+    int x, y;
+    uint32_t expected;
+  };
+  for (const Row& row : {Row{5, 5, 0xFFFFFFFF}, Row{15, 15, 0xFF0000FF}, Row{25, 25, 0xFFFFFFFF},
+                         Row{35, 5, 0xFF0000FF}}) {
+    EXPECT_TRUE(near(target.getPixel32(row.x, row.y), row.expected)) << row.x << "," << row.y;
+  }
 }
 
 TEST_F(Renderer, ColourMatrixFiltersRunPerPixelOnLeaves) {
