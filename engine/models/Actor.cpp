@@ -129,13 +129,27 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
 
   allListeners = std::make_unique<std::map<int32_t, std::vector<std::shared_ptr<const void>>>>();
   allListenerReferences = std::make_unique<std::vector<std::shared_ptr<platform::ListenerListBase>>>();
-  whenCreatedListeners = CreatedListeners::create();
-  whenUpdatedListeners = UpdatedListeners::create();
-  whenDrawingListeners = DrawingListeners::create();
-  whenKilledListeners = KilledListeners::create();
-  mouseOverListeners = MouseOverListeners::create();
-  positionListeners = ActorPositionListeners::create();
-  collisionListeners = CollisionListeners::create();
+  {
+    // The seven lists in one block, each member sharing its ownership: a list a script or a
+    // walk still holds keeps the block, as a list of its own would keep itself.
+    struct Lists {
+      CreatedListeners created;
+      UpdatedListeners updated;
+      DrawingListeners drawing;
+      KilledListeners killed;
+      MouseOverListeners mouseOver;
+      ActorPositionListeners position;
+      CollisionListeners collision;
+    };
+    const auto lists = std::make_shared<Lists>();
+    whenCreatedListeners = std::shared_ptr<CreatedListeners>(lists, &lists->created);
+    whenUpdatedListeners = std::shared_ptr<UpdatedListeners>(lists, &lists->updated);
+    whenDrawingListeners = std::shared_ptr<DrawingListeners>(lists, &lists->drawing);
+    whenKilledListeners = std::shared_ptr<KilledListeners>(lists, &lists->killed);
+    mouseOverListeners = std::shared_ptr<MouseOverListeners>(lists, &lists->mouseOver);
+    positionListeners = std::shared_ptr<ActorPositionListeners>(lists, &lists->position);
+    collisionListeners = std::shared_ptr<CollisionListeners>(lists, &lists->collision);
+  }
   recycled = paused = destroyed = false;
 
   setName("Unknown");
