@@ -127,8 +127,6 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
   isHUD = alwaysSimulate = isCamera = killLeaveScreen = continuousCollision = fixedRotation = false;
   resetOrigin = true;
 
-  allListeners = std::make_unique<std::map<int32_t, std::vector<std::shared_ptr<const void>>>>();
-  allListenerReferences = std::make_unique<std::vector<std::shared_ptr<platform::ListenerListBase>>>();
   {
     // The seven lists in one block, each member sharing its ownership: a list a script or a
     // walk still holds keeps the block, as a list of its own would keep itself.

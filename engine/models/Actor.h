@@ -204,7 +204,8 @@ class Actor : public platform::Sprite, public platform::Reflected, public physic
   double maxMove = 99999;                                 // 75
   std::unique_ptr<behavior::BehaviorManager> behaviors;   // 76
   platform::MapPtr registry;                              // 77
-  // Index in allListenerReferences -> the callbacks recorded for that list.
+  // Index in allListenerReferences -> the callbacks recorded for that list. Both are made at
+  // the first registration and dropped by destroy.
   std::unique_ptr<std::map<int32_t, std::vector<std::shared_ptr<const void>>>> allListeners;  // 78
   std::unique_ptr<std::vector<std::shared_ptr<platform::ListenerListBase>>> allListenerReferences;  // 79
   std::shared_ptr<CreatedListeners> whenCreatedListeners;    // 80
