@@ -153,10 +153,7 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
   setName("Unknown");
 
   collidedList.clear();
-  collisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
-  simpleCollisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
-  contacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
-  regionContacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
+  // The contact tables come after the default animation: its shape rebuild makes them anew.
   contactCount = 0;
   collisionsCount = 0;
   handlesCollisions = true;
@@ -224,6 +221,10 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
     switchAnimation(*defaultAnim, defaultShapeChanged());
     if (currAnimation != nullptr) currAnimation->setFrame(0);
   }
+  if (!collisions) collisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
+  if (!simpleCollisions) simpleCollisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
+  if (!contacts) contacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
+  if (!regionContacts) regionContacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
 
   if (sprite != nullptr) {
     setLocation(x, y);
