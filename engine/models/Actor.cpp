@@ -160,9 +160,9 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
 
   behaviors = std::make_unique<behavior::BehaviorManager>();
   currAnimationName.clear();
-  animationMap = std::make_unique<platform::OrderedMap<std::shared_ptr<graphics::BitmapAnimation>>>();
-  shapeMap = std::make_unique<platform::OrderedMap<AnimationShape>>();
-  originMap = std::make_unique<platform::OrderedMap<physics::KpVec2>>();
+  animationMap.emplace();
+  shapeMap.emplace();
+  originMap.emplace();
   // The sprite's animations and the recycling one: the tables never grow while they are filled.
   const std::size_t animationCount = (sprite != nullptr ? sprite->animations.size() : 0) + 1;
   animationMap->reserve(animationCount);

@@ -173,12 +173,12 @@ class Actor : public platform::Sprite, public platform::Reflected, public physic
   double cacheHeight = 0;                                 // 47
   graphics::BitmapAnimation* currAnimation = nullptr;     // 48
   std::string currAnimationName;                          // 49
-  // Null after destroy.
-  std::unique_ptr<platform::OrderedMap<std::shared_ptr<graphics::BitmapAnimation>>> animationMap;  // 50
+  // The animation, shape and origin tables are held in the actor (none after destroy).
+  std::optional<platform::OrderedMap<std::shared_ptr<graphics::BitmapAnimation>>> animationMap;  // 50
   std::shared_ptr<platform::FilterList> bitmapFilters;    // 51
   actor::Sprite* sprite = nullptr;                        // 52
-  std::unique_ptr<platform::OrderedMap<AnimationShape>> shapeMap;  // 53
-  std::unique_ptr<platform::OrderedMap<physics::KpVec2>> originMap;  // 54
+  std::optional<platform::OrderedMap<AnimationShape>> shapeMap;  // 53
+  std::optional<platform::OrderedMap<physics::KpVec2>> originMap;  // 54
   std::optional<std::string> defaultAnim;                 // 55
   platform::Point currOrigin;                             // 56
   platform::Point currOffset;                             // 57
