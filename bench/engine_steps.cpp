@@ -32,13 +32,14 @@
 // account for went to other programs on the core.
 //
 //   bench_engine_steps [--budget 1.0] [--no-route] [--no-steady] [--no-hurt] [--scenes 8,9,27] [--trace]
-//                      [--profile-step N] [--trace-step N]
+//                      [--profile-step N] [--trace-step N] [--profile-scene-step N] [--trace-scene-step N]
 //
 // --trace prints the call stack of every allocation in a counted step (with the scenes chosen);
 // --trace-step N those of route step N.
 // --profile-step N collects only route step N under callgrind
 // (valgrind --tool=callgrind --collect-atstart=no bench_engine_steps --no-steady --profile-step N);
-// --profile-scene-step N step N of each scene chosen, counted from its entry (with --no-route).
+// --profile-scene-step N step N of each scene chosen, counted from its entry (with --no-route);
+// --trace-scene-step N prints the call stack of every allocation of that step.
 #include <sys/resource.h>
 #include <sys/vfs.h>
 
@@ -98,6 +99,7 @@ struct Options {
   int64_t profileStep = -1;
   int64_t traceStep = -1;
   int64_t profileSceneStep = -1;
+  int64_t traceSceneStep = -1;
   std::vector<int32_t> scenes;  // empty: all
 };
 
@@ -117,6 +119,8 @@ Options parse(int argc, char** argv) {
       o.traceStep = std::atoll(argv[++i]);
     } else if (key == "--profile-scene-step" && i + 1 < argc) {
       o.profileSceneStep = std::atoll(argv[++i]);
+    } else if (key == "--trace-scene-step" && i + 1 < argc) {
+      o.traceSceneStep = std::atoll(argv[++i]);
     } else if (key == "--profile-step" && i + 1 < argc) {
       o.profileStep = std::atoll(argv[++i]);
     } else if (key == "--budget" && i + 1 < argc) {
@@ -194,6 +198,9 @@ struct Count {
 
 bool gTrace = false;
 int64_t gProfileSceneStep = -1;
+int64_t gTraceSceneStep = -1;
+// The allocations of the main thread in the last frame that timedFrames ran.
+int64_t gLastFrameAllocations = 0;
 
 // The steps of the scenes (part 1) over the budget by either clock, with the program's other
 // threads that ran during each.
@@ -284,12 +291,17 @@ void timedFrames(Scenario& s, int n, Longest& times) {
     // Every load makes the scene's tables anew; held weakly, the old table's place is not reused.
     const std::weak_ptr<const void> tables = e.regions;
     const bool profiled = s.steps() + 1 == gProfileSceneStep;
+    const bool traced = s.steps() + 1 == gTraceSceneStep;
     bool load = false;
     timedStep(
         times,
         [&] {
           if (profiled) CALLGRIND_TOGGLE_COLLECT;
+          if (traced) bench::gOnAllocation = bench::printAllocationStack;
+          const int64_t allocations = bench::threadAllocationCount();
           s.step();
+          gLastFrameAllocations = bench::threadAllocationCount() - allocations;
+          bench::gOnAllocation = nullptr;
           if (profiled) CALLGRIND_TOGGLE_COLLECT;
           load = tables.expired() || e.regions.get() != tables.lock().get();
           return !load;
@@ -308,6 +320,7 @@ struct Steady {
   // The frames from the first Esc of the scene until the pause overlay has been up a while: the
   // first pause builds the overlay's actors.
   Longest pause;
+  int64_t pauseAllocations = -1;  // of the frame that takes the Esc
   bool paused = false;
   int32_t endScene = -1;
 };
@@ -322,7 +335,7 @@ Steady steadyOf(int32_t id, const std::string& name) {
   }
   gScene = id;
   Scenario s(start);
-  Steady r{id, name, {}, {}, {}, {}, {}, {}, false, -1};
+  Steady r{id, name, {}, {}, {}, {}, {}, {}, -1, false, -1};
   Engine& e = s.engine();
   platform::Assets::waitForPreparedPictures();
   timedFrames(s, 150, r.times);  // falls to the floor, the scene's opening fades and tweens end
@@ -344,7 +357,9 @@ Steady steadyOf(int32_t id, const std::string& name) {
     }
     timedFrames(s, 60, r.times);
     s.press("Esc");
-    timedFrames(s, 5, r.pause);
+    timedFrames(s, 1, r.pause);
+    r.pauseAllocations = gLastFrameAllocations;
+    timedFrames(s, 4, r.pause);
     r.paused = e.isPaused();
     s.release("Esc");
     timedFrames(s, 60, r.pause);
@@ -557,6 +572,7 @@ int main(int argc, char** argv) {
   platform::Application::setUpAllocator();  // as the program's allocator runs
   gTrace = o.trace;
   gProfileSceneStep = o.profileSceneStep;
+  gTraceSceneStep = o.traceSceneStep;
   gBudgetMs = o.budgetMs;
   bench::gTracedThread = std::this_thread::get_id();
   std::vector<std::pair<int32_t, std::string>> scenes;
@@ -573,10 +589,11 @@ int main(int argc, char** argv) {
     std::printf("Heap allocations of the main thread per step: median, most, steps that allocated / steps counted\n");
     std::printf("(frame: whole headless frames of the player standing)\n");
     std::printf("and the longest step after the scene's load, ms by the CPU clock and by the wall clock\n");
-    std::printf("and the longest frame of the first pause (the player's Esc), ms by the CPU clock\n");
+    std::printf("and the longest frame of the first pause (the player's Esc), ms by the CPU clock and by the wall\n");
+    std::printf("clock, and the allocations of the frame that takes the Esc\n");
     std::printf("(at: the step of the longest by the CPU clock, counted from the scene's entry; - a counted step)\n");
-    std::printf("scene  %-24s %-16s %-16s %-16s %-16s %7s %5s %7s %7s\n", "name", "stand", "walk", "jump", "frame", "cpu",
-                "at", "wall", "pause");
+    std::printf("scene  %-24s %-16s %-16s %-16s %-16s %7s %5s %7s %7s %7s %6s\n", "name", "stand", "walk", "jump", "frame",
+                "cpu", "at", "wall", "pause", "wall", "allocs");
     int64_t worst = 0;
     Longest all;
     for (const auto& [id, name] : scenes) {
@@ -587,9 +604,11 @@ int main(int argc, char** argv) {
       if (r.endScene != id) note = "  (ended in " + std::to_string(r.endScene) + ")";
       if (bench::playerEntry(id) && !r.paused) note += "  (no pause)";
       const std::string at = r.times.cpuStep < 0 ? "-" : std::to_string(r.times.cpuStep);
-      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s %7.3f %5s %7.3f %7.3f%s\n", id, name.c_str(), cell(r.stand).c_str(),
-                  cell(r.walk).c_str(), cell(r.jump).c_str(), cell(r.frame).c_str(), r.times.cpuMs, at.c_str(),
-                  r.times.wallMs, r.pause.cpuMs, note.c_str());
+      const std::string pauseAllocations = r.pauseAllocations < 0 ? "-" : std::to_string(r.pauseAllocations);
+      std::printf("%5d  %-24s %-16s %-16s %-16s %-16s %7.3f %5s %7.3f %7.3f %7.3f %6s%s\n", id, name.c_str(),
+                  cell(r.stand).c_str(), cell(r.walk).c_str(), cell(r.jump).c_str(), cell(r.frame).c_str(),
+                  r.times.cpuMs, at.c_str(), r.times.wallMs, r.pause.cpuMs, r.pause.wallMs, pauseAllocations.c_str(),
+                  note.c_str());
       std::fflush(stdout);
     }
     std::printf("the most allocations in a median step: %lld\n", static_cast<long long>(worst));

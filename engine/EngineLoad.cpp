@@ -443,6 +443,7 @@ void Engine::initBehaviors(behavior::BehaviorManager* manager, const std::shared
                            platform::Object* parent, Engine* game, bool initialize) {
   if (!behaviorValues || manager == nullptr) return;
   Data* data = Data::get();
+  manager->reserve(behaviorValues->size());
   for (const auto& [key, instance] : *behaviorValues) {
     if (!instance || !instance->enabled) continue;
     std::shared_ptr<behavior::Behavior> tmpl = data->behaviors->get(instance->behaviorID);

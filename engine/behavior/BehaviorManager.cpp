@@ -58,13 +58,19 @@ std::optional<Value> deliver(Script& script, const Behavior& behavior, std::stri
 BehaviorManager::~BehaviorManager() = default;
 
 Behavior* BehaviorManager::find(std::string_view name) const {
-  auto it = cache.find(name);
-  return it == cache.end() ? nullptr : it->second.get();
+  const std::shared_ptr<Behavior>* found = cache.find(name);
+  return found == nullptr ? nullptr : found->get();
+}
+
+void BehaviorManager::reserve(std::size_t count) {
+  if (destroyed_) return;
+  behaviors.reserve(behaviors.size() + count);
+  cache.reserve(cache.size() + count);
 }
 
 void BehaviorManager::add(std::shared_ptr<Behavior> behavior) {
   if (destroyed_ || !behavior) return;
-  cache[behavior->name] = behavior;
+  cache.set(behavior->name, behavior);
   behaviors.push_back(std::move(behavior));
 }
 
@@ -145,9 +151,9 @@ Value BehaviorManager::call(std::string_view msg, std::span<const Value> args) {
 
 Value BehaviorManager::call2(std::string_view behaviorName, std::string_view msg, std::span<const Value> args) {
   if (destroyed_) return Value();
-  auto it = cache.find(behaviorName);
-  if (it == cache.end()) return Value();
-  std::shared_ptr<Behavior> b = it->second;
+  const std::shared_ptr<Behavior>* found = cache.find(behaviorName);
+  if (found == nullptr) return Value();
+  std::shared_ptr<Behavior> b = *found;
   if (!b->enabled || !b->script) return Value();
   return deliver(*b->script, *b, msg, args).value_or(Value());
 }

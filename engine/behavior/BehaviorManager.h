@@ -2,13 +2,13 @@
 // The attached behaviours of one owner (the scene, or one actor): starts their scripts,
 // switches them by name, reads and writes their attributes by name and delivers messages
 // to all of them (call, "shout") or to one (call2, "say").
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/OrderedMap.h"
 #include "platform/runtime/Value.h"
 
 namespace kettrin::behavior {
@@ -24,9 +24,12 @@ class BehaviorManager {
 
   // Every behaviour added, in order; duplicates of a name stay.
   std::vector<std::shared_ptr<Behavior>> behaviors;
-  // By name; a later behaviour of the same name replaces the earlier one here.
-  std::map<std::string, std::shared_ptr<Behavior>, std::less<>> cache;
+  // By name; a later behaviour of the same name replaces the earlier one here. An owner has a
+  // handful, found by walking them.
+  platform::OrderedMap<std::shared_ptr<Behavior>> cache;
 
+  // Room for `count` more behaviours, so that adding them grows nothing.
+  void reserve(std::size_t count);
   void add(std::shared_ptr<Behavior> behavior);
   // initScript(not enabled) on each behaviour in list order.
   void initScripts();

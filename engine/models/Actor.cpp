@@ -127,33 +127,42 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
   isHUD = alwaysSimulate = isCamera = killLeaveScreen = continuousCollision = fixedRotation = false;
   resetOrigin = true;
 
-  allListeners = std::make_unique<std::map<int32_t, std::vector<std::shared_ptr<const void>>>>();
-  allListenerReferences = std::make_unique<std::vector<std::shared_ptr<platform::ListenerListBase>>>();
-  whenCreatedListeners = CreatedListeners::create();
-  whenUpdatedListeners = UpdatedListeners::create();
-  whenDrawingListeners = DrawingListeners::create();
-  whenKilledListeners = KilledListeners::create();
-  mouseOverListeners = MouseOverListeners::create();
-  positionListeners = ActorPositionListeners::create();
-  collisionListeners = CollisionListeners::create();
+  {
+    // The seven lists in one block, each member sharing its ownership: a list a script or a
+    // walk still holds keeps the block, as a list of its own would keep itself.
+    struct Lists {
+      CreatedListeners created;
+      UpdatedListeners updated;
+      DrawingListeners drawing;
+      KilledListeners killed;
+      MouseOverListeners mouseOver;
+      ActorPositionListeners position;
+      CollisionListeners collision;
+    };
+    const auto lists = std::make_shared<Lists>();
+    whenCreatedListeners = std::shared_ptr<CreatedListeners>(lists, &lists->created);
+    whenUpdatedListeners = std::shared_ptr<UpdatedListeners>(lists, &lists->updated);
+    whenDrawingListeners = std::shared_ptr<DrawingListeners>(lists, &lists->drawing);
+    whenKilledListeners = std::shared_ptr<KilledListeners>(lists, &lists->killed);
+    mouseOverListeners = std::shared_ptr<MouseOverListeners>(lists, &lists->mouseOver);
+    positionListeners = std::shared_ptr<ActorPositionListeners>(lists, &lists->position);
+    collisionListeners = std::shared_ptr<CollisionListeners>(lists, &lists->collision);
+  }
   recycled = paused = destroyed = false;
 
   setName("Unknown");
 
   collidedList.clear();
-  collisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
-  simpleCollisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
-  contacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
-  regionContacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
+  // The contact tables come after the default animation: its shape rebuild makes them anew.
   contactCount = 0;
   collisionsCount = 0;
   handlesCollisions = true;
 
   behaviors = std::make_unique<behavior::BehaviorManager>();
   currAnimationName.clear();
-  animationMap = std::make_unique<platform::OrderedMap<std::shared_ptr<graphics::BitmapAnimation>>>();
-  shapeMap = std::make_unique<platform::OrderedMap<AnimationShape>>();
-  originMap = std::make_unique<platform::OrderedMap<physics::KpVec2>>();
+  animationMap.emplace();
+  shapeMap.emplace();
+  originMap.emplace();
   // The sprite's animations and the recycling one: the tables never grow while they are filled.
   const std::size_t animationCount = (sprite != nullptr ? sprite->animations.size() : 0) + 1;
   animationMap->reserve(animationCount);
@@ -212,6 +221,10 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
     switchAnimation(*defaultAnim, defaultShapeChanged());
     if (currAnimation != nullptr) currAnimation->setFrame(0);
   }
+  if (!collisions) collisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
+  if (!simpleCollisions) simpleCollisions = std::make_unique<actor::IntHashTable<actor::CollisionPtr>>(16);
+  if (!contacts) contacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
+  if (!regionContacts) regionContacts = std::make_unique<actor::IntHashTable<physics::KpContact*>>(16);
 
   if (sprite != nullptr) {
     setLocation(x, y);

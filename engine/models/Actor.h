@@ -173,12 +173,12 @@ class Actor : public platform::Sprite, public platform::Reflected, public physic
   double cacheHeight = 0;                                 // 47
   graphics::BitmapAnimation* currAnimation = nullptr;     // 48
   std::string currAnimationName;                          // 49
-  // Null after destroy.
-  std::unique_ptr<platform::OrderedMap<std::shared_ptr<graphics::BitmapAnimation>>> animationMap;  // 50
+  // The animation, shape and origin tables are held in the actor (none after destroy).
+  std::optional<platform::OrderedMap<std::shared_ptr<graphics::BitmapAnimation>>> animationMap;  // 50
   std::shared_ptr<platform::FilterList> bitmapFilters;    // 51
   actor::Sprite* sprite = nullptr;                        // 52
-  std::unique_ptr<platform::OrderedMap<AnimationShape>> shapeMap;  // 53
-  std::unique_ptr<platform::OrderedMap<physics::KpVec2>> originMap;  // 54
+  std::optional<platform::OrderedMap<AnimationShape>> shapeMap;  // 53
+  std::optional<platform::OrderedMap<physics::KpVec2>> originMap;  // 54
   std::optional<std::string> defaultAnim;                 // 55
   platform::Point currOrigin;                             // 56
   platform::Point currOffset;                             // 57
@@ -204,7 +204,8 @@ class Actor : public platform::Sprite, public platform::Reflected, public physic
   double maxMove = 99999;                                 // 75
   std::unique_ptr<behavior::BehaviorManager> behaviors;   // 76
   platform::MapPtr registry;                              // 77
-  // Index in allListenerReferences -> the callbacks recorded for that list.
+  // Index in allListenerReferences -> the callbacks recorded for that list. Both are made at
+  // the first registration and dropped by destroy.
   std::unique_ptr<std::map<int32_t, std::vector<std::shared_ptr<const void>>>> allListeners;  // 78
   std::unique_ptr<std::vector<std::shared_ptr<platform::ListenerListBase>>> allListenerReferences;  // 79
   std::shared_ptr<CreatedListeners> whenCreatedListeners;    // 80

@@ -46,9 +46,9 @@ void Actor::setValue(const std::string& behaviorName, const std::string& attribu
   if (!behaviors) return;
   // The attribute's display name becomes the script's field name, as getValue reads it.
   std::string field = attributeName;
-  auto it = behaviors->cache.find(behaviorName);
-  if (it != behaviors->cache.end() && it->second && it->second->script) {
-    field = it->second->script->toInternalName(attributeName);
+  const std::shared_ptr<behavior::Behavior>* found = behaviors->cache.find(behaviorName);
+  if (found != nullptr && *found && (*found)->script) {
+    field = (*found)->script->toInternalName(attributeName);
   }
   behaviors->setAttribute(behaviorName, field, value);
 }
@@ -88,7 +88,11 @@ bool Actor::hasActorValue(const std::string& name) const {
 
 void Actor::registerListener(const std::shared_ptr<platform::ListenerListBase>& list,
                              std::shared_ptr<const void> callback) {
-  if (!allListeners || !allListenerReferences || !list) return;
+  if (destroyed || !list) return;
+  // The record is made with the first listener registered: most actors register none.
+  if (!allListeners) allListeners = std::make_unique<std::map<int32_t, std::vector<std::shared_ptr<const void>>>>();
+  if (!allListenerReferences)
+    allListenerReferences = std::make_unique<std::vector<std::shared_ptr<platform::ListenerListBase>>>();
   auto& refs = *allListenerReferences;
   auto it = std::find(refs.begin(), refs.end(), list);
   int32_t i;

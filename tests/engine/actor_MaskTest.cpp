@@ -86,6 +86,41 @@ TEST_F(MaskTest, DispatchTableCollidesEveryPairOfKinds) {
   }
 }
 
+// Each class's tests, by the class name of the other mask: Mask has Mask and Masklist, Hitbox adds
+// Hitbox, Grid and Pixelmask add Pixelmask, and Masklist has what Hitbox built.
+TEST_F(MaskTest, EachClassHasTheTestsOfItsConstructors) {
+  auto parent = parentAt(0, 0, 16, 16);
+  auto picture = std::make_shared<platform::BitmapData>(4, 4);
+  struct Case {
+    const char* what;
+    std::shared_ptr<Mask> mask;
+    std::vector<std::string> names;
+  };
+  const std::string mask = Mask::kMaskClass, hitbox = Mask::kHitboxClass, list = Mask::kMasklistClass,
+                    pixels = Mask::kPixelmaskClass;
+  const Case cases[] = {
+      {"mask", std::make_shared<Mask>(), {mask, list}},
+      {"hitbox", std::make_shared<Hitbox>(8, 8), {hitbox, mask, list}},
+      {"grid", std::make_shared<Grid>(64, 64, 16, 16), {hitbox, mask, list, pixels}},
+      {"pixel mask", std::make_shared<Pixelmask>(picture), {hitbox, mask, list, pixels}},
+      {"mask list", std::make_shared<Masklist>(std::vector<std::shared_ptr<Mask>>{}, parent.get()), {hitbox, mask, list}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> names;
+    for (const Mask::Check& check : c.mask->_check) names.emplace_back(check.className);
+    EXPECT_EQ(names, c.names);
+    for (const std::string& name : c.names) EXPECT_NE(c.mask->findCheck(name), nullptr) << name;
+    EXPECT_EQ(c.mask->findCheck("com.kettrin.models.collision.Other"), nullptr);
+  }
+  // Built once for a class: two hitboxes hold the same tests, each run on the mask it is asked of.
+  auto a = parentAt(0, 0, 16, 16), b = parentAt(40, 0, 16, 16);
+  auto near = attached<Hitbox>(*a, 16, 16), far = attached<Hitbox>(*b, 16, 16), other = attached<Hitbox>(*a, 16, 16);
+  EXPECT_EQ(near->_check.data(), far->_check.data());
+  EXPECT_TRUE(near->collide(other.get()));
+  EXPECT_FALSE(far->collide(other.get()));
+}
+
 TEST_F(MaskTest, HitboxOffsetsAndLastBounds) {
   auto a = parentAt(100, 50, 32, 32);
   auto b = parentAt(120, 50, 32, 32);

@@ -106,4 +106,36 @@ TEST(ActorMessages, RemoveAllListenersTakesOnlyTheRecordedCallbacks) {
   EXPECT_TRUE(a->allListenerReferences->empty());
 }
 
+// Each of an actor's listener lists is a list of its own; one that a caller still holds when
+// the actor is destroyed (which drops the actor's lists) keeps working.
+TEST(ActorMessages, EachListenerListStandsAloneAndOutlivesTheActorsDestroy) {
+  ActorFixture world;
+  Actor* a = world.makeActor(PhysicsMode::SIMPLE_PHYSICS, 0, 0);
+  const std::vector<platform::ListenerListBase*> lists = {
+      a->whenCreatedListeners.get(), a->whenUpdatedListeners.get(), a->whenDrawingListeners.get(),
+      a->whenKilledListeners.get(),  a->mouseOverListeners.get(),   a->positionListeners.get(),
+      a->collisionListeners.get()};
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    ASSERT_NE(lists[i], nullptr) << i;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(lists[i], lists[j]) << i << " " << j;
+  }
+  auto updated = a->whenUpdatedListeners;
+  auto killed = a->whenKilledListeners;
+  a->whenKilledListeners->add([](kettrin::models::KilledListeners&) {});
+  std::vector<double> heard;
+  updated->add([&heard](double elapsed, kettrin::models::UpdatedListeners&) { heard.push_back(elapsed); });
+  for (platform::ListenerListBase* list : lists) {
+    if (list != updated.get() && list != killed.get()) {
+      EXPECT_EQ(list->size(), 0u);
+    }
+  }
+  EXPECT_EQ(killed->size(), 1u);
+  a->destroy();
+  EXPECT_EQ(a->whenUpdatedListeners, nullptr);
+  updated->walk(platform::SourceLoc{"test", 0, "test"}, 16.0);
+  EXPECT_EQ(heard, std::vector<double>{16.0});
+  updated->clear();
+  EXPECT_TRUE(updated->empty());
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The integer-keyed table of an actor's contacts and collision records. Entries are walked
 // in insertion order; replacing a key keeps its place. Small by nature (a handful of
-// contacts), so lookups scan.
+// contacts), so lookups scan. The room for `slots` entries is taken at the first entry: most
+// actors never collide, and their tables then hold no storage.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -12,7 +13,7 @@ namespace kettrin::models::actor {
 template <class V>
 class IntHashTable {
  public:
-  explicit IntHashTable(std::size_t slots = 16) { entries_.reserve(slots); }
+  explicit IntHashTable(std::size_t slots = 16) : slots_(slots) {}
 
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -32,6 +33,7 @@ class IntHashTable {
     if (i >= 0) {
       entries_[static_cast<std::size_t>(i)].second = std::move(value);
     } else {
+      if (entries_.capacity() == 0) entries_.reserve(slots_);
       entries_.emplace_back(key, std::move(value));
     }
   }
@@ -61,6 +63,7 @@ class IntHashTable {
     return -1;
   }
   std::vector<std::pair<int32_t, V>> entries_;
+  std::size_t slots_;
 };
 
 }  // namespace kettrin::models::actor

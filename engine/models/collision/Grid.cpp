@@ -16,6 +16,23 @@
 
 namespace kettrin::models::collision {
 
+namespace {
+
+bool checkGridPixelmask(Mask& self, Mask* other) {
+  Pixelmask* p = other->asPixelmask();
+  return p != nullptr && static_cast<Grid&>(self).collidePixelmask(p);
+}
+
+// In the order of the names.
+const Mask::Check kGridChecks[] = {
+    {Mask::kHitboxClass, &Hitbox::checkHitbox},
+    {Mask::kMaskClass, &Mask::checkMask},
+    {Mask::kMasklistClass, &Mask::checkMasklist},
+    {Mask::kPixelmaskClass, &checkGridPixelmask},
+};
+
+}  // namespace
+
 Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight, int32_t x, int32_t y)
     : Hitbox(kGridClass, 1, 1, 0, 0, true, 0) {
   if (width == 0 || height == 0 || tileWidth == 0 || tileHeight == 0) {
@@ -33,10 +50,7 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   _height = height;
   usePositions = false;
   groupID = 1;
-  _check[kPixelmaskClass] = [this](Mask* m) {
-    Pixelmask* p = m->asPixelmask();
-    return p != nullptr && collidePixelmask(p);
-  };
+  _check = kGridChecks;
   data.assign(static_cast<std::size_t>(std::max(rows, 0)), {});
 }
 

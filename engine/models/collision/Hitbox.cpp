@@ -6,6 +6,17 @@
 
 namespace kettrin::models::collision {
 
+namespace {
+
+// In the order of the names.
+const Mask::Check kHitboxChecks[] = {
+    {Mask::kHitboxClass, &Hitbox::checkHitbox},
+    {Mask::kMaskClass, &Mask::checkMask},
+    {Mask::kMasklistClass, &Mask::checkMasklist},
+};
+
+}  // namespace
+
 Hitbox::Hitbox(int32_t width, int32_t height, int32_t x, int32_t y, bool solid, int32_t groupID)
     : Hitbox(kHitboxClass, width, height, x, y, solid, groupID) {}
 
@@ -20,11 +31,13 @@ Hitbox::Hitbox(const char* className, int32_t width, int32_t height, int32_t x, 
   _y = y;
   this->solid = solid;
   this->groupID = groupID;
-  // A mask's `_class` is written by name: each test runs only on a mask of its class (the
-  // others do not collide).
-  _check[kHitboxClass] = [this](Mask* m) {
-    return m->isHitbox() && collideHitbox(static_cast<Hitbox*>(m));
-  };
+  _check = kHitboxChecks;
+}
+
+// A mask's `_class` is written by name: each test runs only on a mask of its class (the others
+// do not collide).
+bool Hitbox::checkHitbox(Mask& self, Mask* other) {
+  return other->isHitbox() && static_cast<Hitbox&>(self).collideHitbox(static_cast<Hitbox*>(other));
 }
 
 std::shared_ptr<Hitbox> Hitbox::clone() const {

@@ -35,6 +35,8 @@ class Hitbox : public Mask {
   virtual bool collideHitbox(Hitbox* other);
   void update() override;
   bool isHitbox() const override { return true; }
+  // The entry of the tables of hitbox-like masks for another hitbox.
+  static bool checkHitbox(Mask& self, Mask* other);
 
  protected:
   Hitbox(const char* className, int32_t width, int32_t height, int32_t x, int32_t y, bool solid, int32_t groupID);

@@ -1,6 +1,7 @@
 #include "engine/models/collision/Mask.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/models/Actor.h"
 #include "engine/behavior/ValueForms.h"
@@ -11,24 +12,39 @@
 
 namespace kettrin::models::collision {
 
+namespace {
+
+const Mask::Check kMaskChecks[] = {
+    {Mask::kMaskClass, &Mask::checkMask},
+    {Mask::kMasklistClass, &Mask::checkMasklist},
+};
+
+}  // namespace
+
 Mask::Mask() : Mask(kMaskClass) {}
 
-Mask::Mask(const char* className) : _class(className) {
-  _check[kMaskClass] = [this](Mask* m) { return collideMask(m); };
-  // `_class` is written by name, so the name a test is found by says nothing of the other
-  // mask's real class: each test runs only on a mask of its class (the others do not collide).
-  _check[kMasklistClass] = [this](Mask* m) {
-    Masklist* l = m->asMasklist();
-    return l != nullptr && collideMasklist(l);
-  };
+Mask::Mask(const char* className) : _class(className) { _check = kMaskChecks; }
+
+bool Mask::checkMask(Mask& self, Mask* other) { return self.collideMask(other); }
+
+// `_class` is written by name, so the name a test is found by says nothing of the other mask's
+// real class: each test runs only on a mask of its class (the others do not collide).
+bool Mask::checkMasklist(Mask& self, Mask* other) {
+  Masklist* l = other->asMasklist();
+  return l != nullptr && self.collideMasklist(l);
+}
+
+const Mask::Check* Mask::findCheck(std::string_view className) const {
+  for (const Check& check : _check) {
+    if (className == check.className) return &check;
+  }
+  return nullptr;
 }
 
 bool Mask::collide(Mask* mask) {
   if (parent == nullptr) throw platform::Error("Mask must be attached to a parent Entity");
-  auto own = _check.find(mask->_class);
-  if (own != _check.end()) return own->second(mask);
-  auto theirs = mask->_check.find(_class);
-  if (theirs != mask->_check.end()) return theirs->second(this);
+  if (const Check* own = findCheck(mask->_class)) return own->test(*this, mask);
+  if (const Check* theirs = mask->findCheck(_class)) return theirs->test(*mask, this);
   return false;
 }
 
@@ -152,17 +168,17 @@ KETTRIN_REGISTER(Mask, "com.kettrin.models.collision.Mask", ::platform::NoBase) 
       [](const Mask& m) {
         Value out = Value::newMap();
         platform::ObjectHandle self = m.handle();
-        for (const auto& [name, test] : m._check) {
-          std::string key = name;
-          out.map()->set(name, Value::function([self, key](std::span<const Value> args) {
+        for (const Mask::Check& check : m._check) {
+          std::string key = check.className;
+          out.map()->set(key, Value::function([self, key](std::span<const Value> args) {
             auto* mask = static_cast<Mask*>(self.get());
             Mask* other = maskArg(args, 0);
             // A test runs on a mask of its own class, both with a parent.
             if (mask == nullptr || other == nullptr || other->_class != key || !bothPlaced(*mask, other)) {
               return Value(false);
             }
-            auto found = mask->_check.find(key);
-            return Value(found != mask->_check.end() && found->second(other));
+            const Mask::Check* found = mask->findCheck(key);
+            return Value(found != nullptr && found->test(*mask, other));
           }));
         }
         return out;

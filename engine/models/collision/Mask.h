@@ -2,10 +2,10 @@
 // The collision area of an actor that does without the physics engine: by default the
 // parent's whole box. A test between two masks is chosen by the class names of both.
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/geom/Point.h"
@@ -35,7 +35,11 @@ class Mask : public platform::Reflected, public std::enable_shared_from_this<Mas
   static constexpr const char* kPixelmaskClass = "com.kettrin.models.collision.Pixelmask";
   static constexpr const char* kMasklistClass = "com.kettrin.models.collision.Masklist";
 
-  using Test = std::function<bool(Mask*)>;
+  // A test this mask runs on another mask, found by the other's class name.
+  struct Check {
+    const char* className = nullptr;
+    bool (*test)(Mask& self, Mask* other) = nullptr;
+  };
 
   Actor* parent = nullptr;
   // -1000 stands for the parent's group.
@@ -47,8 +51,9 @@ class Mask : public platform::Reflected, public std::enable_shared_from_this<Mas
   bool solid = true;
   std::vector<int32_t> collideTypes;
   std::string _class;
-  // Class name of the other mask -> the test run by this mask.
-  std::map<std::string, Test> _check;
+  // Class name of the other mask -> the test run by this mask, in the order of the names: one
+  // table for each class, shared by all its masks.
+  std::span<const Check> _check;
 
   Mask();
   ~Mask() override = default;
@@ -72,7 +77,14 @@ class Mask : public platform::Reflected, public std::enable_shared_from_this<Mas
   virtual Pixelmask* asPixelmask() { return nullptr; }
   virtual Masklist* asMasklist() { return nullptr; }
 
+  // The test of `_check` for a mask of that class name, or null.
+  const Check* findCheck(std::string_view className) const;
+  // The entries every mask's table has: another plain mask, and a mask list.
+  static bool checkMask(Mask& self, Mask* other);
+  static bool checkMasklist(Mask& self, Mask* other);
+
  protected:
+
   // Sets the class name after the derived constructor ran.
   explicit Mask(const char* className);
 };

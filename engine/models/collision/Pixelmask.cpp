@@ -7,6 +7,23 @@
 
 namespace kettrin::models::collision {
 
+namespace {
+
+bool checkPixelmask(Mask& self, Mask* other) {
+  Pixelmask* p = other->asPixelmask();
+  return p != nullptr && static_cast<Pixelmask&>(self).collidePixelmask(p);
+}
+
+// In the order of the names.
+const Mask::Check kPixelmaskChecks[] = {
+    {Mask::kHitboxClass, &Hitbox::checkHitbox},
+    {Mask::kMaskClass, &Mask::checkMask},
+    {Mask::kMasklistClass, &Mask::checkMasklist},
+    {Mask::kPixelmaskClass, &checkPixelmask},
+};
+
+}  // namespace
+
 Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int32_t x, int32_t y)
     : Hitbox(kPixelmaskClass, 1, 1, 0, 0, true, 0) {
   _data = std::move(source);
@@ -19,10 +36,7 @@ Pixelmask::Pixelmask(std::shared_ptr<platform::BitmapData> source, int32_t x, in
   _height = _data->height();
   _x = x;
   _y = y;
-  _check[kPixelmaskClass] = [this](Mask* m) {
-    Pixelmask* p = m->asPixelmask();
-    return p != nullptr && collidePixelmask(p);
-  };
+  _check = kPixelmaskChecks;
 }
 
 std::shared_ptr<platform::BitmapData> Pixelmask::set_data(std::shared_ptr<platform::BitmapData> value) {

@@ -45,9 +45,8 @@ constexpr int kButtonY = 3;
 SetControls* liveMenu() {
   Engine* e = Engine::engine;
   if (e == nullptr || e->scene == nullptr || e->scene->ID != 40 || !e->behaviors) return nullptr;
-  auto it = e->behaviors->cache.find("Set Controls");
-  return it == e->behaviors->cache.end() || !it->second ? nullptr
-                                                        : dynamic_cast<SetControls*>(it->second->script.get());
+  const auto* found = e->behaviors->cache.find("Set Controls");
+  return found == nullptr || !*found ? nullptr : dynamic_cast<SetControls*>((*found)->script.get());
 }
 
 // One step of the test, run once a frame until it says it is done.

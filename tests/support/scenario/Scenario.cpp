@@ -313,8 +313,8 @@ namespace {
 
 behavior::Script* scriptIn(const behavior::BehaviorManager* manager, const std::string& name) {
   if (manager == nullptr) return nullptr;
-  auto it = manager->cache.find(name);
-  return it == manager->cache.end() || !it->second ? nullptr : it->second->script.get();
+  const std::shared_ptr<behavior::Behavior>* found = manager->cache.find(name);
+  return found == nullptr || !*found ? nullptr : (*found)->script.get();
 }
 
 }  // namespace
