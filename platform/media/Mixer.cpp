@@ -190,6 +190,7 @@ struct Mixer::Impl {
       if (done == filling.end()) continue;
       for (auto it = done; it != filling.end(); ++it) {
         std::erase(remaking, it->first);
+        it->second.stream->closeUntilNeeded(it->first);
         remade.push_back(std::move(*it));
       }
       filling.erase(done, filling.end());
@@ -529,6 +530,9 @@ void Mixer::prepareStream(const std::string& path) {
   // As start() makes a play from the start without repeats.
   auto stream = Impl::openStream(path, 0, -1, 0, &error, &frames, true, true);
   if (!stream) return;
+  // Waiting, it holds its first buffers without the decoder: a play's first fill opens the file
+  // again, on the decoder thread, while those buffers play.
+  stream->closeUntilNeeded(path);
   impl_->preparedStreams[path] = {std::move(stream), frames};
 }
 
@@ -580,6 +584,7 @@ void Mixer::stopChannel(SoundChannel& channel) {
       impl_->preparedStreams.count(sound->path()) == 0 && old.stream->rewindToStart()) {
     // Waiting for its next play, it holds only its first buffers, as one made ahead does.
     old.stream->shrinkTo(STREAM_PREFILL);
+    old.stream->closeUntilNeeded(sound->path());
     old.stream->cancelled = false;
     impl_->preparedStreams[sound->path()] = {old.stream, sound->frames()};
     return;

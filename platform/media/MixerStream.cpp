@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/runtime/Log.h"
+
 namespace platform::media {
 
 MixerStream::MixerStream(std::unique_ptr<VorbisStream> decoder, int64_t startFrame, int64_t passFrames, int passes,
@@ -48,9 +50,28 @@ void MixerStream::growTo(int64_t capacity) {
   resizeRing(capacity, w);
 }
 
+bool MixerStream::haveDecoder() {
+  if (decoder_) return true;
+  if (reopenPath_.empty()) return false;
+  std::string error;
+  decoder_ = VorbisStream::openFile(reopenPath_, &error);
+  if (!decoder_) KLOG_ERROR("Cannot stream " + reopenPath_ + ": " + error);
+  reopenPath_.clear();
+  if (!decoder_) return false;
+  decoder_->seek(startFrame_ + decodedInPass_);
+  return true;
+}
+
+void MixerStream::closeUntilNeeded(const std::string& path) {
+  std::lock_guard<std::mutex> lock(decodeMutex_);
+  if (!decoder_ || path.empty()) return;
+  decoder_.reset();
+  reopenPath_ = path;
+}
+
 bool MixerStream::shrinkTo(int64_t capacity) {
   std::lock_guard<std::mutex> lock(decodeMutex_);
-  if (passes_ != 1 || !decoder_) return false;
+  if (passes_ != 1 || (!decoder_ && reopenPath_.empty())) return false;
   capacity = std::clamp<int64_t>(capacity, 1, CAPACITY);
   if (capacity >= capacity_) return true;
   const int64_t r = read_.load(std::memory_order_relaxed);
@@ -65,21 +86,22 @@ bool MixerStream::shrinkTo(int64_t capacity) {
     decodedInPass_ = r + keep;
     passesLeft_ = 1;
     done_.store(false, std::memory_order_release);
-    decoder_->seek(startFrame_ + decodedInPass_);
+    // A closed decoder opens again at that frame.
+    if (decoder_) decoder_->seek(startFrame_ + decodedInPass_);
   }
   return true;
 }
 
 bool MixerStream::repeat(int passes) {
   std::lock_guard<std::mutex> lock(decodeMutex_);
-  if (passes_ != 1 || !decoder_ || passes < 1 || passFrames_ <= 0) return false;
+  if (passes_ != 1 || (!decoder_ && reopenPath_.empty()) || passes < 1 || passFrames_ <= 0) return false;
   passes_ = passes;
   if (done_.load(std::memory_order_relaxed)) {
     // The one pass is decoded whole: the next ones follow it.
     passesLeft_ = passes - 1;
     if (passesLeft_ > 0) {
       done_.store(false, std::memory_order_release);
-      decoder_->seek(startFrame_);
+      if (decoder_) decoder_->seek(startFrame_);
     }
   } else {
     passesLeft_ = passes;
@@ -102,6 +124,14 @@ bool MixerStream::fill(int64_t target) {
     int64_t room = std::min(target - (w - read_.load(std::memory_order_acquire)), capacity_);
     if (room <= 0) return true;
     int64_t want = std::min<int64_t>({room, passFrames_ - decodedInPass_, static_cast<int64_t>(scratch_.size() / 2)});
+    if (!haveDecoder()) {
+      // The file no longer opens: the stream ends with what it holds, as a file whose data
+      // ends early does.
+      passFrames_ = decodedInPass_;
+      passLength_.store(passFrames_, std::memory_order_release);
+      done_.store(true, std::memory_order_release);
+      break;
+    }
     int64_t got = decoder_->read(scratch_.data(), want);
     if (got < want) {
       // The data ends before the length the file claims: every pass ends there.

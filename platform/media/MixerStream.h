@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "platform/media/VorbisStream.h"
@@ -31,6 +32,11 @@ class MixerStream {
   // `passes` times in all, keeping what it has decoded. False, and unchanged, for a stream that
   // repeats already or whose pass is empty.
   bool repeat(int passes);
+  // While it waits for a play (no voice reads it): closes the decoder, which holds the file's
+  // set-up (about a third of a megabyte), keeping the frames decoded ahead; the next fill that
+  // needs more opens `path` again where decoding left off. A stream whose file no longer opens
+  // then ends there.
+  void closeUntilNeeded(const std::string& path);
   // Frames the ring holds when full.
   int64_t capacity() const { return capacity_; }
 
@@ -56,8 +62,12 @@ class MixerStream {
   // A ring of `capacity` frames holding the frames from heldFrom_ up to `end`, each at its
   // place; called with the decode lock held.
   void resizeRing(int64_t capacity, int64_t end);
+  // Called with the decode lock held: a decoder at the next frame to decode, opened again from
+  // reopenPath_ when it was closed. False when there is none.
+  bool haveDecoder();
   std::mutex decodeMutex_;
   std::unique_ptr<VorbisStream> decoder_;
+  std::string reopenPath_;  // set while the decoder is closed until needed
   // Left uninitialised: a frame's place is read only after it is written, and a new ring's
   // pages are first touched by whoever writes them (the decoder thread, for all but the frames
   // a grow carries over), not by the play that makes it.

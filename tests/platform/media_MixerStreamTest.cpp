@@ -2,7 +2,10 @@
 // what it decodes again give the same samples as a stream read straight through.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/media/MixerStream.h"
@@ -161,5 +164,64 @@ TEST(MixerStreamTest, ASinglePassMadeAheadRepeatsWhenARepeatedPlayTakesIt) {
           << "sample " << i;
     }
     EXPECT_FALSE(s.repeat(2)) << "repeats already";
+  }
+}
+
+// A stream waiting for its play lets go of its decoder and opens its file again at the next
+// fill that needs more: the frames come as from a stream read straight through, after a shrink
+// and a repeat too; a file gone by then ends the stream with what it held.
+TEST(MixerStreamTest, AStreamClosedUntilNeededOpensItsFileAgainWhereItLeftOff) {
+  const char* base = std::getenv("BRELLOW_TEST_TMP");
+  const std::filesystem::path dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "mixer_stream";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "tone.ogg").string();
+  audio::writeFile(path, tone().bytes);
+  auto open = [&] {
+    std::string error;
+    auto decoder = VorbisStream::openFile(path, &error);
+    EXPECT_NE(decoder, nullptr) << error;
+    const int64_t frames = decoder->frames();
+    auto s = std::make_unique<MixerStream>(std::move(decoder), 0, frames, 1, 11520);
+    s->fill(11520);
+    s->closeUntilNeeded(path);
+    return s;
+  };
+  {
+    SCOPED_TRACE("grown and read through");
+    auto s = open();
+    s->growTo(MixerStream::CAPACITY);
+    expectFrames(drain(*s), 0, "closed until needed");
+  }
+  {
+    SCOPED_TRACE("read a little, shrunk, closed again");
+    auto s = open();
+    s->growTo(MixerStream::CAPACITY);
+    s->fill(30000);
+    std::vector<float> all = take(*s, 20000);
+    ASSERT_TRUE(s->shrinkTo(11520));
+    s->closeUntilNeeded(path);
+    s->growTo(MixerStream::CAPACITY);
+    const std::vector<float> rest = drain(*s);
+    all.insert(all.end(), rest.begin(), rest.end());
+    expectFrames(all, 0, "shrunk and closed");
+  }
+  {
+    SCOPED_TRACE("repeated");
+    auto s = open();
+    ASSERT_TRUE(s->repeat(2));
+    s->growTo(MixerStream::CAPACITY);
+    const std::vector<float> got = drain(*s);
+    const std::vector<float>& whole = tone().whole;
+    ASSERT_EQ(got.size(), whole.size() * 2);
+    for (size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], whole[i % whole.size()], 1e-4) << "sample " << i;
+  }
+  {
+    SCOPED_TRACE("file gone");
+    auto s = open();
+    std::filesystem::remove(path);
+    s->growTo(MixerStream::CAPACITY);
+    const std::vector<float> got = drain(*s);
+    EXPECT_EQ(got.size(), static_cast<size_t>(11520) * 2) << "what it held";
+    EXPECT_EQ(s->passFrames(), 11520);
   }
 }
