@@ -406,7 +406,7 @@ KETTRIN_REGISTER(Dials, "test.Dials", ::platform::NoBase) {
       "total", [] { return Value(dialTotal); }, [](const Value& v) { dialTotal = ValueConvert<int32_t>::from(v); }, "int");
   c.readOnly("tag", [](const Dials& d) { return Value(d.tag ? *d.tag : std::string()); }, "text");
   const std::string* tag = &kTagB;
-  const int32_t base = 7;
+  int32_t base = 7;  // held by the factory, as a row's value would be
   c.factory([tag, base](std::span<const Value> args) {
     return std::make_unique<Dials>(base + static_cast<int32_t>(args.size()), tag);
   });
