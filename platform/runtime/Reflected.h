@@ -180,7 +180,9 @@ Value getMember(const HandlerData& d, const Reflected& o) {
 }
 template <class H, class T, class Owner>
 void setMember(const HandlerData& d, Reflected& o, const Value& v) {
-  static_cast<H&>(o).*d.as<T Owner::*>() = ValueConvert<T>::from(v);
+  // The member's place first: the handler's bytes are not read again after the conversion.
+  T& slot = static_cast<H&>(o).*d.as<T Owner::*>();
+  slot = ValueConvert<T>::from(v);
 }
 template <class C, class G>
 Value getWith(const HandlerData& d, const Reflected& o) {
@@ -200,7 +202,8 @@ Value getVariable(const HandlerData& d) {
 }
 template <class T>
 void setVariable(const HandlerData& d, const Value& v) {
-  *d.as<T*>() = ValueConvert<std::remove_cv_t<T>>::from(v);
+  T& slot = *d.as<T*>();
+  slot = ValueConvert<std::remove_cv_t<T>>::from(v);
 }
 template <class G>
 Value getStaticWith(const HandlerData& d) {
