@@ -146,15 +146,15 @@ void Script::resetStatics() {
   Behavior::missingClasses.clear();
 }
 
-void Script::addDisplayName(std::type_index cls, std::string displayName, std::string memberName) {
+void Script::addDisplayName(std::type_index cls, std::string_view displayName, std::string_view memberName) {
   NameTable& table = nameTables()[cls];
   for (auto& entry : table) {
     if (entry.first == displayName) {
-      entry.second = std::move(memberName);
+      entry.second = std::string(memberName);
       return;
     }
   }
-  table.emplace_back(std::move(displayName), std::move(memberName));
+  table.emplace_back(std::string(displayName), std::string(memberName));
 }
 
 void Script::fillNameMap(std::type_index cls) {

@@ -720,7 +720,7 @@ class Script : public platform::Reflected {
 
   // ---- for the class tables ----
   // Enters display name -> member name in the name table of the class `cls`.
-  static void addDisplayName(std::type_index cls, std::string displayName, std::string memberName);
+  static void addDisplayName(std::type_index cls, std::string_view displayName, std::string_view memberName);
 
  protected:
   // Adds the name table of the class `cls` to the script's (KETTRIN_SCRIPT's constructor).
@@ -782,31 +782,31 @@ using BuiltClass = typename BuiltClassOf<std::remove_cvref_t<B>>::type;
 
 // An attribute member: reachable by name and entered in the class's name table.
 template <class C, class T, class Owner>
-void attribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName, T Owner::*member) {
+void attribute(platform::ClassBuilder<C>& c, std::string_view displayName, std::string_view memberName, T Owner::*member) {
   c.field(memberName, member);
-  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+  Script::addDisplayName(std::type_index(typeid(C)), displayName, memberName);
 }
 
 // A joint attribute member: the runtime hands it the joint's ID, which the member's setter
 // turns into the scene's joint of that ID.
 template <class C, class Owner>
-void jointAttribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName,
+void jointAttribute(platform::ClassBuilder<C>& c, std::string_view displayName, std::string_view memberName,
                     physics::KpJoint* Owner::*member) {
   c.property(
       memberName, [](const C&) { return platform::Value(); },
       [member](C& script, const platform::Value& v) { script.*member = Script::jointOf(v); }, "joint");
-  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+  Script::addDisplayName(std::type_index(typeid(C)), displayName, memberName);
 }
 
 // A scene attribute member (models::Scene*): the runtime hands it the scene's ID, which the
 // member's setter turns into the game model's scene of that ID.
 template <class C, class Owner>
-void sceneAttribute(platform::ClassBuilder<C>& c, std::string displayName, std::string memberName,
+void sceneAttribute(platform::ClassBuilder<C>& c, std::string_view displayName, std::string_view memberName,
                     models::Scene* Owner::*member) {
   c.property(
       memberName, [](const C&) { return platform::Value(); },
       [member](C& script, const platform::Value& v) { script.*member = Script::sceneOf(v); }, "scene");
-  Script::addDisplayName(std::type_index(typeid(C)), std::move(displayName), std::move(memberName));
+  Script::addDisplayName(std::type_index(typeid(C)), displayName, memberName);
 }
 
 }  // namespace kettrin::behavior

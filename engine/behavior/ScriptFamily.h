@@ -30,10 +30,8 @@ void defineFamily(const Row (&rows)[N], void (*describe)(platform::ClassBuilder<
     auto info = std::make_unique<platform::ClassInfo>(row.className, &Base::staticClass());
     const platform::ClassInfo* self = info.get();
     const Row* r = &row;
-    info->setFactory([self, r](std::span<const platform::Value> args) -> std::unique_ptr<platform::Reflected> {
-      return std::make_unique<C>(*self, *r, args);
-    });
     platform::ClassBuilder<C> builder(*info);
+    builder.factory([self, r](std::span<const platform::Value> args) { return std::make_unique<C>(*self, *r, args); });
     if (describe != nullptr) describe(builder, row);
     platform::ClassRegistry::add(std::move(info));
   }

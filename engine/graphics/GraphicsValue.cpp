@@ -39,7 +39,7 @@ double number(const Value& v, double missing) { return v.isNull() ? missing : pl
 
 // A drawing call on the value's surface; nothing once the surface is gone.
 template <class F>
-std::function<Value(GraphicsValue&, std::span<const Value>)> draw(F f) {
+auto draw(F f) {
   return [f](GraphicsValue& g, std::span<const Value> args) {
     if (platform::Graphics* surface = g.get()) f(*surface, args);
     return Value();

@@ -34,9 +34,8 @@ class ColorDeficiencyTypesClass : public platform::Reflected {
 
 KETTRIN_REGISTER(ColorDeficiencyTypesClass, "com.kettrin.utils.ColorDeficiencyTypes", ::platform::NoBase) {
   for (std::string_view name : kDeficiencyNames) {
-    const std::string member(name);
     c.staticProperty(
-        member, [member] { return platform::Value(member); }, nullptr, "text");
+        name, [name] { return platform::Value(name); }, nullptr, "text");
   }
   c.staticMethod("getIndex", +[](std::string member) {
     auto type = colorDeficiencyTypeByName(member);

@@ -1,7 +1,6 @@
 #include "engine/utils/ColorMatrix.h"
 
 #include <cmath>
-#include <functional>
 #include <span>
 
 #include "engine/utils/IntMath.h"
@@ -468,7 +467,7 @@ KETTRIN_REGISTER(ColorMatrix, "com.kettrin.utils.ColorMatrix", ::platform::NoBas
   c.staticField("INV3", &ColorMatrix::INV3);
 
   using M = ColorMatrix;
-  auto chain = [&c](const char* name, std::function<void(M&, Args)> op) {
+  auto chain = [&c](const char* name, auto op) {
     c.method(name, [op](M& m, Args a) {
       op(m, a);
       return platform::Value(&m);

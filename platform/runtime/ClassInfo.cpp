@@ -81,9 +81,22 @@ void ClassInfo::setStatic(std::string_view name, const Value& value) const {
   f->set(value);
 }
 
-void ClassInfo::addField(Field f) { addEntry(fields_, fieldIndex_, std::move(f)); }
-void ClassInfo::addMethod(Method m) { addEntry(methods_, methodIndex_, std::move(m)); }
-void ClassInfo::addStaticField(StaticField f) { addEntry(staticFields_, staticFieldIndex_, std::move(f)); }
-void ClassInfo::addStaticMethod(StaticMethod m) { addEntry(staticMethods_, staticMethodIndex_, std::move(m)); }
+void ClassInfo::addField(std::string_view name, const char* kind, Handler<Value(const Reflected&)> get,
+                         Handler<void(Reflected&, const Value&)> set) {
+  addEntry(fields_, fieldIndex_, Field{std::string(name), kind, get, set});
+}
+
+void ClassInfo::addMethod(std::string_view name, Handler<Value(Reflected&, std::span<const Value>)> call) {
+  addEntry(methods_, methodIndex_, Method{std::string(name), call});
+}
+
+void ClassInfo::addStaticField(std::string_view name, const char* kind, Handler<Value()> get,
+                               Handler<void(const Value&)> set) {
+  addEntry(staticFields_, staticFieldIndex_, StaticField{std::string(name), kind, get, set});
+}
+
+void ClassInfo::addStaticMethod(std::string_view name, Handler<Value(std::span<const Value>)> call) {
+  addEntry(staticMethods_, staticMethodIndex_, StaticMethod{std::string(name), std::make_shared<const Function>(call)});
+}
 
 }  // namespace platform

@@ -3,12 +3,15 @@
 // fields (getter and setter through Values), its members callable with a list of Values, and
 // its statics. Lookups of fields and members go to the base when the class lacks the name.
 // Tables are filled once at start-up (ClassBuilder) and never change afterwards.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/runtime/Value.h"
@@ -17,26 +20,70 @@ namespace platform {
 
 class Reflected;
 
+// What a table entry keeps of its handler: a small callable that copies as plain bytes (a
+// captureless lambda, a function or member pointer, a lambda holding a pointer or two), stored
+// in place. Each kind of handler is called through one plain function, so a table holds no
+// std::function of its own and its entries are made without allocating.
+struct HandlerData {
+  alignas(void*) unsigned char bytes[2 * sizeof(void*)] = {};
+
+  template <class F>
+  static HandlerData of(const F& f) {
+    constexpr bool plain = std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>;
+    constexpr bool fits = sizeof(F) <= sizeof(bytes) && alignof(F) <= alignof(HandlerData);
+    static_assert(plain, "a table handler copies as plain bytes: capture pointers or numbers only");
+    static_assert(fits, "a table handler holds at most two pointers");
+    HandlerData d;
+    if constexpr (plain && fits) ::new (static_cast<void*>(d.bytes)) F(f);
+    return d;
+  }
+  template <class F>
+  const F& as() const {
+    return *std::launder(reinterpret_cast<const F*>(bytes));
+  }
+};
+
+// A table entry's handler: the plain function that calls it and its stored callable. Empty
+// when the entry has none (a read-only field's setter).
+template <class Sig>
+class Handler;
+template <class R, class... A>
+class Handler<R(A...)> {
+ public:
+  using Thunk = R (*)(const HandlerData&, A...);
+
+  Handler() = default;
+  Handler(std::nullptr_t) {}
+  Handler(Thunk thunk, const HandlerData& data) : thunk_(thunk), data_(data) {}
+
+  explicit operator bool() const { return thunk_ != nullptr; }
+  R operator()(A... a) const { return thunk_(data_, static_cast<A>(a)...); }
+
+ private:
+  Thunk thunk_ = nullptr;
+  HandlerData data_{};
+};
+
 class ClassInfo {
  public:
-  using Factory = std::function<std::unique_ptr<Reflected>(std::span<const Value>)>;
+  using Factory = Handler<std::unique_ptr<Reflected>(std::span<const Value>)>;
 
   struct Field {
     std::string name;
-    const char* kind;  // the conversion a write applies (see ValueConvert)
-    std::function<Value(const Reflected&)> get;
+    const char* kind = nullptr;  // the conversion a write applies (see ValueConvert)
+    Handler<Value(const Reflected&)> get;
     // Empty for a read-only field: a write throws ScriptError("Read-only field:" + name).
-    std::function<void(Reflected&, const Value&)> set;
+    Handler<void(Reflected&, const Value&)> set;
   };
   struct Method {
     std::string name;
-    std::function<Value(Reflected&, std::span<const Value>)> call;
+    Handler<Value(Reflected&, std::span<const Value>)> call;
   };
   struct StaticField {
     std::string name;
-    const char* kind;
-    std::function<Value()> get;
-    std::function<void(const Value&)> set;
+    const char* kind = nullptr;
+    Handler<Value()> get;
+    Handler<void(const Value&)> set;
   };
   struct StaticMethod {
     std::string name;
@@ -77,11 +124,14 @@ class ClassInfo {
   void setStatic(std::string_view name, const Value& value) const;
 
   // Filling the table (ClassBuilder); a name given twice replaces the earlier entry.
-  void setFactory(Factory f) { factory_ = std::move(f); }
-  void addField(Field f);
-  void addMethod(Method m);
-  void addStaticField(StaticField f);
-  void addStaticMethod(StaticMethod m);
+  // Entries are given by their parts, so that the code filling a table builds no strings.
+  void setFactory(Factory f) { factory_ = f; }
+  void addField(std::string_view name, const char* kind, Handler<Value(const Reflected&)> get,
+                Handler<void(Reflected&, const Value&)> set);
+  void addMethod(std::string_view name, Handler<Value(Reflected&, std::span<const Value>)> call);
+  void addStaticField(std::string_view name, const char* kind, Handler<Value()> get, Handler<void(const Value&)> set);
+  // A static operation, made into a function value.
+  void addStaticMethod(std::string_view name, Handler<Value(std::span<const Value>)> call);
 
  private:
   std::string name_;

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// Constant-initialised, so that it is ready before any registration runs.
+constinit const Value noArgument;
+
 Value Reflected::getField(std::string_view name) const {
   const ClassInfo& cls = classInfo();
   if (const ClassInfo::Field* f = cls.findField(name)) return f->get(*this);

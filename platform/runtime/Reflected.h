@@ -75,68 +75,161 @@ class Reflected : public Object {
 };
 
 // The i-th argument of a call by name; null when it was left out.
-inline const Value& argAt(std::span<const Value> args, std::size_t i) {
-  static const Value none;
-  return i < args.size() ? args[i] : none;
-}
+// The value a left-out argument reads as.
+extern const Value noArgument;
+inline const Value& argAt(std::span<const Value> args, std::size_t i) { return i < args.size() ? args[i] : noArgument; }
 
 namespace reflect_detail {
 
 template <class T>
 using Plain = std::remove_cvref_t<T>;
 
-template <class R, class... P, class F, std::size_t... I>
-Value callConverted(F&& f, std::span<const Value> args, std::index_sequence<I...>) {
-  if constexpr (sizeof...(P) == 1 && (std::is_same_v<Plain<P>, std::span<const Value>> && ...)) {
-    // Takes the argument list as it is.
-    if constexpr (std::is_void_v<R>) {
-      f(args);
-      return Value();
-    } else {
-      return ValueConvert<Plain<R>>::to(f(args));
-    }
-  } else if constexpr (std::is_void_v<R>) {
-    f(ValueConvert<Plain<P>>::from(argAt(args, I))...);
-    return Value();
-  } else {
-    return ValueConvert<Plain<R>>::to(f(ValueConvert<Plain<P>>::from(argAt(args, I))...));
-  }
-}
+// A callable's parameters are typed: the arguments are converted to them (a missing one reads
+// as null), and the result from its type. A sole std::span<const Value> parameter takes the
+// argument list as it is. One plain function per signature does both, with nothing between.
+template <class... P>
+constexpr bool takesList = sizeof...(P) == 1 && (std::is_same_v<Plain<P>, std::span<const Value>> && ...);
 
 template <class M>
 struct MemberFn;
 template <class R, class O, class... P>
 struct MemberFn<R (O::*)(P...)> {
   using Owner = O;
-  template <class C>
-  static Value call(R (O::*fn)(P...), C& self, std::span<const Value> args) {
-    return callConverted<R, P...>([&](auto&&... a) -> decltype(auto) { return (self.*fn)(std::forward<decltype(a)>(a)...); },
-                                  args, std::index_sequence_for<P...>{});
-  }
+  static constexpr std::size_t arity = sizeof...(P);
 };
 template <class R, class O, class... P>
 struct MemberFn<R (O::*)(P...) const> {
   using Owner = O;
-  template <class C>
-  static Value call(R (O::*fn)(P...) const, const C& self, std::span<const Value> args) {
-    return callConverted<R, P...>([&](auto&&... a) -> decltype(auto) { return (self.*fn)(std::forward<decltype(a)>(a)...); },
-                                  args, std::index_sequence_for<P...>{});
+  static constexpr std::size_t arity = sizeof...(P);
+};
+
+template <class H, class M, class Seq>
+struct MemberCall;
+template <class H, class R, class O, class... P, std::size_t... I>
+struct MemberCall<H, R (O::*)(P...), std::index_sequence<I...>> {
+  static Value call(const HandlerData& d, Reflected& o, std::span<const Value> args) {
+    H& self = static_cast<H&>(o);
+    R (O::*fn)(P...) = d.as<R (O::*)(P...)>();
+    if constexpr (takesList<P...>) {
+      if constexpr (std::is_void_v<R>) {
+        (self.*fn)(args);
+        return Value();
+      } else {
+        return ValueConvert<Plain<R>>::to((self.*fn)(args));
+      }
+    } else if constexpr (std::is_void_v<R>) {
+      (self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...);
+      return Value();
+    } else {
+      return ValueConvert<Plain<R>>::to((self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...));
+    }
+  }
+};
+template <class H, class R, class O, class... P, std::size_t... I>
+struct MemberCall<H, R (O::*)(P...) const, std::index_sequence<I...>> {
+  static Value call(const HandlerData& d, Reflected& o, std::span<const Value> args) {
+    const H& self = static_cast<const H&>(o);
+    R (O::*fn)(P...) const = d.as<R (O::*)(P...) const>();
+    if constexpr (takesList<P...>) {
+      if constexpr (std::is_void_v<R>) {
+        (self.*fn)(args);
+        return Value();
+      } else {
+        return ValueConvert<Plain<R>>::to((self.*fn)(args));
+      }
+    } else if constexpr (std::is_void_v<R>) {
+      (self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...);
+      return Value();
+    } else {
+      return ValueConvert<Plain<R>>::to((self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...));
+    }
   }
 };
 
-template <class F>
-struct FreeFn;
-template <class R, class... P>
-struct FreeFn<R (*)(P...)> {
-  static Value call(R (*fn)(P...), std::span<const Value> args) {
-    return callConverted<R, P...>([&](auto&&... a) -> decltype(auto) { return fn(std::forward<decltype(a)>(a)...); }, args,
-                                  std::index_sequence_for<P...>{});
+template <class F, class Seq>
+struct FreeCall;
+template <class R, class... P, std::size_t... I>
+struct FreeCall<R (*)(P...), std::index_sequence<I...>> {
+  static Value call(const HandlerData& d, std::span<const Value> args) {
+    R (*fn)(P...) = d.as<R (*)(P...)>();
+    if constexpr (takesList<P...>) {
+      if constexpr (std::is_void_v<R>) {
+        fn(args);
+        return Value();
+      } else {
+        return ValueConvert<Plain<R>>::to(fn(args));
+      }
+    } else if constexpr (std::is_void_v<R>) {
+      fn(ValueConvert<Plain<P>>::from(argAt(args, I))...);
+      return Value();
+    } else {
+      return ValueConvert<Plain<R>>::to(fn(ValueConvert<Plain<P>>::from(argAt(args, I))...));
+    }
   }
 };
+
+// The class a handler casts the object to: the member's own class when that is reflected, so
+// that one handler serves every class inheriting the member; else the registered class.
+template <class C, class Owner>
+using Holder = std::conditional_t<std::derived_from<Owner, Reflected>, Owner, C>;
+
+// The handlers of the table entries, one per kind of stored callable.
+template <class H, class T, class Owner>
+Value getMember(const HandlerData& d, const Reflected& o) {
+  return ValueConvert<T>::to(static_cast<const H&>(o).*d.as<T Owner::*>());
+}
+template <class H, class T, class Owner>
+void setMember(const HandlerData& d, Reflected& o, const Value& v) {
+  // The member's place first: the handler's bytes are not read again after the conversion.
+  T& slot = static_cast<H&>(o).*d.as<T Owner::*>();
+  slot = ValueConvert<T>::from(v);
+}
+template <class C, class G>
+Value getWith(const HandlerData& d, const Reflected& o) {
+  return d.as<G>()(static_cast<const C&>(o));
+}
+template <class C, class S>
+void setWith(const HandlerData& d, Reflected& o, const Value& v) {
+  d.as<S>()(static_cast<C&>(o), v);
+}
+template <class C, class F>
+Value callWith(const HandlerData& d, Reflected& o, std::span<const Value> args) {
+  return d.as<F>()(static_cast<C&>(o), args);
+}
+template <class T>
+Value getVariable(const HandlerData& d) {
+  return ValueConvert<std::remove_cv_t<T>>::to(*d.as<T*>());
+}
+template <class T>
+void setVariable(const HandlerData& d, const Value& v) {
+  T& slot = *d.as<T*>();
+  slot = ValueConvert<std::remove_cv_t<T>>::from(v);
+}
+template <class G>
+Value getStaticWith(const HandlerData& d) {
+  return d.as<G>()();
+}
+template <class S>
+void setStaticWith(const HandlerData& d, const Value& v) {
+  d.as<S>()(v);
+}
+template <class F>
+std::unique_ptr<Reflected> makeWith(const HandlerData& d, std::span<const Value> args) {
+  return d.as<F>()(args);
+}
+template <class C>
+std::unique_ptr<Reflected> makeFromArgs(const HandlerData&, std::span<const Value> args) {
+  return std::make_unique<C>(args);
+}
+template <class C>
+std::unique_ptr<Reflected> makeDefault(const HandlerData&, std::span<const Value>) {
+  return std::make_unique<C>();
+}
 
 }  // namespace reflect_detail
 
-// Fills the table of class C; given to the class's KETTRIN_REGISTER block as `c`.
+// Fills the table of class C; given to the class's KETTRIN_REGISTER block as `c`. Handlers are
+// callables that copy as plain bytes (see HandlerData); a setter may be nullptr (read only).
 template <class C>
 class ClassBuilder {
  public:
@@ -145,70 +238,77 @@ class ClassBuilder {
   // A member variable of C (or of a base of C), converted on write by its type.
   template <class T, class Owner>
     requires std::derived_from<C, Owner>
-  ClassBuilder& field(std::string name, T Owner::*member) {
-    using Conv = ValueConvert<T>;
-    info_.addField({std::move(name), Conv::kind,
-                    [member](const Reflected& o) { return Conv::to(static_cast<const C&>(o).*member); },
-                    [member](Reflected& o, const Value& v) { static_cast<C&>(o).*member = Conv::from(v); }});
+  ClassBuilder& field(std::string_view name, T Owner::*member) {
+    using H = reflect_detail::Holder<C, Owner>;
+    const HandlerData d = HandlerData::of(member);
+    info_.addField(name, ValueConvert<T>::kind, {&reflect_detail::getMember<H, T, Owner>, d},
+                   {&reflect_detail::setMember<H, T, Owner>, d});
     return *this;
   }
 
-  // A field with its own getter and setter working on Values.
-  ClassBuilder& property(std::string name, std::function<Value(const C&)> get, std::function<void(C&, const Value&)> set,
-                         const char* kind = "dynamic") {
-    info_.addField({std::move(name), kind, [get](const Reflected& o) { return get(static_cast<const C&>(o)); },
-                    [set](Reflected& o, const Value& v) { set(static_cast<C&>(o), v); }});
+  // A field with its own getter (const C& -> Value) and setter (C&, const Value&).
+  template <class G, class S>
+  ClassBuilder& property(std::string_view name, G get, S set, const char* kind = "dynamic") {
+    Handler<void(Reflected&, const Value&)> setter;
+    if constexpr (!std::is_null_pointer_v<S>) setter = {&reflect_detail::setWith<C, S>, HandlerData::of(set)};
+    info_.addField(name, kind, {&reflect_detail::getWith<C, G>, HandlerData::of(get)}, setter);
     return *this;
   }
 
   // A field that reads by name and refuses writes (readOnlyField: "Read-only field:" + name).
-  ClassBuilder& readOnly(std::string name, std::function<Value(const C&)> get, const char* kind = "dynamic") {
-    info_.addField({std::move(name), kind, [get](const Reflected& o) { return get(static_cast<const C&>(o)); }, nullptr});
+  template <class G>
+  ClassBuilder& readOnly(std::string_view name, G get, const char* kind = "dynamic") {
+    info_.addField(name, kind, {&reflect_detail::getWith<C, G>, HandlerData::of(get)}, nullptr);
     return *this;
   }
 
   // A member function of C (or of a base of C) with typed parameters and result.
   template <class M>
     requires std::is_member_function_pointer_v<M>
-  ClassBuilder& method(std::string name, M fn) {
-    static_assert(std::derived_from<C, typename reflect_detail::MemberFn<M>::Owner>);
-    info_.addMethod({std::move(name), [fn](Reflected& o, std::span<const Value> args) {
-                       return reflect_detail::MemberFn<M>::call(fn, static_cast<C&>(o), args);
-                     }});
+  ClassBuilder& method(std::string_view name, M fn) {
+    using Owner = typename reflect_detail::MemberFn<M>::Owner;
+    static_assert(std::derived_from<C, Owner>);
+    using Call = reflect_detail::MemberCall<reflect_detail::Holder<C, Owner>, M, std::make_index_sequence<reflect_detail::MemberFn<M>::arity>>;
+    info_.addMethod(name, {&Call::call, HandlerData::of(fn)});
     return *this;
   }
 
   // A member given as a callable on the object and the raw argument list.
-  ClassBuilder& method(std::string name, std::function<Value(C&, std::span<const Value>)> fn) {
-    info_.addMethod({std::move(name), [fn](Reflected& o, std::span<const Value> args) { return fn(static_cast<C&>(o), args); }});
+  template <class F>
+    requires(!std::is_member_function_pointer_v<F>)
+  ClassBuilder& method(std::string_view name, F fn) {
+    info_.addMethod(name, {&reflect_detail::callWith<C, F>, HandlerData::of(fn)});
     return *this;
   }
 
   template <class T>
-  ClassBuilder& staticField(std::string name, T* variable) {
-    using Conv = ValueConvert<std::remove_cv_t<T>>;
-    info_.addStaticField({std::move(name), Conv::kind, [variable]() { return Conv::to(*variable); },
-                          [variable](const Value& v) { *variable = Conv::from(v); }});
+  ClassBuilder& staticField(std::string_view name, T* variable) {
+    const HandlerData d = HandlerData::of(variable);
+    info_.addStaticField(name, ValueConvert<std::remove_cv_t<T>>::kind, {&reflect_detail::getVariable<T>, d},
+                         {&reflect_detail::setVariable<T>, d});
     return *this;
   }
 
-  // A static with its own getter and setter working on Values.
-  ClassBuilder& staticProperty(std::string name, std::function<Value()> get, std::function<void(const Value&)> set,
-                               const char* kind = "dynamic") {
-    info_.addStaticField({std::move(name), kind, std::move(get), std::move(set)});
+  // A static with its own getter (-> Value) and setter (const Value&).
+  template <class G, class S>
+  ClassBuilder& staticProperty(std::string_view name, G get, S set, const char* kind = "dynamic") {
+    Handler<void(const Value&)> setter;
+    if constexpr (!std::is_null_pointer_v<S>) setter = {&reflect_detail::setStaticWith<S>, HandlerData::of(set)};
+    info_.addStaticField(name, kind, {&reflect_detail::getStaticWith<G>, HandlerData::of(get)}, setter);
     return *this;
   }
 
   template <class R, class... P>
-  ClassBuilder& staticMethod(std::string name, R (*fn)(P...)) {
-    info_.addStaticMethod({std::move(name), std::make_shared<const Function>([fn](std::span<const Value> args) {
-                             return reflect_detail::FreeFn<R (*)(P...)>::call(fn, args);
-                           })});
+  ClassBuilder& staticMethod(std::string_view name, R (*fn)(P...)) {
+    using Call = reflect_detail::FreeCall<R (*)(P...), std::index_sequence_for<P...>>;
+    info_.addStaticMethod(name, {&Call::call, HandlerData::of(fn)});
     return *this;
   }
 
-  ClassBuilder& factory(std::function<std::unique_ptr<C>(std::span<const Value>)> make) {
-    info_.setFactory([make](std::span<const Value> args) -> std::unique_ptr<Reflected> { return make(args); });
+  // A factory (span of Values -> std::unique_ptr<C>) in place of the default one.
+  template <class F>
+  ClassBuilder& factory(F make) {
+    info_.setFactory({&reflect_detail::makeWith<F>, HandlerData::of(make)});
     return *this;
   }
 
@@ -227,9 +327,9 @@ const ClassInfo& ClassRegistry::define(const char* fullName, void (*describe)(Cl
   auto info = std::make_unique<ClassInfo>(fullName, base);
   if constexpr (!std::is_abstract_v<C>) {
     if constexpr (std::is_constructible_v<C, std::span<const Value>>) {
-      info->setFactory([](std::span<const Value> args) -> std::unique_ptr<Reflected> { return std::make_unique<C>(args); });
+      info->setFactory({&reflect_detail::makeFromArgs<C>, HandlerData()});
     } else if constexpr (std::is_default_constructible_v<C>) {
-      info->setFactory([](std::span<const Value>) -> std::unique_ptr<Reflected> { return std::make_unique<C>(); });
+      info->setFactory({&reflect_detail::makeDefault<C>, HandlerData()});
     }
   }
   ClassBuilder<C> builder(*info);

@@ -364,3 +364,95 @@ TEST(Reflected, SecondClassUnderATakenNameIsLoggedAndNotFound) {
   auto names = ClassRegistry::names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "test.BaseScript"), 1);
 }
+
+namespace {
+
+// Entries made in a loop from one lambda each, every entry holding values of its own: the
+// table keeps each entry's captured values, never one set for all entries of that lambda.
+class Dials : public Reflected {
+  KETTRIN_REFLECTED(Dials)
+  Dials(int32_t base, const std::string* tag) : base(base), tag(tag) {}
+  int32_t base = 0;
+  const std::string* tag = nullptr;
+  int32_t dials[3] = {};
+};
+
+struct DialRow {
+  const char* name;
+  int32_t index;
+  int32_t scale;
+};
+constexpr DialRow kDialRows[] = {{"low", 0, 1}, {"mid", 1, 10}, {"high", 2, 100}};
+int32_t dialTotal = 0;
+const std::string kTagA = "a";
+const std::string kTagB = "b";
+
+}  // namespace
+
+KETTRIN_REGISTER(Dials, "test.Dials", ::platform::NoBase) {
+  for (const DialRow& row : kDialRows) {
+    const int32_t index = row.index;
+    const int32_t scale = row.scale;
+    c.property(
+        row.name, [index, scale](const Dials& d) { return Value(d.dials[index] * scale); },
+        [index](Dials& d, const Value& v) { d.dials[index] = ValueConvert<int32_t>::from(v); }, "int");
+    c.method(std::string("bump_") + row.name, [index, scale](Dials& d, std::span<const Value>) {
+      d.dials[index] += scale;
+      return Value(d.dials[index]);
+    });
+    c.staticProperty(std::string("total_") + row.name, [scale] { return Value(dialTotal * scale); }, nullptr, "int");
+  }
+  c.staticProperty(
+      "total", [] { return Value(dialTotal); }, [](const Value& v) { dialTotal = ValueConvert<int32_t>::from(v); }, "int");
+  c.readOnly("tag", [](const Dials& d) { return Value(d.tag ? *d.tag : std::string()); }, "text");
+  const std::string* tag = &kTagB;
+  int32_t base = 7;  // held by the factory, as a row's value would be
+  c.factory([tag, base](std::span<const Value> args) {
+    return std::make_unique<Dials>(base + static_cast<int32_t>(args.size()), tag);
+  });
+}
+
+TEST(Reflected, EntriesMadeFromOneLambdaKeepTheirOwnCapturedValues) {
+  Dials d(0, &kTagA);
+  struct Case {
+    const char* name;
+    int32_t written;
+    int32_t read;     // written times the row's scale
+    int32_t bumped;   // written plus the row's scale
+  };
+  const Case cases[] = {{"low", 3, 3, 4}, {"mid", 3, 30, 13}, {"high", 2, 200, 102}};
+  for (const Case& k : cases) d.setField(k.name, k.written);
+  for (const Case& k : cases) {
+    EXPECT_EQ(d.getField(k.name), Value(k.read)) << k.name;
+    std::optional<Value> r = d.callMember(std::string("bump_") + k.name, {});
+    ASSERT_TRUE(r.has_value()) << k.name;
+    EXPECT_EQ(*r, Value(k.bumped)) << k.name;
+  }
+  EXPECT_EQ(d.dials[0], 4);
+  EXPECT_EQ(d.dials[1], 13);
+  EXPECT_EQ(d.dials[2], 102);
+  EXPECT_EQ(d.getField("tag"), Value("a"));
+
+  const ClassInfo& cls = Dials::staticClass();
+  cls.setStatic("total", 5);
+  EXPECT_EQ(cls.getStatic("total_low"), Value(5));
+  EXPECT_EQ(cls.getStatic("total_mid"), Value(50));
+  EXPECT_EQ(cls.getStatic("total_high"), Value(500));
+  // A static given without a setter is read only.
+  try {
+    cls.setStatic("total_mid", 1);
+    FAIL();
+  } catch (const ScriptError& e) {
+    EXPECT_STREQ(e.what(), "Read-only field:total_mid");
+  }
+  dialTotal = 0;
+
+  // The factory's captured values reach the instance it makes.
+  const Value args[] = {1, 2};
+  std::unique_ptr<Reflected> made = ClassRegistry::create("test.Dials", args);
+  ASSERT_NE(made, nullptr);
+  auto* dials = dynamic_cast<Dials*>(made.get());
+  ASSERT_NE(dials, nullptr);
+  EXPECT_EQ(dials->base, 9);
+  EXPECT_EQ(made->getField("tag"), Value("b"));
+}
