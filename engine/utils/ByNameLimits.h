@@ -21,6 +21,8 @@ struct ByNameLimits {
   static constexpr int64_t ANIMATION_PIXELS = int64_t{1} << 24;
   // The points one polygon range may take.
   static constexpr int64_t POLYGON_POINTS = 65536;
+  // The values of a list made from a range of numbers (Utils.frames).
+  static constexpr int64_t RANGE_VALUES = int64_t{1} << 22;
 
   // Throws "<what> too large: <value> (at most <limit>)" when value > limit.
   static void check(std::string_view what, int64_t value, int64_t limit) {

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "engine/utils/ByNameLimits.h"
 #include "engine/utils/IntMath.h"
 #include "platform/runtime/ClassRegistry.h"
 #include "platform/runtime/Embedded.h"
@@ -591,6 +592,10 @@ KETTRIN_REGISTER(Utils, "com.kettrin.utils.Utils", ::platform::NoBase) {
   c.staticMethod("convertColor", &Utils::convertColor);
   c.staticMethod("colorLerp", +[](int32_t from, int32_t to, Value t) { return Utils::colorLerp(from, to, numberOr(t, 1)); });
   c.staticMethod("frames", +[](int32_t from, int32_t to, int32_t skip) {
+    // As Utils::frames steps: every skip+1-th value from `from` to `to`, at least one.
+    const int64_t step = skip < 0 ? 1 : int64_t{skip} + 1;
+    const int64_t span = from < to ? int64_t{to} - from : int64_t{from} - to;
+    ByNameLimits::check("Utils.frames values", span / step + 1, ByNameLimits::RANGE_VALUES);
     auto out = std::make_shared<platform::ValueList>();
     for (int32_t f : Utils::frames(from, to, skip)) out->push_back(Value(f));
     return out;

@@ -21,6 +21,7 @@
 #include "engine/models/collision/Pixelmask.h"
 #include "engine/models/scene/TileLayer.h"
 #include "engine/models/scene/Tile.h"
+#include "engine/utils/Utils.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/ColorMatrixFilter.h"
 #include "platform/runtime/ClassRegistry.h"
@@ -337,6 +338,40 @@ TEST(ByNameSizes, APolygonRangeTakesThePointsItNamesAndRefusesMoreThanTheLimit) 
       Value points = field(piece, "points");
       ASSERT_TRUE(points.isList());
       EXPECT_EQ(static_cast<int>(points.list()->size()), k.points);
+    }
+  }
+}
+
+// The frame list of a range by name: each skip+1-th number from the first to the last, up or
+// down; a range of more values than the limit is refused, however it is given.
+TEST(ByNameSizes, AFrameRangeByNameListsItsFramesAndRefusesMoreThanTheLimit) {
+  auto frames = [](int32_t from, int32_t to, int32_t skip) {
+    return utils::Utils::staticClass().getStatic("frames").call(
+        std::vector<Value>{Value(from), Value(to), Value(skip)});
+  };
+  struct Case {
+    int32_t from, to, skip;
+    std::vector<int32_t> expected;
+    bool refusedRange = false;
+  };
+  const Case cases[] = {
+      {0, 4, 0, {0, 1, 2, 3, 4}},
+      {0, 4, 1, {0, 2, 4}},
+      {4, 0, 1, {4, 2, 0}},
+      {3, 3, 5, {3}},
+      {0, 4, -2, {0, 1, 2, 3, 4}},  // a negative skip steps by one
+      {0, 1 << 22, 0, {}, true},
+      {INT32_MIN, INT32_MAX, 0, {}, true},
+      {INT32_MAX, INT32_MIN, 0, {}, true},
+      {INT32_MIN, INT32_MAX, 1 << 20, {}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.from) + ".." + std::to_string(k.to) + " skip " + std::to_string(k.skip));
+    Value list;
+    const bool wasRefused = refused([&] { list = frames(k.from, k.to, k.skip); });
+    EXPECT_EQ(wasRefused, k.refusedRange);
+    if (!wasRefused && !k.expected.empty()) {
+      EXPECT_EQ(testing::byname::ints(list), k.expected);
     }
   }
 }
