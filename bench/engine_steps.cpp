@@ -139,12 +139,14 @@ Options parse(int argc, char** argv) {
 using bench::threadCpuMs;
 
 // What the workers do for later frames, waited for after a frame: the saves under way, the
-// music streams being opened ahead again, and the pictures queued for decoding (after a load,
-// or when a step first reads an actor type), which a running game's frames leave the
-// preparer the time to decode.
+// music streams being opened ahead again and decoded ahead of their play, and the pictures
+// queued for decoding (after a load, or when a step first reads an actor type), which a
+// running game's frames leave the workers the time to do. (Back to back, the frames use up a
+// second of music in a fraction of one, and the decoder, keeping up, would run in the steps.)
 void workersCatchUp() {
   platform::LocalStore::finishWrites();
   platform::Mixer::get().waitForPreparedStreams();
+  platform::Mixer::get().waitForDecoder();
   platform::Assets::waitForPreparedPictures();
 }
 

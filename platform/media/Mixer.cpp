@@ -137,6 +137,10 @@ struct Mixer::Impl {
   std::condition_variable decoderWake;
   std::condition_variable remadeWake;  // a stream opened again is ready
   bool decoderStop = false;
+  // Asked by waitForDecoder: rounds follow each other at once until every stream is as far
+  // ahead as the decoder keeps it (or a round makes no headway).
+  bool catchUp = false;
+  std::condition_variable caughtUpWake;
   std::vector<std::shared_ptr<media::MixerStream>> streams;
 
   void startDecoder() {
@@ -160,13 +164,21 @@ struct Mixer::Impl {
     for (;;) {
       {
         std::unique_lock<std::mutex> l(decoderLock);
-        decoderWake.wait_for(l, std::chrono::milliseconds(5), [this] { return decoderStop; });
+        decoderWake.wait_for(l, std::chrono::milliseconds(5), [this] { return decoderStop || catchUp; });
         if (decoderStop) return;
         std::erase_if(streams, [](const auto& s) { return s->cancelled.load() || s->finished(); });
         work = streams;
         opening.swap(remakes);
       }
-      for (auto& s : work) s->fill(std::min(STREAM_AHEAD, s->available() + STREAM_ROUND));
+      bool headway = false;
+      bool behind = false;
+      for (auto& s : work) {
+        const int64_t before = s->available();
+        s->fill(std::min(STREAM_AHEAD, before + STREAM_ROUND));
+        const int64_t after = s->available();
+        headway = headway || after > before;
+        behind = behind || (after < std::min(STREAM_AHEAD, s->capacity()) && !s->finished());
+      }
       work.clear();
       for (auto& [path, ready] : filling) ready.stream->fill(std::min(STREAM_PREFILL, ready.stream->available() + STREAM_ROUND));
       for (const std::string& path : opening) {
@@ -184,6 +196,10 @@ struct Mixer::Impl {
       opening.clear();
       // Those holding their first buffers (or the whole of a short file) are handed over.
       std::lock_guard<std::mutex> l(decoderLock);
+      if (catchUp && ((!behind && filling.empty() && remakes.empty()) || (!headway && filling.empty()))) {
+        catchUp = false;
+        caughtUpWake.notify_all();
+      }
       const auto done = std::stable_partition(filling.begin(), filling.end(), [](const auto& f) {
         return f.second.stream->available() < STREAM_PREFILL && !f.second.stream->finished();
       });
@@ -317,6 +333,7 @@ Mixer::~Mixer() {
     impl_->decoderStop = true;
   }
   impl_->decoderWake.notify_one();
+  impl_->caughtUpWake.notify_all();
   if (impl_->decoder.joinable()) impl_->decoder.join();
   for (int v = 0; v < VOICES; ++v) {
     if (impl_->slots[v].channel) {
@@ -549,6 +566,14 @@ void Mixer::waitForPreparedStreams() {
   if (impl_->remaking.empty()) return;
   impl_->decoderWake.notify_one();
   impl_->remadeWake.wait(l, [this] { return impl_->remaking.empty() || impl_->decoderStop; });
+}
+
+void Mixer::waitForDecoder() {
+  std::unique_lock<std::mutex> l(impl_->decoderLock);
+  if (!impl_->decoder.joinable()) return;
+  impl_->catchUp = true;
+  impl_->decoderWake.notify_one();
+  impl_->caughtUpWake.wait(l, [this] { return !impl_->catchUp || impl_->decoderStop; });
 }
 
 int64_t Mixer::preparedStreamFrames(const std::string& path) const {

@@ -61,6 +61,10 @@ class Mixer {
   // Waits until the streams being opened again on the decoder thread are open (tests and
   // benchmarks, whose frames follow each other without the time a running game's leave it).
   void waitForPreparedStreams();
+  // Waits until the decoder thread has decoded every playing stream as far ahead as it keeps
+  // it (benchmarks, whose frames follow each other without the time a running game's leave
+  // the decoder).
+  void waitForDecoder();
 
   // Voices in use now.
   int activeVoices() const;

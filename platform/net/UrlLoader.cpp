@@ -1,7 +1,5 @@
 #include "platform/net/UrlLoader.h"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -12,6 +10,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/events/EventValue.h"
+#include "platform/net/Curl.h"
 #include "platform/runtime/Log.h"
 #include "platform/system/WorkerThread.h"
 
@@ -78,43 +77,45 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 void run(const std::shared_ptr<UrlLoader::Job>& job) {
   // The main thread joins this thread once it has ended, so it is never left waiting long.
   becomeWorker("kt-web", WorkerPriority::Background);
-  static std::once_flag init;
-  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
-  if (!curl) {
+  std::string loadError;
+  const curl::Api* lib = curl::api(loadError);
+  CURL* curl = lib != nullptr ? lib->easyInit() : nullptr;
+  if (lib == nullptr) {
+    job->error = "cannot load the web library: " + loadError;
+  } else if (!curl) {
     job->error = "cannot start the request";
   } else {
     std::string url = job->request.url;
     std::string vars = UrlLoader::encodeVariables(job->request.variables);
     bool post = job->request.method == UrlRequest::Method::POST;
     if (!post && !vars.empty()) url += (url.find('?') == std::string::npos ? "?" : "&") + vars;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job->request.timeoutMs > 0 ? job->request.timeoutMs : 1));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, job.get());
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job.get());
+    lib->easySetopt(curl, CURLOPT_URL, url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXREDIRS, 10L);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job->request.timeoutMs > 0 ? job->request.timeoutMs : 1));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, job.get());
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, job.get());
     if (post) {
-      curl_easy_setopt(curl, CURLOPT_POST, 1L);
-      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(vars.size()));
-      curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, vars.c_str());
+      lib->easySetopt(curl, CURLOPT_POST, 1L);
+      lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(vars.size()));
+      lib->easySetopt(curl, CURLOPT_COPYPOSTFIELDS, vars.c_str());
     }
-    CURLcode rc = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job->status);
+    CURLcode rc = lib->easyPerform(curl);
+    lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &job->status);
     if (rc != CURLE_OK) {
-      job->error = curl_easy_strerror(rc);
+      job->error = lib->easyStrerror(rc);
     } else if (job->status >= 400) {
       job->error = "HTTP status " + std::to_string(job->status);
     } else {
       job->ok = true;
     }
-    curl_easy_cleanup(curl);
+    lib->easyCleanup(curl);
   }
   std::lock_guard<std::mutex> l(queue().lock);
   queue().done.push_back(job);

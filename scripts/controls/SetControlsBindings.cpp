@@ -231,6 +231,8 @@ void SetControls::_customEvent_SetupControls() {
   const std::string gamepadDefaults = text::field(_DefaultControls, "/", 1);
   setGameAttribute(keyboardDefaults, Value::newList());
   setGameAttribute(gamepadDefaults, Value::newList());
+  // The attributes' names are fields written by name: one may name an attribute of a type that
+  // holds no list, and what would be recorded there is then kept nowhere.
   const platform::ListPtr keyDefaults = getGameAttribute(keyboardDefaults).list();
   const platform::ListPtr padDefaults = getGameAttribute(gamepadDefaults).list();
 
@@ -240,14 +242,14 @@ void SetControls::_customEvent_SetupControls() {
     for (std::size_t i = 0; i < text::count(_ControlsList); ++i) {
       const std::vector<int32_t>* keys = Input::getKeys(controlOf(i));
       const int32_t first = keys != nullptr && !keys->empty() ? keys->front() : 0;
-      config->push_back(oneKey(first));
-      keyDefaults->push_back(oneKey(first));
+      if (config) config->push_back(oneKey(first));
+      if (keyDefaults) keyDefaults->push_back(oneKey(first));
     }
   }
   for (std::size_t i = 0; i < text::count(_ControlConfig); ++i) {
     const std::string entry = text::item(_ControlConfig, i);
     mapPads(text::field(entry, "/", 1), text::field(entry, "/", 0));
-    padDefaults->push_back(Value(text::field(entry, "/", 1)));
+    if (padDefaults) padDefaults->push_back(Value(text::field(entry, "/", 1)));
   }
 
   // A restarted game keeps the player's remaps: at the game's start (the start-up scene's one
@@ -273,7 +275,7 @@ void SetControls::_customEvent_SetDefault() {
   for (std::size_t i = 0; i < text::count(_ControlsList); ++i) {
     const std::string control = configControlOf(i);
     // Without a recorded default for this control its keys stay as they are.
-    if (keyDefaults && i < keyDefaults->size()) {
+    if (config && keyDefaults && i < keyDefaults->size()) {
       while (config->size() <= i) config->push_back(Value::newList());
       (*config)[i] = (*keyDefaults)[i];
       applyKey(control, (*config)[i], config.get());

@@ -643,6 +643,16 @@ TEST(ControlsMenu, BindingsEventsKeepWhatTheyCannotRestore) {
   menu->_GamepadSaveName = "../GamepadFile";
   menu->_customEvent_SetDefault();
   EXPECT_TRUE(s.logged("Refused the gamepad save name"));
+
+  // Game attributes that hold no list where the events record the defaults and read the
+  // keyboard configuration (here none at all, as for a script left without its engine): they
+  // record nothing and reach past no list, and the gamepad bindings are kept.
+  kettrin::Engine* const engine = Script::engine;
+  Script::engine = nullptr;
+  menu->_customEvent_SetupControls();
+  menu->_customEvent_SetDefault();
+  Script::engine = engine;
+  EXPECT_EQ(padsOfJump(), 1u);
 }
 
 }  // namespace controls_menu_test
