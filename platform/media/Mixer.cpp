@@ -619,9 +619,9 @@ void Mixer::stopChannel(SoundChannel& channel) {
       std::llabs(static_cast<int64_t>(std::floor(channel.finalPosition_ * RATE / 1000.0)) - stoppedAt) <= 1) {
     Impl::ParkedStream& parked = impl_->parkedStreams[sound->path()];
     if (parked.stream) parked.stream->cancelled = true;
-    // Waiting for the resume, it holds no more than a stream made ahead: the first buffers from
-    // where it stopped.
-    old.stream->shrinkTo(STREAM_PREFILL);
+    // It keeps what it holds decoded ahead (at most a second; two are parked at most): giving
+    // that up here would seek the file back and move the ring inside the step that pauses,
+    // more than a millisecond for a music the decoder keeps well ahead.
     old.stream->cancelled = false;
     parked = {old.stream, old.streamStart, stoppedAt, sound->frames(), ++impl_->parks};
     if (impl_->parkedStreams.size() > MAX_PARKED) {
