@@ -35,10 +35,10 @@ TEST(SceneInEngine, TileLayersMountTheirGridsAndShowTheirTiles) {
   // "Front" solid, one animated tile at the top left.
   kettrin::testing::SceneSpec spec = kettrin::testing::startScene();
   const int cols = 1000 / 32, rows = 400 / 32;
-  std::vector<::tools::ScnWriter::Cell> cells(static_cast<std::size_t>(cols * rows));
+  std::vector<kettrin::tools::ScnWriter::Cell> cells(static_cast<std::size_t>(cols * rows));
   for (int c = 0; c < cols; ++c) cells[static_cast<std::size_t>((rows - 1) * cols + c)] = {70, 0, 0};
   cells[0] = {70, 1, 0};
-  ::tools::ScnWriter scn;
+  kettrin::tools::ScnWriter scn;
   scn.addLayer(0, cells);
   kettrin::testing::writeScene(f.game, spec, &scn);
 
