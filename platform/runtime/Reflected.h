@@ -103,46 +103,38 @@ struct MemberFn<R (O::*)(P...) const> {
   static constexpr std::size_t arity = sizeof...(P);
 };
 
+// Calls member `fn` of `self` with the arguments by name converted to its parameters (or the
+// argument list itself) and its result converted back.
+template <class R, class... P, class Self, class Fn, std::size_t... I>
+Value callMember(Self& self, Fn fn, std::span<const Value> args, std::index_sequence<I...>) {
+  if constexpr (takesList<P...>) {
+    if constexpr (std::is_void_v<R>) {
+      (self.*fn)(args);
+      return Value();
+    } else {
+      return ValueConvert<Plain<R>>::to((self.*fn)(args));
+    }
+  } else if constexpr (std::is_void_v<R>) {
+    (self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...);
+    return Value();
+  } else {
+    return ValueConvert<Plain<R>>::to((self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...));
+  }
+}
+
 template <class H, class M, class Seq>
 struct MemberCall;
 template <class H, class R, class O, class... P, std::size_t... I>
 struct MemberCall<H, R (O::*)(P...), std::index_sequence<I...>> {
   static Value call(const HandlerData& d, Reflected& o, std::span<const Value> args) {
-    H& self = static_cast<H&>(o);
-    R (O::*fn)(P...) = d.as<R (O::*)(P...)>();
-    if constexpr (takesList<P...>) {
-      if constexpr (std::is_void_v<R>) {
-        (self.*fn)(args);
-        return Value();
-      } else {
-        return ValueConvert<Plain<R>>::to((self.*fn)(args));
-      }
-    } else if constexpr (std::is_void_v<R>) {
-      (self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...);
-      return Value();
-    } else {
-      return ValueConvert<Plain<R>>::to((self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...));
-    }
+    return callMember<R, P...>(static_cast<H&>(o), d.as<R (O::*)(P...)>(), args, std::index_sequence<I...>{});
   }
 };
 template <class H, class R, class O, class... P, std::size_t... I>
 struct MemberCall<H, R (O::*)(P...) const, std::index_sequence<I...>> {
   static Value call(const HandlerData& d, Reflected& o, std::span<const Value> args) {
-    const H& self = static_cast<const H&>(o);
-    R (O::*fn)(P...) const = d.as<R (O::*)(P...) const>();
-    if constexpr (takesList<P...>) {
-      if constexpr (std::is_void_v<R>) {
-        (self.*fn)(args);
-        return Value();
-      } else {
-        return ValueConvert<Plain<R>>::to((self.*fn)(args));
-      }
-    } else if constexpr (std::is_void_v<R>) {
-      (self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...);
-      return Value();
-    } else {
-      return ValueConvert<Plain<R>>::to((self.*fn)(ValueConvert<Plain<P>>::from(argAt(args, I))...));
-    }
+    return callMember<R, P...>(static_cast<const H&>(o), d.as<R (O::*)(P...) const>(), args,
+                               std::index_sequence<I...>{});
   }
 };
 
