@@ -70,6 +70,22 @@ ListPtr makeList(It first, It last, std::size_t n) {
 
 }  // namespace
 
+Value::Value(const char* s) {
+  if (s) v_ = std::string(s);
+}
+Value::Value(std::string s) : v_(std::move(s)) {}
+Value::Value(std::string_view s) : v_(std::string(s)) {}
+Value::Value(ListPtr l) { if (l) v_ = std::move(l); }
+Value::Value(MapPtr m) { if (m) v_ = std::move(m); }
+Value::Value(FunctionPtr f) { if (f) v_ = std::move(f); }
+Value::Value(ObjectHandle h) { if (h.slot() != 0) v_ = ObjectRef{h, nullptr}; }
+void Value::setOwned(ObjectHandle h, std::shared_ptr<Object> keep) { v_ = ObjectRef{h, std::move(keep)}; }
+Value::Value(const Value& o) = default;
+Value::Value(Value&& o) noexcept = default;
+Value& Value::operator=(const Value& o) = default;
+Value& Value::operator=(Value&& o) noexcept = default;
+Value::~Value() = default;
+
 Value Value::newList() { return Value(makeList<const Value*>(nullptr, nullptr, 0)); }
 Value Value::newMap() { return Value(std::make_shared<ValueMap>()); }
 Value Value::list(std::initializer_list<Value> items) { return Value(makeList(items.begin(), items.end(), items.size())); }

@@ -51,31 +51,32 @@ class Value {
   Value(bool b) : v_(b) {}
   Value(int32_t i) : v_(i) {}
   Value(double f) : v_(f) {}
-  Value(const char* s) {
-    if (s) v_ = std::string(s);
-  }
-  Value(std::string s) : v_(std::move(s)) {}
-  Value(std::string_view s) : v_(std::string(s)) {}
-  Value(ListPtr l) { if (l) v_ = std::move(l); }
-  Value(MapPtr m) { if (m) v_ = std::move(m); }
-  Value(FunctionPtr f) { if (f) v_ = std::move(f); }
-  Value(ObjectHandle h) { if (h.slot() != 0) v_ = ObjectRef{h, nullptr}; }
+  Value(const char* s);
+  Value(std::string s);
+  Value(std::string_view s);
+  Value(ListPtr l);
+  Value(MapPtr m);
+  Value(FunctionPtr f);
+  Value(ObjectHandle h);
   // An object kept alive by the values that hold it.
   template <class T>
     requires std::derived_from<T, platform::Object>
   Value(std::shared_ptr<T> o) {
     if (o) {
       ObjectHandle h = static_cast<const platform::Object*>(o.get())->handle();
-      v_ = ObjectRef{h, std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<T>>(std::move(o)))};
+      setOwned(h, std::static_pointer_cast<Object>(std::const_pointer_cast<std::remove_const_t<T>>(std::move(o))));
     }
   }
   // A pointer to an engine object becomes a handle; any other pointer is refused (it would
   // otherwise turn into a Bool).
   template <class T>
     requires std::derived_from<T, platform::Object>
-  Value(T* o) {
-    if (o) v_ = ObjectRef{static_cast<const platform::Object*>(o)->handle(), nullptr};
-  }
+  Value(T* o) : Value(o ? static_cast<const platform::Object*>(o)->handle() : ObjectHandle()) {}
+  Value(const Value& o);
+  Value(Value&& o) noexcept;
+  Value& operator=(const Value& o);
+  Value& operator=(Value&& o) noexcept;
+  ~Value();
   template <class T>
     requires(!std::derived_from<T, platform::Object> && !std::is_same_v<std::remove_cv_t<T>, char>)
   Value(T*) = delete;
@@ -155,6 +156,7 @@ class Value {
     ObjectHandle handle;
     std::shared_ptr<Object> keep;
   };
+  void setOwned(ObjectHandle h, std::shared_ptr<Object> keep);
   void appendText(std::string& out, std::vector<const void*>& open) const;
   std::variant<std::monostate, bool, int32_t, double, std::string, ObjectRef, ListPtr, MapPtr, FunctionPtr> v_;
 };
