@@ -81,6 +81,11 @@ class ScenarioRoot : public HeadlessRoot {
 
 const fs::path& standInWorld() {
   static const fs::path root = [] {
+    // The test command's build made it from the same sources with the same builder (its data
+    // target): each test process need not build it again.
+    if (const char* built = std::getenv("BRELLOW_ASSET_ROOT"); built != nullptr && fs::exists(fs::path(built) / "data" / "scenes.mbs")) {
+      return fs::path(built);
+    }
     fs::path out = testTmp() / ("stand-in-world-" + std::to_string(::getpid()));
     tools::BuildResult r = tools::buildDataSet(kGameDir, out);
     if (!r.ok) throw std::runtime_error("the stand-in world does not build: " + (r.errors.empty() ? "" : r.errors.front()));

@@ -41,7 +41,8 @@ class Script;
 
 namespace kettrin::testing {
 
-// The stand-in world's assets folder, built from game/ the first time it is asked for.
+// The stand-in world's assets folder: the build's data set where the test command names it
+// (BRELLOW_ASSET_ROOT), otherwise built from game/ the first time it is asked for.
 const std::filesystem::path& standInWorld();
 
 class Scenario {
