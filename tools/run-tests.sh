@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test suite: unit suites, window suites under Xvfb, then, in one clang tree built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the fuzz targets briefly, the unit suites
-# and the program's window runs (the end-to-end run, the whole game played, the short soak).
+# AddressSanitizer and UndefinedBehaviorSanitizer (built beside the first suites), the fuzz
+# targets briefly, the unit suites and the program's window runs (the end-to-end run, the whole
+# game played, the short soak).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -19,6 +20,17 @@ phase() {
   return 0
 }
 
+# The sanitizer tree is built while the first tree's suites run, at the lowest priority: it takes
+# only the processor time they leave (the window suites run one at a time and leave much of it),
+# and its compilers never slow a suite down. Its log is shown once it is waited for.
+bash tools/configure-san.sh build-san -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+san_log=build-san/build.log
+san_start=$(date +%s)
+setsid nice -n 19 cmake --build build-san -j "$JOBS" > "$san_log" 2>&1 &
+san_pid=$!
+# A suite that fails ends the command: the build beside it is stopped with it.
+trap 'kill -- -"$san_pid" 2>/dev/null || true' EXIT
+
 phase "unit suites"
 ctest --test-dir "$BUILD" -L '^unit$' -j "$JOBS" --output-on-failure
 
@@ -28,8 +40,12 @@ phase "window suites (Xvfb, Mesa software renderer)"
 LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" ctest --test-dir "$BUILD" -L '^window$' --output-on-failure
 
 phase "sanitizer tree (clang, AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets)"
-bash tools/configure-san.sh build-san -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
-cmake --build build-san -j "$JOBS"
+san_status=0
+wait "$san_pid" || san_status=$?
+trap - EXIT
+cat "$san_log"
+echo "-- (the sanitizer tree was built in $(( $(date +%s) - san_start )) s, beside the suites above)"
+[ "$san_status" -eq 0 ] || { echo "the sanitizer tree does not build"; exit "$san_status"; }
 
 phase "fuzz targets"
 ctest --test-dir build-san -L '^fuzz$' -j "$JOBS" --output-on-failure
