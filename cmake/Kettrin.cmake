@@ -1,7 +1,9 @@
-# kettrin_layer(<target> [DEPS <libs>...] [EXCLUDE <regex>])
+# kettrin_layer(<target> [UNFUZZED] [DEPS <libs>...] [EXCLUDE <regex>])
 # A static library made of every .cpp below the calling folder (sub-libraries excluded by regex).
+# UNFUZZED: no fuzz target reads outside input through it (the writers, the data builder, the
+# program's shell), so it goes without the fuzz coverage instrumentation.
 function(kettrin_layer target)
-  cmake_parse_arguments(K "" "EXCLUDE" "DEPS" ${ARGN})
+  cmake_parse_arguments(K "UNFUZZED" "EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(K_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${K_EXCLUDE}")
@@ -14,7 +16,9 @@ function(kettrin_layer target)
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${K_DEPS})
-  target_compile_options(${target} PRIVATE ${KETTRIN_FUZZ_INSTRUMENT})
+  if(NOT K_UNFUZZED)
+    target_compile_options(${target} PRIVATE ${KETTRIN_FUZZ_INSTRUMENT})
+  endif()
 endfunction()
 
 # kettrin_test_suite(<name> <folder> LABEL <unit|window> DEPS <libs>...)
