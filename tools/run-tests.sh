@@ -22,13 +22,17 @@ phase() {
 
 # The sanitizer tree is built while the first tree's suites run, at the lowest priority: it takes
 # only the processor time they leave (the window suites run one at a time and leave much of it),
-# and its compilers never slow a suite down. Its log is shown once it is waited for.
+# and the suites keep the processor first. Its log is shown once it is waited for.
 bash tools/configure-san.sh build-san -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 san_log=build-san/build.log
 san_start=$(date +%s)
-setsid nice -n 19 cmake --build build-san -j "$JOBS" > "$san_log" 2>&1 &
+# A process group of its own (job control on for the start only), so that a suite that fails,
+# ending the command, stops the whole build beside it; still in this session, as the kernel's
+# grouping of sessions would otherwise give it an equal share whatever its priority.
+set -m
+nice -n 19 cmake --build build-san -j "$JOBS" > "$san_log" 2>&1 &
 san_pid=$!
-# A suite that fails ends the command: the build beside it is stopped with it.
+set +m
 trap 'kill -- -"$san_pid" 2>/dev/null || true' EXIT
 
 phase "unit suites"
