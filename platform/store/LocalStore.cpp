@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/store/SaveWriter.h"
+#include "platform/store/TextScan.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 
@@ -36,6 +38,10 @@ bool validUtf8(std::string_view s) {
   std::size_t i = 0;
   const std::size_t n = s.size();
   while (i < n) {
+    if (n - i >= 8 && textscan::anyHigh(textscan::load8(s.data() + i)) == 0) {
+      i += 8;  // eight ASCII characters
+      continue;
+    }
     const unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t len = 0;
     uint32_t cp = 0;
@@ -70,24 +76,30 @@ bool validUtf8(std::string_view s) {
 
 void writeString(std::string_view s, std::string& out) {
   out += '"';
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
+  // Characters that need no escape are appended a run at a time: a text can be megabytes long.
+  std::size_t run = 0;
+  std::size_t i = 0;
+  for (; i < s.size(); ++i) {
+    while (s.size() - i >= 8 && textscan::anyEscaped(textscan::load8(s.data() + i)) == 0) i += 8;
+    if (i == s.size()) break;
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    out.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out += "\\\""; break;
       case '\\': out += "\\\\"; break;
       case '\n': out += "\\n"; break;
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += ch;
-        }
+      default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      }
     }
   }
+  out.append(s.data() + run, s.size() - run);
   out += '"';
 }
 
@@ -115,7 +127,14 @@ class Writer {
     switch (v.kind()) {
       case Value::Kind::Null: out += "null"; return;
       case Value::Kind::Bool: out += v.boolValue() ? "{\"b\":true}" : "{\"b\":false}"; return;
-      case Value::Kind::Int: out += "{\"i\":" + std::to_string(v.intValue()) + "}"; return;
+      case Value::Kind::Int: {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, v.intValue()).ptr;
+        out += "{\"i\":";
+        out.append(digits, end);
+        out += '}';
+        return;
+      }
       case Value::Kind::Float: writeFloat(v.floatValue(), out); return;
       case Value::Kind::Text:
         if (validUtf8(v.text())) {

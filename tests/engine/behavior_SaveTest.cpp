@@ -6,8 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "engine/models/PhysicsMode.h"
 #include "platform/store/LocalStore.h"
 #include "support/BehaviorEngine.h"
+#include "support/FileText.h"
 #include "support/BehaviorLog.h"
 
 using kettrin::Engine;
@@ -202,8 +201,7 @@ TEST_F(GameSave, QuittingTheGameWaitsForTheSaveUnderWay) {
         Script::exitGame();
       },
       ::testing::ExitedWithCode(0), "");
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = testfile::readAll(file);
   auto fields = LocalStore::decode(text);
   ASSERT_TRUE(fields.has_value());
   EXPECT_EQ(fields->find("Name")->text().size(), 32u << 20);

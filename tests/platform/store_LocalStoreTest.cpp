@@ -197,6 +197,62 @@ TEST_F(Store, DamagedTextsAreRefusedWithAReason) {
   EXPECT_FALSE(LocalStore::decode(text).has_value());
 }
 
+// The writer escapes only what JSON needs: quotes, backslashes and control characters.
+TEST_F(Store, TextsAreWrittenWithJsonsEscapes) {
+  ValueMap fields;
+  fields.set("a", Value(std::string("x\"y\\z\n\r\t\x01\x1F/\x7F\xC3\xA9 end")));
+  const std::string text = LocalStore::encode(fields);
+  EXPECT_NE(text.find(R"({"s":"x\"y\\z\n\r\t\u0001\u001f/)" "\x7F\xC3\xA9 end\"}"), std::string::npos) << text;
+  EXPECT_NE(text.find("[\"a\","), std::string::npos) << text;
+}
+
+// A character that needs care anywhere in a long text, at every place within a word of the
+// text, is written as such and read back the same.
+TEST_F(Store, SpecialCharactersAnywhereInALongTextSurviveTheFile) {
+  struct Special {
+    std::string bytes;
+    std::string written;  // as the file holds it
+  };
+  const std::vector<Special> specials = {
+      {"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"}, {"\x01", "\\u0001"}, {"\x1F", "\\u001f"},
+      {"\x7F", "\x7F"}, {" ", " "}, {"\xC3\xA9", "\xC3\xA9"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  for (const Special& sp : specials) {
+    for (std::size_t at = 0; at < 17; ++at) {
+      const std::string text = std::string(at, 'a') + sp.bytes + std::string(24 - at, 'b');
+      ValueMap fields;
+      fields.set("t", Value(text));
+      const std::string file = LocalStore::encode(fields);
+      EXPECT_NE(file.find("{\"s\":\"" + std::string(at, 'a') + sp.written + std::string(24 - at, 'b') + "\"}"),
+                std::string::npos)
+          << file;
+      auto back = LocalStore::decode(file);
+      ASSERT_TRUE(back.has_value()) << file;
+      EXPECT_EQ(back->find("t")->text(), text) << file;
+    }
+  }
+  // Bytes that are not UTF-8, anywhere, are kept as numbers and read back the same.
+  for (const char* bad : {"\xFF", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xC0\xAF"}) {
+    for (std::size_t at = 0; at < 17; ++at) {
+      const std::string text = std::string(at, 'a') + bad + std::string(24 - at, 'b');
+      ValueMap fields;
+      fields.set("t", Value(text));
+      const std::string file = LocalStore::encode(fields);
+      EXPECT_NE(file.find("{\"s\":["), std::string::npos) << file;
+      auto back = LocalStore::decode(file);
+      ASSERT_TRUE(back.has_value()) << file;
+      EXPECT_EQ(back->find("t")->text(), text) << file;
+    }
+  }
+  // A file written by another hand, with escapes and UTF-8 anywhere in a text, reads the same.
+  for (std::size_t at = 0; at < 17; ++at) {
+    const std::string body = std::string(at, 'a') + "\\u00e9\xC3\xA9\\\"" + std::string(24 - at, 'b');
+    auto back = LocalStore::decode("{\"version\":1,\"fields\":[[\"t\",{\"s\":\"" + body + "\"}]]}");
+    ASSERT_TRUE(back.has_value()) << body;
+    EXPECT_EQ(back->find("t")->text(), std::string(at, 'a') + "\xC3\xA9\xC3\xA9\"" + std::string(24 - at, 'b'));
+  }
+}
+
 TEST_F(Store, NamesOutsideTheSafeSetLiveInMemoryOnly) {
   const std::vector<std::string> refused = {"",    ".",   "..",           "../escape",         "a/b",
                                            "a\\b", "a b", "h\xC3\xA9llo", "x\n", std::string(65, 'a'),

@@ -9,9 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "platform/store/SaveWriter.h"
 #include "platform/app/Application.h"
 #include "platform/runtime/Log.h"
+#include "support/FileText.h"
 
 using platform::LocalStore;
 using platform::SaveWriter;
@@ -57,12 +56,7 @@ class Saving : public ::testing::Test {
   }
 
   fs::path file(const std::string& name) const { return root_ / "brellow" / (name + ".json"); }
-  static std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  static std::string read(const fs::path& p) { return testfile::readAll(p); }
   // The fields on disk, or nothing when there is no whole store file.
   std::optional<ValueMap> onDisk(const std::string& name) const { return LocalStore::decode(read(file(name))); }
   std::optional<int32_t> versionOnDisk(const std::string& name) const {

@@ -7,8 +7,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -18,6 +16,7 @@
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/ActorType.h"
 #include "platform/store/LocalStore.h"
+#include "support/FileText.h"
 #include "support/scenario/Scenario.h"
 
 using kettrin::behavior::Script;
@@ -195,8 +194,7 @@ TEST(SaveStatue, AQuitRightAfterTheSaveFindsTheNewSaveOnDisk) {
   std::optional<platform::ValueMap> saved;
   for (const auto& entry : fs::directory_iterator(root)) {
     if (entry.path() == own || entry.path().filename().string().rfind("scenario-data-", 0) != 0) continue;
-    std::ifstream in(entry.path() / "brellow" / "mySave.json", std::ios::binary);
-    saved = platform::LocalStore::decode(std::string(std::istreambuf_iterator<char>(in), {}));
+    saved = platform::LocalStore::decode(testfile::readAll(entry.path() / "brellow" / "mySave.json"));
   }
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(*saved->find("Saving Statue Number"), Value(1));

@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "platform/runtime/Value.h"
 #include "platform/store/LocalStore.h"
 #include "scripts/GameState.h"
+#include "support/FileText.h"
 #include "support/scenario/Scenario.h"
 
 namespace save_bound_test {
@@ -76,11 +76,6 @@ platform::ValueMap largestSave(Scenario& s, std::size_t unlocks) {
   fields.set("KeyboardConfig", keys);
   fields.set("KeyboardDefault", keyDefaults);
   return fields;
-}
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class SaveBound : public ::testing::Test {
@@ -155,7 +150,7 @@ TEST_F(SaveBound, AHugeSaveIsMovedAsideUnreadAndKept) {
       << line;
   const std::string aside = line.substr(line.find("moved to ") + 9, line.find(", starting empty") - line.find("moved to ") - 9);
   ASSERT_TRUE(fs::exists(aside)) << aside;
-  EXPECT_TRUE(readBytes(aside) == text) << "the player's file is kept as it was";
+  EXPECT_TRUE(testfile::readAll(aside) == text) << "the player's file is kept as it was";
   fs::remove(aside);
 }
 

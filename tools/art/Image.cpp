@@ -219,13 +219,15 @@ void Image::textCentred(const std::string& s, int x, int y, int w, int h, int si
 
 std::vector<std::uint8_t> Image::png() const {
   platform::BitmapData b(w_, h_, true, 0);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(px_.size() * 4);
+  // Sized once and written in place: an image has hundreds of thousands of pixels.
+  std::vector<std::uint8_t> bytes(px_.size() * 4);
+  std::uint8_t* out = bytes.data();
   for (std::uint32_t p : px_) {
-    bytes.push_back(static_cast<std::uint8_t>(p >> 24));
-    bytes.push_back(static_cast<std::uint8_t>(p >> 16));
-    bytes.push_back(static_cast<std::uint8_t>(p >> 8));
-    bytes.push_back(static_cast<std::uint8_t>(p));
+    out[0] = static_cast<std::uint8_t>(p >> 24);
+    out[1] = static_cast<std::uint8_t>(p >> 16);
+    out[2] = static_cast<std::uint8_t>(p >> 8);
+    out[3] = static_cast<std::uint8_t>(p);
+    out += 4;
   }
   b.setPixels(b.rect(), bytes);
   return b.encodePng();

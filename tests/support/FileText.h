@@ -1,0 +1,11 @@
+#pragma once
+// A whole file's bytes read in one go, for tests that look at large files a program wrote.
+#include <filesystem>
+#include <string>
+
+namespace testfile {
+
+// The file's bytes; empty when it cannot be opened (as a stream that fails to open reads).
+std::string readAll(const std::filesystem::path& path);
+
+}  // namespace testfile
