@@ -26,7 +26,8 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brellow data
 	cd $(BUILD) && ./brellow
 
-test: build
+# The test command builds both trees itself, the sanitizer tree beside the first.
+test: configure
 	@BUILD=$(BUILD) JOBS=$(JOBS) bash tools/run-tests.sh
 
 bench: configure

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Every test suite: unit suites, window suites under Xvfb, then, in one clang tree built with
-# AddressSanitizer and UndefinedBehaviorSanitizer (built beside the first suites), the fuzz
-# targets briefly, the unit suites and the program's window runs (the end-to-end run, the whole
-# game played, the short soak).
+# Every test suite: the first tree's unit suites and window suites under Xvfb, then, in one clang
+# tree built with AddressSanitizer and UndefinedBehaviorSanitizer, the program's window runs (the
+# end-to-end run, the whole game played, the short soak), the unit suites and the fuzz targets
+# briefly.
+#
+# The sanitizer tree is built beside the first tree's build and suites, at the lowest priority:
+# it takes only the processor time they leave (a build's links and last files, the window suites
+# one at a time), and they keep the processor first. What only the fuzz targets need is built
+# last, beside the sanitizer tree's window runs. Each build's log is shown once it is waited for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -20,20 +25,36 @@ phase() {
   return 0
 }
 
-# The sanitizer tree is built while the first tree's suites run, at the lowest priority: it takes
-# only the processor time they leave (the window suites run one at a time and leave much of it),
-# and the suites keep the processor first. Its log is shown once it is waited for.
+# Starts a build of the sanitizer tree in the background at the lowest priority. It gets a
+# process group of its own (job control on for the start only), so that a failing step, ending
+# the command, stops the whole build; it stays in this session, as the kernel's grouping of
+# sessions would otherwise give it an equal share whatever its priority.
+san_pid=""
+san_build() {
+  san_log=build-san/build-$1.log
+  san_start=$(date +%s)
+  shift
+  set -m
+  nice -n 19 cmake --build build-san -j "$JOBS" "$@" > "$san_log" 2>&1 &
+  san_pid=$!
+  set +m
+}
+san_wait() {
+  local status=0
+  wait "$san_pid" || status=$?
+  san_pid=""
+  cat "$san_log"
+  echo "-- (built in $(( $(date +%s) - san_start )) s, beside the steps above)"
+  [ "$status" -eq 0 ] || { echo "the sanitizer tree does not build"; exit "$status"; }
+}
+trap '[ -z "$san_pid" ] || kill -- -"$san_pid" 2>/dev/null || true' EXIT
+
 bash tools/configure-san.sh build-san -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
-san_log=build-san/build.log
-san_start=$(date +%s)
-# A process group of its own (job control on for the start only), so that a suite that fails,
-# ending the command, stops the whole build beside it; still in this session, as the kernel's
-# grouping of sessions would otherwise give it an equal share whatever its priority.
-set -m
-nice -n 19 cmake --build build-san -j "$JOBS" > "$san_log" 2>&1 &
-san_pid=$!
-set +m
-trap 'kill -- -"$san_pid" 2>/dev/null || true' EXIT
+# The test suites and the data set first; the rest (the fuzz targets) later.
+san_build suites --target tests/all data
+
+phase "build"
+cmake --build "$BUILD" -j "$JOBS"
 
 phase "unit suites"
 ctest --test-dir "$BUILD" -L '^unit$' -j "$JOBS" --output-on-failure
@@ -43,24 +64,24 @@ phase "window suites (Xvfb, Mesa software renderer)"
 # its way (its steps are timed by the test, but the program's worker threads are not).
 LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" ctest --test-dir "$BUILD" -L '^window$' --output-on-failure
 
-phase "sanitizer tree (clang, AddressSanitizer, UndefinedBehaviorSanitizer, fuzz targets)"
-san_status=0
-wait "$san_pid" || san_status=$?
-trap - EXIT
-cat "$san_log"
-echo "-- (the sanitizer tree was built in $(( $(date +%s) - san_start )) s, beside the suites above)"
-[ "$san_status" -eq 0 ] || { echo "the sanitizer tree does not build"; exit "$san_status"; }
-
-phase "fuzz targets"
-ctest --test-dir build-san -L '^fuzz$' -j "$JOBS" --output-on-failure
-
-phase "unit suites under the sanitizers"
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
-ctest --test-dir build-san -L '^unit$' -j "$JOBS" --output-on-failure
+phase "sanitizer tree (clang, AddressSanitizer, UndefinedBehaviorSanitizer): its suites"
+san_wait
+san_build rest
 
 phase "the program's window runs under the sanitizers"
 # The end-to-end run, the playthrough and the soak; leaks inside the system libraries that SDL
 # loads are suppressed.
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" \
   ctest --test-dir build-san -L '^window$' --output-on-failure
+
+phase "unit suites under the sanitizers"
+ctest --test-dir build-san -L '^unit$' -j "$JOBS" --output-on-failure
+
+phase "sanitizer tree: the fuzz targets"
+san_wait
+
+phase "fuzz targets"
+# With the sanitizers' own defaults, as libFuzzer sets them.
+env -u ASAN_OPTIONS -u UBSAN_OPTIONS ctest --test-dir build-san -L '^fuzz$' -j "$JOBS" --output-on-failure
 phase ""
