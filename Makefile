@@ -26,7 +26,7 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brellow data
 	cd $(BUILD) && ./brellow
 
-# The test command builds both trees itself, the sanitizer tree beside the first.
+# The test command builds both trees itself, the sanitizer tree beside the first tree's suites.
 test: configure
 	@BUILD=$(BUILD) JOBS=$(JOBS) bash tools/run-tests.sh
 

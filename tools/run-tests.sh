@@ -4,10 +4,11 @@
 # end-to-end run, the whole game played, the short soak), the unit suites and the fuzz targets
 # briefly.
 #
-# The sanitizer tree is built beside the first tree's build and suites, at the lowest priority:
-# it takes only the processor time they leave (a build's links and last files, the window suites
-# one at a time), and they keep the processor first. What only the fuzz targets need is built
-# last, beside the sanitizer tree's window runs. Each build's log is shown once it is waited for.
+# The sanitizer tree is built beside the first tree's suites, at the lowest priority: it takes
+# only the processor time they leave (the window suites run one at a time and leave much of it),
+# and they keep the processor first. What only the fuzz targets need is built last, beside the
+# sanitizer tree's window runs. Not beside the first tree's build: that leaves no time over, and
+# compilers side by side slow it down. Each build's log is shown once it is waited for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
@@ -49,12 +50,12 @@ san_wait() {
 }
 trap '[ -z "$san_pid" ] || kill -- -"$san_pid" 2>/dev/null || true' EXIT
 
+phase "build"
+cmake --build "$BUILD" -j "$JOBS"
+
 bash tools/configure-san.sh build-san -DFUZZ_SECONDS="${FUZZ_SECONDS:-30}"
 # The test suites and the data set first; the rest (the fuzz targets) later.
 san_build suites --target tests/all data
-
-phase "build"
-cmake --build "$BUILD" -j "$JOBS"
 
 phase "unit suites"
 ctest --test-dir "$BUILD" -L '^unit$' -j "$JOBS" --output-on-failure
