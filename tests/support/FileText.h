@@ -1,5 +1,6 @@
 #pragma once
-// A whole file's bytes read in one go, for tests that look at large files a program wrote.
+// A whole file's bytes as text, for tests that look at large files a program wrote (the
+// runtime's whole-file read).
 #include <filesystem>
 #include <string>
 
