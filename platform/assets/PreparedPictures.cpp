@@ -2,8 +2,6 @@
 // thread finds its pixels ready instead of decoding the file then.
 #include <condition_variable>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -15,6 +13,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/bitmap/PngReader.h"
+#include "platform/runtime/FileBytes.h"
 #include "platform/system/WorkerThread.h"
 
 namespace platform {
@@ -107,8 +106,8 @@ class PreparedPictures {
       if (job.bytes) {
         bytes = std::move(*job.bytes);
       } else {
-        std::ifstream in(job.path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        // A file that cannot be read leaves no bytes: the main thread then tries it and logs.
+        if (auto read = readWholeFile(job.path)) bytes = std::move(*read);
       }
       // Only PNG files, which the decoder reads without SDL; anything else, and a picture that
       // cannot be decoded, is left to the main thread, which logs it.
