@@ -2,7 +2,6 @@
 // Sound files for the sound fuzz targets' seeds, made by the audio writer: short tones in mono
 // and stereo at a few rates, and a chained Ogg Vorbis file (two streams one after the other).
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,10 +31,10 @@ inline std::vector<std::vector<uint8_t>> wavFiles() {
           encodeWav(sineTone(8000, 1, 300, 50))};
 }
 
-inline int writeAll(const char* folder, const std::vector<std::vector<uint8_t>>& files) {
+inline int writeAll(const std::string& folder, const std::vector<std::vector<uint8_t>>& files) {
   int i = 0;
   for (const auto& f : files) {
-    std::ofstream out(std::string(folder) + "/seed" + std::to_string(i++), std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i++), std::ios::binary);
     out.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
     if (!out) return 1;
   }

@@ -1,20 +1,17 @@
-// Writes the seed corpus of the bitmap-font fuzz target into the folder given as argv[1]: BMFont
+// Writes the seed corpus of the bitmap-font fuzz target into the folder it is given: BMFont
 // descriptions made by the test fixtures' writer, texts with escapes and UTF-8, and damaged ones
 // (glyphs off the page, codes past any character, a distance-field font).
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/BmFontFixture.h"
 
+namespace seedwriters::bmfont {
+
 using testsupport::BmChar;
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+int writeCorpus(const std::string& folder) {
   std::vector<std::string> seeds;
   std::vector<BmChar> letters;
   for (int c = 32; c < 127; ++c) letters.push_back({c, (c - 32) % 16 * 6, (c - 32) / 16 * 8, 5, 7, 0, 1, 6});
@@ -27,10 +24,12 @@ int main(int argc, char** argv) {
       "y=\"0\" width=\"1\" height=\"1\"/><char id=\"67\" x=\"60\" y=\"-3\" width=\"9\" height=\"40\" "
       "xadvance=\"-5\"/><char id=\"32\" x=\"70\" y=\"0\" width=\"0\" height=\"0\"/></chars></font>");
   seeds.push_back("A~x0041B~x0~x\xC3\xA9~\xE2\x82\xAC\xFF~x00E");
-  const std::string dir = argv[1];
+  const std::string& dir = folder;
   for (std::size_t i = 0; i < seeds.size(); ++i) {
     std::ofstream out(dir + "/seed-" + std::to_string(i), std::ios::binary);
     out << seeds[i];
   }
   return 0;
 }
+
+}  // namespace seedwriters::bmfont

@@ -1,18 +1,15 @@
-// Writes the seed corpus of the saved-control-settings fuzz target into the folder given as
-// argv[1]: save files with the shipped control settings and with damaged ones, and single
+// Writes the seed corpus of the saved-control-settings fuzz target into the folder it is
+// given: save files with the shipped control settings and with damaged ones, and single
 // control-configuration entries.
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/store/LocalStore.h"
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+namespace seedwriters::controlconfig {
+
+int writeCorpus(const std::string& folder) {
   using platform::Value;
   const auto keys = [](std::initializer_list<Value> codes) {
     Value list = Value::newList();
@@ -43,9 +40,11 @@ int main(int argc, char** argv) {
   }
   int i = 0;
   for (const std::string& s : seeds) {
-    std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i++), std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i++), std::ios::binary);
     out << s;
     if (!out) return 1;
   }
   return 0;
 }
+
+}  // namespace seedwriters::controlconfig

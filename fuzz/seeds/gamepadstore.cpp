@@ -1,14 +1,15 @@
-// Writes the seed corpus of the gamepad-store fuzz target into the folder given as argv[1]:
+// Writes the seed corpus of the gamepad-store fuzz target into the folder it is given:
 // store files of gamepad configurations as the game saves them (buttons, axes and hats of two
 // pads, a dead zone), and damaged ones (junk ids, numbers past a gamepad's, unknown controls,
 // a dead zone out of range or of the wrong kind, bindings that are no map).
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/store/LocalStore.h"
+
+namespace seedwriters::gamepadstore {
 
 namespace {
 
@@ -25,11 +26,7 @@ std::string store(const std::vector<std::pair<std::string, Value>>& bindings, co
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+int writeCorpus(const std::string& folder) {
   std::vector<std::string> seeds = {
       store({{"0, 3", Value("Jump")}, {"0, 2", Value("Shoot")}, {"0, 6", Value("Esc")}, {"0, up hat", Value("Up")},
              {"0, down hat", Value("Down")}, {"0, -axis 0", Value("Left")}, {"0, +axis 0", Value("Right")},
@@ -48,9 +45,11 @@ int main(int argc, char** argv) {
   seeds.push_back(platform::LocalStore::encode(notAMap));
   int i = 0;
   for (const std::string& s : seeds) {
-    std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i++) + ".json", std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i++) + ".json", std::ios::binary);
     out << s;
     if (!out) return 1;
   }
   return 0;
 }
+
+}  // namespace seedwriters::gamepadstore

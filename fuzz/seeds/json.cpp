@@ -1,13 +1,10 @@
-// Writes the seed corpus of the JSON reader's fuzz target into the folder given as argv[1].
-#include <cstdio>
+// Writes the seed corpus of the JSON reader's fuzz target into the folder it is given.
 #include <fstream>
 #include <string>
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+namespace seedwriters::json {
+
+int writeCorpus(const std::string& folder) {
   const char* seeds[] = {
       R"({"releaseMode": false, "scaleMode": "SCALE_TO_FIT_LETTERBOX", "config-desktop": {"fullscreen": true}})",
       R"([1, -2147483648, 2147483648, 1.0, 1e308, -0.0, "a\u00e9\n", true, null, [], {}])",
@@ -18,9 +15,11 @@ int main(int argc, char** argv) {
   };
   int i = 0;
   for (const char* s : seeds) {
-    std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i++) + ".json", std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i++) + ".json", std::ios::binary);
     out << s;
     if (!out) return 1;
   }
   return 0;
 }
+
+}  // namespace seedwriters::json

@@ -1,18 +1,15 @@
-// Writes the seed corpus of the save-file fuzz target into the folder given as argv[1]: store
+// Writes the seed corpus of the save-file fuzz target into the folder it is given: store
 // files made by the writer itself, and a few damaged ones.
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/store/LocalStore.h"
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+namespace seedwriters::localstore {
+
+int writeCorpus(const std::string& folder) {
   using platform::Value;
   platform::ValueMap fields;
   fields.set("lives", Value(int32_t{3}));
@@ -36,9 +33,11 @@ int main(int argc, char** argv) {
   };
   int i = 0;
   for (const std::string& s : seeds) {
-    std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i++) + ".json", std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i++) + ".json", std::ios::binary);
     out << s;
     if (!out) return 1;
   }
   return 0;
 }
+
+}  // namespace seedwriters::localstore

@@ -1,12 +1,13 @@
-// Writes the seed corpus of the data reader's fuzz target into the folder given as argv[1]:
+// Writes the seed corpus of the data reader's fuzz target into the folder it is given:
 // files of every field kind and list kind, with and without stored type information.
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "../MbsFuzzTypes.h"
 #include "tools/mbswriter/MbsWriter.h"
+
+namespace seedwriters::mbs {
 
 using namespace mbsfuzz;
 
@@ -57,12 +58,8 @@ std::shared_ptr<MbsWriter> sampleWriter() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::filesystem::path dir(argv[1]);
+int writeCorpus(const std::string& folder) {
+  const std::filesystem::path dir(folder);
   std::filesystem::create_directories(dir);
 
   save(dir, "sample.mbs", sampleWriter()->toBytes());
@@ -99,3 +96,5 @@ int main(int argc, char** argv) {
   }
   return 0;
 }
+
+}  // namespace seedwriters::mbs

@@ -1,14 +1,15 @@
-// Writes the seed corpus of the PNG fuzz target into the folder given as argv[1]: a small
+// Writes the seed corpus of the PNG fuzz target into the folder it is given: a small
 // picture written by libpng in every colour type and the depths each allows, plain and
 // interlaced, with a transparent colour or palette alphas where the type takes them, and a
 // file cut short.
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+namespace seedwriters::png {
 
 namespace {
 
@@ -75,11 +76,7 @@ std::vector<unsigned char> write(int colorType, int depth, bool interlaced, bool
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+int writeCorpus(const std::string& folder) {
   struct Kind {
     int colorType;
     std::vector<int> depths;
@@ -103,9 +100,11 @@ int main(int argc, char** argv) {
   int i = 0;
   for (const auto& s : seeds) {
     if (s.empty()) return 1;
-    std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i++) + ".png", std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i++) + ".png", std::ios::binary);
     out.write(reinterpret_cast<const char*>(s.data()), static_cast<std::streamsize>(s.size()));
     if (!out) return 1;
   }
   return 0;
 }
+
+}  // namespace seedwriters::png

@@ -1,19 +1,16 @@
-// Writes the seed corpus of the tile-file fuzz target into the folder given as argv[1]: files
+// Writes the seed corpus of the tile-file fuzz target into the folder it is given: files
 // made by the tile-file writer (each prefixed by its block count), and a few damaged ones.
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "tools/scnwriter/ScnWriter.h"
 
+namespace seedwriters::scenetiles {
+
 using kettrin::tools::ScnWriter;
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+int writeCorpus(const std::string& folder) {
   std::vector<std::vector<std::uint8_t>> seeds;
   auto add = [&](const ScnWriter& w, std::int8_t count) {
     std::vector<std::uint8_t> s{static_cast<std::uint8_t>(count)};
@@ -48,8 +45,10 @@ int main(int argc, char** argv) {
   seeds.push_back(cut);
   int i = 0;
   for (const auto& s : seeds) {
-    std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i++) + ".scn", std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i++) + ".scn", std::ios::binary);
     out.write(reinterpret_cast<const char*>(s.data()), static_cast<std::streamsize>(s.size()));
   }
   return 0;
 }
+
+}  // namespace seedwriters::scenetiles

@@ -1,14 +1,15 @@
 // Writes the seed corpus of the fuzz target over the scripting interface by name into the folder
-// given as argv[1]: one program per registered class (make it with no arguments and with two
+// given: one program per registered class (make it with no arguments and with two
 // Ints, read each field, write each back, call each member, read and call each static, and
 // step), and a few programs through the fixture game's actors.
 #include <cstdint>
-#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "../ScriptingProgram.h"
+
+namespace seedwriters::scripting {
 
 namespace {
 
@@ -77,12 +78,7 @@ bool write(const std::string& folder, const std::string& name, const Program& p)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string folder = argv[1];
+int writeCorpus(const std::string& folder) {
   const auto& all = classes();
   for (size_t i = 0; i < all.size(); ++i) {
     if (!write(folder, "class-" + all[i].info->name(), classProgram(i))) return 1;
@@ -101,3 +97,5 @@ int main(int argc, char** argv) {
   if (!write(folder, "hero", hero)) return 1;
   return 0;
 }
+
+}  // namespace seedwriters::scripting

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-  if (argc < 2) return 1;
+namespace seedwriters::shaderfile {
+
+int writeCorpus(const std::string& folder) {
   const std::vector<std::string> seeds = {
       "<shader><fragment>void main() {}</fragment></shader>",
       "<shader><vertex>attribute vec4 aVertex; void main() {}</vertex><fragment><![CDATA[\nvoid main() {}\n]]>"
@@ -15,8 +16,10 @@ int main(int argc, char** argv) {
       "<shader><fragment>a<b/>c</fragment></shader>",
   };
   for (size_t i = 0; i < seeds.size(); ++i) {
-    std::ofstream out(std::string(argv[1]) + "/seed" + std::to_string(i), std::ios::binary);
+    std::ofstream out(folder + "/seed" + std::to_string(i), std::ios::binary);
     out << seeds[i];
   }
   return 0;
 }
+
+}  // namespace seedwriters::shaderfile

@@ -1,12 +1,10 @@
-// Writes the seed corpus of the whole-sound fuzz target into the folder given as argv[1]: WAV
+// Writes the seed corpus of the whole-sound fuzz target into the folder it is given: WAV
 // and Ogg Vorbis files made by the audio writer, and each cut short.
 #include "fuzz/seeds/SoundSeeds.h"
 
-int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
+namespace seedwriters::sound {
+
+int writeCorpus(const std::string& folder) {
   std::vector<std::vector<uint8_t>> files = sound_seeds::wavFiles();
   for (auto& f : sound_seeds::oggFiles()) files.push_back(std::move(f));
   const std::size_t made = files.size();
@@ -15,5 +13,7 @@ int main(int argc, char** argv) {
     cut.resize(cut.size() * 2 / 3);
     files.push_back(cut);
   }
-  return sound_seeds::writeAll(argv[1], files);
+  return sound_seeds::writeAll(folder, files);
 }
+
+}  // namespace seedwriters::sound
