@@ -15,7 +15,7 @@ namespace platform {
 
 // Under AddressSanitizer freed blocks go back to the heap at once, so that a use after free is
 // still found.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(KETTRIN_ASAN)
 inline constexpr bool kKeepFreedBlocks = false;
 #else
 inline constexpr bool kKeepFreedBlocks = true;

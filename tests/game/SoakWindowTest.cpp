@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(KETTRIN_ASAN)
 // The sanitizer runtime's count of the bytes its allocator has handed out and not taken back
 // (g++ ships the runtime without this header).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -52,7 +52,7 @@ namespace {
 
 // Bytes of the heap in use.
 std::size_t heapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(KETTRIN_ASAN)
   return __sanitizer_get_current_allocated_bytes();
 #else
   const struct mallinfo2 m = mallinfo2();
