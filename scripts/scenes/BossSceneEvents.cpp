@@ -120,6 +120,34 @@ void leave() {
   });
 }
 
+void showCard() {
+  scripts::level::kit::createOfType(game::actortype::TITLE_CARD, 0, 0, Script::FRONT);
+  if (scripts::level::kit::timeTrial()) Script::shoutToScene(game::msg::STOP_DRAWING_TIMER);
+  Script::runLater(kLeaveAfterMs, [](TimedTask&) { leave(); });
+}
+
+void cheer(Actor* form) {
+  if (form != nullptr) form->setAnimation("Victory");
+  Script::playSoundOnChannel(Script::getSound(game::sound::VICTORY), game::channel::EFFECTS);
+  Script::runLater(kCardAfterMs, [](TimedTask&) { showCard(); });
+}
+
+// The victory of every player form that stands still in the arena. A player that kept its
+// controls through the defeat (hurt when the players were swapped) is swapped now; with no
+// player at all the victory sound, the card and the way out still come, so the game goes on.
+void victory() {
+  if (flow::liveActors(game::actortype::SCRIPTED_PLAYER).empty()) {
+    for (Actor* player : flow::liveActors(game::actortype::PLAYER)) {
+      scripts::level::kit::createOfType(game::actortype::SCRIPTED_PLAYER, player->getX(), player->getY(),
+                                        Script::FRONT);
+      Script::recycleActor(player);
+    }
+  }
+  const auto forms = flow::liveActors(game::actortype::SCRIPTED_PLAYER);
+  for (Actor* form : forms) cheer(form);
+  if (forms.empty()) cheer(nullptr);
+}
+
 }  // namespace boss_scene
 
 class BossSceneEvents : public kettrin::behavior::SceneScript {
@@ -148,18 +176,7 @@ class BossSceneEvents : public kettrin::behavior::SceneScript {
 
   void _customEvent_BossDead() {
     namespace bs = boss_scene;
-    namespace game = scripts::game;
-    runLater(bs::kVictoryAfterMs, [](kettrin::behavior::TimedTask&) {
-      for (kettrin::models::Actor* a : flow::liveActors(game::actortype::SCRIPTED_PLAYER)) {
-        a->setAnimation("Victory");
-        playSoundOnChannel(getSound(game::sound::VICTORY), game::channel::EFFECTS);
-        Script::runLater(bs::kCardAfterMs, [](kettrin::behavior::TimedTask&) {
-          scripts::level::kit::createOfType(game::actortype::TITLE_CARD, 0, 0, FRONT);
-          if (scripts::level::kit::timeTrial()) shoutToScene(game::msg::STOP_DRAWING_TIMER);
-          Script::runLater(bs::kLeaveAfterMs, [](kettrin::behavior::TimedTask&) { bs::leave(); });
-        });
-      }
-    });
+    runLater(bs::kVictoryAfterMs, [](kettrin::behavior::TimedTask&) { bs::victory(); });
   }
 };
 
@@ -168,7 +185,7 @@ KETTRIN_REGISTER(BossSceneEvents, "scripts.SceneEvents_27", kettrin::behavior::S
   KETTRIN_MEMBER(forwardMessage);
   KETTRIN_MEMBER(_customEvent_BossDead);
 }
-KETTRIN_CREATES(BossSceneEvents, game::actortype::PLAYER, game::actortype::TITLE_CARD,
-                game::actortype::RUN_STATISTICS);
+KETTRIN_CREATES(BossSceneEvents, game::actortype::PLAYER, game::actortype::SCRIPTED_PLAYER,
+                game::actortype::TITLE_CARD, game::actortype::RUN_STATISTICS);
 
 }  // namespace scripts::scenes

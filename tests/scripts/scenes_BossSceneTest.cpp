@@ -3,6 +3,7 @@
 // and in a time trial; and the arena entered without the arriving player form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,6 +117,51 @@ TEST(BossScene, TheFightEndsInTheCreditsWithTheGameSaved) {
   EXPECT_EQ(s.scenesEntered().back().step, dead + 1301);
   EXPECT_TRUE(s.saved().has_value());
   EXPECT_EQ(s.attribute("Time Trial Mode On"), Value(false));
+}
+
+// A player that kept its controls through the defeat (hurt at both of its swaps) is still
+// led to the credits: swapped for the victory pose, with the victory sound, the card and the
+// save on the timings of an arrival form's ending. With no player at all the ending comes too.
+TEST(BossScene, TheEndingComesWithoutTheCutSceneForm) {
+  for (bool withPlayer : {true, false}) {
+    SCOPED_TRACE(withPlayer ? "a player 480 in the arena" : "no player at all");
+    Scenario s({.scene = kArena});
+    s.step(1001);  // the opening over: a player 480 has control
+    ASSERT_EQ(s.actor(kStill), nullptr);
+    ASSERT_NE(s.actor(kPlayer), nullptr);
+    if (!withPlayer) Script::recycleActor(s.actor(kPlayer));
+    const int dead = s.steps();
+    Script::shoutToScene("_customEvent_BossDead");
+    s.step(199);
+    EXPECT_EQ(s.actor(kStill), nullptr);
+    const double x = withPlayer ? s.actor(kPlayer)->getX() : 0;
+    EXPECT_EQ(soundAt(s, 756, 2, dead), -1);
+    s.step(2);
+    EXPECT_EQ(soundAt(s, 756, 2, dead), dead + 200) << "the victory sound 2000 ms after \"BossDead\"";
+    EXPECT_EQ(s.actor(kPlayer), nullptr) << "no player keeps control";
+    if (withPlayer) {
+      Actor* still = s.actor(kStill);
+      ASSERT_NE(still, nullptr) << "the player swapped for its still form";
+      EXPECT_EQ(still->getAnimation(), "Victory");
+      EXPECT_NEAR(still->getX(), x, 3) << "where the player stood";
+      EXPECT_EQ(s.actors(kStill).size(), 1u);
+    } else {
+      EXPECT_EQ(s.actor(kStill), nullptr);
+    }
+    s.step(dead + 899 - s.steps());
+    EXPECT_EQ(s.actor(625), nullptr);
+    s.step(2);
+    EXPECT_NE(s.actor(625), nullptr) << "the title card at 9000 ms";
+    EXPECT_EQ(s.actors(625).size(), 1u);
+    s.step(dead + 1299 - s.steps());
+    EXPECT_EQ(s.sceneID(), kArena);
+    EXPECT_FALSE(s.saved().has_value()) << "saved at 13000 ms";
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 28; }, 200)) << "the credits";
+    EXPECT_EQ(s.scenesEntered().back().step, dead + 1301);
+    EXPECT_TRUE(s.saved().has_value()) << "the game saved before the credits";
+    EXPECT_EQ(std::count_if(s.sounds().begin(), s.sounds().end(), [&](const auto& p) { return p.soundID == 756; }), 1)
+        << "one victory";
+  }
 }
 
 TEST(BossScene, ATimeTrialEndsInTheResultsUnsaved) {
