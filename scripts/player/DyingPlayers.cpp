@@ -5,7 +5,8 @@
 // achievements earned since, the run is marked dead, the hearts refill and the game
 // restarts at the last save statue. A new game or a time trial that has not been saved yet
 // is started again from its own start values instead (the save on disk is an older game),
-// its deaths and its clock going on.
+// its deaths and its clock going on. A time trial's deaths and clock go on across a reload of
+// its save as well.
 //
 // The game-over chain runs as scene tasks on state of its own, so recycling the dying actor
 // cannot stop the restart once it has begun.
@@ -91,6 +92,10 @@ inline platform::ListPtr listAttribute(const char* name) {
 struct GameOver {
   platform::ListPtr achievements;
   double currentTime = 0;
+  // In a time trial the run's deaths are taken with its clock and carried the same way, so
+  // that a save made earlier in the run does not set the count back.
+  bool deathsCarried = false;
+  double deaths = 0;
   bool countAlways = false;
 };
 
@@ -110,8 +115,8 @@ inline void restart(const GameOver& g, bool runStart) {
   Script::setGameAttribute(game::attr::PLAYER_HEALTH,
                            platform::Value(heartsCapacity(Script::getGameAttribute(game::attr::LIFE_FRUITS_COLLECTED))));
   if (g.countAlways || level::kit::timeTrial()) {
-    Script::setGameAttribute(game::attr::DEATH_COUNTER,
-                             platform::Value(level::kit::numberAttribute(game::attr::DEATH_COUNTER) + 1));
+    const double deaths = g.deathsCarried ? g.deaths : level::kit::numberAttribute(game::attr::DEATH_COUNTER);
+    Script::setGameAttribute(game::attr::DEATH_COUNTER, platform::Value(deaths + 1));
     Script::setGameAttribute(game::attr::TIME_COUNTER, platform::Value(g.currentTime));
   }
   const Restart r = runStart ? Restart{game::scene::FIRST_LEVEL, game::NEW_GAME_X, game::NEW_GAME_Y}
@@ -154,7 +159,9 @@ inline double startGameOver(const Row& row, const platform::ListPtr& held) {
     }
   }
   double currentTime = 0;
-  if (level::kit::timeTrial()) {
+  const bool timeTrial = level::kit::timeTrial();
+  const double deaths = level::kit::numberAttribute(game::attr::DEATH_COUNTER);
+  if (timeTrial) {
     currentTime = level::kit::numberAttribute(game::attr::TIME_COUNTER);
     level::kit::shoutToScene(game::msg::STOP_DRAWING_TIMER);
     level::kit::shoutToScene(game::msg::INTERRUPT_TIMER);
@@ -166,6 +173,8 @@ inline double startGameOver(const Row& row, const platform::ListPtr& held) {
   auto g = std::make_shared<GameOver>();
   g->achievements = held;
   g->currentTime = currentTime;
+  g->deathsCarried = timeTrial;
+  g->deaths = deaths;
   g->countAlways = row.lastHeart;
   scheduleCardAndReload(g);
   return currentTime;

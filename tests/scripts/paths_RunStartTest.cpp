@@ -199,31 +199,54 @@ TEST(RunStart, AGameOverBeforeTheRunsFirstStatueStartsThatRunAgain) {
   }
 }
 
-// Title, Records, START, then every heart lost three times before statue 1: the clock's death
-// line counts each game over, and its time goes on from the time of each death.
-TEST(RunStart, ATimeTrialCountsEveryGameOverBeforeItsFirstStatue) {
-  Scenario s(startOf(Way::TimeTrial));
-  ASSERT_TRUE(startRun(s, Way::TimeTrial));
-  double lastDeath = 0;
-  for (int death = 1; death <= 3; ++death) {
-    SCOPED_TRACE(death);
-    s.step(150);
-    const double clockAtDeath = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
-    EXPECT_GT(clockAtDeath, lastDeath + 1.0) << "the clock ran since the last death";
-    lastDeath = clockAtDeath;
-    collectThenLoseTheLastHeart(s);
-    ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 300)) << "the game over";
-    ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && !s.engine().isTransitioning(); }, 900))
-        << "the restart";
-    EXPECT_EQ(s.sceneID(), game::scene::FIRST_LEVEL) << "the run starts again in the first level";
-    EXPECT_EQ(s.attribute(game::attr::TIME_TRIAL_MODE_ON), Value(true));
-    EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), death) << "every game over counts";
-    const double clockAfter = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
-    EXPECT_GE(clockAfter, clockAtDeath) << "the time at the death is carried";
-    EXPECT_LT(clockAfter, clockAtDeath + 2.0) << "the game over's own seconds are not counted";
-    EXPECT_EQ(countText(s.attribute(game::attr::ITEMS_LIST), game::item::DEAD), 1) << "the run's items start again";
+// Title, Records, START, then every heart lost three times, before statue 1 and, in a second
+// run, after it: the clock's death line counts each game over, across the reload of the save
+// as before it, and its time goes on from the time of each death.
+TEST(RunStart, ATimeTrialCountsEveryGameOverBeforeAndAfterItsFirstStatue) {
+  for (bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "after statue 1" : "before statue 1");
+    Scenario s(startOf(Way::TimeTrial));
+    ASSERT_TRUE(startRun(s, Way::TimeTrial));
+    double deathsSaved = 0;
+    if (saved) {
+      // One game over before the statue, so that its save holds a count of its own.
+      s.step(150);
+      collectThenLoseTheLastHeart(s);
+      ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 300));
+      ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && !s.engine().isTransitioning(); }, 900));
+      ASSERT_TRUE(saveAtStatue1(s));
+      const std::optional<platform::ValueMap> disk = s.saved();
+      ASSERT_TRUE(disk.has_value());
+      const Value* counter = disk->find(game::attr::DEATH_COUNTER);
+      ASSERT_NE(counter, nullptr);
+      deathsSaved = platform::asNumber(*counter);
+      EXPECT_EQ(deathsSaved, 1) << "the save holds the run's death so far";
+    }
+    double lastDeath = 0;
+    for (int death = 1; death <= 3; ++death) {
+      SCOPED_TRACE(death);
+      s.step(150);
+      const double clockAtDeath = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
+      EXPECT_GT(clockAtDeath, lastDeath + 1.0) << "the clock ran since the last death";
+      lastDeath = clockAtDeath;
+      collectThenLoseTheLastHeart(s);
+      ASSERT_TRUE(s.stepUntil([&] { return s.actor(game::actortype::TITLE_CARD) != nullptr; }, 300)) << "the game over";
+      ASSERT_TRUE(s.stepUntil([&] { return playerOf(s) != nullptr && !s.engine().isTransitioning(); }, 900))
+          << "the restart";
+      EXPECT_EQ(s.sceneID(), saved ? 9 : game::scene::FIRST_LEVEL) << "at the statue, or the run starts again";
+      EXPECT_EQ(s.attribute(game::attr::TIME_TRIAL_MODE_ON), Value(true));
+      EXPECT_EQ(platform::asNumber(s.attribute(game::attr::DEATH_COUNTER)), deathsSaved + death)
+          << "every game over counts";
+      const double clockAfter = platform::asNumber(s.attribute(game::attr::TIME_COUNTER));
+      EXPECT_GE(clockAfter, clockAtDeath) << "the time at the death is carried";
+      EXPECT_LT(clockAfter, clockAtDeath + 2.0) << "the game over's own seconds are not counted";
+      EXPECT_EQ(countText(s.attribute(game::attr::ITEMS_LIST), game::item::DEAD), 1) << "the run's items start again";
+    }
+    EXPECT_EQ(savedText(s, game::attr::SAVING_STATUE_NUMBER), saved ? "1" : "6") << "no game over saves";
+    if (saved) {
+      EXPECT_EQ(savedText(s, game::attr::DEATH_COUNTER), "1");
+    }
   }
-  EXPECT_EQ(savedText(s, game::attr::SAVING_STATUE_NUMBER), "6") << "the older game on disk is untouched";
 }
 
 TEST(RunStart, AGameOverAfterTheRunsStatueSaveReloadsThatSave) {

@@ -205,19 +205,20 @@ TEST(DyingPlayers, AGameOverWithNothingSavedRestartsAtTheNewGamePointWithFullHea
 }
 
 // Outside time trial the clock of every play scene clears both counters, so they are read in
-// time-trial mode, where the death counts and the clock keeps the time of the death.
+// time-trial mode, where the death counts and the clock keeps the time of the death: both are
+// carried across the reload of the save, which holds the run's deaths up to the statue.
 TEST(DyingPlayers, InTimeTrialTheClockIsKeptFromTheDeathAndTheDeathCounted) {
   for (const int type : {kDrowned, kDying}) {
     SCOPED_TRACE(type);
     Scenario s({.scene = 37,
                 .attributes = {{"Player Health", Value(0)}, {"Time Trial Mode On", Value(true)},
-                               {"Time Counter", Value(1234)}},
+                               {"Time Counter", Value(1234)}, {"Death Counter", Value(3)}},
                 .save = {{{"Death Counter", Value(1)}, {"Time Counter", Value(5)}, {"Time Trial Mode On", Value(true)}}},
                 .player = {{100, 200}}});
     s.step(5);
     s.create(type, 300, 200, 2);
     ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 8; }, 800));
-    EXPECT_EQ(platform::asNumber(s.attribute("Death Counter")), 2.0);
+    EXPECT_EQ(platform::asNumber(s.attribute("Death Counter")), 4.0) << "the run's deaths and this one, not the saved";
     EXPECT_GE(platform::asNumber(s.attribute("Time Counter")), 1234) << "the time at the death, not the saved";
   }
 }
