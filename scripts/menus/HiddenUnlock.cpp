@@ -1,7 +1,6 @@
-// The hidden unlock: an invisible actor that counts releases on itself; the fifth in one
-// unbroken run saves statue 4 and grants every item but the keys. A run is broken when the
-// pointer leaves the actor before the fifth release: counting then starts again from the
-// first.
+// The hidden unlock: an invisible actor that counts releases on itself; the fifth saves
+// statue 4 and grants every item but the keys. Only releases count: wherever the pointer
+// goes between them, the count stays.
 #include <string>
 
 #include "engine/behavior/ActorScript.h"
@@ -26,12 +25,7 @@ class HiddenUnlock : public kettrin::behavior::ActorScript {
     if (actor == nullptr) return;
     actor->disableActorDrawing();
     addMouseOverActorListener(actor, [this](int32_t code, kettrin::behavior::MouseOverList&) {
-      if (!scenes::flow::enabled(*this) || _UnlockNumber >= kClicks) return;
-      if (code == -1) {
-        _UnlockNumber = 0;
-        return;
-      }
-      if (code != 5) return;
+      if (code != 5 || !scenes::flow::enabled(*this) || _UnlockNumber >= kClicks) return;
       _UnlockNumber += 1;
       if (_UnlockNumber >= kClicks) unlock();
     });

@@ -65,17 +65,31 @@ TEST(HiddenUnlock, FiveClicksGrantStatueFourAndEveryItemButTheKeys) {
   EXPECT_EQ(list->size(), expected.size()) << "a sixth click does nothing";
 }
 
-TEST(HiddenUnlock, LeavingPartWayStartsTheCountAgain) {
+// Only releases count: the presses, the pointer's entering and leaving between them do not,
+// and leaving part way keeps the count.
+TEST(HiddenUnlock, ReleasesCountWhereverThePointerGoesBetweenThem) {
   Scenario s({.scene = kScreenScene, .attributes = {{game::attr::SAVING_STATUE_NUMBER, Value(0)}}});
   Actor* unlock = s.create(kScreenUnlock, 100, 100);
+  auto count = [&] { return platform::asNumber(unlock->getValue("ActorEvents_943", "Unlock Number")); };
   for (int i = 0; i < 3; ++i) screenClick(s, unlock);
+  EXPECT_EQ(count(), 3) << "one for each release";
   screenPointAt(s, 500, 300);
   s.step();
-  EXPECT_EQ(platform::asNumber(unlock->getValue("ActorEvents_943", "Unlock Number")), 0);
-  for (int i = 0; i < 4; ++i) screenClick(s, unlock);
+  EXPECT_EQ(count(), 3) << "leaving is not counted and starts nothing again";
+  screenPointAt(s, unlock->getX() + unlock->getWidth() / 2, unlock->getY() + unlock->getHeight() / 2);
+  s.mouseDown();
+  s.step(3);
+  EXPECT_EQ(count(), 3) << "entering, pressing and holding are not counted";
+  s.mouseUp();
+  s.step();
+  EXPECT_EQ(count(), 4);
   EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 0);
+  screenPointAt(s, 500, 300);
+  s.step();
   screenClick(s, unlock);
-  EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 4);
+  EXPECT_EQ(count(), 5);
+  EXPECT_EQ(platform::asNumber(s.attribute(game::attr::SAVING_STATUE_NUMBER)), 4) << "the fifth release unlocks";
+  EXPECT_TRUE(s.played(game::sound::OPENING));
 }
 
 TEST(FadeCover, StretchedAtOnceAndFadesInOverThreeSeconds) {
