@@ -112,6 +112,30 @@ std::string utf8(int32_t c) {
   return out;
 }
 
+// Whether a key position can come as 256 + its scancode: only when the key there has no
+// classic code and types no character. The letter and digit positions type a character on
+// every layout, and the keys of fixed meaning (Enter, Space, the arrows, the function keys,
+// the keypad, the modifiers ...) always have their classic code; the punctuation positions
+// come so where a layout makes them dead keys.
+bool positionDelivered(int scancode) {
+  if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES) return false;
+  if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_0) return false;
+  switch (scancode) {
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_TAB:
+    case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_DELETE:
+      return false;
+    default:
+      return fromKeycode(SDL_SCANCODE_TO_KEYCODE(static_cast<SDL_Scancode>(scancode))) < 0;
+  }
+}
+
+// Whether a character can come as 768 + its code point: only one that has no classic code.
+bool characterDelivered(int32_t c) { return c > 0 && fromKeycode(static_cast<SDL_Keycode>(c)) < 0; }
+
 }  // namespace
 
 int KeyCodes::fromSdl(int32_t sym, int scancode) {
@@ -131,8 +155,12 @@ int KeyCodes::fromSdl(int32_t sym, int scancode) {
 }
 
 std::string KeyCodes::nameOf(int code) {
-  if (code >= kCharacterBase && code <= kLastCode) return utf8(upperOf(code - kCharacterBase));
+  if (code >= kCharacterBase && code <= kLastCode) {
+    if (!characterDelivered(code - kCharacterBase)) return {};
+    return utf8(upperOf(code - kCharacterBase));
+  }
   if (code > kScancodeBase && code < kCharacterBase) {
+    if (!positionDelivered(code - kScancodeBase)) return {};
     std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(code - kScancodeBase));
     for (char& ch : name) {
       if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);

@@ -19,7 +19,9 @@ struct KeyCodes {
   // `sym` is an SDL_Keycode, `scancode` an SDL_Scancode.
   static int fromSdl(int32_t sym, int scancode);
   // The name of a code of the platform's own ranges: the character in upper case (UTF-8), or
-  // the platform's name of the key in upper case; empty for any other code.
+  // the platform's name of the key in upper case; empty for any other code, and for a code of
+  // those ranges that no key comes as (256 + the position of a key with a classic code, 768 +
+  // a character with one).
   static std::string nameOf(int code);
 };
 

@@ -43,6 +43,37 @@ TEST(KeyNames, DisplayTextsOfCodes) {
   for (int32_t none : {256, 7001, 10000, -1, -200}) EXPECT_FALSE(Key::nameOfKey(none).has_value()) << none;
 }
 
+// Above 255 only the codes the platform delivers for keys without a classic code have a text:
+// 256 + the position of such a key, 768 + a character without a classic code. The same ranges
+// also hold codes no key comes as (the key has its classic code), and those have none.
+TEST(KeyNames, CodesAbove255HaveATextOnlyWhereAKeyComesAsThem) {
+  constexpr int kPosition = 256, kCharacter = 768;
+  // The keys as the platform delivers them, with their codes.
+  const struct { SDL_Keycode sym; SDL_Scancode scancode; int32_t code; const char* text; } named[] = {
+      {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN, kPosition + SDL_SCANCODE_PRINTSCREEN, "PRINTSCREEN"},
+      {SDLK_SCROLLLOCK, SDL_SCANCODE_SCROLLLOCK, kPosition + SDL_SCANCODE_SCROLLLOCK, "SCROLLLOCK"},
+      {SDLK_APPLICATION, SDL_SCANCODE_APPLICATION, kPosition + SDL_SCANCODE_APPLICATION, "APPLICATION"},
+      {SDLK_F16, SDL_SCANCODE_F16, kPosition + SDL_SCANCODE_F16, "F16"},
+      // A punctuation key that a layout makes a dead key comes by its position.
+      {SDLK_UNKNOWN, SDL_SCANCODE_LEFTBRACKET, kPosition + SDL_SCANCODE_LEFTBRACKET, "["},
+      {0xE9, SDL_SCANCODE_2, kCharacter + 0xE9, "\u00C9"},
+      {SDLK_DOLLAR, SDL_SCANCODE_RIGHTBRACKET, kCharacter + '$', "$"},
+      {0x436, SDL_SCANCODE_SEMICOLON, kCharacter + 0x436, "\u0416"}};
+  for (const auto& r : named) {
+    EXPECT_EQ(platform::KeyCodes::fromSdl(r.sym, r.scancode), r.code) << r.text;
+    EXPECT_EQ(Key::nameOfKey(r.code).value_or("(none)"), r.text) << r.code;
+  }
+  const int32_t none[] = {300,  // the space key's position: space comes as 32
+                          kPosition + SDL_SCANCODE_A, kPosition + SDL_SCANCODE_Z, kPosition + SDL_SCANCODE_1,
+                          kPosition + SDL_SCANCODE_0, kPosition + SDL_SCANCODE_RETURN, kPosition + SDL_SCANCODE_ESCAPE,
+                          kPosition + SDL_SCANCODE_TAB, kPosition + SDL_SCANCODE_DELETE, kPosition + SDL_SCANCODE_F1,
+                          kPosition + SDL_SCANCODE_F15, kPosition + SDL_SCANCODE_LEFT, kPosition + SDL_SCANCODE_KP_5,
+                          kPosition + SDL_SCANCODE_LSHIFT, kPosition + SDL_SCANCODE_NUMLOCKCLEAR,
+                          // Characters with a classic code come under it.
+                          kCharacter + 'a', kCharacter + '1', kCharacter + ' ', kCharacter + ',', kCharacter};
+  for (int32_t code : none) EXPECT_FALSE(Key::nameOfKey(code).has_value()) << code;
+}
+
 // Every key of a German and a French layout has a code the engine takes, one of its own, and a
 // name: the configuration's where the key has one, else the character it types in upper case,
 // or the platform's name of the key.
