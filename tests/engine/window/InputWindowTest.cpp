@@ -220,4 +220,38 @@ TEST_F(InputThroughThePump, AStandardPadReportsTheGamesNumberingAndItsBindingsHo
   EXPECT_TRUE(platform::Joystick::devices().empty());
 }
 
+TEST_F(InputThroughThePump, APadSDLKnowsOnlyAsAJoystickKeepsItsRawNumbers) {
+  pump();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 4, 12, 1);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  ASSERT_FALSE(SDL_IsGameController(index));
+  SDL_Joystick* virt = SDL_JoystickOpen(index);
+  ASSERT_NE(virt, nullptr) << SDL_GetError();
+  pump();
+  ASSERT_EQ(platform::Joystick::devices().size(), 1u);
+
+  std::vector<std::string> pressed;
+  host.padDown->add([&](const std::string& id, kettrin::GamepadListeners&) { pressed.push_back(id); });
+  const auto update = [&] {
+    SDL_JoystickUpdate();
+    pump();
+  };
+  for (int button : {0, 1, 6, 11}) {
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(virt, button, SDL_PRESSED), 0) << SDL_GetError();
+    update();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(virt, button, SDL_RELEASED), 0);
+    update();
+  }
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(virt, 3, 30000), 0) << SDL_GetError();
+  update();
+  ASSERT_EQ(SDL_JoystickSetVirtualHat(virt, 0, SDL_HAT_LEFT), 0) << SDL_GetError();
+  update();
+  EXPECT_EQ(pressed, (std::vector<std::string>{"0, 0", "0, 1", "0, 6", "0, 11", "0, +axis 3", "0, left hat"}));
+
+  SDL_JoystickClose(virt);
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  EXPECT_TRUE(platform::Joystick::devices().empty());
+}
+
 }  // namespace
