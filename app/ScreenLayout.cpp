@@ -42,7 +42,7 @@ double ScreenLayout::getDesiredScale(double width, double height, int32_t gameWi
 }
 
 ScreenLayout ScreenLayout::compute(const ScreenSettings& s, bool full, double fullScreenWidth,
-                                   double fullScreenHeight) {
+                                   double fullScreenHeight, std::optional<ScreenSize> drawable) {
   ScreenLayout l;
   l.full = full;
   l.fullScreenWidth = fullScreenWidth;
@@ -51,13 +51,22 @@ ScreenLayout ScreenLayout::compute(const ScreenSettings& s, bool full, double fu
   l.resizeWidth = platform::toInt(gameW * s.gameScale);
   l.resizeHeight = platform::toInt(gameH * s.gameScale);
 
-  if (full) {
+  // A window system that reports no size for the window says nothing.
+  if (drawable && !(drawable->width >= 1 && drawable->height >= 1)) drawable.reset();
+  if (drawable) {
+    l.windowWidth = drawable->width;
+    l.windowHeight = drawable->height;
+  } else if (full) {
     l.windowWidth = fullScreenWidth;
     l.windowHeight = fullScreenHeight;
   } else {
     l.windowWidth = gameW * s.gameScale;
     l.windowHeight = gameH * s.gameScale;
   }
+  // A window that did not get the size asked for: the game is centred in it whatever the mode,
+  // and bands cover the rest where the mode leaves any.
+  const bool otherWindowSize =
+      !full && drawable && (l.windowWidth != l.resizeWidth || l.windowHeight != l.resizeHeight);
 
   l.windowScale = getDesiredScale(l.windowWidth, l.windowHeight, s.stageWidth, s.stageHeight);
   l.fullScreenScale = getDesiredScale(fullScreenWidth, fullScreenHeight, s.stageWidth, s.stageHeight);
@@ -103,7 +112,7 @@ ScreenLayout ScreenLayout::compute(const ScreenSettings& s, bool full, double fu
         l.scaleY = l.scaleX;
         break;
     }
-    if (mode != ScaleMode::FULLSCREEN && mode != ScaleMode::SCALE_TO_FIT_FULLSCREEN) {
+    if ((mode != ScaleMode::FULLSCREEN && mode != ScaleMode::SCALE_TO_FIT_FULLSCREEN) || otherWindowSize) {
       l.rootX += (l.windowWidth - l.scaleX * l.scaledGameWidth) * 0.5;
       l.rootY += (l.windowHeight - l.scaleY * l.scaledGameHeight) * 0.5;
     }
@@ -137,6 +146,18 @@ ScreenLayout ScreenLayout::compute(const ScreenSettings& s, bool full, double fu
                {-x, 0, x, l.scaledGameHeight},
                {l.scaledGameWidth, 0, x, l.scaledGameHeight},
                {-x, l.scaledGameHeight, l.windowWidth, y}};
+  } else if (otherWindowSize && mode != ScaleMode::STRETCH_TO_FIT && mode != ScaleMode::SCALE_TO_FIT_FILL &&
+             l.scaleX > 0 && l.scaleY > 0) {
+    // In the root's units, so that they cover the window whatever the scale.
+    const double sx = l.scaleX, sy = l.scaleY;
+    const double left = l.rootX / sx, top = l.rootY / sy;
+    const double right = (l.windowWidth - l.rootX) / sx - l.scaledGameWidth;
+    const double bottom = (l.windowHeight - l.rootY) / sy - l.scaledGameHeight;
+    const double width = l.windowWidth / sx;
+    l.bands = {{-left, -top, width, top},
+               {-left, 0, left, l.scaledGameHeight},
+               {l.scaledGameWidth, 0, right, l.scaledGameHeight},
+               {-left, l.scaledGameHeight, width, bottom}};
   }
   return l;
 }

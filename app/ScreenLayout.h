@@ -1,7 +1,8 @@
 #pragma once
 // The screen computation of the root object, without display objects: from the configuration,
-// the full-screen flag and the display's size it works out the window size, the asset scale,
-// the root's scale and position, the logical game size and the letterbox bands.
+// the full-screen flag, the display's size and the window's real drawable size it works out
+// the window size, the asset scale, the root's scale and position, the logical game size and
+// the letterbox bands.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct ScreenSettings {
 
   // The values of the loaded configuration.
   static ScreenSettings fromConfig();
+};
+
+struct ScreenSize {
+  double width, height;
 };
 
 struct ScreenBand {
@@ -44,6 +49,11 @@ struct ScreenLayout {
   // 4, 3, 2, 1.5 or 1: the largest factor of the game size that fits both directions.
   static double getDesiredScale(double width, double height, int32_t gameWidth, int32_t gameHeight);
 
+  // `drawable` is the window's real drawable size, when there is a window: the picture is laid
+  // out for it, in full screen (granted or not) and windowed (whatever size the window manager
+  // gave). A window whose size is not the one asked for has the game centred in it, with bands
+  // where the ratios differ. Without it, the window is taken to be the full-screen size in full
+  // screen and the size asked for otherwise.
   static ScreenLayout compute(const ScreenSettings& settings, bool full, double fullScreenWidth,
-                              double fullScreenHeight);
+                              double fullScreenHeight, std::optional<ScreenSize> drawable = std::nullopt);
 };

@@ -56,13 +56,29 @@ void Universal::initScreen(bool full) {
 
   ScreenSettings settings = ScreenSettings::fromConfig();
   double fsW = st ? st->fullScreenWidth() : 0, fsH = st ? st->fullScreenHeight() : 0;
-  layout_ = ScreenLayout::compute(settings, full, fsW, fsH);
+  ScreenLayout asked = ScreenLayout::compute(settings, full, fsW, fsH);
 
-  if (!full) {
+  if (full) {
+    askedWindowSize_.reset();
+  } else if (window) {
+    // Asked for once while windowed: a window manager that gives another size keeps it, and
+    // the picture is laid out for that size.
+    const std::pair<int32_t, int32_t> size{asked.resizeWidth, asked.resizeHeight};
+    if (askedWindowSize_ != size) window->resize(size.first, size.second);
+    askedWindowSize_ = size;
+  } else if (st) {
     // Without a window (headless) the stage takes the size the window would have.
-    if (window) window->resize(layout_.resizeWidth, layout_.resizeHeight);
-    else if (st) st->handleResize(layout_.resizeWidth, layout_.resizeHeight);
+    st->handleResize(asked.resizeWidth, asked.resizeHeight);
   }
+
+  // The picture is laid out for the window as it really is, full screen granted or not.
+  std::optional<ScreenSize> drawable;
+  if (window) {
+    int w = 0, h = 0;
+    window->drawableSize(w, h);
+    drawable = ScreenSize{static_cast<double>(w), static_cast<double>(h)};
+  }
+  layout_ = drawable ? ScreenLayout::compute(settings, full, fsW, fsH, drawable) : asked;
 
   platform::Sprite& root = platform::currentRoot();
   for (platform::DisplayObject* o : {static_cast<platform::DisplayObject*>(&root), static_cast<platform::DisplayObject*>(this)}) {

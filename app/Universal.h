@@ -6,7 +6,9 @@
 // points.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ScreenLayout.h"
@@ -75,4 +77,6 @@ class Universal : public platform::Sprite {
   platform::ListenerPtr addedListener_;
   std::unique_ptr<platform::Shape> maskLayer_;
   ScreenLayout layout_;
+  // The size the window was last asked for while windowed; none since full screen.
+  std::optional<std::pair<int32_t, int32_t>> askedWindowSize_;
 };

@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "mbs/core/MbsError.h"
 #include "platform/app/Application.h"
+#include "platform/app/Window.h"
 #include "platform/runtime/Log.h"
 
 namespace {
@@ -55,6 +56,13 @@ double UniversalEngineRoot::logicalWidth() const { return Universal::logicalWidt
 double UniversalEngineRoot::logicalHeight() const { return Universal::logicalHeight; }
 platform::DisplayObject* UniversalEngineRoot::maskLayer() { return root_.maskLayer(); }
 platform::Window* UniversalEngineRoot::window() { return Universal::window; }
+
+bool UniversalEngineRoot::screenFitsWindow() {
+  if (Universal::window == nullptr) return true;
+  int w = 0, h = 0;
+  Universal::window->drawableSize(w, h);
+  return w == Universal::windowWidth && h == Universal::windowHeight;
+}
 
 void UniversalEngineRoot::publishScreen() {
   kettrin::Engine::stage = Universal::engineStatics.stage;

@@ -15,6 +15,7 @@ class UniversalEngineRoot : public kettrin::EngineRoot {
   double logicalHeight() const override;
   platform::DisplayObject* maskLayer() override;
   platform::Window* window() override;
+  bool screenFitsWindow() override;
 
   // Copies what the screen set-up worked out into the engine's statics.
   static void publishScreen();

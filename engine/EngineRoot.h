@@ -25,6 +25,9 @@ class EngineRoot {
   virtual platform::DisplayObject* maskLayer() = 0;
   // The platform window, or null when running headless.
   virtual platform::Window* window() = 0;
+  // False once the window's drawable size is not the one the screen was last worked out for
+  // (a window manager gave the window another size, or took it or gave it full screen).
+  virtual bool screenFitsWindow() { return true; }
 };
 
 }  // namespace kettrin

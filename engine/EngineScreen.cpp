@@ -48,7 +48,12 @@ void Engine::onKeyDown(const platform::KeyboardEvent& event) {
 void Engine::onWindowResize(platform::Event&) {
   platform::Window* window = rootHost->window();
   if (window == nullptr) return;
-  if (isFullScreen && !window->fullscreen() && !window->minimized() && !ignoreResize) setFullScreen(false);
+  if (isFullScreen && !window->fullscreen() && !window->minimized() && !ignoreResize) {
+    setFullScreen(false);
+    return;
+  }
+  // Whatever size the window manager gave the window, the picture is laid out for it.
+  if (!window->minimized() && !ignoreResize && !rootHost->screenFitsWindow()) reloadScreen();
 }
 
 void Engine::onWindowRestore() {

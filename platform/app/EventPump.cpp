@@ -48,6 +48,22 @@ void EventPump::pump() {
   KeyTimes::watch();
   SDL_Event e;
   while (!app_.exiting() && SDL_PollEvent(&e)) handle(e);
+  if (!app_.exiting()) followWindowSize();
+}
+
+void EventPump::followWindowSize() {
+  Stage* stage = app_.stage();
+  Window* window = app_.window();
+  if (!stage || !window) return;
+  // A size the window manager gives, or keeps, need not come with an event of SDL's: the
+  // stage follows the window's real drawable size.
+  int w = 0, h = 0;
+  window->drawableSize(w, h);
+  if (w == stage->stageWidth() && h == stage->stageHeight()) return;
+  int dw = 0, dh = 0;
+  window->desktopSize(dw, dh);
+  stage->setFullScreenSize(dw, dh);
+  app_.guard([&] { stage->handleResize(w, h); });
 }
 
 void EventPump::handle(const SDL_Event& e) {

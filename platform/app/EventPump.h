@@ -12,7 +12,8 @@ class EventPump {
  public:
   explicit EventPump(Application& app) : app_(app) {}
 
-  // Drains the queue; stops after the dispatch that asked the application to end.
+  // Drains the queue, then brings the stage to the window's drawable size; stops after the
+  // dispatch that asked the application to end.
   void pump();
   // One event: keyboard, mouse buttons, wheel, motion, focus, size, full screen, restore,
   // maximise and close.
@@ -23,6 +24,7 @@ class EventPump {
 
  private:
   void handleWindowEvent(const SDL_WindowEvent& e);
+  void followWindowSize();
   Application& app_;
   // The X server's time of the key event that comes next, read from the window-system event
   // before it.

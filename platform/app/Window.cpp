@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/app/DisplayLoss.h"
+#include "platform/app/WindowSystemSize.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/gl/Gpu.h"
 #include "platform/gl/Renderer.h"
@@ -110,19 +111,24 @@ Window::~Window() {
   if (window_) SDL_DestroyWindow(window_);
 }
 
+// The window system's own size where it can tell: SDL's may be the full screen it asked for
+// and did not get.
 int Window::width() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  if (!windowSystemSize(window_, w, h)) SDL_GetWindowSize(window_, &w, &h);
   return w;
 }
 
 int Window::height() const {
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  if (!windowSystemSize(window_, w, h)) SDL_GetWindowSize(window_, &w, &h);
   return h;
 }
 
-void Window::drawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
+void Window::drawableSize(int& w, int& h) const {
+  // High DPI does not scale an X11 window: its drawable is its size.
+  if (!windowSystemSize(window_, w, h)) SDL_GL_GetDrawableSize(window_, &w, &h);
+}
 
 void Window::desktopSize(int& w, int& h) const {
   SDL_DisplayMode mode;

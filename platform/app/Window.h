@@ -30,7 +30,8 @@ class Window {
 
   const WindowAttributes& attributes() const { return attributes_; }
   const std::string& title() const { return attributes_.title; }
-  // The window's size in screen coordinates, and its drawable size in pixels.
+  // The window's size in screen coordinates, and its drawable size in pixels, as the window
+  // system has them (a full screen refused leaves the window its size).
   int width() const;
   int height() const;
   void drawableSize(int& w, int& h) const;

@@ -17,7 +17,51 @@ struct Opened {
   SDL_Joystick* joystick = nullptr;
   int id = -1;  // the platform Joystick's id
   int dpad = 0;  // hat bits built from the controller's D-pad buttons
+  bool triggerHeld[2] = {false, false};  // left, right
 };
+
+// A standard pad in the numbering the game's data and its controls menu use: X 0, A 1, B 2,
+// Y 3, LB 4, RB 5, LT 6, RT 7 (the triggers as buttons), Back 8, Start 9, the stick clicks 10
+// and 11, Home 12; buttons only some pads have follow from 13. The left stick is axes 0 and 1,
+// the right stick axes 2 and 5; the D-pad is hat 0.
+constexpr int kButtonLT = 6, kButtonRT = 7;
+constexpr int kPadButtons = 19;
+constexpr int kPadAxes = 6;
+// A trigger counts as pressed from half its travel on.
+constexpr Sint16 kTriggerPressed = 16384;
+
+int padButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_X: return 0;
+    case SDL_CONTROLLER_BUTTON_A: return 1;
+    case SDL_CONTROLLER_BUTTON_B: return 2;
+    case SDL_CONTROLLER_BUTTON_Y: return 3;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 4;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return 5;
+    case SDL_CONTROLLER_BUTTON_BACK: return 8;
+    case SDL_CONTROLLER_BUTTON_START: return 9;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return 10;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return 11;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return 12;
+    case SDL_CONTROLLER_BUTTON_MISC1: return 13;
+    case SDL_CONTROLLER_BUTTON_PADDLE1: return 14;
+    case SDL_CONTROLLER_BUTTON_PADDLE2: return 15;
+    case SDL_CONTROLLER_BUTTON_PADDLE3: return 16;
+    case SDL_CONTROLLER_BUTTON_PADDLE4: return 17;
+    case SDL_CONTROLLER_BUTTON_TOUCHPAD: return 18;
+    default: return -1;
+  }
+}
+
+int padAxis(Uint8 axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return 0;
+    case SDL_CONTROLLER_AXIS_LEFTY: return 1;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return 2;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return 5;
+    default: return -1;
+  }
+}
 
 bool started = false;
 std::map<SDL_JoystickID, Opened>& opened() {
@@ -54,8 +98,7 @@ void openDevice(int index) {
     Opened o;
     o.controller = gc;
     opened()[inst] = o;
-    // A, B, X, Y, Back, Guide, Start, the two sticks and shoulders are 0-10; the D-pad is hat 0.
-    Joystick* j = Joystick::connect(name ? name : "Game Controller", SDL_CONTROLLER_AXIS_MAX, 11, 1);
+    Joystick* j = Joystick::connect(name ? name : "Game Controller", kPadAxes, kPadButtons, 1);
     auto it = opened().find(inst);
     if (it != opened().end()) it->second.id = j->id();
     return;
@@ -122,9 +165,23 @@ void Gamepads::handle(const SDL_Event& e) {
     case SDL_JOYDEVICEREMOVED:
       closeDevice(e.jdevice.which);
       break;
-    case SDL_CONTROLLERAXISMOTION:
-      if (Joystick* j = deviceOf(e.caxis.which, true)) j->axisMove(e.caxis.axis, axisValue(e.caxis.value));
+    case SDL_CONTROLLERAXISMOTION: {
+      Opened* o = nullptr;
+      Joystick* j = deviceOf(e.caxis.which, true, &o);
+      if (!j) break;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        bool& held = o->triggerHeld[left ? 0 : 1];
+        const bool pressed = e.caxis.value >= kTriggerPressed;
+        if (pressed == held) break;
+        held = pressed;
+        if (pressed) j->buttonDown(left ? kButtonLT : kButtonRT);
+        else j->buttonUp(left ? kButtonLT : kButtonRT);
+      } else if (const int axis = padAxis(e.caxis.axis); axis >= 0) {
+        j->axisMove(axis, axisValue(e.caxis.value));
+      }
       break;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       Opened* o = nullptr;
@@ -134,11 +191,12 @@ void Gamepads::handle(const SDL_Event& e) {
       if (const int bit = dpadBit(e.cbutton.button)) {
         o->dpad = down ? (o->dpad | bit) : (o->dpad & ~bit);
         j->hatMove(0, o->dpad);
-      } else if (down) {
-        j->buttonDown(e.cbutton.button);
-      } else {
-        j->buttonUp(e.cbutton.button);
+        break;
       }
+      const int button = padButton(e.cbutton.button);
+      if (button < 0) break;
+      if (down) j->buttonDown(button);
+      else j->buttonUp(button);
       break;
     }
     case SDL_JOYAXISMOTION:
@@ -159,7 +217,10 @@ void Gamepads::handle(const SDL_Event& e) {
 }
 
 void Gamepads::releaseAll() {
-  for (auto& [inst, o] : opened()) o.dpad = 0;
+  for (auto& [inst, o] : opened()) {
+    o.dpad = 0;
+    o.triggerHeld[0] = o.triggerHeld[1] = false;
+  }
   for (Joystick* j : Joystick::devices()) j->releaseHeld();
 }
 

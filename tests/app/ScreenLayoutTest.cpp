@@ -173,3 +173,77 @@ TEST(ScreenLayoutTest, AnEmptyFullScreenSizeGivesNoInfiniteOrNaNValues) {
     EXPECT_EQ(l.logicalHeight, 320);
   }
 }
+
+// The window's real drawable size, which the layout follows: a full screen refused (the window
+// keeps its size), one granted, and windows a window manager gave another size. Where the game
+// does not fill such a window it is centred and bands cover the rest of it.
+TEST(ScreenLayoutTest, TheWindowsRealSizeIsLaidOutWholeAndCentred) {
+  struct Row {
+    const char* what;
+    int mode;
+    bool full;
+    ScreenSize drawable;
+    // expected
+    double windowW, windowH;
+    double rootX, rootY, scaleX, scaleY;
+    double logicalW, logicalH;
+    size_t bands;
+  };
+  const int shippedMode = ScaleMode::SCALE_TO_FIT_FULLSCREEN, letterbox = ScaleMode::SCALE_TO_FIT_LETTERBOX;
+  const double tiled = 700.0 / 568, small = 400.0 / 568;
+  const Row rows[] = {
+      {"windowed, the size asked for", shippedMode, false, {1136, 640}, 1136, 640, 0, 0, 2, 2, 568, 320, 0},
+      {"full screen refused: the window keeps 1136 x 640", shippedMode, true, {1136, 640}, 1136, 640, 0, 0, 2, 2, 568,
+       320, 0},
+      {"full screen granted: 1920 x 1080", shippedMode, true, {1920, 1080}, 1920, 1080, 0, 0, 1920.0 / 568,
+       1080.0 / 320, 568, 320, 0},
+      {"a window manager's 700 x 500: full width, centred vertically", shippedMode, false, {700, 500}, 700, 500, 0,
+       (500 - tiled * 320) * 0.5, tiled, tiled, 568, 320, 4},
+      {"a window manager's 1400 x 640: full height, centred horizontally", shippedMode, false, {1400, 640}, 1400, 640,
+       (1400 - 2 * 568) * 0.5, 0, 2, 2, 568, 320, 4},
+      {"a window smaller than the game", shippedMode, false, {400, 300}, 400, 300, 0, (300 - small * 320) * 0.5, small,
+       small, 568, 320, 4},
+      {"letterbox in a 700 x 500 window", letterbox, false, {700, 500}, 700, 500, 0, (500 - tiled * 320) * 0.5, tiled,
+       tiled, 568, 320, 4},
+      {"letterbox, full screen refused", letterbox, true, {1136, 640}, 1136, 640, 0, 0, 2, 2, 568, 320, 4},
+      {"stretch fills a 700 x 500 window", ScaleMode::STRETCH_TO_FIT, false, {700, 500}, 700, 500, 0, 0, tiled,
+       500.0 / 320, 568, 320, 0},
+      {"a window with no size says nothing", shippedMode, false, {0, 0}, 1136, 640, 0, 0, 2, 2, 568, 320, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ScreenLayout l = ScreenLayout::compute(with(shipped(), r.mode), r.full, 1920, 1080, r.drawable);
+    EXPECT_EQ(l.windowWidth, r.windowW);
+    EXPECT_EQ(l.windowHeight, r.windowH);
+    EXPECT_DOUBLE_EQ(l.rootX, r.rootX);
+    EXPECT_DOUBLE_EQ(l.rootY, r.rootY);
+    EXPECT_DOUBLE_EQ(l.scaleX, r.scaleX);
+    EXPECT_DOUBLE_EQ(l.scaleY, r.scaleY);
+    EXPECT_EQ(l.logicalWidth, r.logicalW);
+    EXPECT_EQ(l.logicalHeight, r.logicalH);
+    EXPECT_EQ(l.fullScreenScale, 3) << "the display's own size still picks the asset scale";
+    // Nothing of the game lies outside the window.
+    const double right = l.rootX + l.scaleX * l.logicalWidth, bottom = l.rootY + l.scaleY * l.logicalHeight;
+    EXPECT_GE(l.rootX, 0);
+    EXPECT_GE(l.rootY, 0);
+    EXPECT_LE(right, r.windowW + 1e-9);
+    EXPECT_LE(bottom, r.windowH + 1e-9);
+    ASSERT_EQ(l.bands.size(), r.bands);
+    if (r.bands == 0 || r.full) continue;
+    // In a window the bands cover exactly what the game leaves: above, left, right, below.
+    struct Rect {
+      double x0, y0, x1, y1;
+    };
+    const Rect expected[] = {{0, 0, r.windowW, l.rootY},
+                             {0, l.rootY, l.rootX, bottom},
+                             {right, l.rootY, r.windowW, bottom},
+                             {0, bottom, r.windowW, r.windowH}};
+    for (size_t i = 0; i < 4; ++i) {
+      const ScreenBand& b = l.bands[i];
+      EXPECT_NEAR(l.rootX + l.scaleX * b.x, expected[i].x0, 1e-9) << i;
+      EXPECT_NEAR(l.rootY + l.scaleY * b.y, expected[i].y0, 1e-9) << i;
+      EXPECT_NEAR(l.rootX + l.scaleX * (b.x + b.width), expected[i].x1, 1e-9) << i;
+      EXPECT_NEAR(l.rootY + l.scaleY * (b.y + b.height), expected[i].y1, 1e-9) << i;
+    }
+  }
+}

@@ -25,10 +25,12 @@ struct WindowHost : kettrin::InputHost {
   platform::Sprite rootObj;
   std::shared_ptr<kettrin::KeyListeners> anyKeyDown = kettrin::KeyListeners::create();
   std::shared_ptr<kettrin::GamepadListeners> padDown = kettrin::GamepadListeners::create();
+  std::shared_ptr<kettrin::GamepadListeners> padUp = kettrin::GamepadListeners::create();
   platform::Stage* stage() override { return app->stage(); }
   platform::InteractiveObject* root() override { return &rootObj; }
   std::shared_ptr<kettrin::KeyListeners> anyKeyPressedListeners() override { return anyKeyDown; }
   std::shared_ptr<kettrin::GamepadListeners> anyGamepadPressedListeners() override { return padDown; }
+  std::shared_ptr<kettrin::GamepadListeners> anyGamepadReleasedListeners() override { return padUp; }
 };
 
 class InputThroughThePump : public ::testing::Test {
@@ -114,7 +116,12 @@ TEST_F(InputThroughThePump, KeysAndMouseReachControlsAndStageListeners) {
   EXPECT_FALSE(Input::check("Jump"));
 }
 
-TEST_F(InputThroughThePump, AVirtualGamepadPressesABoundControl) {
+// A virtual game controller's inputs, in SDL's own numbering (buttons A, B, X, Y, Back, Guide,
+// Start, stick clicks, shoulders, then the D-pad; axes: left stick, right stick, triggers).
+enum VirtualButton { vA, vB, vX, vY, vBack, vGuide, vStart, vLeftStick, vRightStick, vLB, vRB, vUp, vDown, vLeft, vRight };
+enum VirtualAxis { vLeftX, vLeftY, vRightX, vRightY, vLT, vRT };
+
+TEST_F(InputThroughThePump, AStandardPadReportsTheGamesNumberingAndItsBindingsHold) {
   pump();  // starts the gamepads
   const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
   ASSERT_GE(index, 0) << SDL_GetError();
@@ -124,21 +131,126 @@ TEST_F(InputThroughThePump, AVirtualGamepadPressesABoundControl) {
   ASSERT_EQ(platform::Joystick::devices().size(), 1u);
   EXPECT_EQ(platform::Joystick::devices()[0]->id(), 0);
 
+  std::vector<std::string> pressed, released;
+  host.padDown->add([&](const std::string& id, kettrin::GamepadListeners&) { pressed.push_back(id); });
+  host.padUp->add([&](const std::string& id, kettrin::GamepadListeners&) { released.push_back(id); });
+  const auto setButton = [&](int button, bool down) {
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(virt, button, down ? SDL_PRESSED : SDL_RELEASED), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+    pump();
+  };
+  const auto setAxis = [&](int axis, Sint16 value) {
+    ASSERT_EQ(SDL_JoystickSetVirtualAxis(virt, axis, value), 0) << SDL_GetError();
+    SDL_JoystickUpdate();
+    pump();
+  };
+  // The triggers rest at the bottom of their travel.
+  setAxis(vLT, SDL_JOYSTICK_AXIS_MIN);
+  setAxis(vRT, SDL_JOYSTICK_AXIS_MIN);
+  pressed.clear();
+  released.clear();
+
+  struct Button {
+    int virtualButton;
+    const char* id;
+  };
+  const Button buttons[] = {
+      {vX, "0, 0"},          {vA, "0, 1"},           {vB, "0, 2"},     {vY, "0, 3"},
+      {vLB, "0, 4"},         {vRB, "0, 5"},          {vBack, "0, 8"},  {vStart, "0, 9"},
+      {vLeftStick, "0, 10"}, {vRightStick, "0, 11"}, {vGuide, "0, 12"}, {vUp, "0, up hat"},
+      {vDown, "0, down hat"}, {vLeft, "0, left hat"}, {vRight, "0, right hat"},
+  };
+  for (const Button& b : buttons) {
+    SCOPED_TRACE(b.id);
+    pressed.clear();
+    released.clear();
+    setButton(b.virtualButton, true);
+    setButton(b.virtualButton, false);
+    // SDL holds a release of the guide button back for a quarter of a second.
+    for (int wait = 0; released.empty() && wait < 100; ++wait) {
+      SDL_Delay(10);
+      SDL_JoystickUpdate();
+      pump();
+    }
+    EXPECT_EQ(pressed, std::vector<std::string>{b.id});
+    EXPECT_EQ(released, std::vector<std::string>{b.id});
+  }
+
+  struct Axis {
+    int virtualAxis;
+    Sint16 value;
+    const char* id;
+  };
+  const Axis axes[] = {
+      {vLeftX, 30000, "0, +axis 0"},  {vLeftX, -30000, "0, -axis 0"}, {vLeftY, 30000, "0, +axis 1"},
+      {vLeftY, -30000, "0, -axis 1"}, {vRightX, 30000, "0, +axis 2"}, {vRightX, -30000, "0, -axis 2"},
+      {vRightY, 30000, "0, +axis 5"}, {vRightY, -30000, "0, -axis 5"},
+      // The triggers are buttons, pressed from half their travel on.
+      {vLT, SDL_JOYSTICK_AXIS_MAX, "0, 6"}, {vRT, SDL_JOYSTICK_AXIS_MAX, "0, 7"},
+  };
+  for (const Axis& a : axes) {
+    SCOPED_TRACE(a.id);
+    pressed.clear();
+    released.clear();
+    const Sint16 rest = a.virtualAxis == vLT || a.virtualAxis == vRT ? SDL_JOYSTICK_AXIS_MIN : 0;
+    setAxis(a.virtualAxis, a.value);
+    setAxis(a.virtualAxis, a.value);  // held further: no second press
+    setAxis(a.virtualAxis, rest);
+    EXPECT_EQ(pressed, std::vector<std::string>{a.id});
+    EXPECT_EQ(released, std::vector<std::string>{a.id});
+  }
+
+  // A control bound by the game's numbers follows the pad: Start is "0, 9", A "0, 1".
+  Input::define("Enter", {});
   Input::define("Jump", {});
-  Input::mapJoystickButton("0, 0", "Jump");
-  std::vector<std::string> ids;
-  host.padDown->add([&](const std::string& id, kettrin::GamepadListeners&) { ids.push_back(id); });
-  ASSERT_EQ(SDL_JoystickSetVirtualButton(virt, 0, SDL_PRESSED), 0) << SDL_GetError();
-  SDL_JoystickUpdate();
-  pump();
+  Input::mapJoystickButton("0, 9", "Enter");
+  Input::mapJoystickButton("0, 1", "Jump");
+  setButton(vStart, true);
+  EXPECT_TRUE(Input::check("Enter"));
+  EXPECT_FALSE(Input::check("Jump"));
+  setButton(vA, true);
   EXPECT_TRUE(Input::check("Jump"));
-  EXPECT_EQ(ids, std::vector<std::string>{"0, 0"});
 
   // Unplugging the pad releases what it held.
   SDL_JoystickClose(virt);
   SDL_JoystickDetachVirtual(index);
   pump();
+  EXPECT_FALSE(Input::check("Enter"));
   EXPECT_FALSE(Input::check("Jump"));
+  EXPECT_TRUE(platform::Joystick::devices().empty());
+}
+
+TEST_F(InputThroughThePump, APadSDLKnowsOnlyAsAJoystickKeepsItsRawNumbers) {
+  pump();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 4, 12, 1);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  ASSERT_FALSE(SDL_IsGameController(index));
+  SDL_Joystick* virt = SDL_JoystickOpen(index);
+  ASSERT_NE(virt, nullptr) << SDL_GetError();
+  pump();
+  ASSERT_EQ(platform::Joystick::devices().size(), 1u);
+
+  std::vector<std::string> pressed;
+  host.padDown->add([&](const std::string& id, kettrin::GamepadListeners&) { pressed.push_back(id); });
+  const auto update = [&] {
+    SDL_JoystickUpdate();
+    pump();
+  };
+  for (int button : {0, 1, 6, 11}) {
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(virt, button, SDL_PRESSED), 0) << SDL_GetError();
+    update();
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(virt, button, SDL_RELEASED), 0);
+    update();
+  }
+  ASSERT_EQ(SDL_JoystickSetVirtualAxis(virt, 3, 30000), 0) << SDL_GetError();
+  update();
+  ASSERT_EQ(SDL_JoystickSetVirtualHat(virt, 0, SDL_HAT_LEFT), 0) << SDL_GetError();
+  update();
+  EXPECT_EQ(pressed, (std::vector<std::string>{"0, 0", "0, 1", "0, 6", "0, 11", "0, +axis 3", "0, left hat"}));
+
+  SDL_JoystickClose(virt);
+  SDL_JoystickDetachVirtual(index);
+  pump();
   EXPECT_TRUE(platform::Joystick::devices().empty());
 }
 

@@ -18,6 +18,7 @@
 #include "platform/events/UncaughtErrorEvent.h"
 #include "platform/gl/GL.h"
 #include "support/TestWindow.h"
+#include "support/WindowManagerStandIn.h"
 
 namespace {
 
@@ -241,7 +242,19 @@ TEST_F(Pump, ResizeAndFullScreenComeBackAsStageEvents) {
   int dw = 0, dh = 0;
   app.window()->desktopSize(dw, dh);
   EXPECT_EQ(stage().fullScreenWidth(), dw);
+  // No window manager runs under the test display: the full screen is not granted, the window
+  // keeps its size and so does the stage, whatever SDL takes the window's size to be.
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(app.stepFrame());
+  EXPECT_EQ(stage().stageWidth(), 200);
+  EXPECT_EQ(stage().stageHeight(), 150);
+  EXPECT_EQ(resizes, 1);
+  EXPECT_EQ(app.window()->width(), 200);
+  // A window manager that grants it gives the window the screen; SDL, which took that size
+  // already, says nothing, and the stage follows all the same.
+  ASSERT_TRUE(kettrin::testing::giveWindowGeometry(app.window()->sdlWindow(), 0, 0, dw, dh));
   ASSERT_TRUE(frameUntil(app, [&] { return stage().stageWidth() == dw; }));
+  EXPECT_EQ(stage().stageHeight(), dh);
+  EXPECT_EQ(resizes, 2);
 
   stage().setDisplayState(platform::Stage::NORMAL);
   ASSERT_TRUE(frameUntil(app, [&] { return fullScreens == 2; }));

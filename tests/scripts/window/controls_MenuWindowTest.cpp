@@ -1,7 +1,8 @@
 // The controls menu in the running program: the start-up's bindings, the menu in scene 40
 // with a row waiting for its input (kept as a picture in <build>/test-artifacts/), and a
 // button of a virtual gamepad, pushed through SDL and the real event pump, taken as the new
-// input of "Jump", which then works in play.
+// input of "Jump", which then works in play. And a standard pad with the shipped bindings:
+// the menu names A, B and Start for Jump, Attack and Pause, and in a room they do just that.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "engine/behavior/Behavior.h"
 #include "engine/behavior/BehaviorManager.h"
 #include "engine/behavior/Script.h"
+#include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Scene.h"
 #include "platform/store/LocalStore.h"
@@ -39,8 +41,18 @@ using scripts::controls::SetControls;
 
 namespace {
 
-constexpr int kJumpRow = 5;
-constexpr int kButtonY = 3;
+constexpr int kAttackRow = 4, kJumpRow = 5, kPauseRow = 6;
+// A virtual game controller's buttons in SDL's numbering.
+constexpr int kButtonA = 0, kButtonB = 1, kButtonY = 3, kButtonStart = 6;
+constexpr int kPlayer = 480, kKnife = 484;
+
+kettrin::models::Actor* alive(int type) {
+  auto list = Script::getActorsOfType(Script::getActorType(type));
+  if (!list) return nullptr;
+  for (kettrin::models::Actor* a : *list)
+    if (a != nullptr && a->isAlive()) return a;
+  return nullptr;
+}
 
 SetControls* liveMenu() {
   Engine* e = Engine::engine;
@@ -162,6 +174,127 @@ TEST(ControlsMenuWindowTest, TheMenuTakesAVirtualGamepadButtonAndIsPhotographed)
     ASSERT_NE(jump, nullptr) << "the gamepad bindings are saved at once";
     EXPECT_EQ(*jump, platform::Value("Jump"));
   }
+  if (pad != nullptr) SDL_JoystickClose(pad);
+  if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
+  kettrin::testing::endProgramRun();
+}
+
+TEST(ControlsMenuWindowTest, WithTheShippedBindingsAPadsAJumpsBAttacksAndStartPausesAsTheMenuSays) {
+  const char* assets = std::getenv("BRELLOW_ASSET_ROOT");
+  ASSERT_TRUE(assets && fs::exists(fs::path(assets) / "data" / "scenes.mbs")) << "the data set is built by the data target";
+  const char* tmp = std::getenv("BRELLOW_TEST_TMP");
+  const fs::path dataHome = fs::path(tmp ? tmp : "/tmp") / "controls-window-pad-data";
+  fs::remove_all(dataHome);
+  fs::create_directories(dataHome);
+  ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  // A player who never bound the pad: no gamepad bindings saved earlier in this process.
+  platform::LocalStore::open("_jc-GamepadFile").data().clear();
+
+  SDL_Joystick* pad = nullptr;
+  int padIndex = -1;
+  int frames = 0, waited = 0;
+  double groundY = 0;
+  std::string failedAt;
+  std::vector<std::string> labels;
+  const auto set = [&](int button, bool down) {
+    SDL_JoystickSetVirtualButton(pad, button, down ? SDL_PRESSED : SDL_RELEASED);
+    SDL_JoystickUpdate();
+  };
+  // The player standing still on the floor for a quarter of a second.
+  const auto landed = [&] {
+    kettrin::models::Actor* p = alive(kPlayer);
+    if (p == nullptr) return false;
+    if (p->getY() != groundY) {
+      groundY = p->getY();
+      waited = 0;
+      return false;
+    }
+    return ++waited >= 16;
+  };
+  std::size_t stage = 0;
+  std::vector<Milestone> stages = {
+      {"the start-up scene", [] { return Engine::engine && Engine::engine->scene && Engine::engine->scene->ID == 4; }},
+      {"the bindings set up",
+       [] {
+         Script::shoutToScene(std::string(scripts::game::msg::CUSTOM_EVENT) + scripts::game::msg::SETUP_CONTROLS);
+         Script::switchScene(40);
+         return true;
+       }},
+      {"the menu open",
+       [&] {
+         SetControls* m = liveMenu();
+         if (!m || !m->_MenuOpen || !m->_ControlOn || !m->_GamepadValues) return false;
+         for (int row : {kAttackRow, kJumpRow, kPauseRow}) labels.push_back((*m->_GamepadValues)[row].toString());
+         return true;
+       }},
+      {"a virtual gamepad plugged in",
+       [&] {
+         padIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+         if (padIndex < 0) return false;
+         pad = SDL_JoystickOpen(padIndex);
+         return pad != nullptr;
+       }},
+      {"a room entered with knives",
+       [] {
+         platform::Value items = platform::Value::newList();
+         items.list()->push_back(platform::Value("Knives"));
+         Script::setGameAttribute("Items List", items);
+         Script::setGameAttribute("Player Health", platform::Value(3));
+         Script::createActorInNextScene(Script::getActorType(kPlayer), 250, 200, 1);
+         Script::switchScene(37);
+         return true;
+       }},
+      {"the player on the floor",
+       [&] { return Engine::engine->scene->ID == 37 && !Engine::engine->isTransitioning() && landed(); }},
+      {"A pressed",
+       [&] {
+         set(kButtonA, true);
+         return true;
+       }},
+      {"the player jumping", [&] {  return Input::check("Jump") && alive(kPlayer)->getY() < groundY - 8; }},
+      {"A released",
+       [&] {
+         set(kButtonA, false);
+         waited = 0;
+         return !Input::check("Jump");
+       }},
+      {"the player back on the floor", landed},
+      {"B pressed",
+       [&] {
+         set(kButtonB, true);
+         return true;
+       }},
+      {"a knife thrown", [] { return Input::check("Shoot") && alive(kKnife) != nullptr; }},
+      {"B released",
+       [&] {
+         set(kButtonB, false);
+         return !Input::check("Shoot");
+       }},
+      {"Start pressed",
+       [&] {
+         set(kButtonStart, true);
+         return true;
+       }},
+      {"the game paused", [] { return Input::check("Enter") && Engine::engine->isPaused(); }},
+  };
+
+  ApplicationMain::makeApplication = [&] {
+    auto app = std::make_unique<platform::Application>();
+    platform::Application* raw = app.get();
+    app->addFrameService([&, raw] {
+      if (++frames > 3000) {
+        failedAt = stages[stage].what;
+        raw->exit(99);
+        return;
+      }
+      if (stage < stages.size() && stages[stage].done()) ++stage;
+      if (stage == stages.size()) raw->exit(0);
+    });
+    return app;
+  };
+  const int result = ApplicationMain::main();
+  EXPECT_EQ(result, 0) << "stuck at: " << failedAt;
+  EXPECT_EQ(labels, (std::vector<std::string>{"B", "A", "Start"})) << "Attack, Jump and Pause as the menu names them";
   if (pad != nullptr) SDL_JoystickClose(pad);
   if (padIndex >= 0) SDL_JoystickDetachVirtual(padIndex);
   kettrin::testing::endProgramRun();
