@@ -68,20 +68,20 @@ class LineOfFireChecker {
   explicit LineOfFireChecker(const Source& s) : s_(s) {}
 
   std::vector<SourceError> run() {
-    const Json* spec = s_.checks.contains("linesOfFire") ? &s_.checks["linesOfFire"] : nullptr;
-    if (!spec || !spec->is_object()) return {};
+    const Json* rules = s_.checks.contains("linesOfFire") ? &s_.checks["linesOfFire"] : nullptr;
+    if (!rules || !rules->is_object()) return {};
     reach_ = intOf(s_.config, "stageWidth", 568);
-    if (spec->contains("shooters") && (*spec)["shooters"].is_array())
-      for (const Json& j : (*spec)["shooters"]) {
+    if (rules->contains("shooters") && (*rules)["shooters"].is_array())
+      for (const Json& j : (*rules)["shooters"]) {
         const int type = intOf(j, "type", -1);
         const auto at = pairOf(j, "at");
         if (type < 0 || !at) continue;
         shooters_[type] = {intOf(j, "shot", -1), at->first, at->second, j.value("direction", std::string("right")) != "left"};
       }
-    if (const ActorTypeDef* p = s_.actorType(intOf(*spec, "player", -1))) playerBox_ = solidBox(*p);
-    if (spec->contains("statues") && (*spec)["statues"].is_object()) {
-      statueBehavior_ = intOf((*spec)["statues"], "behavior", -1);
-      if (const auto at = pairOf((*spec)["statues"], "player")) statuePlayer_ = *at;
+    if (const ActorTypeDef* p = s_.actorType(intOf(*rules, "player", -1))) playerBox_ = solidBox(*p);
+    if (rules->contains("statues") && (*rules)["statues"].is_object()) {
+      statueBehavior_ = intOf((*rules)["statues"], "behavior", -1);
+      if (const auto at = pairOf((*rules)["statues"], "player")) statuePlayer_ = *at;
     }
     for (const SceneDef& scene : s_.scenes) check(scene);
     return std::move(errors_);
