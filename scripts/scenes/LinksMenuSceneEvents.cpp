@@ -1,6 +1,7 @@
-// The links menu: a finger on one of three choices in a ring (back to the title, the
-// studio's follow page, its social page), moved by Left and Right; Enter or Jump carries the
-// choice out. Opening a page leaves the menu where it is.
+// The links menu: a finger on one of four choices in a ring (back to the title, the studio's
+// follow page, its social page, the extras screen), moved by Left and Right; Enter or Jump
+// carries the choice out. Opening a page leaves the menu where it is. The extras screen is
+// among the choices so that keys and a gamepad reach it as the mouse does (its button).
 #include <string>
 
 #include "engine/behavior/CreatedTypes.h"
@@ -21,8 +22,10 @@ class LinksMenuSceneEvents : public kettrin::behavior::SceneScript {
     double x, y;
     const char* animation;
   };
-  static constexpr Choice kChoices[] = {{226, 80, "3"}, {316, 284, "2"}, {412, 284, "2"}};
-  static constexpr double kLast = 2;
+  // The finger stands left of its row's button: the back button, the two link buttons of the
+  // bottom row, the extras button at the bottom left.
+  static constexpr Choice kChoices[] = {{226, 80, "3"}, {316, 284, "2"}, {412, 284, "2"}, {6, 280, "2"}};
+  static constexpr double kLast = 3;
 
   void forwardMessage(const std::string&) override {}
 
@@ -78,6 +81,8 @@ class LinksMenuSceneEvents : public kettrin::behavior::SceneScript {
       openURLInBrowser(game::link::FOLLOW_PAGE);
     } else if (_PositionNumber == 2) {
       openURLInBrowser(game::link::SOCIAL_PAGE);
+    } else if (_PositionNumber == 3) {
+      flow::switchFromMenu(game::scene::EXTRAS);
     }
     playSoundOnChannel(getSound(game::sound::MENU_CONFIRM), game::channel::EFFECTS);
   }

@@ -1,5 +1,6 @@
 // Menu screens that only lead back to the title: the options screen by Esc, the extras by
-// any key, and the controls screen by nothing of its own (its menu leads away). Each centres
+// any key or any gamepad button (a pad player reaches the extras too, and must get out), and
+// the controls screen by nothing of its own (its menu leads away). Each centres
 // its camera; going back plays the menu click and crossfades into the title.
 #include <span>
 #include <string>
@@ -43,6 +44,11 @@ class PlainMenuSceneEvents final : public kettrin::behavior::SceneScript {
       });
     } else if (row_.leave == Leave::AnyKey) {
       addAnyKeyPressedListener([this](const platform::KeyboardEvent&, kettrin::behavior::KeyList&) { backToTitle(); });
+      // A button or the D-pad, as a key; a stick is left out, since one that wobbles about its
+      // centre would leave the screen unasked.
+      addAnyGamepadPressedListener([this](const std::string& id, kettrin::behavior::GamepadList&) {
+        if (id.find("axis") == std::string::npos) backToTitle();
+      });
     }
   }
 

@@ -209,7 +209,9 @@ TEST(EraseMenu, EscAndConfirmingBackLeaveWithoutErasing) {
   }
 }
 
-TEST(LinksMenu, TheFingerRingsRoundItsThreeChoices) {
+// Back, the two pages and the extras: the finger stands left of each one's button (the extras
+// button at (40, 280), 24 high, is the last of the ring).
+TEST(LinksMenu, TheFingerRingsRoundItsFourChoices) {
   Scenario s({.scene = game::scene::LINKS_MENU});
   kettrin::models::Actor* finger = s.actor(game::actortype::MENU_FINGER);
   ASSERT_NE(finger, nullptr);
@@ -217,7 +219,7 @@ TEST(LinksMenu, TheFingerRingsRoundItsThreeChoices) {
     double x, y;
     const char* animation;
   };
-  const Place places[] = {{226, 80, "3"}, {316, 284, "2"}, {412, 284, "2"}, {226, 80, "3"}};
+  const Place places[] = {{226, 80, "3"}, {316, 284, "2"}, {412, 284, "2"}, {6, 280, "2"}, {226, 80, "3"}};
   for (const Place& p : places) {
     s.step();
     EXPECT_EQ(finger->getX(), p.x);
@@ -228,9 +230,8 @@ TEST(LinksMenu, TheFingerRingsRoundItsThreeChoices) {
   s.tap("Left");
   s.tap("Left");
   s.step();
-  EXPECT_EQ(finger->getX(), 412) << "Left from the first wraps to the last";
-  s.tap("Left");
-  s.tap("Left");
+  EXPECT_EQ(finger->getX(), 6) << "Left from the first wraps to the last";
+  for (int i = 0; i < 3; ++i) s.tap("Left");
   s.tap("Enter");
   EXPECT_EQ(s.sounds().back().soundID, game::sound::MENU_CONFIRM);
   EXPECT_TRUE(s.stepUntil([&] { return s.sceneID() == game::scene::TITLE; }, 60));

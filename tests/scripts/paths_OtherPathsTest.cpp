@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,7 +18,9 @@
 #include "engine/behavior/Script.h"
 #include "engine/models/Actor.h"
 #include "engine/models/GameModel.h"
+#include "platform/input/Joystick.h"
 #include "platform/runtime/Value.h"
+#include "platform/store/LocalStore.h"
 #include "scripts/GameState.h"
 #include "support/scenario/Scenario.h"
 
@@ -599,6 +603,60 @@ TEST(LinksPath, TheLinksMenuOpensItsPagesThroughTheBrowserCallAndLeadsToTheExtra
   ASSERT_TRUE(settleIn(s, game::scene::EXTRAS, 200)) << "859 leads to the extras";
   s.tap("Shoot");
   EXPECT_TRUE(settleIn(s, game::scene::TITLE, 200)) << "any key on the extras leads to the title";
+}
+
+// Every screen is reached with the keyboard alone, and with a gamepad alone: the extras too,
+// from the links menu's fourth choice, and a press of either leads back to the title.
+TEST(ExtrasPath, TheExtrasOpenFromTheLinksMenuWithTheKeysAloneOrAGamepadAloneAndLeadBackToTheTitle) {
+  struct Device {
+    const char* what;
+    // Taps a named control of the menus; "Any" is a press of no control of these screens.
+    std::function<void(Scenario&, platform::Joystick*, const std::string&)> tap;
+  };
+  const Device devices[] = {
+      {"the keyboard", [](Scenario& s, platform::Joystick*, const std::string& c) { s.tap(c == "Any" ? "Shoot" : c); }},
+      {"a gamepad, by the shipped bindings (the D-pad, Start, X)",
+       [](Scenario& s, platform::Joystick* pad, const std::string& c) {
+         if (c == "Down" || c == "Left") {
+           pad->hatMove(0, c == "Down" ? platform::Joystick::HAT_DOWN : platform::Joystick::HAT_LEFT);
+           s.step();
+           pad->hatMove(0, platform::Joystick::HAT_CENTER);
+         } else {
+           const int button = c == "Enter" ? 9 : 0;
+           pad->buttonDown(button);
+           s.step();
+           pad->buttonUp(button);
+         }
+         s.step();
+       }},
+  };
+  for (const Device& d : devices) {
+    SCOPED_TRACE(d.what);
+    // No gamepad bindings of an earlier run: the shipped ones hold.
+    platform::LocalStore::open("_jc-GamepadFile").data() = platform::ValueMap();
+    std::error_code ec;
+    std::filesystem::remove(platform::LocalStore::folder() / "_jc-GamepadFile.json", ec);
+    Scenario s({.scene = game::scene::STARTUP});
+    ASSERT_TRUE(startToTitle(s)) << "start-up to the title";
+    platform::Joystick* pad = platform::Joystick::connect("Test Pad", 6, 13, 1);
+    s.step(2);
+    for (int i = 0; i < 3; ++i) d.tap(s, pad, "Down");
+    d.tap(s, pad, "Enter");
+    ASSERT_TRUE(settleIn(s, game::scene::LINKS_MENU, 100)) << "title row 3 leads to the links";
+    d.tap(s, pad, "Left");
+    s.step();
+    Actor* finger = s.actor(game::actortype::MENU_FINGER);
+    ASSERT_NE(finger, nullptr);
+    EXPECT_EQ(finger->getX(), 6) << "Left from the first choice wraps to the extras";
+    EXPECT_EQ(finger->getY(), 280);
+    d.tap(s, pad, "Enter");
+    EXPECT_EQ(s.sounds().back().soundID, game::sound::MENU_CONFIRM);
+    ASSERT_TRUE(settleIn(s, game::scene::EXTRAS, 200)) << "the fourth choice leads to the extras";
+    EXPECT_TRUE(s.linksOpened().empty()) << "no page opened on the way";
+    d.tap(s, pad, "Any");
+    EXPECT_TRUE(settleIn(s, game::scene::TITLE, 200)) << "a press on the extras leads to the title";
+    platform::Joystick::disconnectAll();
+  }
 }
 
 // ---- A remap that lasts a restart ------------------------------------------------------------

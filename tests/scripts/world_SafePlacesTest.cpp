@@ -1,6 +1,7 @@
 // Places of the world a player must be able to trust: the grass at the edge of scene 14's lava
 // holds a player (only stepping into the gap burns it), no enemy reaches a player in its first
-// second at any arrival point, and the options screen's save slot reads as the save stands.
+// second at any arrival point, nothing hurts a player who continues a game at a statue and
+// stands there, and the options screen's save slot reads as the save stands.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +134,32 @@ TEST(Arrivals, NoEnemyReachesAPlayerInItsFirstSecond) {
     s.step(kFadeInSteps + kFirstSecondSteps);
     EXPECT_TRUE(player->isAlive());
     EXPECT_EQ(platform::asNumber(s.attribute("Player Health")), 3) << "hurt within a second of arriving, with no key pressed";
+  }
+}
+
+// A game continued from the title stands the player at its statue; there it must be safe while
+// the player looks around, whatever the room's enemies and shooters do: four seconds from the
+// first shot of the room's shooters, which leaves 2350 ms after they start.
+constexpr int kFirstShotSteps = 235;
+
+TEST(Statues, AGameContinuedAtEachStatueLosesNoHeartStandingThereForFourSeconds) {
+  struct Case {
+    int statue;
+    int32_t scene;
+  };
+  const Case cases[] = {{1, 9}, {2, 16}, {3, 15}, {4, 25}, {5, 32}, {6, 35}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("continued at statue " + std::to_string(c.statue) + " in scene " + std::to_string(c.scene));
+    Scenario s({.scene = 4, .save = {{{"Saving Statue Number", Value(c.statue)}}}});
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == 1 && !s.engine().isTransitioning(); }, 900)) << "the title";
+    s.tap("Enter");
+    ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == c.scene && s.actor(kPlayer) != nullptr; }, 300));
+    Actor* player = s.actor(kPlayer);
+    const double health = platform::asNumber(s.attribute("Player Health"));
+    ASSERT_GT(health, 0);
+    s.step(kFirstShotSteps + 400);
+    EXPECT_EQ(s.actor(kPlayer), player) << "the player is still the one that arrived, never hurt or killed";
+    EXPECT_EQ(platform::asNumber(s.attribute("Player Health")), health);
   }
 }
 

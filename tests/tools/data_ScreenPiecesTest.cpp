@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/art/Art.h"
+#include "tools/art/Image.h"
 #include "tools/builder/Checks.h"
 #include "tools/builder/ScreenPieces.h"
 #include "tools/builder/Source.h"
@@ -109,6 +111,30 @@ TEST(DataScreenPieces, TheBuildsChecksIncludeThem) {
   placedIn(broken, 27, 951).x = 256;
   const std::string found = faults(tools::checkSource(broken));
   EXPECT_NE(found.find("covers: it is drawn over the health bar of actor 745"), std::string::npos) << found;
+}
+
+// The knife icons stand in the bottom row of a one-screen room, on the grass beside the frame's
+// plates: drawn whole, in the plates' own colour, they read as a piece of the frame and not as
+// something lying there to be picked up (a loose diamond over the grass did).
+TEST(DataScreenPieces, TheKnifeIconsAreSolidBadgesOfTheFramesColourNotLooseShapesOverTheGround) {
+  const tools::ActorTypeDef* plate = gameSource().actorType(957);
+  ASSERT_NE(plate, nullptr);
+  const tools::Image plateImage = tools::drawAnimation(*plate, plate->animations.front());
+  const std::uint32_t plateColour = plateImage.pixel(plate->frameWidth / 2, plate->frameHeight / 2);
+  for (int id : {955, 959}) {
+    SCOPED_TRACE("actor type " + std::to_string(id));
+    const tools::ActorTypeDef* icon = gameSource().actorType(id);
+    ASSERT_NE(icon, nullptr);
+    const tools::Image image = tools::drawAnimation(*icon, icon->animations.front());
+    int seeThrough = 0, plateColoured = 0;
+    for (int y = 0; y < icon->frameHeight; ++y)
+      for (int x = 0; x < icon->frameWidth; ++x) {
+        seeThrough += (image.pixel(x, y) >> 24) != 0xFF;
+        plateColoured += image.pixel(x, y) == plateColour;
+      }
+    EXPECT_EQ(seeThrough, 0) << "no ground shows through the icon";
+    EXPECT_GE(plateColoured * 4, icon->frameWidth * icon->frameHeight) << "at least a quarter of it in the plates' colour";
+  }
 }
 
 }  // namespace screen_pieces_test

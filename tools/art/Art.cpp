@@ -208,6 +208,22 @@ void drawFrame(Image& im, int ox, int w, int h, const Json& look, int frame, int
       im.line(ox + w - border, border, ox + border, h - border, std::max(1.0, w / 16.0), withAlpha(accent, alpha));
     }
     if (kind == "button" && frames > 1 && frame > 0) im.frameRect(ox + border, oy + border, w - 2 * border, h - 2 * border, 1, 0xFFFFFFFF);
+    // A knife drawn across the box, or across the square "markBox" [x, y, size] inside it, its
+    // point to the top right: a blade and a guard in the look's ink (white unless given), and a
+    // brown grip.
+    if (textOf(look, "mark") == "knife") {
+      double mx = ox, my = 0, mw = w, mh = h;
+      if (look.contains("markBox") && look["markBox"].is_array() && look["markBox"].size() == 3) {
+        mx = ox + look["markBox"][0].get<double>();
+        my = look["markBox"][1].get<double>();
+        mw = mh = look["markBox"][2].get<double>();
+      }
+      const double t = std::max(1.5, mw / 7.0);
+      const std::uint32_t blade = withAlpha(colorOf(look, "ink", 0xFFFFFFFF), alpha);
+      im.line(mx + mw * 0.44, my + mh * 0.56, mx + mw * 0.80, my + mh * 0.20, t, blade);
+      im.line(mx + mw * 0.30, my + mh * 0.48, mx + mw * 0.52, my + mh * 0.70, std::max(1.0, mw / 12.0), blade);
+      im.line(mx + mw * 0.22, my + mh * 0.78, mx + mw * 0.40, my + mh * 0.60, t, withAlpha(0xFFA07040, alpha));
+    }
   } else if (kind == "circle") {
     im.fillCircle(ox + w / 2.0, h / 2.0, std::min(w, h) / 2.0 - 0.5, c);
     im.fillCircle(ox + w / 2.0 - w / 6.0, h / 2.0 - h / 6.0, std::min(w, h) / 8.0, withAlpha(shade(c, 1.5), alpha));

@@ -7,6 +7,7 @@
 
 #include "tools/builder/Atlases.h"
 #include "tools/builder/Layout.h"
+#include "tools/builder/LinesOfFire.h"
 #include "tools/builder/ScreenPieces.h"
 
 namespace tools {
@@ -511,12 +512,14 @@ class Checker {
 std::vector<SourceError> checkSource(const Source& source) {
   std::vector<SourceError> errors = Checker(source).run();
   for (SourceError& e : checkAtlases(source)) errors.push_back(std::move(e));
-  // The menu screens' layout and the play screens' fixed pieces are drawn from the sources, so
-  // they are checked once those resolve.
+  // The menu screens' layout, the play screens' fixed pieces and the shooters' lines of fire are
+  // worked out from the sources, so they are checked once those resolve.
   if (errors.empty()) {
     errors = checkMenuLayouts(source);
     std::vector<SourceError> pieces = checkScreenPieces(source);
     errors.insert(errors.end(), pieces.begin(), pieces.end());
+    std::vector<SourceError> fire = checkLinesOfFire(source);
+    errors.insert(errors.end(), fire.begin(), fire.end());
   }
   return errors;
 }

@@ -61,7 +61,7 @@ TEST(MenuScreens, EveryMenuScreenAndThePauseOverlayAreKeptAsPictures) {
   platform::LocalStore::finishWrites();
   fs::remove_all(dataHome);
   ASSERT_TRUE(third.ok) << third.failure;
-  for (const char* name : {"title", "records", "options", "controls", "erase", "links", "pause-no-items", "return-to-title",
-                           "pause-all-items", "dying"})
+  for (const char* name : {"title", "records", "options", "controls", "erase", "links", "extras", "pause-no-items",
+                           "return-to-title", "pause-all-items", "dying"})
     EXPECT_TRUE(fs::exists(artefacts / (std::string(name) + ".png"))) << name;
 }
