@@ -17,7 +17,7 @@ setup:
 	@bash tools/setup.sh
 
 configure: setup
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CONFIGURE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -26,7 +26,9 @@ play: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target brellow data
 	cd $(BUILD) && ./brellow
 
-# The test command builds both trees itself, the sanitizer tree beside the first tree's suites.
+# The test command builds both trees itself, the sanitizer tree beside the first tree's suites;
+# in its trees a compiler warning is an error.
+test: CONFIGURE_FLAGS = -DKETTRIN_WERROR=ON
 test: configure
 	@BUILD=$(BUILD) JOBS=$(JOBS) bash tools/run-tests.sh
 

@@ -434,6 +434,7 @@ std::vector<HurtRound> hurtRounds(int rounds) {
   std::vector<HurtRound> out;
   for (int r = 0; r < rounds; ++r) {
     HurtRound round;
+    if (gTrace) std::fprintf(stderr, "=== round %d\n", r + 1);
     kettrin::models::Actor* player = livePlayer(s, kPlayerType);
     if (player == nullptr || spikes == nullptr || flicker == nullptr) {
       std::printf("round %d: no player %d\n", r, player == nullptr);
@@ -441,9 +442,13 @@ std::vector<HurtRound> hurtRounds(int rounds) {
     }
     // Back to its place (a knock-back each round would carry it off the room), settled, its
     // hearts kept (a third hurt would bring the dying player).
+    // The engine's own steps: the harness's frames look at the sound channels, and the weak
+    // reference it keeps to the last sound seen holds one block of the pool that the next
+    // sound's would come from, which the game's run does not.
     player->setXY(100, 200);
     s.setAttribute("Player Health", platform::Value(3));
-    s.step(30);
+    int64_t settling = 0;
+    stepsUntil(e, [] { return false; }, settling, 30);
     const int64_t before = bench::threadAllocationCount();
     if (gTrace) bench::gOnAllocation = bench::printAllocationStack;
     spikes->setXY(player->getX(), player->getY());

@@ -14,7 +14,7 @@ const platform::OrderedMap<int32_t>& Key::keyboardNameMap() {
         {"NUMPAD_MULTIPLY", 106}, {"NUMPAD_ADD", 107}, {"NUMPAD_ENTER", 108}, {"NUMPAD_SUBTRACT", 109},
         {"NUMPAD_DECIMAL", 110}, {"NUMPAD_DIVIDE", 111}};
     for (const auto& [n, c] : named) m.set(n, c);
-    for (int i = 1; i <= 15; ++i) m.set("F" + std::to_string(i), 111 + i);
+    for (int i = 1; i <= 15; ++i) m.set(std::string("F").append(std::to_string(i)), 111 + i);
     const std::pair<const char*, int32_t> rest[] = {
         {"BACKSPACE", 8}, {"TAB", 9}, {"ALTERNATE", 18}, {"ENTER", 13}, {"COMMAND", 15}, {"SHIFT", 16},
         {"CONTROL", 17}, {"BREAK", 19}, {"CAPS_LOCK", 20}, {"NUMPAD", 21}, {"ESCAPE", 27}, {"SPACE", 32},

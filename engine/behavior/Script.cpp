@@ -77,6 +77,25 @@ class ScriptBlocks {
 
 using NameTable = std::vector<std::pair<std::string, std::string>>;
 
+// The storage of the records of scripts destroyed, for the scripts made next. Their weak
+// references are dropped with the records, so that the blocks of the callbacks and tasks they
+// named go back to their pools for the new script's.
+using JoinedEntries = std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>>;
+using TaskEntries = std::vector<std::weak_ptr<TimedTask>>;
+using SpareJoined = platform::SpareStorage<JoinedEntries, 64, 1024>;
+using SpareTasks = platform::SpareStorage<TaskEntries, 64, 1024>;
+
+// Makes room for one more record: the storage of a script destroyed for a record that has
+// none yet, the ended entries dropped from a full one.
+template <class Spare, class Record, class Ended>
+void makeRoom(Record& record, Ended ended) {
+  if (record.capacity() == 0) {
+    Spare::takeLast(record);
+  } else if (record.size() == record.capacity()) {
+    std::erase_if(record, ended);
+  }
+}
+
 // Display name -> member name, per script class; filled by the class tables at start-up.
 std::unordered_map<std::type_index, NameTable>& nameTables() {
   static std::unordered_map<std::type_index, NameTable> tables;
@@ -111,12 +130,19 @@ Script::~Script() {
   for (const auto& t : tasks_) {
     if (std::shared_ptr<TimedTask> task = t.lock()) task->done = true;
   }
+  SpareJoined::give(joined_);
+  SpareTasks::give(tasks_);
+}
+
+void Script::recordJoined(std::weak_ptr<platform::ListenerListBase> list, std::weak_ptr<const void> fn) {
+  static_assert(std::is_same_v<JoinedRecord, JoinedEntries> && std::is_same_v<TaskRecord, TaskEntries>);
+  makeRoom<SpareJoined>(joined_, [](const auto& j) { return j.first.expired() || j.second.expired(); });
+  joined_.emplace_back(std::move(list), std::move(fn));
 }
 
 std::shared_ptr<TimedTask> Script::ownTask(std::shared_ptr<TimedTask> task) {
   if (!task) return task;
-  // The finished ones are let go before the record grows.
-  if (tasks_.size() == tasks_.capacity()) std::erase_if(tasks_, [](const auto& t) { return t.expired(); });
+  makeRoom<SpareTasks>(tasks_, [](const auto& t) { return t.expired(); });
   tasks_.push_back(task);
   return task;
 }

@@ -740,13 +740,18 @@ class Script : public platform::Reflected {
   void join(const std::shared_ptr<L>& list, const typename L::Callback& fn) {
     list->add(fn);
     recordListener(list, fn);
-    joined_.emplace_back(list, fn);
+    recordJoined(list, fn);
   }
+  void recordJoined(std::weak_ptr<platform::ListenerListBase> list, std::weak_ptr<const void> fn);
   // Every registration on a list the script does not own: a script destroyed while the list
   // lives (one made by name and dropped, or replaced in its behaviour) takes its callbacks out
-  // of it, as they refer to the script.
-  std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>> joined_;
-  std::vector<std::weak_ptr<TimedTask>> tasks_;
+  // of it, as they refer to the script. Ended registrations and tasks are let go before either
+  // record grows; a script destroyed hands the storage of both on to the next script made (a
+  // revived actor's behaviour makes its script again and registers as the last one did).
+  using JoinedRecord = std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>>;
+  using TaskRecord = std::vector<std::weak_ptr<TimedTask>>;
+  JoinedRecord joined_;
+  TaskRecord tasks_;
   // "Error in <classname>: ..." for a registration that names no actor or region.
   void logNullTarget(const char* what) const;
 };

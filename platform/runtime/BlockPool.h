@@ -122,6 +122,17 @@ class SpareStorage {
     }
     return false;
   }
+  // The storage given last, whatever its size, moved into `into` (empty, without storage): for
+  // a vector that is filled as the one given just before it was (the same records made again).
+  static bool takeLast(Vector& into) {
+    if constexpr (!kKeepFreedBlocks) return false;
+    Lists& l = lists();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    if (l.kept.empty()) return false;
+    into = std::move(l.kept.back());
+    l.kept.pop_back();
+    return true;
+  }
   // Keeps the storage of `v`, emptied first (outside the lock: its elements may hold the last
   // reference to other vectors of this kind).
   static void give(Vector& v) {

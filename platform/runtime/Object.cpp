@@ -38,6 +38,11 @@ Slot* slotAt(uint32_t index) {
   return page ? &page[index & (kPageSize - 1)] : nullptr;
 }
 
+// The slot of a live object, whose page was made before the object took the slot.
+Slot& liveSlot(uint32_t index) {
+  return table().pages[index >> kPageBits].load(std::memory_order_acquire)[index & (kPageSize - 1)];
+}
+
 uint32_t acquire(Object* o, uint32_t& generation) {
   SlotTable& t = table();
   std::lock_guard<std::mutex> lock(t.mutex);
@@ -75,16 +80,15 @@ Object::Object(const Object&) : Object() {}
 Object::~Object() {
   SlotTable& t = table();
   std::lock_guard<std::mutex> lock(t.mutex);
-  Slot* s = slotAt(slot_);
-  s->object.store(nullptr, std::memory_order_release);
-  s->generation.fetch_add(1, std::memory_order_acq_rel);
-  s->nextFree = t.freeHead;
+  Slot& s = liveSlot(slot_);
+  s.object.store(nullptr, std::memory_order_release);
+  s.generation.fetch_add(1, std::memory_order_acq_rel);
+  s.nextFree = t.freeHead;
   t.freeHead = slot_;
 }
 
 void Object::renewHandle() {
-  Slot* s = slotAt(slot_);
-  generation_ = s->generation.fetch_add(1, std::memory_order_acq_rel) + 1;
+  generation_ = liveSlot(slot_).generation.fetch_add(1, std::memory_order_acq_rel) + 1;
 }
 
 std::string Object::toText() const { return "[object]"; }

@@ -138,7 +138,11 @@ void SaveWriter::writeFile(const std::filesystem::path& path, const std::string&
   std::filesystem::create_directories(dir, ec);
   if (ec) throw Error("Cannot make the folder " + dir.string() + ": " + ec.message());
 
-  const std::filesystem::path temp = dir / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  std::string tempName = ".";
+  tempName += path.filename().string();
+  tempName += ".tmp-";
+  tempName += std::to_string(::getpid());
+  const std::filesystem::path temp = dir / tempName;
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) throw Error(errnoText("Cannot create", temp, errno));
   auto fail = [&](const char* what, int err) {

@@ -14,18 +14,23 @@
 #include <vector>
 
 #include "engine/behavior/SceneScript.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Value.h"
 
 namespace platform {
+class BitmapData;
 class KeyboardEvent;
-}
+}  // namespace platform
 
 namespace kettrin {
 class Control;
 namespace graphics {
 class BitmapWrapper;
+namespace fonts {
+class BitmapFont;
 }
+}  // namespace graphics
 namespace models {
 class Actor;
 class Font;
@@ -239,11 +244,14 @@ class SetControls : public kettrin::behavior::SceneScript {
   Font* findFont(const std::string& name);
   double textWidth(const std::string& text) const;
   // Draws in "Current Font"; a text whose font was not found is left out (logged once an
-  // opening).
+  // opening). The drawing operations of a painting are taken down in order and carried out
+  // by compose().
   void drawText(const std::string& text, double x, double y);
   void drawWindow(const std::string& kind, const std::string& name, double x, double y, const std::string& width,
                   const std::string& height);
   void drawImage(const Picture& image, double x, double y);
+  // A picture that the painting filled with one opaque colour (the scroll bar's, made anew).
+  void drawSolid(const Picture& image, double x, double y, int32_t color);
   // The picture of a window entry of kind "Image", "Image Resize" or "Actor Resize" (with the
   // window actor's frame): fetched and resized once for the menu's lifetime, and again only
   // when its name, size, the asset scale or the actor's frame change. None made (a missing
@@ -258,6 +266,40 @@ class SetControls : public kettrin::behavior::SceneScript {
   // the key cannot hold (values of other behaviours and game attributes), so that the frame
   // is always painted.
   bool drawingInputs(std::string& key);
+
+  // One operation of a painting on the menu picture: a picture put at a place, a picture of
+  // one colour, or a line of text. Two paintings that take down the same operations make the
+  // same pixels.
+  struct PaintOp {
+    enum Kind : uint8_t { IMAGE, SOLID, TEXT };
+    Kind kind = IMAGE;
+    Picture image;          // IMAGE and SOLID: what is drawn (held, so it stays the one compared)
+    uint64_t version = 0;   // IMAGE: its pixels as drawn
+    int32_t color = 0;      // SOLID
+    Font* font = nullptr;   // TEXT, with its glyphs, spacing and scale as drawn
+    std::shared_ptr<kettrin::graphics::fonts::BitmapFont> glyphs;
+    int32_t spacing = 0;
+    double scale = 1;
+    std::string text;
+    int32_t x = 0, y = 0;   // in the menu picture's pixels
+    platform::Rectangle bounds;  // the pixels it may change, inside the menu picture
+    bool same(const PaintOp& o) const;
+  };
+  // Carries out the operations taken down: into a menu picture that holds the last painting
+  // untouched, only the parts that the operations which differ from its own cover are cleared
+  // and painted again, each with every operation over it in order, which gives the pixels a
+  // painting of the whole picture gives; otherwise the whole picture is.
+  void compose();
+  void paintOp(const PaintOp& op, const platform::Rectangle& clip);
+  void addDirty(platform::Rectangle r);
+  std::vector<PaintOp> paintOps_, paintedOps_;
+  std::vector<platform::Rectangle> dirty_;
+  std::vector<uint16_t> common_;
+  // The picture the operations of paintedOps_ are in (held weakly: a picture made later in its
+  // place is another), its size and its version after them.
+  std::weak_ptr<const platform::BitmapData> composedOnto_;
+  int composedWidth_ = 0, composedHeight_ = 0;
+  uint64_t composedVersion_ = 0;
 
   // The inputs of the frame last painted, as the frame began: a frame with the same inputs
   // would paint the same picture, so the picture and its instance are kept. The key is built

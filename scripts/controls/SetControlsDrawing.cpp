@@ -1,12 +1,14 @@
 // The controls menu's drawing: on every drawn frame the whole menu is painted anew into the
 // "Menu Image" and shown on the HUD as a new image instance at the menu's opacity, unless
-// nothing that the painting reads has changed since the last one.
+// nothing that the painting reads has changed since the last one. A painting goes over the
+// menu picture only where it differs from the last one.
 #include <cmath>
 #include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Key.h"
+#include "engine/behavior/ScriptShared.h"
 #include "engine/graphics/BitmapWrapper.h"
 #include "engine/graphics/fonts/BitmapFont.h"
 #include "engine/models/Actor.h"
@@ -24,8 +26,6 @@ namespace scripts::controls {
 using platform::Value;
 
 namespace set_controls_drawing {
-
-constexpr int32_t kNormalBlend = 10;
 
 // The actor when it is set and alive.
 kettrin::models::Actor* live(const platform::Ref<kettrin::models::Actor>& ref) {
@@ -100,7 +100,7 @@ bool SetControls::drawingInputs(std::string& key) {
   key.clear();
   set_controls_drawing::KeyWriter k{key};
   // What the painting reads. Left out is what it makes or writes before it reads it: the menu
-  // picture's pixels (it clears them first), the scroll bar picture and the image instance
+  // picture's pixels (it paints them, where they differ from its own), the scroll bar picture and the image instance
   // (made anew), the fill of the scroll bar's track, "Current Font" and "Text to Draw" (read
   // before written only by the items of other behaviours' values and game attributes, which
   // are never kept). "Actor Information X" is read before written only by a text placed with
@@ -160,11 +160,158 @@ void SetControls::drawText(const std::string& s, double x, double y) {
     }
     return;
   }
-  drawTextOnImage(_MenuImage, s, text::whole(x), text::whole(y), _CurrentFont);
+  if (!_MenuImage || !_CurrentFont->font) return;
+  PaintOp& op = paintOps_.emplace_back();
+  op.kind = PaintOp::TEXT;
+  op.font = _CurrentFont;
+  op.glyphs = _CurrentFont->font;
+  op.spacing = _CurrentFont->letterSpacing;
+  op.scale = _CurrentFont->fontScale;
+  op.text = s;
+  op.x = kettrin::behavior::shared::scaledImageArg(text::whole(x));
+  op.y = kettrin::behavior::shared::scaledImageArg(text::whole(y));
+  // A pixel of margin: the glyphs' edges are rounded as the drawing rounds them.
+  platform::Rectangle b = op.glyphs->textBounds(s, op.x, op.y, op.spacing, op.scale);
+  if (!b.isEmpty()) b = platform::Rectangle(b.x - 1, b.y - 1, b.width + 2, b.height + 2);
+  op.bounds = b.intersection(_MenuImage->rect());
 }
 
 void SetControls::drawImage(const Picture& image, double x, double y) {
-  if (image) drawImageOnImage(image, _MenuImage, text::whole(x), text::whole(y), set_controls_drawing::kNormalBlend);
+  if (!image || !_MenuImage) return;
+  PaintOp& op = paintOps_.emplace_back();
+  op.kind = PaintOp::IMAGE;
+  op.image = image;
+  op.version = image->version();
+  op.x = kettrin::behavior::shared::scaledImageArg(text::whole(x));
+  op.y = kettrin::behavior::shared::scaledImageArg(text::whole(y));
+  op.bounds = platform::Rectangle(op.x, op.y, image->width(), image->height()).intersection(_MenuImage->rect());
+}
+
+void SetControls::drawSolid(const Picture& image, double x, double y, int32_t color) {
+  const std::size_t before = paintOps_.size();
+  drawImage(image, x, y);
+  if (paintOps_.size() == before) return;
+  paintOps_.back().kind = PaintOp::SOLID;
+  paintOps_.back().color = color;
+}
+
+bool SetControls::PaintOp::same(const PaintOp& o) const {
+  if (kind != o.kind || x != o.x || y != o.y || !bounds.equals(o.bounds)) return false;
+  switch (kind) {
+    case IMAGE:
+      return image == o.image && version == o.version;
+    case SOLID:
+      return color == o.color && image->width() == o.image->width() && image->height() == o.image->height();
+    case TEXT:
+      return font == o.font && glyphs == o.glyphs && spacing == o.spacing && scale == o.scale && text == o.text;
+  }
+  return false;
+}
+
+void SetControls::paintOp(const PaintOp& op, const platform::Rectangle& clip) {
+  if (op.kind == PaintOp::TEXT) {
+    op.glyphs->renderToImg(*_MenuImage, op.text, 0, 1, op.x, op.y, op.spacing, op.scale, false, &clip);
+    return;
+  }
+  // The part of the picture that lands in the clip, blended over what is there.
+  const platform::Rectangle part =
+      platform::Rectangle(op.x, op.y, op.image->width(), op.image->height()).intersection(clip);
+  if (part.isEmpty()) return;
+  const platform::Rectangle from(part.x - op.x, part.y - op.y, part.width, part.height);
+  _MenuImage->copyPixels(*op.image, from, platform::Point(part.x, part.y), nullptr, platform::Point(), true);
+}
+
+void SetControls::addDirty(platform::Rectangle r) {
+  if (r.isEmpty()) return;
+  // Overlapping parts are joined, so that no pixel is painted twice.
+  for (std::size_t i = 0; i < dirty_.size();) {
+    if (dirty_[i].intersects(r)) {
+      r = r.unite(dirty_[i]);
+      dirty_[i] = dirty_.back();
+      dirty_.pop_back();
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  dirty_.push_back(r);
+}
+
+void SetControls::compose() {
+  if (!_MenuImage) {
+    paintedOps_.clear();
+    composedOnto_.reset();
+    return;
+  }
+  const platform::Rectangle whole = _MenuImage->rect();
+  dirty_.clear();
+  // Beyond a million pairs of operations to compare the whole picture is painted.
+  constexpr std::size_t kMostPairs = std::size_t{1} << 20;
+  if (composedOnto_.lock() == _MenuImage && composedWidth_ == _MenuImage->width() &&
+      composedHeight_ == _MenuImage->height() && composedVersion_ == _MenuImage->version() &&
+      (paintedOps_.size() + 1) * (paintOps_.size() + 1) <= kMostPairs) {
+    // The longest run of operations both paintings make in the same order stays as it is:
+    // a pixel that no other operation of either painting covers is made by the same
+    // operations, in the same order, in both.
+    const std::size_t n = paintedOps_.size(), m = paintOps_.size();
+    common_.assign((n + 1) * (m + 1), 0);
+    auto at = [&](std::size_t i, std::size_t j) -> uint16_t& { return common_[i * (m + 1) + j]; };
+    for (std::size_t i = n; i-- > 0;)
+      for (std::size_t j = m; j-- > 0;)
+        at(i, j) = paintedOps_[i].same(paintOps_[j]) ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                                      : std::max(at(i + 1, j), at(i, j + 1));
+    std::size_t i = 0, j = 0;
+    while (i < n && j < m) {
+      if (paintedOps_[i].same(paintOps_[j])) {
+        ++i;
+        ++j;
+      } else if (at(i + 1, j) >= at(i, j + 1)) {
+        addDirty(paintedOps_[i++].bounds);
+      } else {
+        addDirty(paintOps_[j++].bounds);
+      }
+    }
+    for (; i < n; ++i) addDirty(paintedOps_[i].bounds);
+    for (; j < m; ++j) addDirty(paintOps_[j].bounds);
+  } else {
+    dirty_.push_back(whole);
+  }
+  // Each part costs a walk of the operations over it: the parts that join at the least added
+  // area are joined down to a few.
+  constexpr std::size_t kMostParts = 4;
+  while (dirty_.size() > kMostParts) {
+    std::size_t a = 0, b = 1;
+    double least = 0;
+    for (std::size_t i = 0; i < dirty_.size(); ++i) {
+      for (std::size_t j = i + 1; j < dirty_.size(); ++j) {
+        const platform::Rectangle u = dirty_[i].unite(dirty_[j]);
+        const double added = u.width * u.height - dirty_[i].width * dirty_[i].height - dirty_[j].width * dirty_[j].height;
+        if ((i == 0 && j == 1) || added < least) {
+          least = added;
+          a = i;
+          b = j;
+        }
+      }
+    }
+    const platform::Rectangle u = dirty_[a].unite(dirty_[b]);
+    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(b));
+    dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(a));
+    addDirty(u);
+  }
+  for (const platform::Rectangle& area : dirty_) {
+    _MenuImage->fillRect(area, 0);
+    // Every operation over the part, drawn as a whole painting draws it, only inside the part.
+    const bool all = area.equals(whole);
+    for (const PaintOp& op : paintOps_) {
+      if (all || op.bounds.intersects(area)) paintOp(op, area);
+    }
+  }
+  paintedOps_.swap(paintOps_);
+  paintOps_.clear();
+  composedOnto_ = _MenuImage;
+  composedWidth_ = _MenuImage->width();
+  composedHeight_ = _MenuImage->height();
+  composedVersion_ = _MenuImage->version();
 }
 
 SetControls::Picture SetControls::windowPicture(const std::string& kind, const std::string& name,
@@ -222,7 +369,7 @@ void SetControls::drawScrollbar() {
   const double nD = static_cast<double>(text::count(_DisplayPositions));
   if (_ScrollbarBackgroundImage) {
     fillImage(_ScrollbarBackgroundImage, _ScrollbarBackgroundColor);
-    drawImage(_ScrollbarBackgroundImage, text::whole(sx), text::whole(sy));
+    drawSolid(_ScrollbarBackgroundImage, text::whole(sx), text::whole(sy), _ScrollbarBackgroundColor);
   }
   if (nD < nC) {
     const double r = nD / nC;
@@ -234,11 +381,11 @@ void SetControls::drawScrollbar() {
     const double free = d2 - d2 * r;
     double y = text::whole(std::ceil(sy + free / (steps * inc) * _InitialDisplay));
     if (y > sy + (d2 - d1)) y = text::whole(sy + (d2 - d1));
-    drawImage(_ScrollbarImage, text::whole(sx), y);
+    drawSolid(_ScrollbarImage, text::whole(sx), y, _ScrollbarColor);
   } else {
     _ScrollbarImage = newImage(text::whole(d0), text::whole(d2));
     fillImage(_ScrollbarImage, _ScrollbarColor);
-    drawImage(_ScrollbarImage, text::whole(sx), text::whole(sy));
+    drawSolid(_ScrollbarImage, text::whole(sx), text::whole(sy), _ScrollbarColor);
   }
 }
 
@@ -382,7 +529,8 @@ void SetControls::onDraw() {
   }
   if (_MenuInstance) removeImage(_MenuInstance.get());
   placedAtKeptX_ = false;
-  clearImage(_MenuImage);
+  // The menu picture is cleared where compose() paints.
+  paintOps_.clear();
   clearImage(_ScrollbarBackgroundImage);
   clearImage(_ScrollbarImage);
 
@@ -440,6 +588,7 @@ void SetControls::onDraw() {
     }
   }
   drawItems();
+  compose();
 
   _MenuInstance = std::make_shared<kettrin::graphics::BitmapWrapper>(
       std::make_shared<platform::Bitmap>(_MenuImage, "auto", false));

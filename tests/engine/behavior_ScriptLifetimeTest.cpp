@@ -85,5 +85,58 @@ TEST(ScriptLifetime, ATaskMadeOutsideAScriptIsNotEndedByOne) {
   EXPECT_EQ(fired, 1);
 }
 
+// Registers one update callback at a time and lets go of the oldest ones as a callback
+// removed from its list does.
+class Repeating : public behavior::SceneScript {
+ public:
+  void registerOne() {
+    behavior::UpdateList::Callback cb = behavior::UpdateList::callback([](double, behavior::UpdateList&) {});
+    addWhenUpdatedListener(nullptr, cb);
+    held_.push_back(cb);
+  }
+  void dropOldest(behavior::UpdateList& list, std::size_t n) {
+    for (std::size_t i = 0; i < n && !held_.empty(); ++i) {
+      list.remove(held_.front());
+      held_.erase(held_.begin());
+    }
+  }
+
+ private:
+  std::vector<behavior::UpdateList::Callback> held_;
+};
+
+// Registrations that ended are let go of, those still in their lists are kept, and a script
+// made after another one ended (as a revived actor's behaviour makes its script again) takes
+// out only its own callbacks at its end.
+TEST(ScriptLifetime, OnlyTheScriptsLiveRegistrationsAreTakenOutAtItsEnd) {
+  EngineFixture f;
+  Engine& e = f.start();
+  f.frame(20);
+  ASSERT_TRUE(e.whenUpdatedListeners);
+  behavior::UpdateList& list = *e.whenUpdatedListeners;
+  const std::size_t before = list.size();
+  const std::shared_ptr<behavior::UpdateList> owner = e.whenUpdatedListeners;
+
+  auto first = std::make_unique<Repeating>();
+  for (int i = 0; i < 40; ++i) first->registerOne();
+  first->dropOldest(list, 30);
+  for (int i = 0; i < 30; ++i) first->registerOne();
+  first->dropOldest(list, 5);
+  EXPECT_EQ(list.size(), before + 35);
+  first.reset();
+  EXPECT_EQ(list.size(), before);
+
+  auto outsider = behavior::UpdateList::callback([](double, behavior::UpdateList&) {});
+  auto second = std::make_unique<Repeating>();
+  for (int i = 0; i < 3; ++i) second->registerOne();
+  list.add(outsider);
+  second->registerOne();
+  EXPECT_EQ(list.size(), before + 5);
+  second.reset();
+  EXPECT_EQ(list.size(), before + 1);
+  EXPECT_TRUE(list.contains(outsider));
+  EXPECT_EQ(e.whenUpdatedListeners, owner);
+}
+
 }  // namespace
 }  // namespace kettrin::script_lifetime

@@ -212,3 +212,79 @@ TEST(ControlsMenuPicture, TheWindowIsResizedOnceForTheMenuAndWhenItsSizeChanges)
   EXPECT_EQ(lastResized(), smaller) << "an opening after the first makes no window picture";
   expectPicture(menu, "options-0");
 }
+
+namespace controls_menu_picture_test {
+
+// The menu picture after each frame of one play of the menu: options, control rows scrolled,
+// a row waiting for its input in both blink phases, a rebinding, the defaults restored, and
+// settings changed under the open menu (a window of another size, the cursors' animations
+// swapped). With `whole`, the picture is scribbled over before every frame, so that each frame
+// paints all of it.
+std::vector<std::vector<uint32_t>> playedPictures(bool whole) {
+  Scenario s({.scene = 4});
+  s.step(60);
+  SetControls* menu = openMenu(s, /*fadedIn=*/true);
+  std::vector<std::vector<uint32_t>> pictures;
+  if (menu == nullptr || !menu->_MenuImage) return pictures;
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      if (whole) menu->_MenuImage->fillRect(menu->_MenuImage->rect(), 0xFF00FF00u);
+      s.step();
+      pictures.push_back(menu->_MenuImage->pixels());
+    }
+  };
+  auto tap = [&](const char* control) {
+    s.press(control);
+    frames(1);
+    s.release(control);
+    frames(1);
+  };
+  frames(3);
+  for (const char* way : {"Right", "Right", "Right", "Right", "Left", "Left", "Left", "Left"}) tap(way);
+  tap("Enter");
+  for (int i = 0; i < 6; ++i) tap("Down");
+  for (int i = 0; i < 3; ++i) tap("Up");
+  tap("Enter");
+  frames(35);
+  const int32_t c = kettrin::Key::keyFromName("C");
+  s.pressKey(c);
+  frames(1);
+  s.releaseKey(c);
+  frames(3);
+  tap("Esc");
+  tap("Right");
+  tap("Right");
+  tap("Enter");
+  frames(3);
+  const platform::ListPtr windows = menu->_MenuWindows;
+  menu->_MenuWindows = platform::Value::list({"40,32,Image Resize,menu-window.png,400,200"}).list();
+  frames(3);
+  menu->_MenuWindows = windows;
+  frames(3);
+  menu->_CursorAnimations = "Option,Row";
+  frames(3);
+  return pictures;
+}
+
+}  // namespace controls_menu_picture_test
+
+// What the menu shows after each frame is what painting the whole picture shows: a frame
+// repaints only where the picture changes, and those parts come out as the whole would.
+TEST(ControlsMenuPicture, RepaintingOnlyWhatChangedShowsTheWholePainting) {
+  const std::vector<std::vector<uint32_t>> changed = playedPictures(false);
+  const std::vector<std::vector<uint32_t>> whole = playedPictures(true);
+  ASSERT_FALSE(changed.empty());
+  ASSERT_EQ(changed.size(), whole.size());
+  std::size_t distinct = 1;
+  for (std::size_t f = 0; f < changed.size(); ++f) {
+    if (f > 0 && changed[f] != changed[f - 1]) ++distinct;
+    if (changed[f] == whole[f]) continue;
+    std::size_t at = 0;
+    while (at < changed[f].size() && changed[f][at] == whole[f][at]) ++at;
+    ADD_FAILURE() << "frame " << f << ": pixel " << at << " is " << std::hex << changed[f][at] << ", painted whole "
+                  << whole[f][at];
+    break;
+  }
+  // The play changes the picture again and again, so the frames compared differ among themselves.
+  EXPECT_GT(distinct, 15u);
+}

@@ -99,8 +99,7 @@ std::vector<uint8_t> encodeOgg(const AudioClip& clip, float quality, uint32_t se
 std::vector<uint8_t> encodeWav(const AudioClip& clip) {
   if (clip.channels <= 0 || clip.rate <= 0) throw std::runtime_error("WAV writer: bad channel count or rate");
   auto dataBytes = static_cast<uint32_t>(clip.samples.size() * 2);
-  std::vector<uint8_t> out;
-  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
   put32(out, 36 + dataBytes);
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   put32(out, 16);

@@ -443,7 +443,8 @@ class Checker {
             continue;
           }
           const int x = static_cast<int>(xs->get<double>()), y = static_cast<int>(ys->get<double>());
-          const std::string at = "(" + std::to_string(x) + ", " + std::to_string(y) + ") in scene " + std::to_string(to->id);
+          std::string at = "(";
+          at += std::to_string(x) + ", " + std::to_string(y) + ") in scene " + std::to_string(to->id);
           if (!floorUnder(*to, x, y, 64)) fail(o, "lets the player arrive at " + at + ", where there is no floor at y + 64");
           for (const InstanceDef& other : to->actors) {
             if (std::find(locked.begin(), locked.end(), other.type) == locked.end()) continue;

@@ -105,7 +105,11 @@ std::vector<Output> plan(const Source& s) {
                      [&t, &a] { return drawAnimation(t, a).png(); }});
   for (const TilesetDef& t : s.tilesets) {
     std::string key = v + "tileset" + std::to_string(t.tileWidth) + "x" + std::to_string(t.tileHeight) + std::to_string(t.id);
-    for (const TileDef& tile : t.tiles) key += "|" + std::to_string(tile.id) + tile.look.dump();
+    for (const TileDef& tile : t.tiles) {
+      key += '|';
+      key += std::to_string(tile.id);
+      key += tile.look.dump();
+    }
     out.push_back({"graphics/1x/tileset-" + std::to_string(t.id) + ".png", key, [&t] { return drawTileset(t).png(); }});
   }
   for (const BackgroundDef& b : s.backgrounds)

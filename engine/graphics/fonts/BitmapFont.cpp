@@ -10,6 +10,7 @@
 #include "engine/graphics/fonts/AngelCodeFile.h"
 #include "engine/graphics/fonts/TextCodes.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/display/BlendMode.h"
 #include "platform/display/Tilemap.h"
 #include "platform/display/Tileset.h"
 #include "platform/geom/ColorTransform.h"
@@ -167,17 +168,47 @@ void BitmapFont::render(platform::Tilemap& tilemap, std::string_view text, doubl
 }
 
 void BitmapFont::renderToImg(platform::BitmapData& image, std::string_view text, int32_t color, double alpha,
-                             int32_t x, int32_t y, int32_t letterSpacing, double fontScale, bool tint) {
+                             int32_t x, int32_t y, int32_t letterSpacing, double fontScale, bool tint,
+                             const platform::Rectangle* clip) {
   platform::Tilemap tilemap(image.width(), image.height(), _tileset);
   render(tilemap, text, alpha, x, y, letterSpacing, fontScale);
   if (tint) {
     platform::ColorTransform ct(((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
                                 (color & 0xFF) / 255.0, 1);
-    image.draw(tilemap, platform::Matrix(), &ct);
+    image.draw(tilemap, platform::Matrix(), &ct, platform::BlendMode::NORMAL, clip);
   } else {
-    image.draw(tilemap);
+    image.draw(tilemap, platform::Matrix(), nullptr, platform::BlendMode::NORMAL, clip);
   }
   tilemap.removeTiles();
+}
+
+platform::Rectangle BitmapFont::textBounds(std::string_view text, int32_t x, int32_t y, int32_t letterSpacing,
+                                           double fontScale) const {
+  // The glyphs placed as render places their tiles.
+  double at = x;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool any = false;
+  forEachCode(text, [&](const TextCode& tc) {
+    auto it = _glyphs.find(tc.code);
+    if (it == _glyphs.end()) return;
+    const FontSymbol& g = it->second;
+    const std::optional<platform::Rectangle> r =
+        tc.code != 32 && _tileset ? _tileset->getRect(g.tileID) : std::optional<platform::Rectangle>();
+    if (r && !r->isEmpty()) {
+      const double x0 = at + g.xoffset * fontScale, y0 = y + g.yoffset * fontScale;
+      const double x1 = x0 + r->width * fontScale, y1 = y0 + r->height * fontScale;
+      const double l = std::min(x0, x1), t = std::min(y0, y1), rr = std::max(x0, x1), b = std::max(y0, y1);
+      left = any ? std::min(left, l) : l;
+      top = any ? std::min(top, t) : t;
+      right = any ? std::max(right, rr) : rr;
+      bottom = any ? std::max(bottom, b) : b;
+      any = true;
+    }
+    at += g.xadvance * fontScale + letterSpacing;
+  });
+  if (!any) return platform::Rectangle();
+  const double l = std::floor(left), t = std::floor(top);
+  return platform::Rectangle(l, t, std::ceil(right) - l, std::ceil(bottom) - t);
 }
 
 int32_t BitmapFont::getTextWidth(std::string_view text, double letterSpacing, double fontScale) const {

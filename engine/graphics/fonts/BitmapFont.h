@@ -64,9 +64,15 @@ class BitmapFont : public platform::Reflected, public std::enable_shared_from_th
   // Adds the glyph tiles of one line of text at (x, y).
   void render(platform::Tilemap& tilemap, std::string_view text, double alpha, int32_t x, int32_t y,
               int32_t letterSpacing, double fontScale);
-  // Draws one line of text into the image, tinted with `color` unless `tint` is false.
+  // Draws one line of text into the image, tinted with `color` unless `tint` is false; with a
+  // clip, only the pixels whose centres lie inside it change.
   void renderToImg(platform::BitmapData& image, std::string_view text, int32_t color, double alpha, int32_t x,
-                   int32_t y, int32_t letterSpacing, double fontScale, bool tint = true);
+                   int32_t y, int32_t letterSpacing, double fontScale, bool tint = true,
+                   const platform::Rectangle* clip = nullptr);
+  // The pixels that one line of text drawn at (x, y) may change, in whole pixels; empty when it
+  // draws no glyph.
+  platform::Rectangle textBounds(std::string_view text, int32_t x, int32_t y, int32_t letterSpacing,
+                                 double fontScale) const;
   int32_t getTextWidth(std::string_view text, double letterSpacing = 0, double fontScale = 1) const;
   int32_t getFontHeight() const { return _maxHeight; }
   bool containsCharacter(std::string_view text) const;
