@@ -23,7 +23,10 @@ using kettrin::behavior::Script;
 using kettrin::models::Actor;
 
 // True while the script's behaviour is enabled: every listener tests it first.
-inline bool enabled(const Script& s) { return s.wrapper != nullptr && s.wrapper->enabled; }
+inline bool enabled(const Script& s) {
+  const kettrin::behavior::Behavior* w = s.wrapper;
+  return w != nullptr && w->enabled;
+}
 
 // An actor belongs to a collision group when the group's runtime object is its group (an
 // actor type never equals a group, so the group alone decides).
