@@ -12,13 +12,16 @@
 #include "engine/Engine.h"
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/TimedTask.h"
+#include "engine/graphics/BitmapWrapper.h"
 #include "engine/graphics/G.h"
 #include "engine/models/Actor.h"
+#include "engine/models/Scene.h"
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Collision.h"
 #include "engine_Support.h"
 #include "physics/dynamics/KpBody.h"
 #include "physics/dynamics/KpFixture.h"
+#include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Errors.h"
 
 namespace kettrin::held_past_scene_change {
@@ -202,6 +205,22 @@ TEST_F(HeldPastASceneChange, ADrawingContextGivenALayersSurfaceDrawsNothingOnceT
   EXPECT_EQ(context->graphics.get(), nullptr);
   member(g, "fillRect", {Value(0), Value(0), Value(10), Value(10)});
   member(g, "drawLine", {Value(0), Value(0), Value(10), Value(10)});
+}
+
+TEST_F(HeldPastASceneChange, AScriptImageOnTheActorIsPlacedFromTheZeroPointOnceTheActorIsGone) {
+  Value img = make("com.kettrin.graphics.BitmapWrapper", {Value(std::make_shared<platform::BitmapData>(4, 4))});
+  call("attachImageToActor", {img, hero, Value(0), Value(0), Value(1)});
+  ASSERT_EQ(img.as<graphics::BitmapWrapper>()->cacheParentAnchor, &hero.as<Actor>()->cacheAnchor);
+
+  ASSERT_NO_FATAL_FAILURE(leave());
+  // Placed as an image of no actor: (imgX + offsetX) x scale (1), (imgY + offsetY) x scale.
+  setField(img, "imgX", Value(5));
+  setField(img, "imgY", Value(7));
+  EXPECT_DOUBLE_EQ(img.as<graphics::BitmapWrapper>()->x(), 5);
+  EXPECT_DOUBLE_EQ(img.as<graphics::BitmapWrapper>()->y(), 7);
+  const Value anchor = field(img, "cacheParentAnchor");
+  EXPECT_DOUBLE_EQ(field(anchor, "x").number(), 0);
+  EXPECT_DOUBLE_EQ(field(anchor, "y").number(), 0);
 }
 
 }  // namespace
