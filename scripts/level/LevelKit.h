@@ -131,7 +131,8 @@ class HeldDown {
   bool holds(const Actor* other) const { return other != nullptr && other == player_; }
 
  private:
-  Actor* player_ = nullptr;
+  // Null once that player is gone.
+  platform::Ref<Actor> player_;
 };
 
 }  // namespace scripts::level::kit
