@@ -187,7 +187,7 @@ class Engine : public platform::Reflected {
   std::unique_ptr<physics::KpWorld> world;
   double gravityX = 0, gravityY = 0;
   double physicalWidth = 0, physicalHeight = 0;
-  Actor* camera = nullptr;
+  platform::Ref<Actor> camera;
   std::unique_ptr<behavior::BehaviorManager> behaviors;
   std::shared_ptr<TaskList> tasks;
 

@@ -16,10 +16,11 @@
 namespace kettrin {
 
 void Engine::moveCamera(double x, double y) {
-  if (camera == nullptr) return;
-  camera->setLocation(x, y);
-  cameraX = camera->realX - screenWidthHalf;
-  cameraY = camera->realY - screenHeightHalf;
+  Actor* const cam = camera;
+  if (cam == nullptr) return;
+  cam->setLocation(x, y);
+  cameraX = cam->realX - screenWidthHalf;
+  cameraY = cam->realY - screenHeightHalf;
   if (limitCameraToScene) {
     // The lower bound wins: a scene smaller than the view keeps the view at 0.
     cameraX = std::max(0.0, std::min(static_cast<double>(sceneWidth - screenWidth), cameraX));
@@ -87,7 +88,7 @@ void Engine::setZoom(double zoom) {
   screenHeightHalf = platform::toInt(screenHeight * 0.5);
   if (scene) setColorBackground(scene->colorBackground.get());
   root->setScrollRect(platform::Rectangle(0, 0, screenWidth * SCALE, screenHeight * SCALE));
-  if (camera) moveCamera(camera->realX, camera->realY);
+  if (Actor* const cam = camera) moveCamera(cam->realX, cam->realY);
   if (!isHUDZoomable && hudLayer) {
     hudLayer->setScaleX(inverse);
     hudLayer->setScaleY(inverse);

@@ -314,7 +314,7 @@ void Engine::draw() {
   if (hudLayer && hudLayer->overlay) hudLayer->overlay->graphics().clear();
   if (transitionLayer) transitionLayer->graphics().clear();
   if (g && transitionLayer) {
-    g->graphics = &transitionLayer->graphics();
+    g->graphics = {&transitionLayer->graphics(), this};
     g->resetGraphicsSettings();
   }
   // 2. Actor drawing listeners.
@@ -322,7 +322,7 @@ void Engine::draw() {
     walkActors(*this, walkScratch_, &Engine::collectActors, [this](Actor* a) {
       if (!a->whenDrawingListeners || a->whenDrawingListeners->empty() || a->layer == nullptr) return;
       if (!a->layer->overlay) return;
-      g->graphics = &a->layer->overlay->graphics();
+      g->graphics = {&a->layer->overlay->graphics(), a->layer};
       g->drawActor = true;
       g->actor = a;
       double x, y;
@@ -354,7 +354,7 @@ void Engine::draw() {
   tileUpdated = false;
   // 4. Scene drawing listeners, on the transition layer.
   if (g && transitionLayer) {
-    g->graphics = &transitionLayer->graphics();
+    g->graphics = {&transitionLayer->graphics(), this};
     g->drawActor = false;
     g->actor = nullptr;
     g->x = g->y = 0;

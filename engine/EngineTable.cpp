@@ -56,7 +56,7 @@ KETTRIN_REGISTER(Engine, "com.kettrin.Engine", ::platform::NoBase) {
   c.property(
       "enter", [](const Engine& e) { return Value(e.enter); },
       [](Engine& e, const Value& v) { e.enter = platform::ValueConvert<std::shared_ptr<Transition>>::from(v); }, "object");
-  c.property("camera", [](const Engine& e) { return Value(e.camera); }, [](Engine& e, const Value& v) { e.camera = v.as<models::Actor>(); }, "object");
+  c.field("camera", &Engine::camera);
   c.method("switchScene", &Engine::switchScene);
   c.method("enterScene", &Engine::enterScene);
   c.method("isTransitioning", &Engine::isTransitioning);

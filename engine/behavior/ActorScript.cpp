@@ -21,29 +21,37 @@ ActorScript::ActorScript(std::span<const Value> args) : Script(args), actor(acto
 ActorScript::ActorScript(ScriptArgs args) : Script(args), actor(actorAt(args.values, 1)) {}
 
 void ActorScript::checkCallable(std::string_view member) const {
-  if (actor == nullptr && wrapper == nullptr)
+  // A script that outlived its actor (one made by name, or given another actor by name) has
+  // nothing to act on either.
+  if (actor != nullptr) return;
+  if (actor.gone()) throw platform::Error("An actor behavior whose actor is gone cannot run " + std::string(member));
+  if (wrapper == nullptr)
     throw platform::Error("An actor behavior made by name without its actor cannot run " + std::string(member));
 }
 
 void ActorScript::disableThisBehavior() {
-  if (actor != nullptr && wrapper != nullptr) actor->disableBehavior(wrapper->name);
+  models::Actor* a = actor;
+  Behavior* w = wrapper;
+  if (a != nullptr && w != nullptr) a->disableBehavior(w->name);
 }
 
 Value ActorScript::getValue(const std::string& behaviorName, const std::string& attributeName) {
-  return actor != nullptr ? actor->getValue(behaviorName, attributeName) : Value();
+  models::Actor* a = actor;
+  return a != nullptr ? a->getValue(behaviorName, attributeName) : Value();
 }
 
 void ActorScript::setValue(const std::string& behaviorName, const std::string& attributeName, const Value& value) {
-  if (actor != nullptr) actor->setValue(behaviorName, attributeName, value);
+  if (models::Actor* a = actor) a->setValue(behaviorName, attributeName, value);
 }
 
 Value ActorScript::shout(const std::string& msg, std::span<const Value> args) {
-  return actor != nullptr ? actor->shout(msg, std::vector<Value>(args.begin(), args.end())) : Value();
+  models::Actor* a = actor;
+  return a != nullptr ? a->shout(msg, std::vector<Value>(args.begin(), args.end())) : Value();
 }
 
 void ActorScript::recordListener(const std::shared_ptr<platform::ListenerListBase>& list,
                                  const std::shared_ptr<void>& fn) {
-  if (actor != nullptr) actor->registerListener(list, fn);
+  if (models::Actor* a = actor) a->registerListener(list, fn);
 }
 
 KETTRIN_REGISTER(ActorScript, "com.kettrin.behavior.ActorScript", Script) {

@@ -21,7 +21,8 @@ class ActorScript : public Script {
   // A game script's arguments (0, actor, null): the actor is the second.
   explicit ActorScript(ScriptArgs args);
 
-  models::Actor* actor = nullptr;
+  // Reads as null once the actor is freed (a script made by name may outlive it).
+  platform::Ref<models::Actor> actor;
 
   // Disables the behaviour in the actor's manager.
   void disableThisBehavior() override;
@@ -32,8 +33,8 @@ class ActorScript : public Script {
   platform::Value shout(const std::string& msg, std::span<const platform::Value> args = {});
 
  protected:
-  // Made by name outside a behaviour and with no actor, a game script has nothing to act on:
-  // its members are refused with the runtime's error.
+  // Made by name outside a behaviour and with no actor, or with an actor freed since, a game
+  // script has nothing to act on: its members are refused with the runtime's error.
   void checkCallable(std::string_view member) const override;
   void recordListener(const std::shared_ptr<platform::ListenerListBase>& list, const std::shared_ptr<void>& fn) override;
   models::Actor* ownActor() const override { return actor; }

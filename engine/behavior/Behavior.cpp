@@ -117,7 +117,7 @@ void Behavior::initAttributes() {
   if (!script) return;
   using attribute_types::Kind;
   auto* actorScript = dynamic_cast<ActorScript*>(script.get());
-  models::Actor* owner = dynamic_cast<models::Actor*>(parent);
+  models::Actor* owner = dynamic_cast<models::Actor*>(parent.get());
   // Snapshot: a script's setter cannot change the map, but the walk must not depend on it.
   // The snapshots are kept from one behaviour's start to the next, one per depth (a setter
   // may start another actor's behaviours).
@@ -190,9 +190,7 @@ void Behavior::initAttributes() {
 }
 
 KETTRIN_REGISTER(Behavior, "com.kettrin.behavior.Behavior", ::platform::NoBase) {
-  c.property(
-      "parent", [](const Behavior& b) { return Value(b.parent); },
-      [](Behavior& b, const Value& v) { b.parent = v.object(); }, "object");
+  c.field("parent", &Behavior::parent);
   c.field("enabled", &Behavior::enabled);
   c.field("drawable", &Behavior::drawable);
   c.field("isEvent", &Behavior::isEvent);

@@ -32,7 +32,7 @@ class Behavior : public platform::Reflected {
   ~Behavior() override;
 
   // The owner: the Actor, the Engine for a scene behaviour, null for a definition.
-  platform::Object* parent;
+  platform::Ref<platform::Object> parent;
   Engine* engine;
   bool enabled;
   // True for definitions; nothing reads it.

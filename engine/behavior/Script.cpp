@@ -106,7 +106,7 @@ std::unordered_map<std::type_index, NameTable>& nameTables() {
 
 Engine* Script::engine = nullptr;
 platform::Ref<models::Actor> Script::lastCreatedActor;
-physics::KpJoint* Script::lastCreatedJoint = nullptr;
+platform::Ref<physics::KpJoint> Script::lastCreatedJoint;
 platform::Ref<models::Region> Script::lastCreatedRegion;
 platform::Ref<models::Terrain> Script::lastCreatedTerrainRegion;
 double Script::mpx = 0;

@@ -137,7 +137,7 @@ class Script : public platform::Reflected {
   using PropertyListenersPtr = std::shared_ptr<PropertyListeners>;
 
   // The behaviour that owns the script; set right after creation.
-  Behavior* wrapper = nullptr;
+  platform::Ref<Behavior> wrapper;
   // Property-change callbacks by property name.
   std::map<std::string, PropertyListenersPtr, std::less<>> propertyChangeListeners;
   // For a callback registered under two names, the two lists that hold it.
@@ -237,7 +237,7 @@ class Script : public platform::Reflected {
   static constexpr int32_t BACK = 2;
   static constexpr int32_t CHANNELS = 32;
   static platform::Ref<models::Actor> lastCreatedActor;
-  static physics::KpJoint* lastCreatedJoint;
+  static platform::Ref<physics::KpJoint> lastCreatedJoint;
   static platform::Ref<models::Region> lastCreatedRegion;
   static platform::Ref<models::Terrain> lastCreatedTerrainRegion;
   // Mouse position (scene pixels) of the last press and release.
@@ -793,21 +793,21 @@ void attribute(platform::ClassBuilder<C>& c, std::string_view displayName, std::
 }
 
 // A joint attribute member: the runtime hands it the joint's ID, which the member's setter
-// turns into the scene's joint of that ID.
+// turns into the scene's joint of that ID. The member reads as null once the joint is gone.
 template <class C, class Owner>
 void jointAttribute(platform::ClassBuilder<C>& c, std::string_view displayName, std::string_view memberName,
-                    physics::KpJoint* Owner::*member) {
+                    platform::Ref<physics::KpJoint> Owner::*member) {
   c.property(
       memberName, [](const C&) { return platform::Value(); },
       [member](C& script, const platform::Value& v) { script.*member = Script::jointOf(v); }, "joint");
   Script::addDisplayName(std::type_index(typeid(C)), displayName, memberName);
 }
 
-// A scene attribute member (models::Scene*): the runtime hands it the scene's ID, which the
-// member's setter turns into the game model's scene of that ID.
+// A scene attribute member: the runtime hands it the scene's ID, which the member's setter
+// turns into the game model's scene of that ID.
 template <class C, class Owner>
 void sceneAttribute(platform::ClassBuilder<C>& c, std::string_view displayName, std::string_view memberName,
-                    models::Scene* Owner::*member) {
+                    platform::Ref<models::Scene> Owner::*member) {
   c.property(
       memberName, [](const C&) { return platform::Value(); },
       [member](C& script, const platform::Value& v) { script.*member = Script::sceneOf(v); }, "scene");
@@ -828,11 +828,11 @@ void sceneAttribute(platform::ClassBuilder<C>& c, std::string_view displayName, 
 #define KETTRIN_ATTRIBUTE(displayName, member) \
   ::kettrin::behavior::attribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
 
-// In a KETTRIN_REGISTER block: a joint attribute member (physics::KpJoint*).
+// In a KETTRIN_REGISTER block: a joint attribute member (platform::Ref<physics::KpJoint>).
 #define KETTRIN_JOINT_ATTRIBUTE(displayName, member) \
   ::kettrin::behavior::jointAttribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
 
-// In a KETTRIN_REGISTER block: a scene attribute member (models::Scene*).
+// In a KETTRIN_REGISTER block: a scene attribute member (platform::Ref<models::Scene>).
 #define KETTRIN_SCENE_ATTRIBUTE(displayName, member) \
   ::kettrin::behavior::sceneAttribute(c, displayName, #member, &::kettrin::behavior::BuiltClass<decltype(c)>::member)
 

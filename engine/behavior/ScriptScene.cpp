@@ -89,7 +89,7 @@ double Script::getTileLayerOpacity(RegularLayer* layer) { return layer != nullpt
 void Script::setDrawingLayer(RegularLayer* layer) {
   auto* actorLayer = dynamic_cast<Layer*>(layer);
   if (actorLayer == nullptr || !actorLayer->overlay || engine == nullptr || !engine->g) return;
-  engine->g->graphics = &actorLayer->overlay->graphics();
+  engine->g->graphics = {&actorLayer->overlay->graphics(), actorLayer};
 }
 
 void Script::setDrawingLayerToActorLayer(models::Actor* actor) {
@@ -99,7 +99,7 @@ void Script::setDrawingLayerToActorLayer(models::Actor* actor) {
 
 void Script::setDrawingLayerToSceneLayer() {
   if (engine == nullptr || !engine->g || !engine->transitionLayer) return;
-  engine->g->graphics = &engine->transitionLayer->graphics();
+  engine->g->graphics = {&engine->transitionLayer->graphics(), engine};
 }
 
 // ---- camera and screen ----

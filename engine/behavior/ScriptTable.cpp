@@ -129,9 +129,7 @@ TimedTask::Callback taskCallback(const Value& fn) {
 
 KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   // Instance state.
-  c.property(
-      "wrapper", [](const Script& s) { return Value(s.wrapper); },
-      [](Script& s, const Value& v) { s.wrapper = v.as<Behavior>(); }, "object");
+  c.field("wrapper", &Script::wrapper);
   // The property-change lists by name. A write stores the map given, converted: an entry that
   // holds a kept list (as this map's entries read) shares that list; a plain list becomes a new
   // listener list of its functions, in order (an element that is no function cannot be called
@@ -336,9 +334,7 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   // their identity: each reads as the one box of its variable, and a write copies into it.
   c.staticProperty(
       "engine", []() { return Value(Script::engine); }, [](const Value& v) { Script::engine = v.as<Engine>(); }, "object");
-  c.staticProperty(
-      "lastCreatedJoint", []() { return Value(Script::lastCreatedJoint); },
-      [](const Value& v) { Script::lastCreatedJoint = v.as<physics::KpJoint>(); }, "object");
+  c.staticField("lastCreatedJoint", &Script::lastCreatedJoint);
   c.staticProperty(
       "dummyVec", &table::dummyVecValue,
       [](const Value& v) { vectorFrom(v, Script::dummyVec); }, "object");

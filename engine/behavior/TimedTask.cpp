@@ -20,11 +20,12 @@ TimedTask::TimedTask(Callback toExecute, int32_t interval, bool repeats, models:
 }
 
 void TimedTask::update(int32_t elapsed) {
-  if (actor != nullptr && !actor->isAlive()) {
+  models::Actor* const owner = actor.get();
+  if ((owner != nullptr && !owner->isAlive()) || actor.gone()) {
     done = true;
     return;
   }
-  if (actor != nullptr ? actor->isPaused() : Engine::paused) return;
+  if (owner != nullptr ? owner->isPaused() : Engine::paused) return;
   timer -= elapsed;
   if (timer > 0) return;
   if (toExecute) {
@@ -90,9 +91,7 @@ KETTRIN_REGISTER(TimedTask, "com.kettrin.behavior.TimedTask", ::platform::NoBase
       "function");
   c.field("interval", &TimedTask::interval);
   c.field("repeats", &TimedTask::repeats);
-  c.property(
-      "actor", [](const TimedTask& t) { return Value(t.actor); },
-      [](TimedTask& t, const Value& v) { t.actor = v.as<models::Actor>(); }, "object");
+  c.field("actor", &TimedTask::actor);
   c.field("timer", &TimedTask::timer);
   c.field("done", &TimedTask::done);
   c.field("actorCreateTime", &TimedTask::actorCreateTime);

@@ -27,8 +27,9 @@ class TimedTask : public platform::Reflected {
   // The delay of a one-shot task or the period of a repeating one, ms.
   int32_t interval;
   bool repeats;
-  // The actor the task belongs to, or null.
-  models::Actor* actor;
+  // The actor the task belongs to, or null. A task whose actor was freed ends like one whose
+  // actor died.
+  platform::Ref<models::Actor> actor;
   // Time left until the next firing; may go to zero or below.
   int32_t timer;
   // Ended; the engine's walk removes it without calling it.

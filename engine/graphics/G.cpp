@@ -405,9 +405,7 @@ KETTRIN_REGISTER(G, "com.kettrin.graphics.G", ::platform::NoBase) {
   c.field("drawActor", &G::drawActor);
   c.field("font", &G::font);
   c.field("defaultFont", &G::defaultFont);
-  c.property(
-      "actor", [](const G& g) { return platform::Value(g.actor); },
-      [](G& g, const platform::Value& v) { g.actor = v.as<models::Actor>(); }, "object");
+  c.field("actor", &G::actor);
   // The scratch rectangles and points, read and written in place while the context is there.
   using behavior::PointValue;
   using behavior::RectangleValue;
@@ -427,10 +425,10 @@ KETTRIN_REGISTER(G, "com.kettrin.graphics.G", ::platform::NoBase) {
   // The surface by name: a value naming its owner (see GraphicsValue); writing points the
   // context at the surface a value names, and a value of anything else changes nothing.
   c.property(
-      "graphics", [](const G& g) { return GraphicsValue::of(g.graphics); },
+      "graphics", [](const G& g) { return GraphicsValue::of(g.graphics.get()); },
       [](G& g, const platform::Value& v) {
         auto* surface = v.as<GraphicsValue>();
-        if (platform::Graphics* s = surface ? surface->get() : nullptr) g.graphics = s;
+        if (platform::Graphics* s = surface ? surface->get() : nullptr) g.graphics = Surface(s, surface->owner());
       },
       "object");
   c.method("translateToActor", &G::translateToActor);

@@ -28,6 +28,24 @@ class Font;
 
 namespace kettrin::graphics {
 
+// A drawing surface and, when an engine object owns it (an actor layer its overlay, the engine
+// its transition layer), that owner: the surface reads as null once its owner is freed, so a
+// context kept past a scene change draws nothing on the old scene's layers.
+class Surface {
+ public:
+  Surface() = default;
+  Surface(platform::Graphics* surface) : surface_(surface) {}
+  Surface(platform::Graphics* surface, const platform::Object* owner) : surface_(surface), owner_(owner) {}
+
+  platform::Graphics* get() const { return owner_.gone() ? nullptr : surface_; }
+  platform::Graphics* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  platform::Graphics* surface_ = nullptr;
+  platform::Ref<const platform::Object> owner_;
+};
+
 // One cached text image and the ageing passes it has left.
 struct TemporaryImage {
   int32_t lifetime = 0;
@@ -40,7 +58,7 @@ class G : public platform::Reflected {
   G();
   ~G() override;
 
-  platform::Graphics* graphics = nullptr;
+  Surface graphics;
   double x = 0;
   double y = 0;
   double scaleX;  // Engine::SCALE when made
@@ -50,8 +68,8 @@ class G : public platform::Reflected {
   int32_t fillColor = 0;
   int32_t strokeColor = 0;
   // The context's own default font resource (ID -1, atlas 0, no name, marked default).
-  models::Font* defaultFont = nullptr;
-  models::Font* font = nullptr;
+  platform::Ref<models::Font> defaultFont;
+  platform::Ref<models::Font> font;
   platform::Matrix mtx;
   platform::Rectangle rect, rect2;
   platform::Point point, point2;
@@ -60,7 +78,7 @@ class G : public platform::Reflected {
   double firstX = 0;
   double firstY = 0;
   bool drawActor = false;
-  models::Actor* actor = nullptr;
+  platform::Ref<models::Actor> actor;
 
   // Text images by key, and every key once (the ageing pass walks the list).
   static std::unordered_map<std::string, TemporaryImage> drawnStringCache;

@@ -85,6 +85,11 @@ platform::Graphics* GraphicsValue::get() const {
   return nullptr;
 }
 
+const platform::Object* GraphicsValue::owner() const {
+  if (const Layer* layer = layer_.get()) return layer;
+  return engine_.get();
+}
+
 Value anchorValue(const platform::Point* anchor) {
   if (anchor == nullptr) return Value();
   if (anchor == &utils::Utils::zero) {

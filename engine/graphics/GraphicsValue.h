@@ -35,6 +35,8 @@ class GraphicsValue : public platform::Reflected {
 
   // The surface, or null once its owner is gone.
   platform::Graphics* get() const;
+  // The engine or the layer whose surface it is; null once gone.
+  const platform::Object* owner() const;
 
  private:
   platform::Ref<Engine> engine_;

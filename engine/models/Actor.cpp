@@ -249,7 +249,9 @@ void Actor::construct(double x, double y, int32_t layerID, double width, double 
 
 Actor::~Actor() {
   // The display list holds plain pointers: leave no child pointing at a player that goes
-  // with this actor, and no parent pointing at this actor.
+  // with this actor, and no parent pointing at this actor. A script image kept by a value
+  // outlives the actor: it stops following the actor's anchor.
+  removeAttachedImages();
   if (parent() != nullptr) parent()->removeChild(this);
   while (numChildren() > 0) removeChildAt(0);
 }

@@ -227,7 +227,7 @@ void Actor::testRegionsAtDestination() {
 double Actor::adjustByWidth(bool right) {
   const double W = cacheWidth;
   if (_mask && _mask->lastCheckedMask != nullptr && _mask->lastCheckedMask->isHitbox()) {
-    auto* h = static_cast<collision::Hitbox*>(_mask->lastCheckedMask);
+    auto* h = static_cast<collision::Hitbox*>(_mask->lastCheckedMask.get());
     return right ? 0.5 * W - (W - (h->_x + h->_width)) : 0.5 * W - h->_x;
   }
   return 0.5 * W;
@@ -236,7 +236,7 @@ double Actor::adjustByWidth(bool right) {
 double Actor::adjustByHeight(bool down) {
   const double H = cacheHeight;
   if (_mask && _mask->lastCheckedMask != nullptr && _mask->lastCheckedMask->isHitbox()) {
-    auto* h = static_cast<collision::Hitbox*>(_mask->lastCheckedMask);
+    auto* h = static_cast<collision::Hitbox*>(_mask->lastCheckedMask.get());
     return down ? 0.5 * H - (H - (h->_y + h->_height)) : 0.5 * H - h->_y;
   }
   return 0.5 * H;

@@ -33,7 +33,7 @@ class SoundChannel : public platform::Reflected {
   // The platform channel playing now (or stopped by a pause); null when the channel is free.
   std::shared_ptr<platform::SoundChannel> currentSound;
   // The engine sound last started; null at start and after a start that failed.
-  Sound* currentClip = nullptr;
+  platform::Ref<Sound> currentClip;
   double volume = 1;
   double panning = 0;
   int32_t channelNum = 0;

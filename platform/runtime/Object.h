@@ -4,6 +4,7 @@
 // going back to its recycle pool), the generation moves on, so older handles read as gone
 // instead of dangling. Objects may be made and destroyed on any thread; a handle is only
 // meaningful while nothing destroys its object at the same time.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,12 +13,46 @@ namespace platform {
 
 class Object;
 
+namespace object_slots {
+
+struct Slot {
+  std::atomic<Object*> object{nullptr};
+  std::atomic<uint32_t> generation{0};
+  uint32_t nextFree = 0;
+};
+
+// Slots live in fixed pages that never move, so a lookup needs no lock even while another
+// thread makes an object; making and destroying objects take the lock (Object.cpp). The page
+// table is zero before any code runs, so objects with static storage can use it.
+constexpr uint32_t kPageBits = 12;
+constexpr uint32_t kPageSize = 1u << kPageBits;
+constexpr uint32_t kMaxPages = 1u << 14;
+extern std::atomic<Slot*> pages[kMaxPages];
+
+// The slot of a handle that an object gave out (slot 0 included, once any object was made):
+// its page was made before the handle existed.
+[[gnu::always_inline]] inline Slot& slotOf(uint32_t index) {
+  return pages[index >> kPageBits].load(std::memory_order_acquire)[index & (kPageSize - 1)];
+}
+
+// The generation a Ref of no object compares with: it always matches, and such a Ref's object
+// is null.
+inline constinit std::atomic<uint32_t> noObjectGeneration{0};
+
+}  // namespace object_slots
+
 class ObjectHandle {
  public:
   ObjectHandle() = default;
 
-  // The object, or null when it was destroyed or renewed its handle since.
-  Object* get() const;
+  // The object, or null when it was destroyed or renewed its handle since. Inline: every
+  // read of an object value or a Ref goes through it.
+  [[gnu::always_inline]] Object* get() const {
+    if (slot_ == 0) return nullptr;
+    const object_slots::Slot& s = object_slots::slotOf(slot_);
+    if (s.generation.load(std::memory_order_acquire) != generation_) return nullptr;
+    return s.object.load(std::memory_order_acquire);
+  }
   bool alive() const { return get() != nullptr; }
 
   uint32_t slot() const { return slot_; }
@@ -54,24 +89,36 @@ class Object {
 };
 
 // A typed handle: a field that refers to an engine object without owning it. It reads as null
-// once the object is gone.
+// once the object is gone, and stands where a plain pointer stood: it converts to T* (null
+// when gone), so comparisons and calls taking a T* read the object as it is now. It keeps the
+// object's address and where its slot counts generations, so that a read is one load and one
+// comparison more than a plain pointer's.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* object) : handle_(object ? static_cast<const Object*>(object)->handle() : ObjectHandle()) {}
+  Ref(T* object) {
+    if (object == nullptr) return;
+    object_ = object;
+    handle_ = static_cast<const Object*>(object)->handle();
+    generation_ = &object_slots::slotOf(handle_.slot()).generation;
+  }
 
-  // Only objects of T are ever stored, and the generation check rules out a recycled slot.
-  T* get() const { return static_cast<T*>(handle_.get()); }
-  T* operator->() const { return get(); }
+  // The slot's generation moves on when the object is freed (or renews its handle).
+  [[gnu::always_inline]] T* get() const {
+    return generation_->load(std::memory_order_acquire) == handle_.generation() ? object_ : nullptr;
+  }
+  [[gnu::always_inline]] T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
-  explicit operator bool() const { return get() != nullptr; }
+  [[gnu::always_inline]] operator T*() const { return get(); }
   const ObjectHandle& handle() const { return handle_; }
-
-  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  // It was given an object that has been freed since (null was never given).
+  bool gone() const { return object_ != nullptr && get() == nullptr; }
 
  private:
+  T* object_ = nullptr;
+  const std::atomic<uint32_t>* generation_ = &object_slots::noObjectGeneration;
   ObjectHandle handle_;
 };
 

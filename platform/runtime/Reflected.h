@@ -84,6 +84,12 @@ namespace reflect_detail {
 template <class T>
 using Plain = std::remove_cvref_t<T>;
 
+// A plain pointer to an engine object: as a field it would dangle once the object is freed
+// (a Ref<T> reads as gone instead).
+template <class T>
+constexpr bool plainObjectPointer =
+    std::is_pointer_v<T> && std::derived_from<std::remove_cv_t<std::remove_pointer_t<T>>, Object>;
+
 // A callable's parameters are typed: the arguments are converted to them (a missing one reads
 // as null), and the result from its type. A sole std::span<const Value> parameter takes the
 // argument list as it is. One plain function per signature does both, with nothing between.
@@ -231,6 +237,7 @@ class ClassBuilder {
   template <class T, class Owner>
     requires std::derived_from<C, Owner>
   ClassBuilder& field(std::string_view name, T Owner::*member) {
+    static_assert(!reflect_detail::plainObjectPointer<T>, "a field that refers to an engine object is a Ref<T>");
     using H = reflect_detail::Holder<C, Owner>;
     const HandlerData d = HandlerData::of(member);
     info_.addField(name, ValueConvert<T>::kind, {&reflect_detail::getMember<H, T, Owner>, d},
@@ -275,6 +282,7 @@ class ClassBuilder {
 
   template <class T>
   ClassBuilder& staticField(std::string_view name, T* variable) {
+    static_assert(!reflect_detail::plainObjectPointer<std::remove_cv_t<T>>, "a static that refers to an engine object is a Ref<T>");
     const HandlerData d = HandlerData::of(variable);
     info_.addStaticField(name, ValueConvert<std::remove_cv_t<T>>::kind, {&reflect_detail::getVariable<T>, d},
                          {&reflect_detail::setVariable<T>, d});

@@ -72,6 +72,9 @@ class Value {
   template <class T>
     requires std::derived_from<T, platform::Object>
   Value(T* o) : Value(o ? static_cast<const platform::Object*>(o)->handle() : ObjectHandle()) {}
+  // A typed handle's object (null once it is gone); never its conversion to a pointer's Bool.
+  template <class T>
+  Value(const Ref<T>& r) : Value(r.handle()) {}
   Value(const Value& o);
   Value(Value&& o) noexcept;
   Value& operator=(const Value& o);

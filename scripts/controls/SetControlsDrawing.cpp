@@ -408,7 +408,7 @@ void SetControls::drawRows() {
     const bool current = _CurrentControl == k;
 
     if (_MenuMode == PICK_CONTROL && text::holdsWord(_HighlightFontUse, "Controls") && current) {
-      _CurrentFont = _ControlstoSet > 0 ? findFont(E(4)) : _HighlightFont;
+      _CurrentFont = _ControlstoSet > 0 ? findFont(E(4)) : _HighlightFont.get();
     } else {
       _CurrentFont = findFont(E(3));
     }

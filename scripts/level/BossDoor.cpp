@@ -25,7 +25,7 @@ class BossDoor : public kettrin::behavior::ActorScript {
 
   double _XOffset = 0;
   double _YOffset = 0;
-  kettrin::models::Scene* _NextScene = nullptr;
+  platform::Ref<kettrin::models::Scene> _NextScene;
   double _PlayerXnextScene = 0;
   double _PlayerYnextscene = 0;
   double _Direction = 0;

@@ -23,7 +23,10 @@ using kettrin::behavior::Script;
 using kettrin::models::Actor;
 
 // True while the script's behaviour is enabled: every listener tests it first.
-inline bool enabled(const Script& s) { return s.wrapper != nullptr && s.wrapper->enabled; }
+inline bool enabled(const Script& s) {
+  const kettrin::behavior::Behavior* w = s.wrapper;
+  return w != nullptr && w->enabled;
+}
 
 // An actor belongs to a collision group when the group's runtime object is its group (an
 // actor type never equals a group, so the group alone decides).
@@ -128,7 +131,8 @@ class HeldDown {
   bool holds(const Actor* other) const { return other != nullptr && other == player_; }
 
  private:
-  Actor* player_ = nullptr;
+  // Null once that player is gone.
+  platform::Ref<Actor> player_;
 };
 
 }  // namespace scripts::level::kit

@@ -20,7 +20,7 @@ class LockedDoor : public kettrin::behavior::ActorScript {
   double _PlayerXnextScene = 0;
   double _PlayerYnextscene = 0;
   double _Direction = 0;
-  kettrin::models::Scene* _NextScene = nullptr;
+  platform::Ref<kettrin::models::Scene> _NextScene;
   double _XOffset = 0;
   double _YOffset = 0;
   std::string _KeyNumber;

@@ -18,7 +18,7 @@ class SwitchSceneButton : public kettrin::behavior::ActorScript {
   std::string _HoverAnimation;
   std::string _PressedAnimation;
   bool _Down = false;
-  kettrin::models::Scene* _NextScene = nullptr;
+  platform::Ref<kettrin::models::Scene> _NextScene;
   std::string _TransitionStyle;
   double _OutTime = 0.5;
   double _InTime = 0.5;

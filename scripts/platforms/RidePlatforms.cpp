@@ -8,6 +8,7 @@
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
 #include "engine/models/actor/Group.h"
+#include "physics/dynamics/KpFixture.h"
 
 namespace scripts::platforms {
 

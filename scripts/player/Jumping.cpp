@@ -33,7 +33,7 @@ class Jumping final : public ActorScript {
   double _CurrentJumpTime = 0;
   double _oldY = 0;
   double _JumpingSlowdown = 0.75;
-  kettrin::models::Sound* _JumpSound = nullptr;
+  platform::Ref<kettrin::models::Sound> _JumpSound;
   double _JumpForce = 35;
   std::string _AnimationCategory = "Jumping";
   bool _AirSlowdown = false;

@@ -263,20 +263,20 @@ TEST_F(BackgroundApi, DrawingLayerFollowsActorLayersAndTheSceneLayer) {
   ASSERT_NE(e->g, nullptr);
   Layer* back = layer("Back");
   Script::setDrawingLayer(back);
-  EXPECT_EQ(e->g->graphics, &back->overlay->graphics());
+  EXPECT_EQ(e->g->graphics.get(), &back->overlay->graphics());
   // A background layer or a null actor changes nothing.
   Script::addBackgroundFromImage(std::make_shared<platform::BitmapData>(8, 8), false, "Sky", 0);
   Script::setDrawingLayer(e->getLayerByName("Sky"));
   Script::setDrawingLayerToActorLayer(nullptr);
-  EXPECT_EQ(e->g->graphics, &back->overlay->graphics());
+  EXPECT_EQ(e->g->graphics.get(), &back->overlay->graphics());
   Script::setDrawingLayerToSceneLayer();
-  EXPECT_EQ(e->g->graphics, &e->transitionLayer->graphics());
+  EXPECT_EQ(e->g->graphics.get(), &e->transitionLayer->graphics());
 
   auto* coin = dynamic_cast<models::actor::ActorType*>(Data::get()->resources->get(Ids::COIN_TYPE).get());
   models::Actor* a = e->createActorOfType(coin, 0, 0, 0);
   ASSERT_NE(a, nullptr);
   Script::setDrawingLayerToActorLayer(a);
-  EXPECT_EQ(e->g->graphics, &a->layer->overlay->graphics());
+  EXPECT_EQ(e->g->graphics.get(), &a->layer->overlay->graphics());
 }
 
 TEST_F(BackgroundApi, ShakeDefaultsAndTheBareFlagOfPause) {

@@ -1056,9 +1056,9 @@ TEST_F(ByName, TheDrawingContextsSurfaceAndMatrixByName) {
   EXPECT_EQ(overlay.as<graphics::GraphicsValue>()->get(), &front.as<models::scene::Layer>()->overlay->graphics());
   EXPECT_FALSE(Script::sameAs(overlay, surface));
   context->setField("graphics", surface);
-  EXPECT_EQ(e->g->graphics, &scene);
+  EXPECT_EQ(e->g->graphics.get(), &scene);
   context->setField("graphics", Value(3));
-  EXPECT_EQ(e->g->graphics, &scene);
+  EXPECT_EQ(e->g->graphics.get(), &scene);
 
   // drawImage: mtx becomes the identity, rotated by the angle, then translated by the image's
   // place P(x, y), which with the origin at (0, 0) and the camera at (0, 0) is (x, y) scaled.

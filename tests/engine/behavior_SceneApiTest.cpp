@@ -35,13 +35,17 @@ using platform::Value;
 
 namespace scripts {
 
+// What a new Design_6_6_Pointer's target is before its attributes are assigned.
+Actor* notAssigned = nullptr;
+
 // An actor behaviour with members of the kinds that name other objects.
 class Design_6_6_Pointer : public kettrin::behavior::ActorScript {
   KETTRIN_SCRIPT(Design_6_6_Pointer, ActorScript)
-  Actor* _Target = reinterpret_cast<Actor*>(0x1);  // "not assigned" marker
-  Actor* _Self = nullptr;
-  Region* _Zone = nullptr;
-  Group* _Team = nullptr;
+  // Starts as the marker the test sets, so that an assignment of null shows.
+  platform::Ref<Actor> _Target{notAssigned};
+  platform::Ref<Actor> _Self;
+  platform::Ref<Region> _Zone;
+  platform::Ref<Group> _Team;
   Value _Raw;
   int32_t hits = 0;
   void _customEvent_Hit() { ++hits; }
@@ -50,8 +54,8 @@ class Design_6_6_Pointer : public kettrin::behavior::ActorScript {
 // Members for a joint and a scene, which are no script values.
 class Design_6_7_Linked : public kettrin::behavior::SceneScript {
   KETTRIN_SCRIPT(Design_6_7_Linked, SceneScript)
-  physics::KpJoint* _Hinge = nullptr;
-  kettrin::models::Scene* _Next = nullptr;
+  platform::Ref<physics::KpJoint> _Hinge;
+  platform::Ref<kettrin::models::Scene> _Next;
   int32_t _NextID = -1;
 };
 
@@ -159,6 +163,11 @@ TEST_F(SceneApi, AttributesNamingActorsRegionsAndGroups) {
   auto owner = makeSceneActor(&engine, 1);
   auto target = makeSceneActor(&engine, 12);
   (*engine.allActors)[12] = target.get();
+  auto marker = makeSceneActor(&engine, 13);
+  scripts::notAssigned = marker.get();
+  struct Unmark {
+    ~Unmark() { scripts::notAssigned = nullptr; }
+  } unmark;
   auto zone = makeRegion(3);
   auto team = std::make_shared<Group>(4, "Enemies");
   (*engine.groups)[4] = team;

@@ -17,6 +17,7 @@
 #include "engine/models/actor/CollisionPoint.h"
 #include "engine/models/actor/Group.h"
 #include "physics/dynamics/KpBody.h"
+#include "physics/dynamics/KpFixture.h"
 #include "support/scenario/Scenario.h"
 
 using kettrin::Engine;

@@ -54,14 +54,16 @@ class Collision : public platform::Reflected, public std::enable_shared_from_thi
   bool otherCollidedWithTerrain = false;
   // Shared with a mirrored record.
   std::shared_ptr<std::vector<CollisionPointPtr>> points;
-  Actor* thisActor = nullptr;
-  Actor* otherActor = nullptr;
-  physics::KpFixture* thisShape = nullptr;
-  physics::KpFixture* otherShape = nullptr;
-  Actor* actorA = nullptr;
-  Actor* actorB = nullptr;
-  collision::Mask* maskA = nullptr;
-  collision::Mask* maskB = nullptr;
+  // What the engine filled the record with; a listener may keep the record past a scene
+  // change, so each reads as null once its object is freed.
+  platform::Ref<Actor> thisActor;
+  platform::Ref<Actor> otherActor;
+  platform::Ref<physics::KpFixture> thisShape;
+  platform::Ref<physics::KpFixture> otherShape;
+  platform::Ref<Actor> actorA;
+  platform::Ref<Actor> actorB;
+  platform::Ref<collision::Mask> maskA;
+  platform::Ref<collision::Mask> maskB;
   int32_t groupA = 0;
   int32_t groupB = 0;
   platform::Rectangle bounds;

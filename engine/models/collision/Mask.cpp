@@ -125,9 +125,7 @@ platform::Value scratchBox(platform::Point* variable) { return boxOf<behavior::P
 
 KETTRIN_REGISTER(Mask, "com.kettrin.models.collision.Mask", ::platform::NoBase) {
   using platform::Value;
-  c.property(
-      "parent", [](const Mask& m) { return Value(m.parent); },
-      [](Mask& m, const Value& v) { m.parent = v.as<Actor>(); }, "object");
+  c.field("parent", &Mask::parent);
   c.field("groupID", &Mask::groupID);
   // Read only: a mask joins and leaves a list through the list's own operations.
   c.readOnly("list", [](const Mask& m) { return Value(m.list); }, "object");

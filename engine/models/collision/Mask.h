@@ -41,12 +41,13 @@ class Mask : public platform::Reflected, public std::enable_shared_from_this<Mas
     bool (*test)(Mask& self, Mask* other) = nullptr;
   };
 
-  Actor* parent = nullptr;
+  platform::Ref<Actor> parent;
   // -1000 stands for the parent's group.
   int32_t groupID = 0;
   Masklist* list = nullptr;
   platform::Rectangle lastBounds;
-  Mask* lastCheckedMask = nullptr;
+  // This mask or a member of its list; a member taken out of the list may be freed since.
+  platform::Ref<Mask> lastCheckedMask;
   int32_t lastColID = -1;
   bool solid = true;
   std::vector<int32_t> collideTypes;
