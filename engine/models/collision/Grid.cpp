@@ -42,8 +42,10 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   _rect = &utils::Utils::rect;
   _point = &utils::Utils::point;
   _point2 = &utils::Utils::point2;
-  columns = width / tileWidth;
-  rows = height / tileHeight;
+  // Truncated quotients, as the runtime converts them (the one quotient past the Int range,
+  // the lowest Int over -1, keeps its low 32 bits).
+  columns = platform::toInt(static_cast<double>(width) / tileWidth);
+  rows = platform::toInt(static_cast<double>(height) / tileHeight);
   _tile = platform::Rectangle(0, 0, tileWidth, tileHeight);
   _x = x;
   _y = y;
