@@ -84,10 +84,14 @@ struct ToExecuteByName {
 
 }  // namespace
 
+TimedTask::Callback TimedTask::callbackOf(const Value& fn) {
+  return platform::callbackFromValue<ToExecuteByName, Callback>(fn);
+}
+
 KETTRIN_REGISTER(TimedTask, "com.kettrin.behavior.TimedTask", ::platform::NoBase) {
   c.property(
       "toExecute", [](const TimedTask& t) { return platform::callbackToValue<ToExecuteByName>(t.toExecute); },
-      [](TimedTask& t, const Value& v) { t.toExecute = platform::callbackFromValue<ToExecuteByName, TimedTask::Callback>(v); },
+      [](TimedTask& t, const Value& v) { t.toExecute = callbackOf(v); },
       "function");
   c.field("interval", &TimedTask::interval);
   c.field("repeats", &TimedTask::repeats);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/utils/LazyMap.h"
 #include "engine/utils/motion/Easing.h"
@@ -17,6 +18,7 @@
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflected.h"
+#include "support/BehaviorEngine.h"
 
 namespace kettrin::functions_by_name {
 namespace {
@@ -81,6 +83,27 @@ TEST_F(FunctionsByName, ATasksFunctionReadAndWrittenBackIsTheSameFunction) {
   // Anything but a function leaves no callback.
   native.setField("toExecute", Value(5));
   EXPECT_TRUE(native.getField("toExecute").isNull());
+}
+
+TEST_F(FunctionsByName, ATaskMadeByNameHoldsTheFunctionItWasGiven) {
+  testing::BehaviorEngine running;
+  int calls = 0;
+  Value fn = Value::function([&](std::span<const Value>) {
+    ++calls;
+    return Value();
+  });
+  const platform::ClassInfo& script = behavior::Script::staticClass();
+  Value later = script.getStatic("runLater").call(std::vector<Value>{Value(10), fn, Value()});
+  Value periodic = script.getStatic("runPeriodically").call(std::vector<Value>{Value(10), fn, Value()});
+  for (const Value& task : {later, periodic}) {
+    auto* t = task.as<TimedTask>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->getField("toExecute").function(), fn.function());
+    roundTrip(*t, "toExecute");
+  }
+  TimedTask::walk(*running.engine->tasks, 10);
+  TimedTask::walk(*running.engine->tasks, 10);
+  EXPECT_EQ(calls, 3) << "the one-shot once, the periodic one twice";
 }
 
 TEST_F(FunctionsByName, ATweensCallbacksAndALazyMapsInitializerReadAndWrittenBackStayTheirOwn) {
