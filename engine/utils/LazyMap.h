@@ -110,7 +110,9 @@ class LazyMap : public std::conditional_t<std::is_same_v<K, int32_t>, LazyIntMap
     return out;
   }
 
-  platform::Value initializerByName() const override { return platform::callbackToValue<InitializerByName>(initializer); }
+  platform::Value initializerByName() const override {
+    return platform::callbackToValue<InitializerByName>(initializer);
+  }
   // A function value as the initializer; its results are converted to the value type.
   void setInitializerByName(const platform::Value& fn) override {
     if constexpr (HasValueForm<T>) initializer = platform::callbackFromValue<InitializerByName, Initializer>(fn);

@@ -100,7 +100,8 @@ void ClassInfo::addStaticMethod(std::string_view name, Handler<Value(std::span<c
     CallDepth depth;
     return call(args);
   };
-  addEntry(staticMethods_, staticMethodIndex_, StaticMethod{std::string(name), std::make_shared<const Function>(std::move(counted))});
+  addEntry(staticMethods_, staticMethodIndex_,
+           StaticMethod{std::string(name), std::make_shared<const Function>(std::move(counted))});
 }
 
 }  // namespace platform

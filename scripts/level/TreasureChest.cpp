@@ -76,7 +76,8 @@ class TreasureChest : public kettrin::behavior::ActorScript {
  private:
   const Value* entryAt(const platform::ListPtr& list) const {
     const int32_t i = platform::toInt(_TreasureType);
-    return list && i >= 0 && static_cast<std::size_t>(i) < list->size() ? &(*list)[static_cast<std::size_t>(i)] : nullptr;
+    if (!list || i < 0 || static_cast<std::size_t>(i) >= list->size()) return nullptr;
+    return &(*list)[static_cast<std::size_t>(i)];
   }
 
   bool isLifeFruit() const {
