@@ -112,12 +112,13 @@ Engine::Actor* Engine::createActor(models::scene::ActorInstance* instance) {
     if (it != groups->end() && it->second) it->second->addChild(a);
   }
   // 8. The ID; an explicit ID that a live actor holds already is logged and replaced.
+  // The next ID counts with Int wrap: the data may give an actor the largest Int.
+  const int32_t next = platform::wrap32(int64_t{nextID} + 1);
   if (instance->elementID == AUTO_ID) {
-    a->ID = ++nextID;
+    a->ID = nextID = next;
   } else if (allActors->count(instance->elementID)) {
-    KLOG("Actor ID " + std::to_string(instance->elementID) + " is used already; taking " +
-         std::to_string(nextID + 1));
-    a->ID = ++nextID;
+    KLOG("Actor ID " + std::to_string(instance->elementID) + " is used already; taking " + std::to_string(next));
+    a->ID = nextID = next;
   } else {
     a->ID = instance->elementID;
     nextID = std::max(nextID, a->ID);

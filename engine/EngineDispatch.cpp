@@ -84,7 +84,7 @@ void Engine::handleCollision(Actor* actor, const std::shared_ptr<Collision>& eve
     groupA = event->thisActor ? event->thisActor->groupID : actor->groupID;
     groupB = other->groupID;
   }
-  const int32_t groupKeyA = groupA + Actor::GROUP_OFFSET;
+  const int32_t groupKeyA = Actor::groupKey(groupA);
   // 3. Once per pair and step.
   if (collisionPairs) {
     if (collisionPairs->contains(actor->ID, other->ID) || collisionPairs->contains(other->ID, actor->ID)) return;
@@ -99,7 +99,7 @@ void Engine::handleCollision(Actor* actor, const std::shared_ptr<Collision>& eve
     }
     // 5. Groups.
     if (groupB > -Actor::GROUP_OFFSET && groupKeyA > 0) {
-      const int32_t groupKeyB = groupB + Actor::GROUP_OFFSET;
+      const int32_t groupKeyB = Actor::groupKey(groupB);
       dispatch(*map, groupKeyA, groupKeyB, event);
       if (groupKeyA != groupKeyB && hasList(*map, groupKeyB, groupKeyA)) {
         dispatch(*map, groupKeyB, groupKeyA, mirroredRecord(event));

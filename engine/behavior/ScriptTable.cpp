@@ -116,15 +116,6 @@ Script::URLHandler urlHandler(const Value& fn) {
   };
 }
 
-TimedTask::Callback taskCallback(const Value& fn) {
-  platform::FunctionPtr f = fn.function();
-  if (!f) return nullptr;
-  return [f](TimedTask& task) {
-    const Value a[] = {Value(&task)};
-    (*f)(a);
-  };
-}
-
 }  // namespace
 
 KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
@@ -405,10 +396,10 @@ KETTRIN_REGISTER(Script, "com.kettrin.behavior.Script", ::platform::NoBase) {
   c.staticMethod("setGameAttribute", &Script::setGameAttribute);
   c.staticMethod("getGameAttribute", &Script::getGameAttribute);
   c.staticMethod("runLater", +[](double delay, Value fn, models::Actor* actor) {
-    return Value(Script::runLater(delay, taskCallback(fn), actor).get());
+    return Value(Script::runLater(delay, TimedTask::callbackOf(fn), actor).get());
   });
   c.staticMethod("runPeriodically", +[](double interval, Value fn, models::Actor* actor) {
-    return Value(Script::runPeriodically(interval, taskCallback(fn), actor).get());
+    return Value(Script::runPeriodically(interval, TimedTask::callbackOf(fn), actor).get());
   });
   c.staticMethod("getStepSize", &Script::getStepSize);
 

@@ -4,8 +4,10 @@
 
 #include "engine/Engine.h"
 #include "engine/models/Actor.h"
+#include "platform/runtime/Callbacks.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Numbers.h"
 
 namespace kettrin::behavior {
 
@@ -26,7 +28,8 @@ void TimedTask::update(int32_t elapsed) {
     return;
   }
   if (owner != nullptr ? owner->isPaused() : Engine::paused) return;
-  timer -= elapsed;
+  // Int arithmetic of the scripts: 32-bit wrap.
+  timer = platform::wrap32(int64_t{timer} - elapsed);
   if (timer > 0) return;
   if (toExecute) {
     try {
@@ -37,7 +40,7 @@ void TimedTask::update(int32_t elapsed) {
     }
   }
   done = !repeats;
-  if (repeats) timer += interval;
+  if (repeats) timer = platform::wrap32(int64_t{timer} + interval);
 }
 
 void TimedTask::walk(std::vector<std::shared_ptr<TimedTask>>& tasks, int32_t step) {
@@ -65,29 +68,31 @@ void TimedTask::walk(std::vector<std::shared_ptr<TimedTask>>& tasks, int32_t ste
   }
 }
 
+namespace {
+
+// `toExecute` by name: a script's function receives the task; the native callback called by
+// name runs on the task given as the first argument (another value: no effect).
+struct ToExecuteByName {
+  static void callScript(const platform::Function& f, TimedTask& task) {
+    const Value arg[] = {Value(&task)};
+    f(arg);
+  }
+  static Value callNative(const TimedTask::Callback& callback, std::span<const Value> args) {
+    if (auto* task = platform::argAt(args, 0).as<TimedTask>()) callback(*task);
+    return Value();
+  }
+};
+
+}  // namespace
+
+TimedTask::Callback TimedTask::callbackOf(const Value& fn) {
+  return platform::callbackFromValue<ToExecuteByName, Callback>(fn);
+}
+
 KETTRIN_REGISTER(TimedTask, "com.kettrin.behavior.TimedTask", ::platform::NoBase) {
   c.property(
-      "toExecute",
-      [](const TimedTask& t) -> Value {
-        if (!t.toExecute) return Value();
-        platform::ObjectHandle self = t.handle();
-        return Value::function([self](std::span<const Value>) -> Value {
-          auto* task = dynamic_cast<TimedTask*>(self.get());
-          if (task && task->toExecute) task->toExecute(*task);
-          return Value();
-        });
-      },
-      [](TimedTask& t, const Value& v) {
-        platform::FunctionPtr fn = v.function();
-        if (!fn) {
-          t.toExecute = nullptr;
-          return;
-        }
-        t.toExecute = [fn](TimedTask& task) {
-          const Value arg[] = {Value(&task)};
-          (*fn)(arg);
-        };
-      },
+      "toExecute", [](const TimedTask& t) { return platform::callbackToValue<ToExecuteByName>(t.toExecute); },
+      [](TimedTask& t, const Value& v) { t.toExecute = callbackOf(v); },
       "function");
   c.field("interval", &TimedTask::interval);
   c.field("repeats", &TimedTask::repeats);

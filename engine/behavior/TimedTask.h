@@ -23,6 +23,10 @@ class TimedTask : public platform::Reflected {
 
   TimedTask(Callback toExecute, int32_t interval, bool repeats, models::Actor* actor = nullptr);
 
+  // A script's function as the callback, given the task: read back by name, `toExecute` is
+  // that same function. Anything but a function gives no callback.
+  static Callback callbackOf(const platform::Value& fn);
+
   Callback toExecute;
   // The delay of a one-shot task or the period of a repeating one, ms.
   int32_t interval;

@@ -28,6 +28,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/runtime/ListenerList.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Object.h"
 #include "platform/runtime/Reflected.h"
 #include "platform/runtime/OrderedMap.h"
@@ -122,6 +123,9 @@ class Actor : public platform::Sprite, public platform::Reflected, public physic
   enum class ActorKind { Actor, Region, Terrain };
 
   static constexpr int32_t GROUP_OFFSET = 1000000;
+  // The key of a group in the keyed listener lists: its ID + GROUP_OFFSET, with Int wrap (a
+  // group ID may be any Int written by name).
+  static constexpr int32_t groupKey(int32_t groupID) { return platform::wrap32(int64_t{groupID} + GROUP_OFFSET); }
 
   // --- members, in declaration order ---
   Engine* engine = nullptr;                               // 1

@@ -42,7 +42,7 @@ bool Actor::someoneListensForCollisions() const {
   if (collisionListenerCount > 0) return true;
   Engine* e = Engine::engine;
   if (e == nullptr || !e->collisionListeners) return false;
-  return e->collisionListeners->count(typeID) > 0 || e->collisionListeners->count(groupID + GROUP_OFFSET) > 0;
+  return e->collisionListeners->count(typeID) > 0 || e->collisionListeners->count(groupKey(groupID)) > 0;
 }
 
 void Actor::runMouseStateMachine() {
@@ -96,7 +96,7 @@ void Actor::innerUpdate(double elapsedTime, bool hudCheck) {
   bool positionWatched = positionListenerCount > 0;
   if (!positionWatched && Engine::engine != nullptr && Engine::engine->typeGroupPositionListeners) {
     const auto& table = *Engine::engine->typeGroupPositionListeners;
-    positionWatched = table.count(typeID) > 0 || table.count(groupID + GROUP_OFFSET) > 0;
+    positionWatched = table.count(typeID) > 0 || table.count(groupKey(groupID)) > 0;
   }
   if (positionWatched) checkScreenState();
 
@@ -155,7 +155,7 @@ void Actor::checkScreenState() {
   std::shared_ptr<PositionListeners> groupList, typeList;
   if (Engine::engine != nullptr && Engine::engine->typeGroupPositionListeners) {
     auto& table = *Engine::engine->typeGroupPositionListeners;
-    if (auto it = table.find(groupID + GROUP_OFFSET); it != table.end()) groupList = it->second;
+    if (auto it = table.find(groupKey(groupID)); it != table.end()) groupList = it->second;
     if (auto it = table.find(typeID); it != table.end()) typeList = it->second;
   }
   Actor* self = this;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/Callbacks.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/Reflected.h"
 #include "platform/runtime/ValueConvert.h"
@@ -109,25 +111,11 @@ class LazyMap : public std::conditional_t<std::is_same_v<K, int32_t>, LazyIntMap
   }
 
   platform::Value initializerByName() const override {
-    if (!initializer) return platform::Value();
-    Initializer init = initializer;
-    return platform::Value::function([init](std::span<const platform::Value> args) {
-      return valueOf(init(platform::ValueConvert<K>::from(args.empty() ? platform::Value() : args[0])));
-    });
+    return platform::callbackToValue<InitializerByName>(initializer);
   }
   // A function value as the initializer; its results are converted to the value type.
   void setInitializerByName(const platform::Value& fn) override {
-    platform::FunctionPtr f = fn.function();
-    if constexpr (HasValueForm<T>) {
-      if (!f) {
-        initializer = nullptr;
-        return;
-      }
-      initializer = [f](const K& key) {
-        const platform::Value a[] = {platform::Value(key)};
-        return platform::ValueConvert<T>::from((*f)(a));
-      };
-    }
+    if constexpr (HasValueForm<T>) initializer = platform::callbackFromValue<InitializerByName, Initializer>(fn);
   }
 
   // Snapshots, so that a caller may change the map while walking them.
@@ -145,6 +133,22 @@ class LazyMap : public std::conditional_t<std::is_same_v<K, int32_t>, LazyIntMap
   }
 
  private:
+  // The initializer by name: called with the key, giving the value.
+  struct InitializerByName {
+    static T callScript(const platform::Function& f, const K& key) {
+      const platform::Value a[] = {platform::Value(key)};
+      if constexpr (HasValueForm<T>) {
+        return platform::ValueConvert<T>::from(f(a));
+      } else {
+        f(a);
+        return T();
+      }
+    }
+    static platform::Value callNative(const Initializer& init, std::span<const platform::Value> args) {
+      return valueOf(init(platform::ValueConvert<K>::from(platform::argAt(args, 0))));
+    }
+  };
+
   static platform::Value valueOf(const T& v) {
     if constexpr (HasValueForm<T>) {
       return platform::ValueConvert<T>::to(v);

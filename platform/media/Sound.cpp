@@ -56,8 +56,10 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   }
   size_t outBytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : len;
   std::vector<float> stereo(outBytes / sizeof(float) / 2 * 2);
-  std::memcpy(stereo.data(), work.data(), stereo.size() * sizeof(float));
   auto pcm = std::make_shared<PcmData>();
+  // Less than one frame after the conversion: a sound of no frames.
+  if (stereo.empty()) return pcm;
+  std::memcpy(stereo.data(), work.data(), stereo.size() * sizeof(float));
   pcm->samples = media::resampleStereo(stereo, spec.freq, Mixer::RATE);
   return pcm;
 }

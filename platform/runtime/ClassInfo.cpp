@@ -96,7 +96,12 @@ void ClassInfo::addStaticField(std::string_view name, const char* kind, Handler<
 }
 
 void ClassInfo::addStaticMethod(std::string_view name, Handler<Value(std::span<const Value>)> call) {
-  addEntry(staticMethods_, staticMethodIndex_, StaticMethod{std::string(name), std::make_shared<const Function>(call)});
+  Function counted = [call](std::span<const Value> args) {
+    CallDepth depth;
+    return call(args);
+  };
+  addEntry(staticMethods_, staticMethodIndex_,
+           StaticMethod{std::string(name), std::make_shared<const Function>(std::move(counted))});
 }
 
 }  // namespace platform

@@ -7,6 +7,13 @@ namespace platform {
 // Constant-initialised, so that it is ready before any registration runs.
 constinit const Value noArgument;
 
+int CallDepth::depth_ = 0;
+
+CallDepth::CallDepth() {
+  if (depth_ >= LIMIT) throw ScriptError("Calls by name nested deeper than " + std::to_string(LIMIT));
+  ++depth_;
+}
+
 Value Reflected::getField(std::string_view name) const {
   const ClassInfo& cls = classInfo();
   if (const ClassInfo::Field* f = cls.findField(name)) return f->get(*this);
@@ -16,6 +23,7 @@ Value Reflected::getField(std::string_view name) const {
     return Value::function([self, m](std::span<const Value> args) -> Value {
       Reflected* target = dynamic_cast<Reflected*>(self.get());
       if (!target) return Value();
+      CallDepth depth;
       target->checkCallable(m->name);
       return m->call(*target, args);
     });
@@ -31,6 +39,7 @@ void Reflected::setField(std::string_view name, const Value& value) {
 }
 
 std::optional<Value> Reflected::callMember(std::string_view name, std::span<const Value> args) {
+  CallDepth depth;
   const ClassInfo& cls = classInfo();
   if (const ClassInfo::Field* f = cls.findField(name)) {
     Value v = f->get(*this);

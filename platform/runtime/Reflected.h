@@ -74,6 +74,24 @@ class Reflected : public Object {
   virtual void checkCallable(std::string_view /*member*/) const {}
 };
 
+// Counts the calls by name in progress (members, bound members and statics called by name) for
+// as long as it lives. Calls nest at most LIMIT deep: one more is the runtime's error,
+// ScriptError("Calls by name nested deeper than 200"), so that functions that call each other
+// without end stop with an error instead of exhausting the stack.
+class CallDepth {
+ public:
+  static constexpr int LIMIT = 200;
+  CallDepth();
+  ~CallDepth() { --depth_; }
+  CallDepth(const CallDepth&) = delete;
+  CallDepth& operator=(const CallDepth&) = delete;
+
+  static int current() { return depth_; }
+
+ private:
+  static int depth_;
+};
+
 // The i-th argument of a call by name; null when it was left out.
 // The value a left-out argument reads as.
 extern const Value noArgument;

@@ -12,6 +12,7 @@
 #include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/utils/Utils.h"
+#include "platform/runtime/Numbers.h"
 #include "scripts/GameState.h"
 #include "scripts/enemies/BossDefeat.h"
 #include "scripts/enemies/EnemyKit.h"
@@ -126,8 +127,9 @@ class BossDefeat : public kettrin::behavior::ActorScript {
   void explode(std::size_t step) {
     namespace bd = boss_defeat;
     if (step == 0) swapPlayers();
-    const double x = randomInt(static_cast<int32_t>(actor->getX()), static_cast<int32_t>(actor->getX()) + bd::kSpread);
-    const double y = randomInt(static_cast<int32_t>(actor->getY()), static_cast<int32_t>(actor->getY()) + bd::kSpread);
+    // Each bound cut to a whole number toward zero.
+    const double x = randomInt(platform::toInt(actor->getX()), platform::toInt(actor->getX() + bd::kSpread));
+    const double y = randomInt(platform::toInt(actor->getY()), platform::toInt(actor->getY() + bd::kSpread));
     kit::createOfType(game::actortype::EXPLOSION, x, y, FRONT);
     playSoundOnChannel(getSound(game::sound::EXPLOSION), static_cast<int32_t>(step % 3) + 1);
     if (step + 1 == bd::kExplosions) {

@@ -6,6 +6,7 @@
 #include "engine/behavior/ActorScript.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/ActorType.h"
+#include "platform/runtime/Numbers.h"
 #include "scripts/level/LevelKit.h"
 
 namespace scripts::level {
@@ -42,7 +43,7 @@ class ExplodeOnDeath : public kettrin::behavior::ActorScript {
   void burst() {
     if (actor == nullptr) return;
     if (_FragmentActorType) {
-      const int count = _NumberofFragments > 0 ? static_cast<int>(std::floor(_NumberofFragments)) : 0;
+      const int32_t count = _NumberofFragments > 0 ? platform::toInt(std::floor(_NumberofFragments)) : 0;
       for (int i = 0; i < count; ++i) {
         createRecycledActor(_FragmentActorType.get(), 0, 0, FRONT);
         kettrin::models::Actor* fragment = getLastCreatedActor();

@@ -11,6 +11,7 @@
 #include "engine/behavior/CreatedTypes.h"
 #include "engine/models/Actor.h"
 #include "engine/models/actor/Collision.h"
+#include "platform/runtime/Numbers.h"
 #include "scripts/GameState.h"
 #include "scripts/level/LevelKit.h"
 
@@ -74,8 +75,9 @@ class TreasureChest : public kettrin::behavior::ActorScript {
 
  private:
   const Value* entryAt(const platform::ListPtr& list) const {
-    const auto i = static_cast<std::size_t>(std::trunc(_TreasureType));
-    return list && i < list->size() ? &(*list)[i] : nullptr;
+    const int32_t i = platform::toInt(_TreasureType);
+    if (!list || i < 0 || static_cast<std::size_t>(i) >= list->size()) return nullptr;
+    return &(*list)[static_cast<std::size_t>(i)];
   }
 
   bool isLifeFruit() const {

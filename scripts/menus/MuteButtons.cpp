@@ -8,6 +8,7 @@
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/ButtonKit.h"
@@ -58,7 +59,7 @@ class MuteButton final : public kettrin::behavior::ActorScript {
 
   bool muted() const {
     const platform::Value v = getGameAttribute(attribute());
-    return !v.isNull() && static_cast<int64_t>(platform::asNumber(v)) != 0;
+    return !v.isNull() && platform::toInt(platform::asNumber(v)) != 0;
   }
 
   void showSetting() {

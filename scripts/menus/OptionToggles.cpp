@@ -9,6 +9,7 @@
 #include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
 #include "scripts/scenes/SceneFlow.h"
@@ -38,7 +39,7 @@ constexpr int32_t kCheckMark = 1044;
 // Present and, as a whole number, not 0.
 bool optionSet(const char* attribute) {
   const platform::Value v = kettrin::behavior::Script::getGameAttribute(attribute);
-  return !v.isNull() && static_cast<int64_t>(platform::asNumber(v)) != 0;
+  return !v.isNull() && platform::toInt(platform::asNumber(v)) != 0;
 }
 
 class OptionToggle final : public kettrin::behavior::ActorScript {

@@ -6,6 +6,7 @@
 #include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ActorScript.h"
 #include "engine/models/Actor.h"
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/ButtonKit.h"
@@ -41,7 +42,7 @@ class PlayContinueButton : public kettrin::behavior::ActorScript {
     const platform::Value statue = getGameAttribute(game::attr::SAVING_STATUE_NUMBER);
     if (statue.isNull() || !(platform::asNumber(statue) > 0)) return 1;
     const platform::Value mode = getGameAttribute(game::attr::TIME_TRIAL_MODE_ON);
-    return !mode.isNull() && static_cast<int64_t>(platform::asNumber(mode)) != 0 ? 3 : 2;
+    return !mode.isNull() && platform::toInt(platform::asNumber(mode)) != 0 ? 3 : 2;
   }
 
   void label(const std::string& look) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -17,34 +16,30 @@
 #include "engine/models/Actor.h"
 #include "engine/models/Font.h"
 #include "engine/models/actor/ActorType.h"
+#include "platform/runtime/Numbers.h"
 #include "scripts/GameState.h"
 #include "scripts/scenes/SceneFlow.h"
 
 namespace scripts::menus {
 
-namespace time_count {
+namespace {
 
-// The floor of a floating-point value as a 32-bit integer; values outside the range stand
-// at its ends, and NaN is 0.
-int32_t floor32(double v) {
-  if (std::isnan(v)) return 0;
-  const double f = std::floor(v);
-  if (f <= std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  if (f >= std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(f);
-}
+// The floor of a floating-point value turned into a 32-bit integer by the runtime's rule.
+int32_t floorInt(double v) { return platform::toInt(std::floor(v)); }
 
-}  // namespace time_count
+// Int arithmetic: 32-bit wrap.
+int32_t timesTen(int32_t v) { return platform::wrap32(int64_t{10} * v); }
+
+}  // namespace
 
 std::string formatTimer(double t, const std::string& minuteSecond, const std::string& secondDecimals) {
-  using time_count::floor32;
-  const int32_t minutes = floor32(t / 60);
+  const int32_t minutes = floorInt(t / 60);
   const double s = std::fmod(t, 60);
-  const int32_t tens = floor32(s / 10);
-  const int32_t units = floor32(s) - 10 * tens;
-  const double fraction = t - floor32(t);
-  const int32_t tenths = floor32(fraction * 10);
-  const int32_t hundredths = floor32(fraction * 100 - 10 * tenths);
+  const int32_t tens = floorInt(s / 10);
+  const int32_t units = platform::wrap32(int64_t{floorInt(s)} - timesTen(tens));
+  const double fraction = t - floorInt(t);
+  const int32_t tenths = floorInt(fraction * 10);
+  const int32_t hundredths = floorInt(fraction * 100 - timesTen(tenths));
   return std::to_string(minutes) + minuteSecond + std::to_string(tens) + std::to_string(units) + secondDecimals +
          std::to_string(tenths) + std::to_string(hundredths);
 }

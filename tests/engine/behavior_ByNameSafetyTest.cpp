@@ -3,6 +3,7 @@
 // write by name must store or refuse with "Read-only field:".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +124,37 @@ TEST(ByNameGrid, CountsWrittenByNameKeepTheCellsInsideThem) {
   EXPECT_FALSE(tileAt(grid, 0, 0));
   member(grid, "setTile", {Value(0), Value(0)});
   EXPECT_FALSE(tileAt(grid, 0, 0));
+}
+
+TEST(ByNameGrid, SizesWrittenByNameReachTheCellCountsAndCellSizeByTheRuntimesRule) {
+  // The cell box read by name is the grid's own: its sizes written with numbers no Int holds
+  // read back as the runtime converts them (truncated; NaN and the infinities 0; past the
+  // range the low 32 bits).
+  const double nan = std::nan("");
+  struct Case {
+    double written;
+    int32_t read;
+  };
+  for (const Case c : {Case{nan, 0}, Case{HUGE_VAL, 0}, Case{-HUGE_VAL, 0}, Case{2147483648.0, -2147483647 - 1},
+                       Case{-2147483649.0, 2147483647}, Case{16.9, 16}}) {
+    SCOPED_TRACE(c.written);
+    Value grid = smallGrid();
+    Value tile = field(grid, "_tile");
+    setField(tile, "width", Value(c.written));
+    setField(tile, "height", Value(c.written));
+    EXPECT_EQ(field(grid, "tileWidth").intValue(), c.read);
+    EXPECT_EQ(member(grid, "get_tileHeight").intValue(), c.read);
+    // Cells are still looked up without fault.
+    member(grid, "setTile", {Value(1), Value(1)});
+    EXPECT_TRUE(tileAt(grid, 1, 1));
+  }
+  // The counts are the truncated quotients: the lowest Int over -1 keeps its low 32 bits.
+  const models::collision::Grid wide(-2147483647 - 1, -2147483647 - 1, -1, -1);
+  EXPECT_EQ(wide.columns, -2147483647 - 1);
+  EXPECT_EQ(wide.rows, -2147483647 - 1);
+  Value small = testing::byname::make("com.kettrin.models.collision.Grid", {Value(-7), Value(7), Value(2), Value(-2)});
+  EXPECT_EQ(field(small, "columns").intValue(), -3);
+  EXPECT_EQ(field(small, "rows").intValue(), -3);
 }
 
 // ---- a script's property-change lists ----

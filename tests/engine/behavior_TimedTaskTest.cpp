@@ -1,6 +1,7 @@
 // Timed tasks on the engine's 10 ms walk.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/behavior/TimedTask.h"
 #include "engine/models/Actor.h"
 #include "engine/models/PhysicsMode.h"
+#include "platform/runtime/Value.h"
 #include "support/BehaviorLog.h"
 
 using kettrin::Engine;
@@ -143,6 +145,41 @@ TEST_F(TimedTasks, AThrowingCallbackIsLoggedAndAOneShotEnds) {
   EXPECT_TRUE(log.has("Error in timed task: boom"));
   EXPECT_EQ(tasks.size(), 1u);
   EXPECT_EQ(periodic, 2);
+}
+
+TEST_F(TimedTasks, TimesWrittenByNameCountWithIntArithmetic) {
+  // Fields and the elapsed time by name, as a script gives them: converted by the runtime's
+  // rule, then counted with 32-bit wrap.
+  using platform::Value;
+  struct Case {
+    const char* what;
+    Value timer, interval, elapsed;
+    bool repeats;
+    int32_t timerAfter;
+    bool fired;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"timer at the top, elapsed -1: wraps to the bottom and fires", Value(2147483647), Value(0), Value(-1), false,
+       -2147483647 - 1, true},
+      {"timer at the bottom, elapsed 1: wraps to the top and waits", Value(-2147483647 - 1), Value(0), Value(1), false,
+       2147483647, false},
+      {"the overshoot plus the most negative period wraps", Value(0), Value(-2147483648.0), Value(10), true,
+       2147483638, true},
+      {"NaN and the infinities are 0", Value(nan), Value(HUGE_VAL), Value(-HUGE_VAL), true, 0, true},
+      {"2^31 is -2^31", Value(2147483648.0), Value(5), Value(0), false, -2147483647 - 1, true},
+      {"past the range, the low 32 bits", Value(4294967306.0), Value(5), Value(20), false, -10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int fired = 0;
+    TimedTask task([&](TimedTask&) { ++fired; }, 0, c.repeats);
+    task.setField("timer", c.timer);
+    task.setField("interval", c.interval);
+    task.callMember("update", std::vector<Value>{c.elapsed});
+    EXPECT_EQ(task.getField("timer").intValue(), c.timerAfter);
+    EXPECT_EQ(fired, c.fired ? 1 : 0);
+  }
 }
 
 using kettrin::models::Actor;

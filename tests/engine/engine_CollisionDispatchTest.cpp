@@ -109,6 +109,26 @@ TEST_F(CollisionDispatchTest, SameTypeHearsOnlyTheForwardListAndNegativeTypesOnl
   EXPECT_EQ(heard, (std::vector<std::string>{"group:" + pair(hero, coin)}));
 }
 
+TEST_F(CollisionDispatchTest, GroupKeysPastTheLargestIntWrapAsInts) {
+  // A group's key is its ID + 1000000 in Int arithmetic (a group ID may be any Int written by
+  // name): past the largest Int it wraps to a negative key.
+  const int32_t top = 2147483647;
+  const int32_t wrapped = -2146483649;  // top + 1000000 - 2^32
+  hero->groupID = 5;
+  coin->groupID = top;
+  listen(1000005, wrapped, "group");
+  listen(wrapped, 1000005, "groupMirror");
+  e->handleCollision(hero, record(hero, coin));
+  EXPECT_EQ(heard, (std::vector<std::string>{"group:" + pair(hero, coin), "groupMirror:" + pair(coin, hero)}));
+  // A negative key A dispatches no group list.
+  heard.clear();
+  f.frame(15);
+  hero->groupID = top;
+  coin->groupID = 5;
+  e->handleCollision(hero, record(hero, coin));
+  EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(CollisionDispatchTest, ListEmptiedByItsLastCallbackLeavesTheMap) {
   auto list = CollisionListeners::create();
   list->add([](const std::shared_ptr<Collision>&, CollisionListeners& self) { self.removeCurrent(); });

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -455,4 +457,75 @@ TEST(Reflected, EntriesMadeFromOneLambdaKeepTheirOwnCapturedValues) {
   ASSERT_NE(dials, nullptr);
   EXPECT_EQ(dials->base, 9);
   EXPECT_EQ(made->getField("tag"), Value("b"));
+}
+
+namespace {
+
+// A member that calls the function in its field `next`: made to call itself by name, as a
+// script's functions may call each other without end.
+class Echo : public Reflected {
+  KETTRIN_REFLECTED(Echo)
+  Echo() = default;
+  Value next;
+  int32_t calls = 0;
+  int32_t deepest = 0;
+  void ring() {
+    ++calls;
+    deepest = std::max(deepest, CallDepth::current());
+    if (next.isFunction()) next.call({});
+  }
+  static Echo* last;
+  static void ringStatic() {
+    last->ring();
+    Echo::staticClass().getStatic("ringStatic").call({});
+  }
+};
+Echo* Echo::last = nullptr;
+
+}  // namespace
+
+KETTRIN_REGISTER(Echo, "test.Echo", ::platform::NoBase) {
+  c.field("next", &Echo::next);
+  c.method("ring", &Echo::ring);
+  c.staticMethod("ringStatic", &Echo::ringStatic);
+}
+
+TEST(Reflected, CallsByNameNestToABoundedDepthBeyondWhichTheCallIsTheRuntimesError) {
+  const std::string tooDeep = "Calls by name nested deeper than 200";
+  struct Path {
+    const char* name;
+    std::function<void(Echo&)> wire;  // makes `ring` lead back to itself by name
+    std::function<void(Echo&)> start;
+  };
+  const Path paths[] = {
+      {"a member bound by name", [](Echo& e) { e.setField("next", e.getField("ring")); },
+       [](Echo& e) { e.callMember("ring", {}); }},
+      {"a function calling the member by name",
+       [](Echo& e) {
+         Echo* self = &e;
+         e.setField("next", Value::function([self](std::span<const Value>) { return *self->callMember("ring", {}); }));
+       },
+       [](Echo& e) { e.callMember("ring", {}); }},
+      {"a static calling itself by name", [](Echo&) {}, [](Echo&) { Echo::staticClass().getStatic("ringStatic").call({}); }},
+  };
+  for (const Path& p : paths) {
+    SCOPED_TRACE(p.name);
+    Echo e;
+    Echo::last = &e;
+    p.wire(e);
+    try {
+      p.start(e);
+      FAIL() << "calls without end end in the runtime's error";
+    } catch (const ScriptError& err) {
+      EXPECT_EQ(err.what(), tooDeep);
+    }
+    EXPECT_EQ(e.calls, CallDepth::LIMIT) << "each call up to the bound ran";
+    EXPECT_EQ(e.deepest, CallDepth::LIMIT);
+    EXPECT_EQ(CallDepth::current(), 0) << "the error unwinds every level";
+    // The next call starts from the top again.
+    e.next = Value();
+    e.calls = 0;
+    e.callMember("ring", {});
+    EXPECT_EQ(e.calls, 1);
+  }
 }

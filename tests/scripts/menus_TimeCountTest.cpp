@@ -2,6 +2,7 @@
 // messages, its background actor, and the list slot it is kept in.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/behavior/Behavior.h"
@@ -33,6 +34,11 @@ TEST(FormatTimer, DigitsAreCutFromTheFloatingPointValue) {
       {6000.5, ":", ":", "100:00:50"}, {0.29, ":", ":", "0:00:28"},      {1.13, ":", ":", "0:01:12"},
       {3599.99, ":", ":", "59:59:98"}, {3600, ":", ":", "60:00:00"},     {-1.5, ":", ":", "-1:-18:50"},
       {59.99, ":", ".", "0:59.99"},
+      // Each floor turned into a 32-bit integer: NaN and the infinities give 0, whole numbers
+      // past the Int range keep their low 32 bits.
+      {std::nan(""), ":", ":", "0:00:00"}, {HUGE_VAL, ":", ":", "0:00:00"}, {-HUGE_VAL, ":", ":", "0:00:00"},
+      {1e300, ":", ":", "0:00:00"},        {128849018880.0, ":", ":", "-2147483648:00:00"},
+      {128849018963.456, ":", ":", "-2147483647:23:45"},
   };
   for (const Case& c : cases) EXPECT_EQ(scripts::menus::formatTimer(c.t, c.a, c.b), c.want) << c.t;
 }

@@ -328,7 +328,8 @@ models::Font* Label::set_kettrinFont(models::Font* f) {
 
 int32_t Label::set_lineSpacing(int32_t v) {
   if (v == _lineSpacing) return v;
-  _lineSpacing = v < 0 ? -v : v;
+  // Int negation wraps: the one value without a positive counterpart stays as it is.
+  _lineSpacing = v < 0 ? platform::wrap32(-int64_t{v}) : v;
   relayout();
   return v;
 }

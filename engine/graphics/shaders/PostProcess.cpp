@@ -15,6 +15,7 @@
 #include "platform/gl/RenderTexture.h"
 #include "platform/gl/Renderer.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Numbers.h"
 
 namespace kettrin::graphics::shaders {
 
@@ -197,7 +198,7 @@ void PostProcess::tweenUniform(const std::string& name, double targetValue, doub
       changedUniforms.push_back(record);
     });
   }
-  tween->tween(asNumber(record->value), targetValue, easing, static_cast<int32_t>(duration * 1000));
+  tween->tween(asNumber(record->value), targetValue, easing, platform::toInt(duration * 1000));
 }
 
 void PostProcess::renderGL(platform::gl::Renderer& renderer) {

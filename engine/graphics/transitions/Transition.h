@@ -6,6 +6,7 @@
 // `complete` when their run is over.
 #include <optional>
 #include <string>
+#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Reflected.h"
 
 namespace platform {
@@ -61,7 +62,7 @@ class Transition : public platform::Reflected {
     complete = true;
   }
   // The tween length: duration in whole milliseconds, truncated toward zero.
-  int tweenMillis() const { return static_cast<int>(duration * 1000); }
+  int tweenMillis() const { return platform::toInt(duration * 1000); }
 
  private:
   bool invalid = false;

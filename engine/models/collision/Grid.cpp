@@ -13,6 +13,7 @@
 #include "engine/utils/Utils.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Numbers.h"
 
 namespace kettrin::models::collision {
 
@@ -41,8 +42,10 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   _rect = &utils::Utils::rect;
   _point = &utils::Utils::point;
   _point2 = &utils::Utils::point2;
-  columns = width / tileWidth;
-  rows = height / tileHeight;
+  // Truncated quotients, as the runtime converts them (the one quotient past the Int range,
+  // the lowest Int over -1, keeps its low 32 bits).
+  columns = platform::toInt(static_cast<double>(width) / tileWidth);
+  rows = platform::toInt(static_cast<double>(height) / tileHeight);
   _tile = platform::Rectangle(0, 0, tileWidth, tileHeight);
   _x = x;
   _y = y;
@@ -54,8 +57,9 @@ Grid::Grid(int32_t width, int32_t height, int32_t tileWidth, int32_t tileHeight,
   data.assign(static_cast<std::size_t>(std::max(rows, 0)), {});
 }
 
-int32_t Grid::get_tileWidth() const { return static_cast<int32_t>(_tile.width); }
-int32_t Grid::get_tileHeight() const { return static_cast<int32_t>(_tile.height); }
+// The cell box may be written by name with any number.
+int32_t Grid::get_tileWidth() const { return platform::toInt(_tile.width); }
+int32_t Grid::get_tileHeight() const { return platform::toInt(_tile.height); }
 
 bool Grid::checkTile(int32_t column, int32_t row) const {
   return column >= 0 && column < columns && row >= 0 && row < rows;

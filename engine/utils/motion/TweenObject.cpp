@@ -5,6 +5,7 @@
 
 #include "engine/utils/motion/Easing.h"
 #include "engine/utils/motion/TweenManager.h"
+#include "platform/runtime/Callbacks.h"
 
 namespace kettrin::utils::motion {
 
@@ -74,18 +75,19 @@ TweenObject& TweenObject::doOnComplete(Callback callback) {
 
 namespace {
 
-platform::Value callbackValue(const TweenObject::Callback& cb) {
-  if (!cb) return platform::Value();
-  return platform::Value::function([cb](std::span<const platform::Value>) {
-    cb();
+// The completion and update callbacks by name: called with no arguments.
+struct CallbackByName {
+  static void callScript(const platform::Function& f) { f({}); }
+  static platform::Value callNative(const TweenObject::Callback& callback, std::span<const platform::Value>) {
+    callback();
     return platform::Value();
-  });
-}
+  }
+};
+
+platform::Value callbackValue(const TweenObject::Callback& cb) { return platform::callbackToValue<CallbackByName>(cb); }
 
 TweenObject::Callback callbackFrom(const platform::Value& v) {
-  platform::FunctionPtr f = v.function();
-  if (!f) return nullptr;
-  return [f] { (*f)({}); };
+  return platform::callbackFromValue<CallbackByName, TweenObject::Callback>(v);
 }
 
 }  // namespace
