@@ -503,13 +503,29 @@ class Engine : public platform::Reflected {
   // The atlases a load of a scene with these needs holds (the atlas rule), from what is loaded
   // and asked for now.
   IntSet atlasesToHold(bool retainsAtlases, const std::vector<int32_t>& sceneAtlases) const;
-  // When a change to that scene begins: the pictures of the atlases its load will load, and
-  // those it places or shows behind that its load would read from files, are decoded off the
-  // main thread while the leave transition runs, for the load and its first frame to take ready.
-  void preparePicturesAhead(int32_t sceneID);
+  // From the end of the frame in which a change was asked for (ahead_) to its load: the pictures
+  // and sounds that its load and first frames would read from files (those of the atlases it
+  // will load, the sprites and sounds of the actor types it can make that are not built, the
+  // pictures it places or shows behind whose copies were let go) are decoded off the main
+  // thread while the leave transition runs, for the load to take them ready. Each frame makes a
+  // little of the preparation, all of it when the load comes in the next frame (EngineAhead.cpp).
+  void beginAhead(int32_t sceneID);
+  void prepareAhead();
+  struct AheadWork;
+  std::shared_ptr<AheadWork> ahead_;
   // The pictures decoded ahead for the scene being entered or shown, kept until used or until the
-  // next change begins.
+  // next change begins; the sounds decoded and the music opened ahead for the next load.
   std::vector<std::string> picturesAhead_;
+  std::vector<std::string> soundsAhead_;
+  std::vector<std::string> streamsAhead_;
+  // The actor types a scene can make, from its behaviours, the types it places with their
+  // placements' own behaviour values, and the actors queued for it (added to `types`), and the
+  // sounds they can play. With `build` the types, their sprites and the behaviour definitions
+  // are built as they are found; without it only what is built already is followed (the rest
+  // is added to `types` but not walked) (EngineCreatable.cpp).
+  using Placements = std::vector<std::pair<int32_t, std::shared_ptr<BehaviorValues>>>;
+  std::set<int32_t> creatableFrom(const std::shared_ptr<BehaviorValues>& sceneBehaviors,
+                                  const Placements& placed, std::set<int32_t>& types, bool build);
   // The member resource IDs of the atlases loaded now.
   std::set<int32_t> heldMembers() const;
   // Reads every actor type the scene can make while it runs (added to `types`), and gives the

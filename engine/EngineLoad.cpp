@@ -124,78 +124,6 @@ void Engine::prepareResources() {
   platform::Assets::keepPreparedPictures(picturesAhead_);
 }
 
-Engine::IntSet Engine::atlasesToHold(bool retainsAtlases, const std::vector<int32_t>& sceneAtlases) const {
-  models::GameModel* model = models::GameModel::get();
-  IntSet hold;
-  if (retainsAtlases) {
-    hold = *loadedAtlases;
-  } else {
-    for (const auto& [id, same] : *loadedAtlases) {
-      auto it = model->atlases.find(id);
-      if (it != model->atlases.end() && it->second && it->second->allScenes) hold[id] = id;
-    }
-    for (int32_t id : sceneAtlases) hold[id] = id;
-  }
-  for (const auto& [id, same] : *atlasesToLoad) hold[id] = id;
-  for (const auto& [id, same] : *atlasesToUnload) hold.erase(id);
-  return hold;
-}
-
-void Engine::preparePicturesAhead(int32_t sceneID) {
-  picturesAhead_.clear();
-  models::GameModel* model = models::GameModel::get();
-  if (!model->scenes || !loadedAtlases || !atlasesToLoad || !atlasesToUnload) return;
-  // The scene the load will find.
-  auto find = [&](int32_t id) -> models::Scene* {
-    auto it = model->scenes->find(id);
-    return it == model->scenes->end() ? nullptr : it->second.get();
-  };
-  models::Scene* next = sceneID != -1 ? find(sceneID) : nullptr;
-  if (next == nullptr) next = find(Config::initSceneID);
-  if (next == nullptr) return;
-  const std::optional<models::Scene::Preview> preview = next->readPreview();
-  if (!preview) return;
-  Data* data = Data::get();
-  for (const auto& [id, same] : atlasesToHold(preview->retainsAtlases, preview->atlases)) {
-    if (loadedAtlases->count(id) != 0) continue;
-    auto atlas = model->atlases.find(id);
-    // An atlas active already loads nothing.
-    if (atlas == model->atlases.end() || !atlas->second || atlas->second->active) continue;
-    for (int32_t member : atlas->second->members) data->appendPictureNames(member, picturesAhead_);
-  }
-  // What the scene places and shows behind of the atlases active now: the resources its load
-  // will build, and the pictures whose copies were let go before they were first drawn.
-  for (int32_t id : preview->placedTypes) data->appendPicturesToShow(id, picturesAhead_);
-  for (int32_t id : preview->backgrounds) data->appendPicturesToShow(id, picturesAhead_);
-  // What was prepared for the scene being left and not used goes.
-  platform::Assets::keepPreparedPictures(picturesAhead_);
-  for (const std::string& name : picturesAhead_) platform::Assets::preparePicture(name);
-}
-
-void Engine::prepareShownPictures(const std::set<int32_t>& types) {
-  Data* data = Data::get();
-  std::set<int32_t> shown = types;
-  // The actors made by the load, those queued for the scene among them.
-  for (const auto& [id, actor] : *allActors) {
-    if (actor != nullptr) shown.insert(actor->typeID);
-  }
-  std::vector<std::string> files;
-  const Data::PictureHandler upload = [](const std::shared_ptr<platform::BitmapData>& picture) {
-    platform::BitmapData::uploadAhead(picture);
-  };
-  for (int32_t id : shown) data->appendPicturesToShow(id, files, upload);
-  if (backgroundLayers) {
-    for (const auto* layer : *backgroundLayers) {
-      if (layer != nullptr && layer->model != nullptr) data->appendPicturesToShow(layer->model->ID, files, upload);
-    }
-  }
-  for (std::string& name : files) {
-    if (std::find(picturesAhead_.begin(), picturesAhead_.end(), name) != picturesAhead_.end()) continue;
-    platform::Assets::preparePicture(name);
-    picturesAhead_.push_back(std::move(name));
-  }
-}
-
 std::set<int32_t> Engine::heldMembers() const {
   models::GameModel* model = models::GameModel::get();
   std::set<int32_t> held;
@@ -219,6 +147,9 @@ void Engine::releasePrepared() {
       sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }
+  // Those decoded or opened ahead for the atlases about to load stay.
+  sounds.insert(sounds.end(), soundsAhead_.begin(), soundsAhead_.end());
+  streams.insert(streams.end(), streamsAhead_.begin(), streamsAhead_.end());
   platform::Assets::keepPreparedSounds(sounds);
   platform::Assets::keepPreparedStreams(streams);
 }
@@ -247,6 +178,8 @@ void Engine::prepareSounds(const std::set<int32_t>& playable) {
 }
 
 void Engine::loadScene(int32_t sceneID) {
+  // What was not yet prepared for this load is done by it.
+  ahead_ = nullptr;
   // 1.
   collisionPairs = std::make_unique<CollisionPairMemo>();
   paddingLeft = paddingRight = paddingTop = paddingBottom = 0;
@@ -347,6 +280,8 @@ void Engine::loadScene(int32_t sceneID) {
   // The pictures the scene can show and its first frame does not: put on the graphics card in the
   // frames to come, or, when let go of before, decoded ahead off the main thread.
   prepareShownPictures(creatable);
+  soundsAhead_.clear();
+  streamsAhead_.clear();
   // What the last scene and the atlases let go of is no longer kept resident.
   platform::heap::giveBackFreePages();
 }

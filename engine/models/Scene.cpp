@@ -62,6 +62,16 @@ std::pair<std::shared_ptr<MbsReader>, std::shared_ptr<MbsScene>> openRecord(std:
   return {std::move(reader), record};
 }
 
+// The scene's behaviours, its event behaviour among them.
+scene::BehaviorValues readSceneBehaviors(MbsScene& record) {
+  scene::BehaviorValues values = io::AttributeValues::readBehaviors(record.getSnippets());
+  if (!values) values = std::make_shared<scene::BehaviorValueMap>();
+  if (const std::int32_t eventID = record.getEventSnippetID(); eventID >= 0) {
+    values->set(std::to_string(eventID), std::make_shared<behavior::BehaviorInstance>(eventID, platform::ValueMap{}));
+  }
+  return values;
+}
+
 }  // namespace
 
 std::optional<Scene::Preview> Scene::readPreview() {
@@ -70,11 +80,12 @@ std::optional<Scene::Preview> Scene::readPreview() {
     Preview preview;
     preview.retainsAtlases = record->getRetainAtlases();
     if (!preview.retainsAtlases) preview.atlases = readAtlases(record->getAtlasMembers());
+    preview.behaviorValues = readSceneBehaviors(*record);
     auto& placements = record->getActorInstances();
     for (std::int32_t i = 0; i < placements.length(); ++i) {
-      const std::int32_t type = placements.getNextObject().getId();
-      if (std::find(preview.placedTypes.begin(), preview.placedTypes.end(), type) == preview.placedTypes.end())
-        preview.placedTypes.push_back(type);
+      MbsActorInstance& r = placements.getNextObject();
+      preview.placements.emplace_back(r.getId(), r.getCustomized() ? io::AttributeValues::readBehaviors(r.getSnippets())
+                                                                   : nullptr);
     }
     auto& layers = record->getLayers();
     for (std::int32_t i = 0; i < layers.length(); ++i) {
@@ -107,11 +118,7 @@ void Scene::load() {
   animatedTiles = std::make_shared<TileList>();
 
   actors = readActors(record->getActorInstances());
-  behaviorValues = io::AttributeValues::readBehaviors(record->getSnippets());
-  if (!behaviorValues) behaviorValues = std::make_shared<scene::BehaviorValueMap>();
-  if (const std::int32_t eventID = record->getEventSnippetID(); eventID >= 0) {
-    behaviorValues->set(std::to_string(eventID), std::make_shared<behavior::BehaviorInstance>(eventID, platform::ValueMap{}));
-  }
+  behaviorValues = readSceneBehaviors(*record);
   joints = readJoints(record->getJoints());
   regions = readRegions(record->getRegions());
   terrainRegions = readTerrainRegions(record->getTerrainRegions());

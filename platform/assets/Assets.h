@@ -44,6 +44,12 @@ class Assets {
   // Decodes a sound now: later getSound calls of that name give new sounds over these samples
   // without decoding again (until clearCache). False when missing or undecodable.
   static bool prepareSound(const std::string& name);
+  // Queues a sound to be decoded on a worker thread of the asset library: the first getSound or
+  // prepareSound of that name takes its samples ready, as if prepareSound had been called (a
+  // sound not decoded in time is decoded by that call).
+  static void prepareSoundAhead(const std::string& name);
+  // Waits until the worker has decoded every sound queued (see waitForPreparedPictures).
+  static void waitForPreparedSounds();
   // Opens a streamed sound's file and decodes its start now, for its next play from the start
   // (the mixer's prepareStream).
   static void prepareStream(const std::string& name);

@@ -14,6 +14,7 @@
 #include "engine/Data.h"
 #include "engine/Engine.h"
 #include "engine/behavior/Script.h"
+#include "engine/graphics/transitions/Transition.h"
 #include "engine/models/GameModel.h"
 #include "engine/models/Sound.h"
 #include "engine/models/SoundChannel.h"
@@ -23,6 +24,7 @@
 #include "engine/utils/LazyIntMap.h"
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/media/Sound.h"
 #include "support/scenario/Scenario.h"
 
 namespace scenes_atlases_test {
@@ -174,8 +176,15 @@ TEST(SceneAtlases, TheNewAtlasesPicturesAreDecodedAheadWhileTheLeaveTransitionRu
 
   e.switchScene(kOptions, Script::createFadeOut(0.4), Script::createFadeIn(0.4));
   e.switchScene(kRoomE, Script::createFadeOut(0.4), Script::createFadeIn(0.4));  // ignored: a change is under way
+  // Asked for over the frames of the leave transition, the last of them before the load.
+  ASSERT_TRUE(s.stepUntil([&] { return e.leave && e.leave->isComplete(); }, 600));
   platform::Assets::waitForPreparedPictures();
+  platform::Assets::waitForPreparedSounds();
   ASSERT_EQ(s.sceneID(), kRoomD) << "still leaving";
+  // A sound of the atlas: its samples are ready, and the load's sound takes these very samples.
+  const std::shared_ptr<platform::Sound> menuSound =
+      platform::Assets::getSound(kettrin::models::Sound::loadedFileName(kMenuSound, kettrin::models::Sound::EXTENSION));
+  ASSERT_NE(menuSound, nullptr);
   // Decoded as the load would decode them.
   for (const std::string& name : {backdrop, background}) {
     const std::shared_ptr<platform::BitmapData> ahead = platform::Assets::takePreparedPicture(name);
@@ -196,6 +205,10 @@ TEST(SceneAtlases, TheNewAtlasesPicturesAreDecodedAheadWhileTheLeaveTransitionRu
       lines.push_back(line.substr(line.find(": ") + 2));
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"Switching to scene 41", "Unload Atlas: 2", "Load Atlas: 1"}));
+  auto* sound = Script::getSound(kMenuSound);
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(sound->src, nullptr);
+  EXPECT_EQ(sound->src->pcm(), menuSound->pcm()) << "decoded once, ahead";
   // The loaded resources show their files' pixels.
   auto* sprite = dynamic_cast<kettrin::models::actor::Sprite*>(kettrin::Data::get()->resources->get(kBackdropSprite).get());
   ASSERT_NE(sprite, nullptr);
@@ -227,7 +240,9 @@ TEST(SceneAtlases, APicturesCopyStaysForTheCardWhenTheSceneCanShowItAndIsDecoded
   EXPECT_TRUE(options->cpuCopyReleased());
 
   // On the way to the options: their backdrop is decoded ahead, as its file holds it.
-  s.engine().switchScene(kOptions, Script::createFadeOut(0.4), Script::createFadeIn(0.4));
+  Engine& e = s.engine();
+  e.switchScene(kOptions, Script::createFadeOut(0.4), Script::createFadeIn(0.4));
+  ASSERT_TRUE(s.stepUntil([&] { return e.leave && e.leave->isComplete(); }, 600));
   platform::Assets::waitForPreparedPictures();
   const std::string file = Animation::pictureName(kBackdropSprite, 0);
   const std::shared_ptr<platform::BitmapData> ahead = platform::Assets::takePreparedPicture(file);
