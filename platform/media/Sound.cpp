@@ -64,14 +64,19 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   return pcm;
 }
 
-std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named) {
+// Quiet: nothing is logged, and a sound that would have had something logged gives nothing.
+std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named, bool quiet = false) {
   std::string error;
   auto stream = media::VorbisStream::openMemory(bytes, &error);
   if (!stream) {
-    KLOG_ERROR("Cannot decode Ogg Vorbis sound" + named + ": " + error);
+    if (!quiet) KLOG_ERROR("Cannot decode Ogg Vorbis sound" + named + ": " + error);
     return nullptr;
   }
-  stream->reportClaimedLength(named);
+  if (quiet) {
+    if (stream->claimsMoreThanItHolds()) return nullptr;
+  } else {
+    stream->reportClaimedLength(named);
+  }
   auto pcm = std::make_shared<PcmData>();
   // The length is only a hint, held to what the bytes could plausibly hold: the samples grow
   // with what is really decoded.
@@ -106,6 +111,15 @@ std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes, const std::
     return fromPcm(std::move(*pcm));
   } catch (const std::bad_alloc&) {
     KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+    return nullptr;
+  }
+}
+
+std::shared_ptr<const PcmData> Sound::decodeOggQuietly(std::span<const uint8_t> bytes) {
+  try {
+    if (!startsWith(bytes, "OggS")) return nullptr;
+    return decodeOgg(bytes, {}, true);
+  } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }
