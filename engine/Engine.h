@@ -489,52 +489,21 @@ class Engine : public platform::Reflected {
   std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
-  // Lets go of the pictures prepared for the scene before but those decoded ahead for this one;
-  // those of the actor types read from now on are decoded ahead as each type is read.
+  // Lets go of the pictures prepared for the scene before; those of the actor types read from
+  // now on are decoded ahead as each type is read.
   void prepareResources();
   // Prepares for their first play the sounds of `playable` that belong to the atlases held, and
   // lets go of every other sound prepared.
   void prepareSounds(const std::set<int32_t>& playable);
   // After atlases were unloaded, before any is loaded: lets go of what was decoded or opened
-  // ahead and not handed out (the pictures, but for those of the atlases about to load, and
-  // the sounds and music streams of the atlases no longer loaded), so the unloaded atlases'
-  // memory is free before new graphics load.
+  // ahead and not handed out (the pictures, and the sounds and music streams of the atlases
+  // no longer loaded), so the unloaded atlases' memory is free before new graphics load.
   void releasePrepared();
-  // The atlases a load of a scene with these needs holds (the atlas rule), from what is loaded
-  // and asked for now.
-  IntSet atlasesToHold(bool retainsAtlases, const std::vector<int32_t>& sceneAtlases) const;
-  // From the end of the frame in which a change was asked for (ahead_) to its load: the pictures
-  // and sounds that its load and first frames would read from files (those of the atlases it
-  // will load, the sprites and sounds of the actor types it can make that are not built, the
-  // pictures it places or shows behind whose copies were let go) are decoded off the main
-  // thread while the leave transition runs, for the load to take them ready. Each frame makes a
-  // little of the preparation, all of it when the load comes in the next frame (EngineAhead.cpp).
-  void beginAhead(int32_t sceneID);
-  void prepareAhead();
-  struct AheadWork;
-  std::shared_ptr<AheadWork> ahead_;
-  // The pictures decoded ahead for the scene being entered or shown, kept until used or until the
-  // next change begins; the sounds decoded and the music opened ahead for the next load.
-  std::vector<std::string> picturesAhead_;
-  std::vector<std::string> soundsAhead_;
-  std::vector<std::string> streamsAhead_;
-  // The actor types a scene can make, from its behaviours, the types it places with their
-  // placements' own behaviour values, and the actors queued for it (added to `types`), and the
-  // sounds they can play. With `build` the types, their sprites and the behaviour definitions
-  // are built as they are found; without it only what is built already is followed (the rest
-  // is added to `types` but not walked) (EngineCreatable.cpp).
-  using Placements = std::vector<std::pair<int32_t, std::shared_ptr<BehaviorValues>>>;
-  std::set<int32_t> creatableFrom(const std::shared_ptr<BehaviorValues>& sceneBehaviors,
-                                  const Placements& placed, std::set<int32_t>& types, bool build);
   // The member resource IDs of the atlases loaded now.
   std::set<int32_t> heldMembers() const;
-  // Reads every actor type the scene can make while it runs (added to `types`), and gives the
-  // sounds the scene's behaviours and those of these types can play (EngineCreatable.cpp).
-  std::set<int32_t> readCreatableActorTypes(std::set<int32_t>& types);
-  // At the end of a load: the pictures of these actor types, of the actors made and of the
-  // background layers that wait for their first draw go on the card ahead of it; those let go
-  // of before it are decoded ahead (EngineLoad.cpp).
-  void prepareShownPictures(const std::set<int32_t>& types);
+  // Reads every actor type the scene can make while it runs, and gives the sounds the scene's
+  // behaviours and those of these types can play (EngineCreatable.cpp).
+  std::set<int32_t> readCreatableActorTypes();
 
   void makeSceneTables();
   void dropSceneTables();

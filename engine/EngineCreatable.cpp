@@ -25,22 +25,11 @@ namespace kettrin {
 // behaviour's script class makes from its code; then the same for the behaviours of each type
 // found, until no new type turns up. The sounds: those named by attributes of type "sound" of
 // these behaviours, and those each behaviour's script class plays from its code.
-std::set<int32_t> Engine::readCreatableActorTypes(std::set<int32_t>& types) {
-  if (scene == nullptr) return {};
-  Placements placed;
-  if (scene->actors) {
-    for (const auto& [key, instance] : *scene->actors) {
-      if (instance) placed.emplace_back(instance->actorID, instance->behaviorValues);
-    }
-  }
-  return creatableFrom(scene->behaviorValues, placed, types, true);
-}
-
-std::set<int32_t> Engine::creatableFrom(const std::shared_ptr<BehaviorValues>& sceneBehaviors, const Placements& placed,
-                                        std::set<int32_t>& types, bool build) {
+std::set<int32_t> Engine::readCreatableActorTypes() {
   std::set<int32_t> sounds;
   Data* data = Data::get();
-  if (data == nullptr || !data->resources || !data->behaviors) return sounds;
+  if (data == nullptr || !data->resources || !data->behaviors || scene == nullptr) return sounds;
+  std::set<int32_t> types;
   std::vector<int32_t> toRead;
   std::set<std::string> classes;
   auto addType = [&](int32_t id) {
@@ -50,12 +39,7 @@ std::set<int32_t> Engine::creatableFrom(const std::shared_ptr<BehaviorValues>& s
     if (!values) return;
     for (const auto& [key, instance] : *values) {
       if (!instance || !instance->enabled) continue;
-      std::shared_ptr<behavior::Behavior> definition;
-      if (build) {
-        definition = data->behaviors->get(instance->behaviorID);
-      } else if (auto built = data->behaviors->map.find(instance->behaviorID); built != data->behaviors->map.end()) {
-        definition = built->second;
-      }
+      std::shared_ptr<behavior::Behavior> definition = data->behaviors->get(instance->behaviorID);
       if (!definition) continue;
       for (const auto& [name, attribute] : definition->attributes) {
         if (!attribute) continue;
@@ -76,10 +60,13 @@ std::set<int32_t> Engine::creatableFrom(const std::shared_ptr<BehaviorValues>& s
       }
     }
   };
-  addBehaviors(sceneBehaviors);
-  for (const auto& [typeID, values] : placed) {
-    addType(typeID);
-    addBehaviors(values);
+  addBehaviors(scene->behaviorValues);
+  if (scene->actors) {
+    for (const auto& [key, instance] : *scene->actors) {
+      if (!instance) continue;
+      addType(instance->actorID);
+      addBehaviors(instance->behaviorValues);
+    }
   }
   for (const auto& deferred : actorsToCreateInNextScene) {
     if (deferred && deferred->type != nullptr) addBehaviors(deferred->type->behaviorValues);
@@ -89,11 +76,11 @@ std::set<int32_t> Engine::creatableFrom(const std::shared_ptr<BehaviorValues>& s
   while (!toRead.empty()) {
     const int32_t id = toRead.back();
     toRead.pop_back();
-    if (!inData(id) || (!build && !data->built(id))) continue;
+    if (!inData(id)) continue;
     auto* type = dynamic_cast<models::actor::ActorType*>(data->resources->get(id).get());
     if (type == nullptr) continue;
     // Its sprite too, which the first actor of the type would otherwise build.
-    if (build && type->spriteID != type->ID && inData(type->spriteID)) data->resources->get(type->spriteID);
+    if (type->spriteID != type->ID && inData(type->spriteID)) data->resources->get(type->spriteID);
     addBehaviors(type->behaviorValues);
   }
   return sounds;

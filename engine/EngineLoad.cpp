@@ -1,8 +1,6 @@
 // Scene loading: the scene's files, the atlas rule, the scene-wide tables and the scene's
 // content in its fixed order.
-#include <algorithm>
 #include <exception>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,11 +27,9 @@
 #include "engine/models/Terrain.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Group.h"
-#include "engine/models/background/ImageBackground.h"
 #include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/DeferredActor.h"
 #include "engine/models/scene/Layer.h"
-#include "engine/models/scene/layers/BackgroundLayer.h"
 #include "engine/models/scene/RegionDef.h"
 #include "engine/models/scene/TerrainDef.h"
 #include "engine/models/scene/Wireframe.h"
@@ -51,7 +47,6 @@
 #include "physics/dynamics/joints/KpRevoluteJoint.h"
 #include "platform/app/Heap.h"
 #include "platform/assets/Assets.h"
-#include "platform/bitmap/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Log.h"
@@ -120,8 +115,7 @@ void Engine::prepareResources() {
   // Pictures are decoded ahead for the sprite of each actor type read from now on while its
   // sprite is still to be built (Data queues them as it reads the type: the types the scene
   // reads at its load and makes later); those queued for the scene before and not used go.
-  // Those decoded ahead for this scene stay until it uses them or the next change begins.
-  platform::Assets::keepPreparedPictures(picturesAhead_);
+  platform::Assets::prepareOnlyPictures({});
 }
 
 std::set<int32_t> Engine::heldMembers() const {
@@ -136,7 +130,7 @@ std::set<int32_t> Engine::heldMembers() const {
 }
 
 void Engine::releasePrepared() {
-  platform::Assets::keepPreparedPictures(picturesAhead_);
+  platform::Assets::prepareOnlyPictures({});
   const std::set<int32_t> held = heldMembers();
   std::vector<std::string> sounds, streams;
   for (const auto& [id, streamed] : Data::get()->soundRecords()) {
@@ -147,9 +141,6 @@ void Engine::releasePrepared() {
       sounds.push_back(models::Sound::loadedFileName(id, models::Sound::EXTENSION));
     }
   }
-  // Those decoded or opened ahead for the atlases about to load stay.
-  sounds.insert(sounds.end(), soundsAhead_.begin(), soundsAhead_.end());
-  streams.insert(streams.end(), streamsAhead_.begin(), streamsAhead_.end());
   platform::Assets::keepPreparedSounds(sounds);
   platform::Assets::keepPreparedStreams(streams);
 }
@@ -178,8 +169,6 @@ void Engine::prepareSounds(const std::set<int32_t>& playable) {
 }
 
 void Engine::loadScene(int32_t sceneID) {
-  // What was not yet prepared for this load is done by it.
-  ahead_ = nullptr;
   // 1.
   collisionPairs = std::make_unique<CollisionPairMemo>();
   paddingLeft = paddingRight = paddingTop = paddingBottom = 0;
@@ -216,7 +205,18 @@ void Engine::loadScene(int32_t sceneID) {
   // 4. The atlas rule.
   {
     Data* data = Data::get();
-    const IntSet hold = atlasesToHold(scene->retainsAtlases, scene->atlases);
+    IntSet hold;
+    if (scene->retainsAtlases) {
+      hold = *loadedAtlases;
+    } else {
+      for (const auto& [id, same] : *loadedAtlases) {
+        auto it = model->atlases.find(id);
+        if (it != model->atlases.end() && it->second && it->second->allScenes) hold[id] = id;
+      }
+      for (int32_t id : scene->atlases) hold[id] = id;
+    }
+    for (const auto& [id, same] : *atlasesToLoad) hold[id] = id;
+    for (const auto& [id, same] : *atlasesToUnload) hold.erase(id);
     std::vector<int32_t> drop;
     for (const auto& [id, same] : *loadedAtlases) {
       if (!hold.count(id)) drop.push_back(id);
@@ -270,18 +270,12 @@ void Engine::loadScene(int32_t sceneID) {
   loadCamera();
   loadJoints();
   // Before the queued actors are made: their types' behaviours are walked from the queue.
-  std::set<int32_t> creatable;
-  prepareSounds(readCreatableActorTypes(creatable));
+  prepareSounds(readCreatableActorTypes());
   loadDeferredActors();
   // 12.
   initBehaviors(behaviors.get(), scene->behaviorValues, this, this, true);
   // 13.
   initActorScripts();
-  // The pictures the scene can show and its first frame does not: put on the graphics card in the
-  // frames to come, or, when let go of before, decoded ahead off the main thread.
-  prepareShownPictures(creatable);
-  soundsAhead_.clear();
-  streamsAhead_.clear();
   // What the last scene and the atlases let go of is no longer kept resident.
   platform::heap::giveBackFreePages();
 }

@@ -149,8 +149,6 @@ void Engine::postUpdate(double currentTime) {
   }
   // 4.
   draw();
-  // A change asked for: what its load reads from files is decoded from now on.
-  if (ahead_) prepareAhead();
 }
 
 void Engine::update(double elapsed) {

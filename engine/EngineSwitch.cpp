@@ -44,9 +44,6 @@ void Engine::switchScene(int32_t sceneID, std::shared_ptr<Transition> leaveT, st
   enter = enterT;
   if (!leave->isComplete()) leave->start();
   sceneToEnter = sceneID;
-  // The load comes once the leave transition is over: what it will read from files is decoded
-  // meanwhile, off the main thread, asked for at the end of this frame (not inside a step).
-  beginAhead(sceneID);
 }
 
 bool Engine::isTransitioning() const { return (enter && enter->isActive()) || (leave && leave->isActive()); }

@@ -30,9 +30,8 @@ class Assets {
   // One shared bitmap per name while cached; without the cache, a fresh decode not kept.
   static std::shared_ptr<BitmapData> getBitmapData(const std::string& name, bool useCache = true);
   // A way to make a picture's pixels again from the file it was read from (BitmapData::setRemake):
-  // the file decoded again (or taken decoded ahead, takePreparedPicture), then given to `shape`
-  // when the picture was made from it (a frame cut out, a tiling); a file that is gone or broken
-  // is logged, and the picture reads transparent.
+  // the file decoded again, then given to `shape` when the picture was made from it (a frame cut
+  // out, a tiling); a file that is gone or broken is logged, and the picture reads transparent.
   using Shape = std::function<std::shared_ptr<BitmapData>(const BitmapData& decoded)>;
   static std::function<void(std::vector<uint32_t>& pixels)> remakeFrom(const std::string& name, Shape shape = {});
   // A sound decoded whole (WAV or Ogg Vorbis), fresh on every call; null when missing, or when
@@ -44,12 +43,6 @@ class Assets {
   // Decodes a sound now: later getSound calls of that name give new sounds over these samples
   // without decoding again (until clearCache). False when missing or undecodable.
   static bool prepareSound(const std::string& name);
-  // Queues a sound to be decoded on a worker thread of the asset library: the first getSound or
-  // prepareSound of that name takes its samples ready, as if prepareSound had been called (a
-  // sound not decoded in time is decoded by that call).
-  static void prepareSoundAhead(const std::string& name);
-  // Waits until the worker has decoded every sound queued (see waitForPreparedPictures).
-  static void waitForPreparedSounds();
   // Opens a streamed sound's file and decodes its start now, for its next play from the start
   // (the mixer's prepareStream).
   static void prepareStream(const std::string& name);
@@ -65,7 +58,6 @@ class Assets {
   // Only the letting go: what was prepared under every other name goes, nothing is prepared.
   static void keepPreparedSounds(const std::vector<std::string>& names);
   static void keepPreparedStreams(const std::vector<std::string>& names);
-  static void keepPreparedPictures(const std::vector<std::string>& names);
   // The picture decoded ahead under that name, handed out once; null when it is not ready (the
   // caller decodes it then, and the worker leaves it).
   static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);

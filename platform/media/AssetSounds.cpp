@@ -1,13 +1,11 @@
-// The sound lookups of the asset library, and the sounds it decodes ahead.
+// The sound lookups of the asset library.
 #include <algorithm>
 #include <map>
 #include <new>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/assets/Assets.h"
-#include "platform/assets/PreparedFiles.h"
 #include "platform/media/Mixer.h"
 #include "platform/media/Sound.h"
 #include "platform/runtime/Log.h"
@@ -22,52 +20,21 @@ std::map<std::string, std::shared_ptr<const PcmData>>& preparedSounds() {
   return sounds;
 }
 
-// Samples decoded on the worker (prepareSoundAhead), not asked for yet. Only Ogg Vorbis files it
-// can decode without a word to say; the rest is left to the main thread, which logs it.
-PreparedFiles<const PcmData>& soundsAhead() {
-  static PreparedFiles<const PcmData> sounds("kt-sounds", [](const std::vector<uint8_t>& bytes, const std::string&) {
-    return Sound::decodeOggQuietly(bytes);
-  });
-  return sounds;
-}
-
-// The samples of a sound the worker has decoded, moved to the prepared ones; null when not ready.
-std::shared_ptr<const PcmData> takeAhead(const std::string& name) {
-  std::shared_ptr<const PcmData> pcm = soundsAhead().take(name);
-  if (pcm) preparedSounds()[name] = pcm;
-  return pcm;
-}
-
 }  // namespace
 
 bool Assets::prepareSound(const std::string& name) {
-  if (preparedSounds().count(name) != 0 || takeAhead(name)) return true;
+  if (preparedSounds().count(name) != 0) return true;
   std::shared_ptr<Sound> sound = getSound(name);
   if (!sound || !sound->pcm()) return false;
   preparedSounds()[name] = sound->pcm();
   return true;
 }
 
-void Assets::prepareSoundAhead(const std::string& name) {
-  if (preparedSounds().count(name) != 0) return;
-  if (isCached(name)) {
-    soundsAhead().add(name, getBytes(name), {});
-  } else if (auto path = getPath(name)) {
-    soundsAhead().add(name, std::nullopt, *path);
-  }
-}
-
-void Assets::waitForPreparedSounds() { soundsAhead().waitIdle(); }
-
-void Assets::forgetPreparedSounds() {
-  preparedSounds().clear();
-  soundsAhead().forget();
-}
+void Assets::forgetPreparedSounds() { preparedSounds().clear(); }
 
 void Assets::keepPreparedSounds(const std::vector<std::string>& names) {
   std::erase_if(preparedSounds(),
                 [&](const auto& entry) { return std::find(names.begin(), names.end(), entry.first) == names.end(); });
-  soundsAhead().keepOnly(std::set<std::string>(names.begin(), names.end()));
 }
 
 void Assets::prepareOnlySounds(const std::vector<std::string>& names) {
@@ -101,7 +68,6 @@ void Assets::prepareOnlyStreams(const std::vector<std::string>& names) {
 
 std::shared_ptr<Sound> Assets::getSound(const std::string& name) {
   if (auto it = preparedSounds().find(name); it != preparedSounds().end()) return Sound::fromSamples(it->second);
-  if (std::shared_ptr<const PcmData> pcm = takeAhead(name)) return Sound::fromSamples(pcm);
   std::optional<std::vector<uint8_t>> bytes;
   try {
     bytes = getBytes(name);

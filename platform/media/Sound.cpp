@@ -64,19 +64,14 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   return pcm;
 }
 
-// Quiet: nothing is logged, and a sound that would have had something logged gives nothing.
-std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named, bool quiet = false) {
+std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named) {
   std::string error;
   auto stream = media::VorbisStream::openMemory(bytes, &error);
   if (!stream) {
-    if (!quiet) KLOG_ERROR("Cannot decode Ogg Vorbis sound" + named + ": " + error);
+    KLOG_ERROR("Cannot decode Ogg Vorbis sound" + named + ": " + error);
     return nullptr;
   }
-  if (quiet) {
-    if (stream->claimsMoreThanItHolds()) return nullptr;
-  } else {
-    stream->reportClaimedLength(named);
-  }
+  stream->reportClaimedLength(named);
   auto pcm = std::make_shared<PcmData>();
   // The length is only a hint, held to what the bytes could plausibly hold: the samples grow
   // with what is really decoded.
@@ -111,15 +106,6 @@ std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes, const std::
     return fromPcm(std::move(*pcm));
   } catch (const std::bad_alloc&) {
     KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
-    return nullptr;
-  }
-}
-
-std::shared_ptr<const PcmData> Sound::decodeOggQuietly(std::span<const uint8_t> bytes) {
-  try {
-    if (!startsWith(bytes, "OggS")) return nullptr;
-    return decodeOgg(bytes, {}, true);
-  } catch (const std::bad_alloc&) {
     return nullptr;
   }
 }

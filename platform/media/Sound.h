@@ -25,9 +25,6 @@ class Sound : public std::enable_shared_from_this<Sound> {
   // naming `name` (the file), when the bytes are neither or cannot be decoded, memory for the
   // samples included.
   static std::shared_ptr<Sound> decode(std::span<const uint8_t> bytes, const std::string& name = {});
-  // The samples of an Ogg Vorbis file as decode makes them, for any thread and without a log
-  // line: null for anything else and for a file that decode would have logged something about.
-  static std::shared_ptr<const PcmData> decodeOggQuietly(std::span<const uint8_t> bytes);
   // An Ogg Vorbis file read while it plays. Its length is the one its pages claim, held to what
   // its packets hold (a file claiming more is reported with an error line); a play whose data
   // ends sooner still ends each pass there. Null, with an error line, when the file cannot be

@@ -28,8 +28,6 @@ class VorbisStream {
   // One error line when the pages claim more than the data holds; `named` follows "sound" in
   // it (" " and the file's name, or empty).
   void reportClaimedLength(const std::string& named) const;
-  // Whether reportClaimedLength has something to say.
-  bool claimsMoreThanItHolds() const { return claimedTotal_ > outTotal_; }
 
   // The next frame read is output frame k (placed by the claimed lengths of the links).
   bool seek(int64_t k);

@@ -1,7 +1,6 @@
 // Decoding and streaming: WAV and Ogg Vorbis made by the audio writer, whole and streamed.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -533,47 +532,6 @@ TEST_F(SoundTest, DataThatEndsBeforeTheClaimedLengthStopsThereWholeAndStreamed) 
     EXPECT_DOUBLE_EQ(played->position(), whole->length());
     EXPECT_EQ(Mixer::get().activeVoices(), 0);
   }
-}
-
-TEST_F(SoundTest, SoundsDecodedAheadAreTakenByTheirFirstUseAndWhatWouldBeLoggedIsLeftToIt) {
-  // On the worker: a good file, one that claims more than it holds, a WAV file and garbage.
-  const audio::AudioClip tone = noisyTone(2000, 1);
-  const auto good = audio::encodeOgg(tone);
-  fs::create_directories(tempDir() / "sfx");
-  auto put = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
-    writeTemp("sfx/" + name, bytes);
-    return "assets/sfx/" + name;
-  };
-  const std::string a = put("ahead-a.ogg", good), b = put("ahead-b.ogg", good), c = put("ahead-c.ogg", good);
-  const std::string claims = put("ahead-claims.ogg", withLastGranule(good, static_cast<uint64_t>(tone.frames()) * 40));
-  const std::string wav = put("ahead.wav", audio::encodeWav(tone));
-  const std::string garbage = put("ahead-garbage.ogg", {'O', 'g', 'g', 'S', 0, 0});
-  Assets::setRoot(tempDir().string());
-  for (const std::string& name : {a, b, c, claims, wav, garbage}) Assets::prepareSoundAhead(name);
-  Assets::waitForPreparedSounds();
-  EXPECT_TRUE(lines.empty()) << "the worker logs nothing";
-
-  // Taken ready by the first use, with the samples a decode gives; kept for the later ones.
-  fs::remove(tempDir() / "sfx" / "ahead-a.ogg");
-  fs::remove(tempDir() / "sfx" / "ahead-b.ogg");
-  const std::shared_ptr<Sound> first = Assets::getSound(a);
-  ASSERT_NE(first, nullptr) << "decoded ahead, the file is not read again";
-  EXPECT_EQ(first->pcm()->samples, Sound::decode(good)->pcm()->samples);
-  EXPECT_EQ(Assets::getSound(a)->pcm(), first->pcm());
-  EXPECT_TRUE(Assets::prepareSound(b));
-  // What would have been logged is decoded and logged by its use, once.
-  ASSERT_NE(Assets::getSound(claims), nullptr);
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find(" claims ") != std::string::npos; }), 1);
-  EXPECT_NE(Assets::getSound(wav), nullptr);
-  EXPECT_EQ(Assets::getSound(garbage), nullptr);
-  EXPECT_EQ(lines.size(), 2u);
-  // Left out of a set kept: let go.
-  Assets::keepPreparedSounds({a});
-  fs::remove(tempDir() / "sfx" / "ahead-c.ogg");
-  EXPECT_EQ(Assets::getSound(c), nullptr);
-  EXPECT_EQ(Assets::getSound(a)->pcm(), first->pcm());
-  Assets::prepareOnlySounds({});
-  Assets::setRoot("");
 }
 
 TEST_F(SoundTest, AStreamWhoseLastPageClaimsALengthItLacksIsAsLongAsItsData) {
