@@ -80,10 +80,8 @@ using NameTable = std::vector<std::pair<std::string, std::string>>;
 // The storage of the records of scripts destroyed, for the scripts made next. Their weak
 // references are dropped with the records, so that the blocks of the callbacks and tasks they
 // named go back to their pools for the new script's.
-using JoinedEntries = std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>>;
-using TaskEntries = std::vector<std::weak_ptr<TimedTask>>;
-using SpareJoined = platform::SpareStorage<JoinedEntries, 64, 1024>;
-using SpareTasks = platform::SpareStorage<TaskEntries, 64, 1024>;
+using SpareJoined = platform::SpareStorage<script_records::Joined, 64, 1024>;
+using SpareTasks = platform::SpareStorage<script_records::Tasks, 64, 1024>;
 
 // Makes room for one more record: the storage of a script destroyed for a record that has
 // none yet, the ended entries dropped from a full one.
@@ -135,7 +133,6 @@ Script::~Script() {
 }
 
 void Script::recordJoined(std::weak_ptr<platform::ListenerListBase> list, std::weak_ptr<const void> fn) {
-  static_assert(std::is_same_v<JoinedRecord, JoinedEntries> && std::is_same_v<TaskRecord, TaskEntries>);
   makeRoom<SpareJoined>(joined_, [](const auto& j) { return j.first.expired() || j.second.expired(); });
   joined_.emplace_back(std::move(list), std::move(fn));
 }

@@ -104,6 +104,12 @@ struct ScriptArgs {
   std::span<const platform::Value> values;
 };
 
+// What a script keeps of its registrations on lists it does not own, and of its tasks.
+namespace script_records {
+using Joined = std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>>;
+using Tasks = std::vector<std::weak_ptr<TimedTask>>;
+}  // namespace script_records
+
 class Script : public platform::Reflected {
   KETTRIN_REFLECTED(Script)
  public:
@@ -748,10 +754,8 @@ class Script : public platform::Reflected {
   // of it, as they refer to the script. Ended registrations and tasks are let go before either
   // record grows; a script destroyed hands the storage of both on to the next script made (a
   // revived actor's behaviour makes its script again and registers as the last one did).
-  using JoinedRecord = std::vector<std::pair<std::weak_ptr<platform::ListenerListBase>, std::weak_ptr<const void>>>;
-  using TaskRecord = std::vector<std::weak_ptr<TimedTask>>;
-  JoinedRecord joined_;
-  TaskRecord tasks_;
+  script_records::Joined joined_;
+  script_records::Tasks tasks_;
   // "Error in <classname>: ..." for a registration that names no actor or region.
   void logNullTarget(const char* what) const;
 };
