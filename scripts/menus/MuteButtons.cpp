@@ -8,7 +8,6 @@
 #include "engine/behavior/ActorScript.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
-#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/ButtonKit.h"
@@ -58,8 +57,7 @@ class MuteButton final : public kettrin::behavior::ActorScript {
   const char* attribute() const { return row_.music ? game::attr::MUTE : game::attr::MUTE_SOUNDS; }
 
   bool muted() const {
-    const platform::Value v = getGameAttribute(attribute());
-    return !v.isNull() && platform::toInt(platform::asNumber(v)) != 0;
+    return scenes::flow::settingOn(attribute());
   }
 
   void showSetting() {

@@ -9,7 +9,6 @@
 #include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ScriptFamily.h"
 #include "engine/models/Actor.h"
-#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
 #include "scripts/scenes/SceneFlow.h"
@@ -35,12 +34,6 @@ constexpr Row kRows[] = {
 };
 
 constexpr int32_t kCheckMark = 1044;
-
-// Present and, as a whole number, not 0.
-bool optionSet(const char* attribute) {
-  const platform::Value v = kettrin::behavior::Script::getGameAttribute(attribute);
-  return !v.isNull() && platform::toInt(platform::asNumber(v)) != 0;
-}
 
 class OptionToggle final : public kettrin::behavior::ActorScript {
  public:
@@ -74,8 +67,8 @@ class OptionToggle final : public kettrin::behavior::ActorScript {
     bool on = false;
     switch (row_.setting) {
       case Setting::Fullscreen: on = fullScreen(); break;
-      case Setting::Music: on = !optionSet(game::attr::MUTE); break;
-      case Setting::Sounds: on = !optionSet(game::attr::MUTE_SOUNDS); break;
+      case Setting::Music: on = !scenes::flow::settingOn(game::attr::MUTE); break;
+      case Setting::Sounds: on = !scenes::flow::settingOn(game::attr::MUTE_SOUNDS); break;
     }
     mark->setAnimation(on ? "1" : "2");
   }
@@ -90,7 +83,7 @@ class OptionToggle final : public kettrin::behavior::ActorScript {
     const bool music = row_.setting == Setting::Music;
     const char* attribute = music ? game::attr::MUTE : game::attr::MUTE_SOUNDS;
     playSoundOnChannel(getSound(game::sound::MENU_CONFIRM), game::channel::EFFECTS);
-    setGameAttribute(attribute, platform::Value(!optionSet(attribute)));
+    setGameAttribute(attribute, platform::Value(!scenes::flow::settingOn(attribute)));
     shoutToScene(music ? game::msg::MUTE : game::msg::MUTE_SOUND);
   }
 

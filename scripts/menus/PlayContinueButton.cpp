@@ -6,7 +6,6 @@
 #include "engine/behavior/CreatedTypes.h"
 #include "engine/behavior/ActorScript.h"
 #include "engine/models/Actor.h"
-#include "platform/runtime/Numbers.h"
 #include "platform/runtime/Value.h"
 #include "scripts/GameState.h"
 #include "scripts/menus/ButtonKit.h"
@@ -41,8 +40,7 @@ class PlayContinueButton : public kettrin::behavior::ActorScript {
   static int labelNumber() {
     const platform::Value statue = getGameAttribute(game::attr::SAVING_STATUE_NUMBER);
     if (statue.isNull() || !(platform::asNumber(statue) > 0)) return 1;
-    const platform::Value mode = getGameAttribute(game::attr::TIME_TRIAL_MODE_ON);
-    return !mode.isNull() && platform::toInt(platform::asNumber(mode)) != 0 ? 3 : 2;
+    return scenes::flow::settingOn(game::attr::TIME_TRIAL_MODE_ON) ? 3 : 2;
   }
 
   void label(const std::string& look) {

@@ -11,6 +11,7 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/Scene.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Numbers.h"
 #include "scripts/GameState.h"
 
 namespace scripts::scenes::flow {
@@ -177,6 +178,11 @@ int32_t savedStatue() {
   const double n = Script::asNumber(v);
   if (!(n >= 1 && n <= 6) || n != std::floor(n)) return 0;
   return static_cast<int32_t>(n);
+}
+
+bool settingOn(const char* name) {
+  const Value v = Script::getGameAttribute(name);
+  return !v.isNull() && platform::toInt(platform::asNumber(v)) != 0;
 }
 
 void queue(int32_t typeID, double x, double y, int32_t layerID) {

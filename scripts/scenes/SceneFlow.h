@@ -54,6 +54,9 @@ bool enabled(const kettrin::behavior::Script& script);
 // it is a whole number from 1 to 6, else 0 (no save): 7, 2.5 or nothing read as no save.
 int32_t savedStatue();
 
+// Whether an on/off game attribute is on: set and, as a whole number, not 0.
+bool settingOn(const char* name);
+
 // Queues an actor of the type for the next scene at (x, y) on the layer of that ID.
 void queue(int32_t typeID, double x, double y, int32_t layerID);
 // Removes every entry of the list that "Items List" holds, keeping the list object.
