@@ -8,6 +8,7 @@
 #include "platform/app/KeyCodes.h"
 #include "platform/app/KeyTimes.h"
 #include "platform/app/Window.h"
+#include "platform/app/WindowSystemSize.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/Renderer.h"
 #include "platform/input/Gamepads.h"
@@ -48,15 +49,16 @@ void EventPump::pump() {
   KeyTimes::watch();
   SDL_Event e;
   while (!app_.exiting() && SDL_PollEvent(&e)) handle(e);
-  if (!app_.exiting()) followWindowSize();
+  if (!app_.exiting() && sizeStale_) followWindowSize();
 }
 
 void EventPump::followWindowSize() {
   Stage* stage = app_.stage();
   Window* window = app_.window();
   if (!stage || !window) return;
-  // A size the window manager gives, or keeps, need not come with an event of SDL's: the
-  // stage follows the window's real drawable size.
+  sizeStale_ = false;
+  // A size the window manager gives, or keeps, need not come with a window event of SDL's:
+  // the stage follows the window's real drawable size.
   int w = 0, h = 0;
   window->drawableSize(w, h);
   if (w == stage->stageWidth() && h == stage->stageHeight()) return;
@@ -73,6 +75,10 @@ void EventPump::handle(const SDL_Event& e) {
   const auto ours = [window](uint32_t windowID) { return !window || windowID == 0 || windowID == window->id(); };
   if (KeyTimes::serverTime(e, keyServerTime_)) {
     keyServerTimeRead_ = true;
+    return;
+  }
+  if (windowSystemConfigured(e)) {
+    sizeStale_ = true;
     return;
   }
   switch (e.type) {
@@ -138,6 +144,7 @@ void EventPump::handle(const SDL_Event& e) {
       break;
     }
     case SDL_WINDOWEVENT:
+      sizeStale_ = true;
       if (ours(e.window.windowID)) handleWindowEvent(e.window);
       break;
     case SDL_JOYDEVICEADDED: case SDL_JOYDEVICEREMOVED: case SDL_JOYAXISMOTION: case SDL_JOYHATMOTION:

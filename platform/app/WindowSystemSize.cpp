@@ -29,4 +29,14 @@ bool windowSystemSize(SDL_Window* window, int& w, int& h) {
 #endif
 }
 
+bool windowSystemConfigured(const SDL_Event& e) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  return e.type == SDL_SYSWMEVENT && e.syswm.msg != nullptr && e.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+         e.syswm.msg->msg.x11.event.type == ConfigureNotify;
+#else
+  (void)e;
+  return false;
+#endif
+}
+
 }  // namespace platform
