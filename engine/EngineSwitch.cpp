@@ -76,6 +76,8 @@ void Engine::dropSceneTables() {
   actorsOfType = nullptr;
   actorsPerLayer = nullptr;
   layers = nullptr;
+  // The layers by order are the scene's own: none of them outlives its table.
+  topLayer = middleLayer = bottomLayer = nullptr;
   layersByName = nullptr;
   interactiveLayers = nullptr;
   backgroundLayers = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/behavior/Script.h"
 #include "engine/behavior/TimedTask.h"
 #include "engine/graphics/transitions/Transition.h"
 #include "engine/models/Actor.h"
@@ -131,6 +132,10 @@ TEST(SceneSwitchTest, SceneThatCannotBeLoadedStopsSteppingButKeepsEmptyLists) {
   ASSERT_NE(e.whenFocusChangedListeners, nullptr);
   ASSERT_NE(e.whenAnyKeyPressedListeners, nullptr);
   EXPECT_TRUE(e.whenAnyKeyPressedListeners->empty());
+  // The old scene's layers went with it, those named by order too.
+  for (int32_t order : {behavior::Script::FRONT, behavior::Script::MIDDLE, behavior::Script::BACK})
+    EXPECT_EQ(e.getLayerByOrder(order), nullptr) << order;
+  EXPECT_EQ(e.getTopLayer(), -1);
   // Focus and keys still reach the engine.
   platform::Event lost(platform::Event::DEACTIVATE);
   f.stage.dispatchEvent(lost);
