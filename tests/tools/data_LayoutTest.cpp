@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data_GameSource.h"
 #include "tools/builder/Checks.h"
 #include "tools/builder/Layout.h"
 #include "tools/builder/Source.h"
@@ -14,22 +15,8 @@ namespace {
 
 using tools::Json;
 using tools::Source;
-
-const Source& gameSource() {
-  static const Source source = [] {
-    std::vector<tools::SourceError> errors;
-    Source s = tools::readSource(BRELLOW_GAME_DIR, errors);
-    EXPECT_TRUE(errors.empty());
-    return s;
-  }();
-  return source;
-}
-
-std::string layoutFaults(const Source& s) {
-  std::string out;
-  for (const auto& e : tools::checkMenuLayouts(s)) out += e.text() + "\n";
-  return out;
-}
+using datatest::faults;
+using datatest::gameSource;
 
 tools::ActorTypeDef& typeOf(Source& s, int id) {
   for (auto& t : s.actorTypes)
@@ -67,7 +54,7 @@ struct LayoutCase {
 
 }  // namespace
 
-TEST(DataLayout, TheGameMenuScreensAreLaidOut) { EXPECT_EQ(layoutFaults(gameSource()), ""); }
+TEST(DataLayout, TheGameMenuScreensAreLaidOut) { EXPECT_EQ(faults(tools::checkMenuLayouts(gameSource())), ""); }
 
 TEST(DataLayout, ContrastIsTheRatioOfRelativeLuminances) {
   EXPECT_NEAR(tools::contrastRatio(0xFFFFFF, 0x000000), 21.0, 1e-9);
@@ -151,7 +138,8 @@ TEST(DataLayout, EachRuleFailsOnABrokenCopyOfTheGame) {
       for (const char* want : c.expected) all = all && text.find(want) != std::string::npos;
       matched = matched || all;
     }
-    EXPECT_TRUE(matched) << c.name << ": no fault names all of the expected parts; found:\n" << layoutFaults(broken);
+    EXPECT_TRUE(matched) << c.name << ": no fault names all of the expected parts; found:\n"
+                         << faults(tools::checkMenuLayouts(broken));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data_GameSource.h"
 #include "data_SourceFixture.h"
 #include "tools/builder/Checks.h"
 #include "tools/builder/DataSet.h"
@@ -19,22 +20,8 @@ namespace lines_of_fire_test {
 
 namespace fs = std::filesystem;
 using tools::Source;
-
-const Source& gameSource() {
-  static const Source source = [] {
-    std::vector<tools::SourceError> errors;
-    Source s = tools::readSource(BRELLOW_GAME_DIR, errors);
-    EXPECT_TRUE(errors.empty());
-    return s;
-  }();
-  return source;
-}
-
-std::string faults(const std::vector<tools::SourceError>& errors) {
-  std::string out;
-  for (const auto& e : errors) out += e.text() + "\n";
-  return out;
-}
+using datatest::faults;
+using datatest::gameSource;
 
 tools::SceneDef& sceneOf(Source& s, int id) {
   for (auto& sc : s.scenes)

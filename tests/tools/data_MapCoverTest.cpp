@@ -6,22 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "data_GameSource.h"
 #include "tools/art/Art.h"
 #include "tools/builder/Source.h"
 
 namespace map_cover_test {
 
 using tools::Image;
-
-const tools::Source& gameSource() {
-  static const tools::Source source = [] {
-    std::vector<tools::SourceError> errors;
-    tools::Source s = tools::readSource(BRELLOW_GAME_DIR, errors);
-    EXPECT_TRUE(errors.empty());
-    return s;
-  }();
-  return source;
-}
+using datatest::gameSource;
 
 struct Room {
   const char* code;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data_GameSource.h"
 #include "tools/art/Art.h"
 #include "tools/art/Image.h"
 #include "tools/builder/Checks.h"
@@ -17,22 +18,8 @@
 namespace screen_pieces_test {
 
 using tools::Source;
-
-const Source& gameSource() {
-  static const Source source = [] {
-    std::vector<tools::SourceError> errors;
-    Source s = tools::readSource(BRELLOW_GAME_DIR, errors);
-    EXPECT_TRUE(errors.empty());
-    return s;
-  }();
-  return source;
-}
-
-std::string faults(const std::vector<tools::SourceError>& errors) {
-  std::string out;
-  for (const auto& e : errors) out += e.text() + "\n";
-  return out;
-}
+using datatest::faults;
+using datatest::gameSource;
 
 tools::InstanceDef& placedIn(Source& s, int scene, int typeId) {
   for (auto& sc : s.scenes)

@@ -2,7 +2,11 @@
 // The whole program in a test: its real start-up up to the engine, and the end of the run,
 // after which nothing of it (the engine, the game model, the registry, the configuration, the
 // log sink) may reach the next test.
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/ApplicationMain.h"
 #include "app/Universal.h"
@@ -25,6 +29,34 @@ inline int startProgramUntilEngine() {
     app->addFrameService([raw, frames]() mutable {
       if (Engine::engine != nullptr) raw->exit(0);
       if (++frames > 600) raw->exit(99);
+    });
+    return app;
+  };
+  return ApplicationMain::main();
+}
+
+// One step of a program run, tried once a frame until it says it is done.
+struct Stage {
+  const char* what;
+  std::function<bool()> done;
+};
+
+// Runs the program's real start-up and loop through the stages in their order: the exit code,
+// 0 once all are done, or 99 after maxFrames frames, with the stage it was stuck at in stuckAt.
+inline int runProgramThroughStages(const std::vector<Stage>& stages, std::string& stuckAt, int maxFrames = 3000) {
+  int frames = 0;
+  std::size_t stage = 0;
+  ApplicationMain::makeApplication = [&] {
+    auto app = std::make_unique<platform::Application>();
+    platform::Application* raw = app.get();
+    app->addFrameService([&, raw] {
+      if (++frames > maxFrames) {
+        if (stage < stages.size()) stuckAt = stages[stage].what;
+        raw->exit(99);
+        return;
+      }
+      if (stage < stages.size() && stages[stage].done()) ++stage;
+      if (stage == stages.size()) raw->exit(0);
     });
     return app;
   };

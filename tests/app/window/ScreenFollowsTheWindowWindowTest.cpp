@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -41,11 +39,6 @@ struct Seen {
   bool fullScreen = false;
 };
 
-struct Milestone {
-  const char* what;
-  std::function<bool()> done;
-};
-
 int bandsDrawn() {
   int rects = 0;
   for (const auto& c : ApplicationMain::universal->maskLayer()->graphics().commands())
@@ -64,7 +57,6 @@ TEST(ScreenFollowsTheWindowTest, RefusedGrantedAndOtherWindowSizesAreFittedCentr
   std::vector<Seen> seen;
   std::string failedAt;
   int frames = 0, settled = 0;
-  std::size_t stage = 0;
   SDL_Window* sdl = nullptr;
   // Done once the stage has had the given size for ten frames: the engine has had the resize.
   const auto sizeHeld = [&](int w, int h) {
@@ -96,7 +88,7 @@ TEST(ScreenFollowsTheWindowTest, RefusedGrantedAndOtherWindowSizesAreFittedCentr
     settled = 0;
     return true;
   };
-  std::vector<Milestone> stages = {
+  const std::vector<kettrin::testing::Stage> stages = {
       {"the first scene",
        [&] {
          if (!Engine::engine || !Engine::engine->scene) return false;
@@ -124,22 +116,7 @@ TEST(ScreenFollowsTheWindowTest, RefusedGrantedAndOtherWindowSizesAreFittedCentr
        [&] { return sizeHeld(700, 500) && ++frames % 60 == 0 && record("700 x 500", "screen-700x500.png"); }},
   };
 
-  ApplicationMain::makeApplication = [&] {
-    auto app = std::make_unique<platform::Application>();
-    platform::Application* raw = app.get();
-    int total = 0;
-    app->addFrameService([&, raw, total]() mutable {
-      if (++total > 3000) {
-        failedAt = stages[stage].what;
-        raw->exit(99);
-        return;
-      }
-      if (stage < stages.size() && stages[stage].done()) ++stage;
-      if (stage == stages.size()) raw->exit(0);
-    });
-    return app;
-  };
-  const int result = ApplicationMain::main();
+  const int result = kettrin::testing::runProgramThroughStages(stages, failedAt);
   EXPECT_EQ(result, 0) << "stuck at: " << failedAt;
 
   // The shipped configuration scales the 568 x 320 game by the smaller of the two ratios of

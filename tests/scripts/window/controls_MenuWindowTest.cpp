@@ -8,9 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/ApplicationMain.h"
 #include "app/Universal.h"
@@ -61,12 +60,6 @@ SetControls* liveMenu() {
   return found == nullptr || !*found ? nullptr : dynamic_cast<SetControls*>((*found)->script.get());
 }
 
-// One step of the test, run once a frame until it says it is done.
-struct Milestone {
-  const char* what;
-  std::function<bool()> done;
-};
-
 }  // namespace
 
 TEST(ControlsMenuWindowTest, TheMenuTakesAVirtualGamepadButtonAndIsPhotographed) {
@@ -82,11 +75,9 @@ TEST(ControlsMenuWindowTest, TheMenuTakesAVirtualGamepadButtonAndIsPhotographed)
 
   SDL_Joystick* pad = nullptr;
   int padIndex = -1;
-  int frames = 0;
   std::string failedAt;
   bool pictured = false;
-  std::size_t stage = 0;
-  std::vector<Milestone> stages = {
+  const std::vector<kettrin::testing::Stage> stages = {
       {"the start-up scene", [] { return Engine::engine && Engine::engine->scene && Engine::engine->scene->ID == 4; }},
       {"the bindings set up",
        [] {
@@ -144,21 +135,7 @@ TEST(ControlsMenuWindowTest, TheMenuTakesAVirtualGamepadButtonAndIsPhotographed)
        }},
   };
 
-  ApplicationMain::makeApplication = [&] {
-    auto app = std::make_unique<platform::Application>();
-    platform::Application* raw = app.get();
-    app->addFrameService([&, raw] {
-      if (++frames > 3000) {
-        failedAt = stages[stage].what;
-        raw->exit(99);
-        return;
-      }
-      if (stage < stages.size() && stages[stage].done()) ++stage;
-      if (stage == stages.size()) raw->exit(0);
-    });
-    return app;
-  };
-  const int result = ApplicationMain::main();
+  const int result = kettrin::testing::runProgramThroughStages(stages, failedAt);
   EXPECT_EQ(result, 0) << "stuck at: " << failedAt;
   EXPECT_TRUE(pictured);
 
@@ -192,7 +169,7 @@ TEST(ControlsMenuWindowTest, WithTheShippedBindingsAPadsAJumpsBAttacksAndStartPa
 
   SDL_Joystick* pad = nullptr;
   int padIndex = -1;
-  int frames = 0, waited = 0;
+  int waited = 0;
   double groundY = 0;
   std::string failedAt;
   std::vector<std::string> labels;
@@ -211,8 +188,7 @@ TEST(ControlsMenuWindowTest, WithTheShippedBindingsAPadsAJumpsBAttacksAndStartPa
     }
     return ++waited >= 16;
   };
-  std::size_t stage = 0;
-  std::vector<Milestone> stages = {
+  const std::vector<kettrin::testing::Stage> stages = {
       {"the start-up scene", [] { return Engine::engine && Engine::engine->scene && Engine::engine->scene->ID == 4; }},
       {"the bindings set up",
        [] {
@@ -278,21 +254,7 @@ TEST(ControlsMenuWindowTest, WithTheShippedBindingsAPadsAJumpsBAttacksAndStartPa
       {"the game paused", [] { return Input::check("Enter") && Engine::engine->isPaused(); }},
   };
 
-  ApplicationMain::makeApplication = [&] {
-    auto app = std::make_unique<platform::Application>();
-    platform::Application* raw = app.get();
-    app->addFrameService([&, raw] {
-      if (++frames > 3000) {
-        failedAt = stages[stage].what;
-        raw->exit(99);
-        return;
-      }
-      if (stage < stages.size() && stages[stage].done()) ++stage;
-      if (stage == stages.size()) raw->exit(0);
-    });
-    return app;
-  };
-  const int result = ApplicationMain::main();
+  const int result = kettrin::testing::runProgramThroughStages(stages, failedAt);
   EXPECT_EQ(result, 0) << "stuck at: " << failedAt;
   EXPECT_EQ(labels, (std::vector<std::string>{"B", "A", "Start"})) << "Attack, Jump and Pause as the menu names them";
   if (pad != nullptr) SDL_JoystickClose(pad);
