@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/builder/CheckText.h"
 #include "tools/builder/MbsOutput.h"
 
 namespace tools {
 
 namespace {
 
-std::string quotedName(const std::string& s) { return "\"" + s + "\""; }
+using check_text::quoted;
 
-std::string describedAtlas(const AtlasDef& a) { return "atlas " + std::to_string(a.id) + " " + quotedName(a.name); }
+std::string describedAtlas(const AtlasDef& a) { return "atlas " + std::to_string(a.id) + " " + quoted(a.name); }
 
 // What the game's script classes make and play from their own code (checks.json
 // "scriptResources": class name to "creates", "queues" and "plays" lists of IDs).

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tools/builder/Atlases.h"
+#include "tools/builder/CheckText.h"
 #include "tools/builder/Layout.h"
 #include "tools/builder/LinesOfFire.h"
 #include "tools/builder/ScreenPieces.h"
@@ -16,7 +17,8 @@ namespace {
 
 const std::set<int> kBuiltInGroups = {-2, 0, 1, 2, 3};
 
-std::string inQuotes(const std::string& s) { return "\"" + s + "\""; }
+using check_text::place;
+using check_text::quoted;
 
 class Checker {
  public:
@@ -94,7 +96,7 @@ class Checker {
     std::set<std::string> fontNames;
     for (const auto& f : s_.fonts) {
       if (f.isDefault) continue;
-      if (!fontNames.insert(f.name).second) fail(f.origin, "another font has the name " + inQuotes(f.name));
+      if (!fontNames.insert(f.name).second) fail(f.origin, "another font has the name " + quoted(f.name));
       if (f.size <= 0) fail(f.origin, "the size is not positive");
     }
     int defaults = 0;
@@ -132,7 +134,7 @@ class Checker {
     }
     std::set<std::string> names;
     for (const auto& a : s_.gameAttributes)
-      if (!names.insert(a.name).second) fail("game.json", "game attribute " + inQuotes(a.name), "is defined twice");
+      if (!names.insert(a.name).second) fail("game.json", "game attribute " + quoted(a.name), "is defined twice");
     std::set<int> atlasIds;
     for (const auto& a : s_.atlases) {
       if (!atlasIds.insert(a.id).second) fail("game.json", "atlas " + std::to_string(a.id), "is defined twice");
@@ -148,9 +150,9 @@ class Checker {
       bool ok = c.rfind("scripts.", 0) == 0 && c.size() > 8;
       for (size_t i = 8; ok && i < c.size(); ++i)
         ok = std::isalnum(static_cast<unsigned char>(c[i])) || c[i] == '_';
-      if (!ok) fail(d.origin, "the class name " + inQuotes(c) + " is not \"scripts.\" followed by a class name");
+      if (!ok) fail(d.origin, "the class name " + quoted(c) + " is not \"scripts.\" followed by a class name");
       for (const auto& a : d.attributes) {
-        if (a.defaultValue) checkValue(d.origin, "attribute " + inQuotes(a.name) + " default", a, *a.defaultValue, nullptr);
+        if (a.defaultValue) checkValue(d.origin, "attribute " + quoted(a.name) + " default", a, *a.defaultValue, nullptr);
       }
     }
   }
@@ -163,7 +165,7 @@ class Checker {
     std::set<int> ids;
     auto addName = [&](const BehaviorDef& d) {
       auto [it, fresh] = names.emplace(d.name, d.id);
-      if (!fresh) fail(o, "carries two behaviours named " + inQuotes(d.name) + " (" + std::to_string(it->second) + " and " +
+      if (!fresh) fail(o, "carries two behaviours named " + quoted(d.name) + " (" + std::to_string(it->second) + " and " +
                               std::to_string(d.id) + ")");
     };
     for (const Attachment& a : list) {
@@ -173,7 +175,7 @@ class Checker {
         continue;
       }
       if (d->type != kind) {
-        fail(o, "attaches behaviour " + std::to_string(a.id) + " " + inQuotes(d->name) + ", a " + d->type + " behaviour, to " +
+        fail(o, "attaches behaviour " + std::to_string(a.id) + " " + quoted(d->name) + ", a " + d->type + " behaviour, to " +
                     (kind == "actor" ? "an actor" : "a scene"));
         continue;
       }
@@ -184,10 +186,10 @@ class Checker {
       for (auto it = a.values.begin(); it != a.values.end(); ++it) {
         const AttributeDef* ad = d->attribute(it.key());
         if (!ad) {
-          fail(o, "behaviour " + std::to_string(a.id) + " " + inQuotes(d->name) + " has no attribute " + inQuotes(it.key()));
+          fail(o, "behaviour " + std::to_string(a.id) + " " + quoted(d->name) + " has no attribute " + quoted(it.key()));
           continue;
         }
-        checkValue(o, "behaviour " + std::to_string(a.id) + " " + inQuotes(d->name) + ", attribute " + inQuotes(ad->name), *ad,
+        checkValue(o, "behaviour " + std::to_string(a.id) + " " + quoted(d->name) + ", attribute " + quoted(ad->name), *ad,
                    it.value(), owner);
       }
     }
@@ -195,7 +197,7 @@ class Checker {
       const BehaviorDef* d = s_.behavior(eventId);
       if (!d) fail(o, "its event script " + std::to_string(eventId) + " is not defined");
       else if (d->type != kind || !d->event)
-        fail(o, "its event script " + std::to_string(eventId) + " " + inQuotes(d->name) + " is not an event script for " +
+        fail(o, "its event script " + std::to_string(eventId) + " " + quoted(d->name) + " is not an event script for " +
                     (kind == "actor" ? "actors" : "scenes"));
       else if (!ids.count(eventId))
         addName(*d);
@@ -215,11 +217,11 @@ class Checker {
     } else if (k == "control") {
       if (!v.is_string()) bad("is not a text");
       else if (!v.get<std::string>().empty() && !controls_.count(v.get<std::string>()))
-        bad("names the control " + inQuotes(v.get<std::string>()) + ", which the configuration does not define");
+        bad("names the control " + quoted(v.get<std::string>()) + ", which the configuration does not define");
     } else if (k == "animation") {
       if (!v.is_string()) bad("is not a text");
       else if (owner && !v.get<std::string>().empty() && !owner->animation(v.get<std::string>()))
-        bad("names the animation " + inQuotes(v.get<std::string>()) + ", which actor type " + std::to_string(owner->id) +
+        bad("names the animation " + quoted(v.get<std::string>()) + ", which actor type " + std::to_string(owner->id) +
             " does not have");
     } else if (k == "color") {
       if (!parseColor(v)) bad("is not a colour");
@@ -245,7 +247,7 @@ class Checker {
     } else if (k == "map") {
       if (!v.is_object()) bad("is not an object");
     } else {
-      bad("has the unknown keyword " + inQuotes(k));
+      bad("has the unknown keyword " + quoted(k));
     }
   }
 
@@ -256,12 +258,12 @@ class Checker {
     std::set<std::string> names;
     bool shapes = false;
     for (const auto& a : t.animations) {
-      if (!names.insert(a.name).second) fail(t.origin, "has two animations named " + inQuotes(a.name));
+      if (!names.insert(a.name).second) fail(t.origin, "has two animations named " + quoted(a.name));
       if (a.shapes && !a.shapes->empty()) shapes = true;
       if (a.shapes)
         for (const auto& sh : *a.shapes)
           if (sh.group && !groupExists(*sh.group))
-            fail(t.origin, "animation " + inQuotes(a.name) + " has a shape in group " + std::to_string(*sh.group) +
+            fail(t.origin, "animation " + quoted(a.name) + " has a shape in group " + std::to_string(*sh.group) +
                                ", which does not exist");
     }
     if (shapes && !collidesWithAnything(t.group))
@@ -277,7 +279,7 @@ class Checker {
       if (!layerIds.insert(l.id).second) fail(o, "has two layers with ID " + std::to_string(l.id));
       if (!orders.insert(l.order).second) fail(o, "has two layers with order " + std::to_string(l.order));
       if (l.image && !isKind(l.background, "background"))
-        fail(o, "image layer " + inQuotes(l.name) + " shows resource " + std::to_string(l.background) + ", which is " +
+        fail(o, "image layer " + quoted(l.name) + " shows resource " + std::to_string(l.background) + ", which is " +
                     kindOf(l.background) + ", not a background");
     }
     for (int i = 0; i < static_cast<int>(orders.size()); ++i)
@@ -291,7 +293,7 @@ class Checker {
     std::set<int> tileLayers;
     for (const auto& t : sc.tileLayers) {
       if (!interactive(t.layer))
-        fail(o, "tile layer " + inQuotes(t.name) + " is shown on layer " + std::to_string(t.layer) + ", which is no actor layer");
+        fail(o, "tile layer " + quoted(t.name) + " is shown on layer " + std::to_string(t.layer) + ", which is no actor layer");
       if (!tileLayers.insert(t.layer).second) fail(o, "has two tile layers for layer " + std::to_string(t.layer));
       std::set<std::pair<int, int>> reported;
       for (size_t i = 0; i < t.cells.size(); ++i) {
@@ -300,7 +302,7 @@ class Checker {
         const TilesetDef* ts = s_.tileset(c.tileset);
         bool ok = ts && std::any_of(ts->tiles.begin(), ts->tiles.end(), [&](const TileDef& x) { return x.id == c.tile; });
         if (!ok && reported.insert({c.tileset, c.tile}).second)
-          fail(o, "tile layer " + inQuotes(t.name) + " at column " + std::to_string(i % static_cast<size_t>(sc.columns())) +
+          fail(o, "tile layer " + quoted(t.name) + " at column " + std::to_string(i % static_cast<size_t>(sc.columns())) +
                       ", row " + std::to_string(i / static_cast<size_t>(sc.columns())) + " uses tile " + std::to_string(c.tile) +
                       " of tileset " + std::to_string(c.tileset) + ", which does not exist");
       }
@@ -338,13 +340,6 @@ class Checker {
     return (y + 64) % sc.tileHeight == 0;
   }
 
-  const Json* attachmentValue(const std::vector<Attachment>& list, int behavior, const std::string& name) const {
-    for (const Attachment& a : list)
-      if (a.id == behavior)
-        if (auto it = a.values.find(name); it != a.values.end()) return &*it;
-    return nullptr;
-  }
-
   void checkRules() {
     const Json& r = s_.checks;
     const std::string file = "checks.json";
@@ -353,7 +348,7 @@ class Checker {
         const BehaviorDef* d = s_.behavior(std::stoi(it.key()));
         if (!d) fail(file, "behaviour " + it.key(), "is not defined");
         else if (d->name != it.value().get<std::string>())
-          fail(d->origin, "is named " + inQuotes(d->name) + ", but scripts address it as " + inQuotes(it.value().get<std::string>()));
+          fail(d->origin, "is named " + quoted(d->name) + ", but scripts address it as " + quoted(it.value().get<std::string>()));
       }
     if (const Json* names = findKey(r, "fontNames"))
       for (auto it = names->begin(); it != names->end(); ++it) {
@@ -361,7 +356,7 @@ class Checker {
         auto f = std::find_if(s_.fonts.begin(), s_.fonts.end(), [&](const FontDef& x) { return !x.isDefault && x.id == id; });
         if (f == s_.fonts.end()) fail(file, "font " + it.key(), "is not defined");
         else if (f->name != it.value().get<std::string>())
-          fail(f->origin, "is named " + inQuotes(f->name) + ", but scripts find it as " + inQuotes(it.value().get<std::string>()));
+          fail(f->origin, "is named " + quoted(f->name) + ", but scripts find it as " + quoted(it.value().get<std::string>()));
       }
     if (const Json* pairs = findKey(r, "separateGroups"))
       for (const Json& p : *pairs) {
@@ -385,7 +380,7 @@ class Checker {
       for (const Json& p : *points) {
         const int id = p.at("scene").get<int>(), x = p.at("x").get<int>(), y = p.at("y").get<int>();
         const int drop = p.value("drop", 0);
-        const std::string what = p.value("what", std::string("point")) + " (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        const std::string what = p.value("what", std::string("point")) + " " + place(x, y);
         const SceneDef* sc = s_.scene(id);
         bool floor = false;
         for (int d = 0; sc && d <= drop && !floor; d += sc->tileHeight) floor = floorUnder(*sc, x, y + d, 64);
@@ -422,38 +417,24 @@ class Checker {
   }
 
   void checkDoors(const Json& d) {
-    const std::vector<int> behaviors = intList(d.at("behaviors"));
+    const std::vector<DoorArrival> doors = s_.doorArrivals();
     const std::vector<int> locked = intList(d.value("locked", Json::array()));
-    const std::string sceneKey = d.at("scene").get<std::string>(), xKey = d.at("x").get<std::string>(),
-                      yKey = d.at("y").get<std::string>();
-    for (const SceneDef& sc : s_.scenes) {
-      for (const InstanceDef& a : sc.actors) {
-        const ActorTypeDef* t = s_.actorType(a.type);
-        const std::vector<Attachment>& list = a.customized ? a.behaviors : (t ? t->behaviors : a.behaviors);
-        for (int b : behaviors) {
-          const Json* target = attachmentValue(list, b, sceneKey);
-          if (!target) continue;
-          const Json* xs = attachmentValue(list, b, xKey);
-          const Json* ys = attachmentValue(list, b, yKey);
-          Origin o{sc.origin.file, a.object};
-          const SceneDef* to = target->is_number_integer() ? s_.scene(target->get<int>()) : nullptr;
-          if (!to) continue;  // reported by the value check
-          if (!xs || !ys || !xs->is_number() || !ys->is_number()) {
-            fail(o, "leads to scene " + std::to_string(to->id) + " without an arrival point");
-            continue;
-          }
-          const int x = static_cast<int>(xs->get<double>()), y = static_cast<int>(ys->get<double>());
-          std::string at = "(";
-          at += std::to_string(x) + ", " + std::to_string(y) + ") in scene " + std::to_string(to->id);
-          if (!floorUnder(*to, x, y, 64)) fail(o, "lets the player arrive at " + at + ", where there is no floor at y + 64");
-          for (const InstanceDef& other : to->actors) {
-            if (std::find(locked.begin(), locked.end(), other.type) == locked.end()) continue;
-            const ActorTypeDef* lt = s_.actorType(other.type);
-            const int w = lt ? lt->frameWidth : 64, h = lt ? lt->frameHeight : 96;
-            if (x < other.x + w && other.x < x + 64 && y < other.y + h && other.y < y + 64)
-              fail(o, "lets the player arrive at " + at + ", on the locked door " + other.object);
-          }
-        }
+    for (const DoorArrival& door : doors) {
+      const Origin o{door.scene->origin.file, door.door->object};
+      const SceneDef* to = door.target;
+      if (!door.at) {
+        fail(o, "leads to scene " + std::to_string(to->id) + " without an arrival point");
+        continue;
+      }
+      const auto [x, y] = *door.at;
+      const std::string at = place(x, y) + " in scene " + std::to_string(to->id);
+      if (!floorUnder(*to, x, y, 64)) fail(o, "lets the player arrive at " + at + ", where there is no floor at y + 64");
+      for (const InstanceDef& other : to->actors) {
+        if (std::find(locked.begin(), locked.end(), other.type) == locked.end()) continue;
+        const ActorTypeDef* lt = s_.actorType(other.type);
+        const int w = lt ? lt->frameWidth : 64, h = lt ? lt->frameHeight : 96;
+        if (x < other.x + w && other.x < x + 64 && y < other.y + h && other.y < y + 64)
+          fail(o, "lets the player arrive at " + at + ", on the locked door " + other.object);
       }
     }
   }
@@ -465,40 +446,40 @@ class Checker {
     for (const auto& a : s_.gameAttributes)
       if (a.name == attrName) config = &a;
     if (!config || !config->value.is_array()) {
-      fail("game.json", "game attribute " + inQuotes(attrName), "must be a list: the controls menu keeps its bindings in it");
+      fail("game.json", "game attribute " + quoted(attrName), "must be a list: the controls menu keeps its bindings in it");
     } else {
       for (const Json& e : config->value) {
         std::string entry = e.is_string() ? e.get<std::string>() : "";
-        std::string name = entry.substr(0, entry.find('/'));
+        const std::string name = entry.substr(0, entry.find('/'));
         if (!controls_.count(name))
-          fail("game.json", "game attribute " + inQuotes(attrName), "names the control " + inQuotes(name) + ", which the configuration does not define");
+          fail("game.json", "game attribute " + quoted(attrName), "names the control " + quoted(name) + ", which the configuration does not define");
         expected.push_back(name);
       }
     }
     for (const Json& n : c.value("notGameAttributes", Json::array()))
       for (const auto& a : s_.gameAttributes)
         if (a.name == n.get<std::string>())
-          fail("game.json", "game attribute " + inQuotes(a.name), "must not be defined: the controls menu records the defaults only when it is missing");
+          fail("game.json", "game attribute " + quoted(a.name), "must not be defined: the controls menu records the defaults only when it is missing");
     const int behavior = c.at("behavior").get<int>();
     const std::string listName = c.at("attribute").get<std::string>();
     for (const SceneDef& sc : s_.scenes) {
       const Json* rows = attachmentValue(sc.behaviors, behavior, listName);
       if (!rows) {
         if (std::any_of(sc.behaviors.begin(), sc.behaviors.end(), [&](const Attachment& a) { return a.id == behavior; }))
-          fail(sc.origin, "behaviour " + std::to_string(behavior) + " has no " + inQuotes(listName) + ": its defaults name no defined control");
+          fail(sc.origin, "behaviour " + std::to_string(behavior) + " has no " + quoted(listName) + ": its defaults name no defined control");
         continue;
       }
       std::vector<std::string> names;
       for (const Json& row : *rows) {
         std::string text = row.is_string() ? row.get<std::string>() : "";
         size_t a = text.find(','), b = a == std::string::npos ? a : text.find(',', a + 1);
-        std::string name = a == std::string::npos ? "" : text.substr(a + 1, b - a - 1);
+        const std::string name = a == std::string::npos ? "" : text.substr(a + 1, b - a - 1);
         if (!controls_.count(name))
-          fail(sc.origin, inQuotes(listName) + " names the control " + inQuotes(name) + ", which the configuration does not define");
+          fail(sc.origin, quoted(listName) + " names the control " + quoted(name) + ", which the configuration does not define");
         names.push_back(name);
       }
       if (config && names != expected)
-        fail(sc.origin, inQuotes(listName) + " does not list the controls of " + inQuotes(attrName) + " in the same order");
+        fail(sc.origin, quoted(listName) + " does not list the controls of " + quoted(attrName) + " in the same order");
     }
   }
 

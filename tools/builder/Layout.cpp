@@ -11,24 +11,23 @@
 
 #include "tools/art/Art.h"
 #include "tools/art/Image.h"
+#include "tools/builder/CheckText.h"
 
 namespace tools {
 
 namespace {
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  int right() const { return x + w; }
-  int bottom() const { return y + h; }
-  double middleY() const { return y + h / 2.0; }
-};
+using check_text::place;
+using check_text::quoted;
+using check_text::Rect;
 
-bool overlaps(const Rect& a, const Rect& b) { return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom(); }
+double middleY(const Rect& r) { return r.y + r.h / 2.0; }
+
+// Whether two boxes meet; unlike `overlaps`, a box of no width or height counts where it lies.
+bool meets(const Rect& a, const Rect& b) { return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom(); }
 bool inside(const Rect& a, const Rect& b, int margin) {
   return a.x >= b.x + margin && a.y >= b.y + margin && a.right() <= b.right() - margin && a.bottom() <= b.bottom() - margin;
 }
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 struct Label {
   std::string text;
@@ -72,8 +71,6 @@ struct Screen {
   std::vector<Piece> pieces;
   std::vector<std::pair<Piece, Json>> fingers;  // the finger as shown at a position, with its entry
 };
-
-std::string place(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 const AnimationDef* animationOf(const ActorTypeDef& t, const std::string& name) {
   if (name.empty()) {
@@ -376,7 +373,7 @@ class LayoutChecker {
     }
     for (std::size_t a = 0; a < things.size(); ++a)
       for (std::size_t b = a + 1; b < things.size(); ++b)
-        if (things[a].piece != things[b].piece && overlaps(things[a].r, things[b].r))
+        if (things[a].piece != things[b].piece && meets(things[a].r, things[b].r))
           fail(sc, sc.pieces[things[a].piece].who, "overlap",
                things[a].what + " overlaps " + things[b].what + " of " + sc.pieces[things[b].piece].who);
     // No two buttons of a screen read alike: a player could not tell which does what.
@@ -408,7 +405,7 @@ class LayoutChecker {
     for (std::size_t k = 0; k < sc.pieces.size(); ++k)
       for (const Panel& panel : sc.pieces[k].variants[0].panels)
         for (const Thing& t : things)
-          if (overlaps(t.r, panel.outer) && !inside(t.r, panel.inner(), 0))
+          if (meets(t.r, panel.outer) && !inside(t.r, panel.inner(), 0))
             fail(sc, sc.pieces[t.piece].who, "border", t.what + " crosses the border of the panel of " + sc.pieces[k].who);
     // Labels fit inside their buttons at their own size.
     for (const Piece& p : sc.pieces)
@@ -419,7 +416,7 @@ class LayoutChecker {
             fail(sc, who, "fit",
                  "the label " + quoted(l.text) + " is shrunk from " + std::to_string(l.wanted) + " to " + std::to_string(l.size) + " px to fit");
           if (!v.boxes.empty() && std::none_of(v.boxes.begin(), v.boxes.end(), [&](const Rect& b) { return inside(l.r, b, 1); }) &&
-              std::any_of(v.boxes.begin(), v.boxes.end(), [&](const Rect& b) { return overlaps(l.r, b); }))
+              std::any_of(v.boxes.begin(), v.boxes.end(), [&](const Rect& b) { return meets(l.r, b); }))
             fail(sc, who, "fit", "the label " + quoted(l.text) + " does not fit inside its button");
         }
     // Contrast of every text against the screen under it: the screen as it stands, or with the
@@ -445,7 +442,7 @@ class LayoutChecker {
       const Label& mark = v.labels.front();
       contrast(sc, finger.who, mark, base);
       for (const Thing& t : things)
-        if (overlaps(mark.r, t.r)) fail(sc, finger.who, "finger", "covers " + t.what + " of " + sc.pieces[t.piece].who);
+        if (meets(mark.r, t.r)) fail(sc, finger.who, "finger", "covers " + t.what + " of " + sc.pieces[t.piece].who);
       const Json row = entry.contains("row") ? entry["row"] : Json::object();
       const int type = row.value("type", -1);
       const std::size_t box = row.value("box", 0);
@@ -464,7 +461,7 @@ class LayoutChecker {
       if (gap < 0 || gap > 24)
         fail(sc, finger.who, "finger",
              "stands " + std::string(gap < 0 ? "over" : "too far left of") + " its row, " + target->who + " (gap " + std::to_string(gap) + " px)");
-      const double off = mark.r.middleY() - b.middleY();
+      const double off = middleY(mark.r) - middleY(b);
       if (std::abs(off) > 2) {
         std::ostringstream m;
         m << "stands " << std::abs(off) << " px " << (off < 0 ? "above" : "below") << " the middle of its row, " << target->who;

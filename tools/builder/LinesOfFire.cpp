@@ -7,24 +7,17 @@
 #include <optional>
 #include <string>
 
+#include "tools/builder/CheckText.h"
+
 namespace tools {
 
 namespace lines_of_fire {
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
-bool overlaps(const Rect& a, const Rect& b) {
-  return a.w > 0 && a.h > 0 && b.w > 0 && b.h > 0 && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-std::string place(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
-int intOf(const Json& j, const char* key, int fallback) {
-  return j.is_object() && j.contains(key) && j[key].is_number() ? static_cast<int>(std::lround(j[key].get<double>())) : fallback;
-}
+using check_text::intOf;
+using check_text::overlaps;
+using check_text::place;
+using check_text::quoted;
+using check_text::Rect;
 
 std::optional<std::pair<int, int>> pairOf(const Json& j, const char* key) {
   if (!j.is_object() || !j.contains(key) || !j[key].is_array() || j[key].size() != 2 || !j[key][0].is_number() ||
@@ -83,23 +76,12 @@ class LineOfFireChecker {
       statueBehavior_ = intOf((*rules)["statues"], "behavior", -1);
       if (const auto at = pairOf((*rules)["statues"], "player")) statuePlayer_ = *at;
     }
+    arrivals_ = s_.doorArrivals();
     for (const SceneDef& scene : s_.scenes) check(scene);
     return std::move(errors_);
   }
 
  private:
-  const std::vector<Attachment>& behaviorsOf(const InstanceDef& inst) const {
-    const ActorTypeDef* t = s_.actorType(inst.type);
-    return inst.customized || !t ? inst.behaviors : t->behaviors;
-  }
-
-  static const Json* valueOf(const std::vector<Attachment>& list, int behavior, const std::string& name) {
-    for (const Attachment& a : list)
-      if (a.id == behavior)
-        if (auto it = a.values.find(name); it != a.values.end()) return &*it;
-    return nullptr;
-  }
-
   // The player's box when set down at (x, y): it falls onto the first floor below its feet.
   Rect standing(const SceneDef& scene, int x, int y) const {
     const int feet = y + playerBox_.y + playerBox_.h;
@@ -124,7 +106,7 @@ class LineOfFireChecker {
     };
     if (statueBehavior_ >= 0)
       for (const InstanceDef& inst : scene.actors) {
-        const auto& list = behaviorsOf(inst);
+        const auto& list = s_.behaviorsOf(inst);
         if (std::none_of(list.begin(), list.end(), [&](const Attachment& a) { return a.id == statueBehavior_; })) continue;
         at(inst.object + ", a statue at " + place(inst.x, inst.y), inst.x + statuePlayer_.first,
            inst.y + statuePlayer_.second);
@@ -135,25 +117,11 @@ class LineOfFireChecker {
         const int x = intOf(p, "x", 0), y = intOf(p, "y", 0);
         at("the " + p.value("what", std::string("point")) + " " + place(x, y), x, y);
       }
-    const Json doors = s_.checks.value("doors", Json::object());
-    if (doors.contains("behaviors") && doors["behaviors"].is_array()) {
-      const std::string sceneKey = doors.value("scene", std::string()), xKey = doors.value("x", std::string()),
-                        yKey = doors.value("y", std::string());
-      for (const SceneDef& from : s_.scenes)
-        for (const InstanceDef& inst : from.actors)
-          for (const Json& b : doors["behaviors"]) {
-            if (!b.is_number_integer()) continue;
-            const auto& list = behaviorsOf(inst);
-            const Json* target = valueOf(list, b.get<int>(), sceneKey);
-            const Json* xs = valueOf(list, b.get<int>(), xKey);
-            const Json* ys = valueOf(list, b.get<int>(), yKey);
-            if (!target || !target->is_number_integer() || target->get<int>() != scene.id || !xs || !ys || !xs->is_number() ||
-                !ys->is_number())
-              continue;
-            const int x = static_cast<int>(xs->get<double>()), y = static_cast<int>(ys->get<double>());
-            at("the arrival " + place(x, y) + " of the door " + inst.object + " in scene " + std::to_string(from.id), x, y);
-          }
-    }
+    for (const DoorArrival& door : arrivals_)
+      if (door.at && door.target->id == scene.id) {
+        const auto [x, y] = *door.at;
+        at("the arrival " + place(x, y) + " of the door " + door.door->object + " in scene " + std::to_string(door.scene->id), x, y);
+      }
     return out;
   }
 
@@ -215,6 +183,7 @@ class LineOfFireChecker {
   Rect playerBox_{0, 0, 64, 64};
   int statueBehavior_ = -1;
   std::pair<int, int> statuePlayer_{0, 0};
+  std::vector<DoorArrival> arrivals_;
   int reach_ = 568;
   std::vector<SourceError> errors_;
 };

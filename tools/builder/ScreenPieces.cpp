@@ -10,22 +10,17 @@
 
 #include "tools/art/Art.h"
 #include "tools/art/Image.h"
+#include "tools/builder/CheckText.h"
 
 namespace tools {
 
 namespace screen_pieces {
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-};
-
-bool overlaps(const Rect& a, const Rect& b) {
-  return !a.empty() && !b.empty() && a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
-std::string place(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+using check_text::intOf;
+using check_text::overlaps;
+using check_text::place;
+using check_text::quoted;
+using check_text::Rect;
 
 // How a piece's script places it, and what it makes.
 struct Rule {
@@ -46,10 +41,6 @@ struct Drawn {
   Rect ink;              // the drawn pixels' bounds (a bar: the whole bar)
   std::vector<std::pair<std::string, Rect>> texts;
 };
-
-int intOf(const Json& j, const char* key, int fallback) {
-  return j.contains(key) && j[key].is_number() ? static_cast<int>(std::lround(j[key].get<double>())) : fallback;
-}
 
 const AnimationDef* defaultAnimation(const ActorTypeDef& t) {
   for (const auto& a : t.animations)
@@ -119,8 +110,7 @@ class ScreenPieceChecker {
     const ActorTypeDef* t = s_.actorType(inst.type);
     const BehaviorDef* def = s_.behavior(healthManager_);
     if (!t || !def) return std::nullopt;
-    const std::vector<Attachment>& list = inst.customized ? inst.behaviors : t->behaviors;
-    for (const Attachment& a : list) {
+    for (const Attachment& a : s_.behaviorsOf(inst)) {
       if (a.id != healthManager_ || !a.enabled) continue;
       auto value = [&](const char* name) -> Json {
         if (a.values.contains(name)) return a.values[name];

@@ -677,6 +677,47 @@ bool Source::collides(int a, int b) const {
   return false;
 }
 
+const Json* attachmentValue(const std::vector<Attachment>& list, int behavior, const std::string& name) {
+  for (const Attachment& a : list)
+    if (a.id == behavior)
+      if (auto it = a.values.find(name); it != a.values.end()) return &*it;
+  return nullptr;
+}
+
+const std::vector<Attachment>& Source::behaviorsOf(const InstanceDef& instance) const {
+  const ActorTypeDef* t = actorType(instance.type);
+  return instance.customized || !t ? instance.behaviors : t->behaviors;
+}
+
+std::vector<DoorArrival> Source::doorArrivals() const {
+  std::vector<DoorArrival> out;
+  if (!checks.is_object() || !checks.contains("doors")) return out;
+  const Json& rule = checks["doors"];
+  if (!rule.is_object()) return out;
+  std::vector<int> kinds;
+  if (const Json listed = rule.value("behaviors", Json::array()); listed.is_array())
+    for (const Json& b : listed)
+      if (b.is_number_integer()) kinds.push_back(b.get<int>());
+  const std::string sceneKey = rule.value("scene", std::string()), xKey = rule.value("x", std::string()),
+                    yKey = rule.value("y", std::string());
+  for (const SceneDef& from : scenes)
+    for (const InstanceDef& inst : from.actors) {
+      const std::vector<Attachment>& list = behaviorsOf(inst);
+      for (int b : kinds) {
+        const Json* target = attachmentValue(list, b, sceneKey);
+        const SceneDef* to = target && target->is_number_integer() ? scene(target->get<int>()) : nullptr;
+        if (!to) continue;
+        DoorArrival door{&from, &inst, to, std::nullopt};
+        const Json* xs = attachmentValue(list, b, xKey);
+        const Json* ys = attachmentValue(list, b, yKey);
+        if (xs && ys && xs->is_number() && ys->is_number())
+          door.at = std::make_pair(static_cast<int>(xs->get<double>()), static_cast<int>(ys->get<double>()));
+        out.push_back(door);
+      }
+    }
+  return out;
+}
+
 std::string SourceError::text() const {
   std::string s = file;
   if (!object.empty()) s += ": " + object;

@@ -47,6 +47,10 @@ struct Attachment {
   Json values = Json::object();
 };
 
+// The value given to an attribute (by display name) of the first behaviour with this ID in the
+// list that gives it one; nullptr when none does.
+const Json* attachmentValue(const std::vector<Attachment>& list, int behavior, const std::string& name);
+
 struct ShapeDef {
   enum class Kind { Box, Circle, Polygon } kind = Kind::Box;
   std::vector<std::pair<double, double>> points;  // box: the four corners from the top left, clockwise
@@ -226,6 +230,16 @@ struct GameAttribute {
   Json value;
 };
 
+// A door behaviour of checks.json "doors" on a placed actor, naming a scene that exists: where
+// the door stands, the scene it leads to and, when the door gives both, the point where the
+// player arrives there.
+struct DoorArrival {
+  const SceneDef* scene = nullptr;
+  const InstanceDef* door = nullptr;
+  const SceneDef* target = nullptr;
+  std::optional<std::pair<int, int>> at;
+};
+
 struct Source {
   std::filesystem::path root;
   std::vector<GroupDef> groups;
@@ -249,6 +263,11 @@ struct Source {
   const TilesetDef* tileset(int id) const;
   const BehaviorDef* behavior(int id) const;
   bool collides(int group1, int group2) const;
+  // The behaviours a placed actor starts with: its own when customized, else its type's.
+  const std::vector<Attachment>& behaviorsOf(const InstanceDef& instance) const;
+  // Every door of every scene, scene by scene, each placed actor's in the order of the door
+  // behaviours that checks.json "doors" lists. Empty without that rule.
+  std::vector<DoorArrival> doorArrivals() const;
 };
 
 // A fault in the sources: the file, the object and what is wrong.
