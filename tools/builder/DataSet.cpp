@@ -24,7 +24,7 @@ namespace {
 
 // Bumped whenever a generator draws or sounds different for the same recipe, so that old
 // files are not taken over.
-constexpr const char* kGeneratorVersion = "8";
+constexpr const char* kGeneratorVersion = "9";
 constexpr const char* kCacheFile = ".build-cache.json";
 
 struct Output {
