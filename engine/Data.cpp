@@ -1,7 +1,10 @@
 #include "engine/Data.h"
 
+#include <algorithm>
+
 #include "engine/behavior/Behavior.h"
 #include "engine/io/BehaviorReader.h"
+#include "engine/io/mbs/MbsBackground.h"
 #include "engine/io/mbs/MbsResource.h"
 #include "engine/io/mbs/Typedefs.h"
 #include "engine/io/mbs/actortype/MbsActorType.h"
@@ -13,6 +16,7 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
+#include "engine/models/background/ImageBackground.h"
 #include "mbs/core/MbsDynamicList.h"
 #include "mbs/core/MbsList.h"
 #include "mbs/io/MbsReader.h"
@@ -214,6 +218,36 @@ const std::map<int32_t, std::vector<int32_t>>& Data::spriteAnimations() {
 bool Data::built(int32_t id) const {
   auto it = resources->map.find(id);
   return it != resources->map.end() && it->second != nullptr;
+}
+
+void Data::appendPictureNames(int32_t id, std::vector<std::string>& names) {
+  auto it = resourceLookup.find(id);
+  if (it == resourceLookup.end()) return;
+  auto add = [&names](std::string name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  };
+  const MbsType* type = resourceListMbs->readTypecode(it->second);
+  const int32_t address = resourceListMbs->readInt(mbsAddress(it->second, MbsTypes::INTEGER->getSize()));
+  if (type == MbsActorType::descriptor()) {
+    MbsActorType view(resourceListMbs);
+    view.setAddress(address);
+    const int32_t sprite = view.getSprite();
+    auto spriteAt = resourceLookup.find(sprite);
+    if (sprite != id && spriteAt != resourceLookup.end() &&
+        resourceListMbs->readTypecode(spriteAt->second) == MbsSprite::descriptor())
+      appendPictureNames(sprite, names);
+  } else if (type == MbsSprite::descriptor()) {
+    auto animations = spriteAnimations().find(id);
+    if (animations == spriteAnimations().end()) return;
+    for (int32_t animation : animations->second) add(models::actor::Animation::pictureName(id, animation));
+  } else if (type == MbsBackground::descriptor()) {
+    // As the image background reads them: one picture a frame, one when it has no frames.
+    MbsBackground view(resourceListMbs);
+    view.setAddress(address);
+    const int32_t frames = view.getNumFrames() > 0 ? std::max(view.getDurations().length(), 1) : 1;
+    for (int32_t i = 0; i < frames; ++i)
+      add(models::background::ImageBackground::pictureName(id, i));
+  }
 }
 
 void Data::prepareSpriteOf(const models::Resource& resource) {

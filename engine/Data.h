@@ -90,6 +90,10 @@ class Data {
   const std::map<int32_t, std::vector<int32_t>>& spriteAnimations();
   // Whether the resource of that ID has been built.
   bool built(int32_t id) const;
+  // The picture files that loading the graphics of the resource of that ID reads (an actor
+  // type's are its sprite's), appended to `names` when not there yet; found from the records,
+  // without building anything.
+  void appendPictureNames(int32_t id, std::vector<std::string>& names);
 
   void loadAtlas(int32_t atlasID);
   void unloadAtlas(int32_t atlasID);

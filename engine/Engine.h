@@ -496,9 +496,18 @@ class Engine : public platform::Reflected {
   // lets go of every other sound prepared.
   void prepareSounds(const std::set<int32_t>& playable);
   // After atlases were unloaded, before any is loaded: lets go of what was decoded or opened
-  // ahead and not handed out (the pictures, and the sounds and music streams of the atlases
-  // no longer loaded), so the unloaded atlases' memory is free before new graphics load.
+  // ahead and not handed out (the pictures, but for those of the atlases about to load, and
+  // the sounds and music streams of the atlases no longer loaded), so the unloaded atlases'
+  // memory is free before new graphics load.
   void releasePrepared();
+  // The atlases a load of a scene with these needs holds (the atlas rule), from what is loaded
+  // and asked for now.
+  IntSet atlasesToHold(bool retainsAtlases, const std::vector<int32_t>& sceneAtlases) const;
+  // When a change to that scene begins: the pictures of the atlases its load will load are
+  // decoded off the main thread while the leave transition runs, for the load to take ready.
+  void preparePicturesAhead(int32_t sceneID);
+  // The pictures asked for by preparePicturesAhead, until the load they were asked for.
+  std::vector<std::string> picturesAhead_;
   // The member resource IDs of the atlases loaded now.
   std::set<int32_t> heldMembers() const;
   // Reads every actor type the scene can make while it runs, and gives the sounds the scene's

@@ -1,6 +1,7 @@
 // Scene loading: the scene's files, the atlas rule, the scene-wide tables and the scene's
 // content in its fixed order.
 #include <exception>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,6 +117,49 @@ void Engine::prepareResources() {
   // sprite is still to be built (Data queues them as it reads the type: the types the scene
   // reads at its load and makes later); those queued for the scene before and not used go.
   platform::Assets::prepareOnlyPictures({});
+  picturesAhead_.clear();
+}
+
+Engine::IntSet Engine::atlasesToHold(bool retainsAtlases, const std::vector<int32_t>& sceneAtlases) const {
+  models::GameModel* model = models::GameModel::get();
+  IntSet hold;
+  if (retainsAtlases) {
+    hold = *loadedAtlases;
+  } else {
+    for (const auto& [id, same] : *loadedAtlases) {
+      auto it = model->atlases.find(id);
+      if (it != model->atlases.end() && it->second && it->second->allScenes) hold[id] = id;
+    }
+    for (int32_t id : sceneAtlases) hold[id] = id;
+  }
+  for (const auto& [id, same] : *atlasesToLoad) hold[id] = id;
+  for (const auto& [id, same] : *atlasesToUnload) hold.erase(id);
+  return hold;
+}
+
+void Engine::preparePicturesAhead(int32_t sceneID) {
+  picturesAhead_.clear();
+  models::GameModel* model = models::GameModel::get();
+  if (!model->scenes || !loadedAtlases || !atlasesToLoad || !atlasesToUnload) return;
+  // The scene the load will find.
+  auto find = [&](int32_t id) -> models::Scene* {
+    auto it = model->scenes->find(id);
+    return it == model->scenes->end() ? nullptr : it->second.get();
+  };
+  models::Scene* next = sceneID != -1 ? find(sceneID) : nullptr;
+  if (next == nullptr) next = find(Config::initSceneID);
+  if (next == nullptr) return;
+  const std::optional<models::Scene::AtlasNeeds> needs = next->readAtlasNeeds();
+  if (!needs) return;
+  Data* data = Data::get();
+  for (const auto& [id, same] : atlasesToHold(needs->retainsAtlases, needs->atlases)) {
+    if (loadedAtlases->count(id) != 0) continue;
+    auto atlas = model->atlases.find(id);
+    // An atlas active already loads nothing.
+    if (atlas == model->atlases.end() || !atlas->second || atlas->second->active) continue;
+    for (int32_t member : atlas->second->members) data->appendPictureNames(member, picturesAhead_);
+  }
+  for (const std::string& name : picturesAhead_) platform::Assets::preparePicture(name);
 }
 
 std::set<int32_t> Engine::heldMembers() const {
@@ -130,7 +174,7 @@ std::set<int32_t> Engine::heldMembers() const {
 }
 
 void Engine::releasePrepared() {
-  platform::Assets::prepareOnlyPictures({});
+  platform::Assets::keepPreparedPictures(picturesAhead_);
   const std::set<int32_t> held = heldMembers();
   std::vector<std::string> sounds, streams;
   for (const auto& [id, streamed] : Data::get()->soundRecords()) {
@@ -205,18 +249,7 @@ void Engine::loadScene(int32_t sceneID) {
   // 4. The atlas rule.
   {
     Data* data = Data::get();
-    IntSet hold;
-    if (scene->retainsAtlases) {
-      hold = *loadedAtlases;
-    } else {
-      for (const auto& [id, same] : *loadedAtlases) {
-        auto it = model->atlases.find(id);
-        if (it != model->atlases.end() && it->second && it->second->allScenes) hold[id] = id;
-      }
-      for (int32_t id : scene->atlases) hold[id] = id;
-    }
-    for (const auto& [id, same] : *atlasesToLoad) hold[id] = id;
-    for (const auto& [id, same] : *atlasesToUnload) hold.erase(id);
+    const IntSet hold = atlasesToHold(scene->retainsAtlases, scene->atlases);
     std::vector<int32_t> drop;
     for (const auto& [id, same] : *loadedAtlases) {
       if (!hold.count(id)) drop.push_back(id);

@@ -44,6 +44,9 @@ void Engine::switchScene(int32_t sceneID, std::shared_ptr<Transition> leaveT, st
   enter = enterT;
   if (!leave->isComplete()) leave->start();
   sceneToEnter = sceneID;
+  // The load comes once the leave transition is over: its new atlases' pictures are decoded
+  // meanwhile, off the main thread.
+  preparePicturesAhead(sceneID);
 }
 
 bool Engine::isTransitioning() const { return (enter && enter->isActive()) || (leave && leave->isActive()); }

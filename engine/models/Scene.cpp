@@ -3,6 +3,9 @@
 // the layers in SceneLayers.cpp.
 #include "engine/models/Scene.h"
 
+#include <exception>
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/io/AttributeValues.h"
@@ -43,14 +46,37 @@ Scene::Scene(std::int32_t ID, std::string name) : ID(ID), name(std::move(name)) 
 
 Scene::~Scene() = default;
 
+namespace {
+
+// The scene's record file, opened; the reader owns the record.
+std::pair<std::shared_ptr<MbsReader>, std::shared_ptr<MbsScene>> openRecord(std::int32_t id) {
+  const std::string file = "assets/data/scene-" + std::to_string(id) + ".mbs";
+  auto reader = MbsReader::create(Typedefs::get(), false, true);
+  auto recordBytes = platform::Assets::getFileBytes(file);
+  if (!recordBytes) throw platform::Error("Scene " + std::to_string(id) + ": its record file " + file + " is missing");
+  reader->readData(std::move(recordBytes), file);
+  auto record = reader->getRoot().as<MbsScene>();
+  if (!record) throw platform::Error("Scene " + std::to_string(id) + ": " + file + " holds no scene record");
+  return {std::move(reader), record};
+}
+
+}  // namespace
+
+std::optional<Scene::AtlasNeeds> Scene::readAtlasNeeds() {
+  try {
+    auto [reader, record] = openRecord(ID);
+    AtlasNeeds needs;
+    needs.retainsAtlases = record->getRetainAtlases();
+    if (!needs.retainsAtlases) needs.atlases = readAtlases(record->getAtlasMembers());
+    return needs;
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 void Scene::load() {
   const std::string base = "assets/data/scene-" + std::to_string(ID);
-  auto reader = MbsReader::create(Typedefs::get(), false, true);
-  auto recordBytes = platform::Assets::getFileBytes(base + ".mbs");
-  if (!recordBytes) throw platform::Error("Scene " + std::to_string(ID) + ": its record file " + base + ".mbs is missing");
-  reader->readData(std::move(recordBytes), base + ".mbs");
-  auto record = reader->getRoot().as<MbsScene>();
-  if (!record) throw platform::Error("Scene " + std::to_string(ID) + ": " + base + ".mbs holds no scene record");
+  auto [reader, record] = openRecord(ID);
 
   const std::int32_t depth = record->getDepth();
   sceneWidth = record->getWidth();

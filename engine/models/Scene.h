@@ -77,6 +77,14 @@ class Scene : public platform::Reflected, public std::enable_shared_from_this<Sc
   void unload();
   std::int32_t getID() const { return ID; }
 
+  // What the atlas rule reads of the scene, read from its record file without loading the scene
+  // and without a log line; nothing when the file cannot be read (its load reports it).
+  struct AtlasNeeds {
+    bool retainsAtlases = false;
+    std::vector<std::int32_t> atlases;
+  };
+  std::optional<AtlasNeeds> readAtlasNeeds();
+
   std::shared_ptr<ActorTable> readActors(io::mbs::MbsRecordList<io::mbs::MbsActorInstance>& list);
   std::shared_ptr<scene::ActorInstance> readActorInstance(io::mbs::MbsActorInstance& r);
   std::shared_ptr<JointTable> readJoints(io::mbs::MbsDynamicList& list);

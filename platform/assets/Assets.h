@@ -58,6 +58,7 @@ class Assets {
   // Only the letting go: what was prepared under every other name goes, nothing is prepared.
   static void keepPreparedSounds(const std::vector<std::string>& names);
   static void keepPreparedStreams(const std::vector<std::string>& names);
+  static void keepPreparedPictures(const std::vector<std::string>& names);
   // The picture decoded ahead under that name, handed out once; null when it is not ready (the
   // caller decodes it then, and the worker leaves it).
   static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);

@@ -155,6 +155,10 @@ void Assets::prepareOnlyPictures(const std::vector<std::string>& names) {
   for (const std::string& name : names) preparePicture(name);
 }
 
+void Assets::keepPreparedPictures(const std::vector<std::string>& names) {
+  preparedPictures().keepOnly(std::set<std::string>(names.begin(), names.end()));
+}
+
 std::shared_ptr<BitmapData> Assets::takePreparedPicture(const std::string& name) { return preparedPictures().take(name); }
 
 void Assets::waitForPreparedPictures() { preparedPictures().waitIdle(); }
