@@ -21,6 +21,7 @@
 #include "mbs/core/MbsList.h"
 #include "mbs/io/MbsReader.h"
 #include "platform/assets/Assets.h"
+#include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 
@@ -250,17 +251,74 @@ void Data::appendPictureNames(int32_t id, std::vector<std::string>& names) {
   }
 }
 
+bool Data::recordAtlasActive(int32_t id) {
+  auto it = resourceLookup.find(id);
+  if (it == resourceLookup.end()) return false;
+  MbsResource view(resourceListMbs);
+  view.setAddress(resourceListMbs->readInt(mbsAddress(it->second, MbsTypes::INTEGER->getSize())));
+  auto& atlases = models::GameModel::get()->atlases;
+  auto atlas = atlases.find(view.getAtlasID());
+  return atlas != atlases.end() && atlas->second && atlas->second->active;
+}
+
+void Data::appendPicturesToShow(int32_t id, std::vector<std::string>& names, const PictureHandler& waiting) {
+  auto record = resourceLookup.find(id);
+  if (record == resourceLookup.end()) return;
+  auto add = [&names](std::string name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+  };
+  // A picture let go of before it was ever drawn is read from its file at its first draw.
+  auto sort = [&](const std::shared_ptr<platform::BitmapData>& picture, const std::string& file) {
+    if (!picture || picture == models::actor::Animation::UNLOADED || picture->gpuImage() != nullptr) return;
+    if (picture->cpuCopyReleased()) {
+      add(file);
+    } else if (waiting && picture->readable()) {
+      waiting(picture);
+    }
+  };
+  const MbsType* type = resourceListMbs->readTypecode(record->second);
+  const ResourcePtr builtResource = built(id) ? resources->map.at(id) : nullptr;
+  int32_t spriteID = id;
+  if (type == MbsActorType::descriptor()) {
+    if (const auto* actorType = dynamic_cast<const models::actor::ActorType*>(builtResource.get())) {
+      spriteID = actorType->spriteID;
+    } else {
+      MbsActorType view(resourceListMbs);
+      view.setAddress(resourceListMbs->readInt(mbsAddress(record->second, MbsTypes::INTEGER->getSize())));
+      spriteID = view.getSprite();
+    }
+    auto sprite = resourceLookup.find(spriteID);
+    if (spriteID == id || sprite == resourceLookup.end() ||
+        resourceListMbs->readTypecode(sprite->second) != MbsSprite::descriptor())
+      return;
+  } else if (type != MbsSprite::descriptor() && type != MbsBackground::descriptor()) {
+    return;
+  }
+  if (!built(spriteID)) {
+    // What its build will load, when its atlas lets it load then.
+    if (recordAtlasActive(spriteID)) appendPictureNames(spriteID, names);
+    return;
+  }
+  const ResourcePtr resource = resources->map.at(spriteID);
+  if (auto* sprite = dynamic_cast<models::actor::Sprite*>(resource.get())) {
+    for (const auto& [animID, animation] : sprite->animations) {
+      if (!animation || !animation->graphicsLoaded) continue;
+      const std::string file = models::actor::Animation::pictureName(sprite->ID, animID);
+      for (const auto& frame : animation->frames) sort(frame, file);
+    }
+  } else if (auto* background = dynamic_cast<models::background::ImageBackground*>(resource.get())) {
+    if (!background->graphicsLoaded) return;
+    for (std::size_t i = 0; i < background->frames.size(); ++i)
+      sort(background->frames[i], models::background::ImageBackground::pictureName(background->ID, static_cast<int32_t>(i)));
+  }
+}
+
 void Data::prepareSpriteOf(const models::Resource& resource) {
   const auto* type = dynamic_cast<const models::actor::ActorType*>(&resource);
   if (type == nullptr || type->spriteID == type->ID || built(type->spriteID)) return;
-  auto sprite = resourceLookup.find(type->spriteID);
-  if (sprite == resourceLookup.end()) return;
+  if (resourceLookup.count(type->spriteID) == 0) return;
   // The sprite's own atlas decides: its pictures load when it is built only while that is active.
-  MbsResource view(resourceListMbs);
-  view.setAddress(resourceListMbs->readInt(mbsAddress(sprite->second, MbsTypes::INTEGER->getSize())));
-  auto& atlases = models::GameModel::get()->atlases;
-  auto atlas = atlases.find(view.getAtlasID());
-  if (atlas == atlases.end() || !atlas->second || !atlas->second->active) return;
+  if (!recordAtlasActive(type->spriteID)) return;
   auto animations = spriteAnimations().find(type->spriteID);
   if (animations == spriteAnimations().end()) return;
   for (int32_t animation : animations->second)

@@ -3,6 +3,7 @@
 // the layers in SceneLayers.cpp.
 #include "engine/models/Scene.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "engine/io/AttributeValues.h"
 #include "engine/io/mbs/Typedefs.h"
 #include "engine/io/mbs/scene/MbsScene.h"
+#include "engine/io/mbs/scene/layers/MbsImageBackground.h"
 #include "engine/io/mbs/scene/physics/MbsHingeJoint.h"
 #include "engine/io/mbs/scene/physics/MbsJoint.h"
 #include "engine/io/mbs/scene/physics/MbsSlidingJoint.h"
@@ -62,13 +64,24 @@ std::pair<std::shared_ptr<MbsReader>, std::shared_ptr<MbsScene>> openRecord(std:
 
 }  // namespace
 
-std::optional<Scene::AtlasNeeds> Scene::readAtlasNeeds() {
+std::optional<Scene::Preview> Scene::readPreview() {
   try {
     auto [reader, record] = openRecord(ID);
-    AtlasNeeds needs;
-    needs.retainsAtlases = record->getRetainAtlases();
-    if (!needs.retainsAtlases) needs.atlases = readAtlases(record->getAtlasMembers());
-    return needs;
+    Preview preview;
+    preview.retainsAtlases = record->getRetainAtlases();
+    if (!preview.retainsAtlases) preview.atlases = readAtlases(record->getAtlasMembers());
+    auto& placements = record->getActorInstances();
+    for (std::int32_t i = 0; i < placements.length(); ++i) {
+      const std::int32_t type = placements.getNextObject().getId();
+      if (std::find(preview.placedTypes.begin(), preview.placedTypes.end(), type) == preview.placedTypes.end())
+        preview.placedTypes.push_back(type);
+    }
+    auto& layers = record->getLayers();
+    for (std::int32_t i = 0; i < layers.length(); ++i) {
+      auto layer = layers.readObject().as<MbsObject>();
+      if (auto* image = dynamic_cast<MbsImageBackground*>(layer.get())) preview.backgrounds.push_back(image->getResourceID());
+    }
+    return preview;
   } catch (const std::exception&) {
     return std::nullopt;
   }

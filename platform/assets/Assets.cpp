@@ -142,9 +142,13 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& name, bool 
 
 std::function<void(std::vector<uint32_t>&)> Assets::remakeFrom(const std::string& name, Shape shape) {
   return [name, shape = std::move(shape)](std::vector<uint32_t>& pixels) {
-    std::optional<std::vector<uint8_t>> bytes = getBytes(name);
+    // Decoded ahead of this use when it was foreseen, else now.
+    std::shared_ptr<BitmapData> picture = takePreparedPicture(name);
     std::string why = "missing";
-    std::shared_ptr<BitmapData> picture = bytes ? BitmapData::decode(*bytes, name, &why) : nullptr;
+    if (!picture) {
+      std::optional<std::vector<uint8_t>> bytes = getBytes(name);
+      picture = bytes ? BitmapData::decode(*bytes, name, &why) : nullptr;
+    }
     if (picture && shape) picture = shape(*picture);
     if (!picture) {
       // Left empty, the pixels read as transparent.

@@ -30,8 +30,9 @@ class Assets {
   // One shared bitmap per name while cached; without the cache, a fresh decode not kept.
   static std::shared_ptr<BitmapData> getBitmapData(const std::string& name, bool useCache = true);
   // A way to make a picture's pixels again from the file it was read from (BitmapData::setRemake):
-  // the file decoded again, then given to `shape` when the picture was made from it (a frame cut
-  // out, a tiling); a file that is gone or broken is logged, and the picture reads transparent.
+  // the file decoded again (or taken decoded ahead, takePreparedPicture), then given to `shape`
+  // when the picture was made from it (a frame cut out, a tiling); a file that is gone or broken
+  // is logged, and the picture reads transparent.
   using Shape = std::function<std::shared_ptr<BitmapData>(const BitmapData& decoded)>;
   static std::function<void(std::vector<uint32_t>& pixels)> remakeFrom(const std::string& name, Shape shape = {});
   // A sound decoded whole (WAV or Ogg Vorbis), fresh on every call; null when missing, or when

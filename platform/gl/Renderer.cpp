@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <string>
@@ -335,8 +336,18 @@ void Renderer::render(Stage& stage) {
   renderSubtree(stage, Matrix());
   drawingStage_ = false;
   occluder_ = nullptr;
-  // What a load read ahead and this frame did not show waits for its first use without its copy.
-  BitmapData::letGoOfUndrawn();
+  // What a load read and this frame did not show waits for its first use without its copy, or,
+  // when the scene can show it soon, goes on the card a few at a time, so that its first draw
+  // has nothing to upload or remake: at least one picture a frame, then as many as the time
+  // allows.
+  const auto start = std::chrono::steady_clock::now();
+  drawingStage_ = true;
+  BitmapData::letGoOfUndrawn([&](BitmapData& picture) {
+    if (std::chrono::steady_clock::now() - start > kUploadAheadBudget) return false;
+    textureOf(picture);
+    return true;
+  });
+  drawingStage_ = false;
 }
 
 void Renderer::findOccluder(const DisplayObject& obj, const Reach& parent, OccluderSearch& search) {

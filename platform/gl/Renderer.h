@@ -5,6 +5,7 @@
 // mode, scissor and filters.
 #include <epoxy/gl.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -156,6 +157,8 @@ class Renderer {
   int uploads_ = 0;
   // Uploads of one bitmap after which its pixels are kept to compare with its next change.
   static constexpr int kKeepShownAfter = 2;
+  // The time a frame gives to putting pictures the scene can show soon on the card.
+  static constexpr std::chrono::microseconds kUploadAheadBudget{1000};
   std::shared_ptr<bool> alive_;
   bool forceSmooth_ = false;
   const DisplayObject* occluder_ = nullptr;

@@ -34,12 +34,14 @@ using kettrin::testing::Scenario;
 // The atlases of the world (game.json) and a scene of each.
 constexpr int32_t kMain = 0, kMenus = 1, kWest = 2, kCaverns = 3, kArena = 6;
 constexpr int32_t kOptions = 41;  // menus
+constexpr int32_t kTitle = 1;     // menus
 constexpr int32_t kRoomD = 11;    // west meadows
 constexpr int32_t kRoomE = 14;    // caverns
 constexpr int32_t kRoomJ = 7;     // caverns
 // The time trial's start sound and the options backdrop's sprite, both of the menus' atlas.
 constexpr int32_t kMenuSound = 1053;
 constexpr int32_t kBackdropSprite = 11060;
+constexpr int32_t kTitleBackdropSprite = 11056;
 // A background of the menus' atlas, the player's sprite (Main) and a sprite of the caverns.
 constexpr int32_t kMenuBackground = 2101;
 constexpr int32_t kPlayerSprite = 10480;
@@ -204,6 +206,35 @@ TEST(SceneAtlases, TheNewAtlasesPicturesAreDecodedAheadWhileTheLeaveTransitionRu
   ASSERT_NE(menuBackground, nullptr);
   ASSERT_FALSE(menuBackground->frames.empty());
   EXPECT_EQ(menuBackground->frames.front()->pixels(), platform::Assets::getBitmapData(background, false)->pixels());
+}
+
+TEST(SceneAtlases, APicturesCopyStaysForTheCardWhenTheSceneCanShowItAndIsDecodedAheadOfTheSceneThatShowsIt) {
+  // The title places its backdrop; the options backdrop, of the same atlas, only the options do.
+  Scenario s({.scene = kTitle});
+  using kettrin::models::actor::Animation;
+  auto frameOf = [](int32_t spriteID) {
+    auto* sprite = dynamic_cast<kettrin::models::actor::Sprite*>(kettrin::Data::get()->resources->get(spriteID).get());
+    return sprite != nullptr && !sprite->animations.empty() ? sprite->animations.begin()->second->frames.front() : nullptr;
+  };
+  const std::shared_ptr<platform::BitmapData> title = frameOf(kTitleBackdropSprite);
+  const std::shared_ptr<platform::BitmapData> options = frameOf(kBackdropSprite);
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(options, nullptr);
+  // The first frame drawn, with nothing put on the card (no window here): the title's backdrop
+  // keeps its copy for the card, the other lets go of it.
+  platform::BitmapData::letGoOfUndrawn();
+  EXPECT_FALSE(title->cpuCopyReleased());
+  EXPECT_TRUE(options->cpuCopyReleased());
+
+  // On the way to the options: their backdrop is decoded ahead, as its file holds it.
+  s.engine().switchScene(kOptions, Script::createFadeOut(0.4), Script::createFadeIn(0.4));
+  platform::Assets::waitForPreparedPictures();
+  const std::string file = Animation::pictureName(kBackdropSprite, 0);
+  const std::shared_ptr<platform::BitmapData> ahead = platform::Assets::takePreparedPicture(file);
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_EQ(ahead->pixels(), platform::Assets::getBitmapData(file, false)->pixels());
+  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == kOptions; }, 600));
+  EXPECT_EQ(options->pixels(), ahead->pixels()) << "made again from its file";
 }
 
 }  // namespace scenes_atlases_test

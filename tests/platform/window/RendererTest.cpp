@@ -248,6 +248,31 @@ TEST_F(Renderer, APictureLoadedButNotShownLetsGoOfItsPixelsUntilItsFirstDraw) {
   EXPECT_EQ(shown.remakes + later.remakes, 1);
 }
 
+TEST_F(Renderer, APictureTheSceneCanShowSoonGoesOnTheCardInTheFramesAfterItsLoad) {
+  BitmapData::letGoOfUndrawn();
+  auto data = std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00);
+  int remakes = 0;
+  data->setRemake([&remakes](std::vector<uint32_t>& pixels) {
+    ++remakes;
+    pixels.assign(16, 0xFF00FF00);
+  });
+  BitmapData::uploadAhead(data);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  const int uploads = renderer.uploads();
+  // A frame that does not show it puts it on the card; its copy goes there.
+  Shape other;
+  fillRect(other.graphics(), 0x0000FF, 0, 0, 2, 2);
+  expectPixels(draw({&other}), {{1, 1, 0xFF0000FF}});
+  EXPECT_EQ(renderer.uploads(), uploads + 1);
+  EXPECT_TRUE(data->cpuCopyReleased());
+  // Its first draw shows it with nothing to upload or make again.
+  Bitmap bitmap(data);
+  bitmap.setX(20);
+  expectPixels(draw({&bitmap}), {{21, 1, 0xFF00FF00}});
+  EXPECT_EQ(renderer.uploads(), uploads + 1);
+  EXPECT_EQ(remakes, 0);
+}
+
 TEST_F(Renderer, FillsFollowTheEvenOddRule) {
   Shape overlap, concave;
   // Two rectangles in one fill: where they overlap is a hole.
