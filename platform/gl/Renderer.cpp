@@ -332,6 +332,7 @@ void Renderer::render(Stage& stage) {
     if (child) findOccluder(*child, top, search);
   }
   occluder_ = search.blocked ? nullptr : search.found;
+  const int uploads = uploads_;
   drawingStage_ = true;
   renderSubtree(stage, Matrix());
   drawingStage_ = false;
@@ -339,7 +340,12 @@ void Renderer::render(Stage& stage) {
   // What a load read and this frame did not show waits for its first use without its copy, or,
   // when the scene can show it soon, goes on the card a few at a time, so that its first draw
   // has nothing to upload or remake: at least one picture a frame, then as many as the time
-  // allows.
+  // allows. A frame that put pictures on the card for itself (a scene's first) leaves them to
+  // the next ones.
+  if (uploads_ != uploads) {
+    BitmapData::letGoOfUndrawn();
+    return;
+  }
   const auto start = std::chrono::steady_clock::now();
   drawingStage_ = true;
   BitmapData::letGoOfUndrawn([&](BitmapData& picture) {

@@ -258,11 +258,14 @@ TEST_F(Renderer, APictureTheSceneCanShowSoonGoesOnTheCardInTheFramesAfterItsLoad
   });
   BitmapData::uploadAhead(data);
   platform::gl::Renderer& renderer = app_->window()->renderer();
+  // A frame that puts a picture of its own on the card (a scene's first) leaves it waiting.
+  Bitmap own(std::make_shared<BitmapData>(2, 2, true, 0xFF0000FF));
+  expectPixels(draw({&own}), {{1, 1, 0xFF0000FF}});
+  EXPECT_FALSE(data->cpuCopyReleased());
+  EXPECT_EQ(data->gpuImage(), nullptr);
+  // The next frame, with nothing new to show, puts it on the card; its copy goes there.
   const int uploads = renderer.uploads();
-  // A frame that does not show it puts it on the card; its copy goes there.
-  Shape other;
-  fillRect(other.graphics(), 0x0000FF, 0, 0, 2, 2);
-  expectPixels(draw({&other}), {{1, 1, 0xFF0000FF}});
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFF0000FF}});
   EXPECT_EQ(renderer.uploads(), uploads + 1);
   EXPECT_TRUE(data->cpuCopyReleased());
   // Its first draw shows it with nothing to upload or make again.
