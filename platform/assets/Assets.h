@@ -66,6 +66,9 @@ class Assets {
   // Waits until the worker has decoded every picture queued (benchmarks that run frames back
   // to back give it the time a running game leaves between frames).
   static void waitForPreparedPictures();
+  // Ends the worker that decodes pictures ahead, letting go of what it holds: the program's end,
+  // so that no worker is still running as the process exits.
+  static void stopPreparing();
   // Forgets cached bitmaps and preloaded bytes.
   static void clearCache();
 

@@ -22,14 +22,24 @@ namespace {
 
 class PreparedPictures {
  public:
-  ~PreparedPictures() {
+  ~PreparedPictures() { stop(); }
+
+  // Lets go of everything queued or decoded and ends the worker, waiting for the picture it is
+  // on; a picture queued later starts a new one.
+  void stop() {
     {
       std::lock_guard<std::mutex> l(lock_);
       stopping_ = true;
+      ++generation_;
       queue_.clear();
+      ready_.clear();
+      known_.clear();
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
+    std::lock_guard<std::mutex> l(lock_);
+    stopping_ = false;
+    idle_.notify_all();
   }
 
   // Queues a picture by name: its bytes when the asset cache holds them, else its file.
@@ -164,5 +174,7 @@ std::shared_ptr<BitmapData> Assets::takePreparedPicture(const std::string& name)
 void Assets::waitForPreparedPictures() { preparedPictures().waitIdle(); }
 
 void Assets::forgetPreparedPictures() { preparedPictures().forget(); }
+
+void Assets::stopPreparing() { preparedPictures().stop(); }
 
 }  // namespace platform
