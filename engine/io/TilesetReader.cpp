@@ -63,10 +63,10 @@ std::unique_ptr<Tile> TilesetReader::readTile(mbs::MbsTile& record, Tileset* til
     // Frame times go by the engine's 10 ms step: rounded down to a multiple of 10.
     durations.push_back(static_cast<std::int32_t>(std::floor(d / 10.0) * 10));
   }
-  models::scene::AutotileFormat* format = nullptr;
+  std::shared_ptr<models::scene::AutotileFormat> format;
   if (const std::int32_t formatID = record.getAutotile(); formatID != -1) {
     const auto& formats = models::GameModel::get()->autotileFormats;
-    if (auto it = formats.find(formatID); it != formats.end()) format = it->second.get();
+    if (auto it = formats.find(formatID); it != formats.end()) format = it->second;
   }
   std::shared_ptr<std::map<std::int32_t, std::int32_t>> merge;
   auto& mergeList = record.getAutotileMerge();

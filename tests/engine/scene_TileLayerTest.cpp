@@ -74,8 +74,8 @@ TEST_F(TileLayerSuite, AutotileFormatNumbersCornerSetsByFirstUse) {
 TEST_F(TileLayerSuite, AutotileFlagsFollowTheNeighboursInsideTheLayer) {
   auto f = format(256, identity);
   auto set = tileset(1, 2);
-  auto wall = std::make_unique<Tile>(5, -1, "", 0, std::vector<int32_t>{0}, f.get(), nullptr, set.get());
-  auto other = std::make_unique<Tile>(6, -1, "", 0, std::vector<int32_t>{0}, f.get(), nullptr, set.get());
+  auto wall = std::make_unique<Tile>(5, -1, "", 0, std::vector<int32_t>{0}, f, nullptr, set.get());
+  auto other = std::make_unique<Tile>(6, -1, "", 0, std::vector<int32_t>{0}, f, nullptr, set.get());
   ASSERT_EQ(wall->autotiles.size(), 256u);
 
   TileLayer layer(0, &scene, 5, 4);
@@ -231,7 +231,7 @@ TEST_F(TileLayerSuite, AutotileCellsShowTheirVariantAtTheAutotilesFrame) {
   Engine::SCALE = 1;
   auto f = format(2, [](int i) { return i == 255 ? 1 : 0; });  // two looks; 255 the default
   auto set = tileset(1, 0, 16);
-  auto wall = std::make_unique<Tile>(0, -1, "", 0, std::vector<int32_t>{10, 10}, f.get(), nullptr, set.get());
+  auto wall = std::make_unique<Tile>(0, -1, "", 0, std::vector<int32_t>{10, 10}, f, nullptr, set.get());
   platform::BitmapData source(2 * 3 * 16, 2 * 16, true, 0xFF00FF00);  // two frames of 3 x 2 tiles
   auto strips = wall->createAutotileAnimations(source, *f);
   ASSERT_EQ(strips.size(), 2u);
@@ -257,7 +257,7 @@ TEST_F(TileLayerSuite, ComposedAutotileLooks) {
   // 96 x 64 source for one frame of a 3 x 2 format: tiles of 32, quarter pieces of 16.
   auto f = format(1, [](int) { return 0; });
   auto set = tileset(1, 0, 32);
-  Tile wall(0, -1, "", 0, {0}, f.get(), nullptr, set.get());
+  Tile wall(0, -1, "", 0, {0}, f, nullptr, set.get());
   platform::BitmapData source(96, 64, true, 0);
   for (int qx = 0; qx < 6; ++qx)
     for (int qy = 0; qy < 4; ++qy)

@@ -166,11 +166,19 @@ TEST_F(TileSuite, TilesetReaderBuildsTilesByIdWithRoundedDurations) {
   EXPECT_EQ(set->tiles[0]->durations, (std::vector<int32_t>{100, 20, 0}));
   EXPECT_EQ(set->tiles[0]->collisionID, 1);
   EXPECT_EQ(set->tiles[4]->frameIndex, 4);
-  EXPECT_EQ(set->tiles[1]->autotileFormat, models::GameModel::get()->autotileFormats.at(1).get());
+  EXPECT_EQ(set->tiles[1]->autotileFormat, models::GameModel::get()->autotileFormats.at(1));
   EXPECT_FALSE(set->tiles[1]->autotiles.empty());
   EXPECT_EQ(set->tiles[0]->autotileFormat, nullptr);
   EXPECT_FALSE(set->tiles[0]->autotileMergeSet);
   EXPECT_TRUE(set->graphicsLoaded) << "atlas 0 is for all scenes and active";
+
+  // A tile keeps its format when the game model lets go of its own, as a reset of the model by
+  // name does while the tileset lives on (read after a free under the sanitizers otherwise).
+  const int32_t variants = set->tiles[1]->autotileFormat->autotileArrayLength;
+  models::GameModel::get()->autotileFormats.clear();
+  ASSERT_NE(set->tiles[1]->autotileFormat, nullptr);
+  EXPECT_EQ(set->tiles[1]->autotileFormat->autotileArrayLength, variants);
+  EXPECT_EQ(set->tiles[1]->autotiles.size(), static_cast<std::size_t>(variants));
 }
 
 TEST_F(TileSuite, BackgroundReaderChoosesTheKindByVelocity) {

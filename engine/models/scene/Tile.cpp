@@ -15,7 +15,7 @@ namespace kettrin::models::scene {
 platform::Rectangle Tile::dummyRect;
 
 Tile::Tile(std::int32_t tileID, std::int32_t collisionID, std::string metadata, std::int32_t frameIndex,
-           std::vector<std::int32_t> durations, AutotileFormat* autotileFormat,
+           std::vector<std::int32_t> durations, std::shared_ptr<AutotileFormat> autotileFormat,
            std::shared_ptr<std::map<std::int32_t, std::int32_t>> autotileMergeSet, Tileset* parent)
     : tileID(tileID),
       collisionID(collisionID),
@@ -24,10 +24,11 @@ Tile::Tile(std::int32_t tileID, std::int32_t collisionID, std::string metadata, 
       parent(parent),
       durations(std::move(durations)) {
   if (autotileFormat != nullptr) {
-    this->autotileFormat = autotileFormat;
+    this->autotileFormat = std::move(autotileFormat);
     this->autotileMergeSet = std::move(autotileMergeSet);
-    autotiles.reserve(static_cast<std::size_t>(std::max(0, autotileFormat->autotileArrayLength)));
-    for (std::int32_t i = 0; i < autotileFormat->autotileArrayLength; ++i) {
+    const std::int32_t variants = this->autotileFormat->autotileArrayLength;
+    autotiles.reserve(static_cast<std::size_t>(std::max(0, variants)));
+    for (std::int32_t i = 0; i < variants; ++i) {
       autotiles.push_back(std::make_unique<Tile>(tileID, collisionID, this->metadata, frameIndex, this->durations,
                                                  nullptr, nullptr, parent));
     }

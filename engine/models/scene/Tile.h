@@ -28,7 +28,7 @@ class Tile : public platform::Reflected {
   // Loads its images at once when the parent's atlas is active. An autotile makes one variant
   // per animation index of its format.
   Tile(std::int32_t tileID, std::int32_t collisionID, std::string metadata, std::int32_t frameIndex,
-       std::vector<std::int32_t> durations, AutotileFormat* autotileFormat,
+       std::vector<std::int32_t> durations, std::shared_ptr<AutotileFormat> autotileFormat,
        std::shared_ptr<std::map<std::int32_t, std::int32_t>> autotileMergeSet, Tileset* parent);
   ~Tile() override;
 
@@ -54,7 +54,8 @@ class Tile : public platform::Reflected {
   std::string metadata;
   std::int32_t frameIndex;
   Tileset* parent;
-  AutotileFormat* autotileFormat = nullptr;
+  // Shared with the game model: a tile keeps its format while it lives, whatever the model does.
+  std::shared_ptr<AutotileFormat> autotileFormat;
   // Empty for an ordinary tile.
   std::vector<std::unique_ptr<Tile>> autotiles;
   std::shared_ptr<std::map<std::int32_t, std::int32_t>> autotileMergeSet;
