@@ -28,6 +28,7 @@
 
 #include "app/ApplicationMain.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/InProgram.h"
 #include "bench/support/SceneEntries.h"
 #include "bench/support/ThreadClock.h"
 #include "engine/Engine.h"
@@ -156,55 +157,24 @@ int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
   bench::gTracedThread = std::this_thread::get_id();
   std::vector<Figures> table;
-  int status = 0;
-  bool running = false;
-  int frames = 0;
-
-  // The program's own application and window, with vsync off; once the engine exists, the
-  // benchmark runs inside that frame's services, each timed frame a whole frame of its own.
-  ApplicationMain::makeApplication = [&] {
-    auto app = std::make_unique<platform::Application>();
-    platform::WindowAttributes attributes = ApplicationMain::windowAttributes();
-    attributes.context.vsync = false;
-    app->createWindow(attributes);
-    platform::Application* raw = app.get();
-    // The application calls a copy of each service: the state lives out here.
-    app->addFrameService([&, raw] {
-      if (running) return;
-      if (Engine::engine == nullptr) {
-        if (++frames > 600) {
-          std::fprintf(stderr, "render_scenes: no engine within 600 frames\n");
-          status = 1;
-          raw->exit(1);
-        }
-        return;
-      }
-      running = true;
-      Engine& engine = *Engine::engine;
-      auto* model = kettrin::models::GameModel::get();
-      if (!model->scenes) model->loadScenes();
-      for (const auto& [id, scene] : *model->scenes) {
-        if (!options.scenes.empty() &&
-            std::find(options.scenes.begin(), options.scenes.end(), id) == options.scenes.end())
-          continue;
-        table.push_back(measure(*raw, engine, id, scene->name, options));
-        const Figures& f = table.back();
-        std::string note;
-        if (f.endScene != f.scene) note += "  (ended in " + std::to_string(f.endScene) + ")";
-        if (f.playerLost) note += "  (no live player)";
-        std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f %8.1f %8.1f%s\n", f.scene, f.name.c_str(), f.actors, f.fps,
-                    f.worstMs, f.cpuMs, f.allocations, f.mainAllocations, note.c_str());
-        std::fflush(stdout);
-      }
-      raw->exit(0);
-    });
-    return app;
-  };
 
   std::printf("scene  %-24s %6s %8s %9s %7s %8s %8s\n", "name", "actors", "fps", "worst ms", "cpu ms", "allocs",
               "main");
-  const int code = ApplicationMain::processEntry(&ApplicationMain::main);
-  if (code != 0 && status == 0) status = code;
+  const int status = bench::runInProgram("render_scenes", [&](platform::Application& app, Engine& engine) {
+    for (const auto& [id, scene] : *kettrin::models::GameModel::get()->scenes) {
+      if (!options.scenes.empty() &&
+          std::find(options.scenes.begin(), options.scenes.end(), id) == options.scenes.end())
+        continue;
+      table.push_back(measure(app, engine, id, scene->name, options));
+      const Figures& f = table.back();
+      std::string note;
+      if (f.endScene != f.scene) note += "  (ended in " + std::to_string(f.endScene) + ")";
+      if (f.playerLost) note += "  (no live player)";
+      std::printf("%5d  %-24s %6zu %8.1f %9.1f %7.2f %8.1f %8.1f%s\n", f.scene, f.name.c_str(), f.actors, f.fps,
+                  f.worstMs, f.cpuMs, f.allocations, f.mainAllocations, note.c_str());
+      std::fflush(stdout);
+    }
+  });
 
   int below = 0;
   for (const Figures& f : table)

@@ -38,6 +38,7 @@
 
 #include "app/ApplicationMain.h"
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/InProgram.h"
 #include "bench/support/SceneEntries.h"
 #include "bench/support/ThreadClock.h"
 #include "engine/Config.h"
@@ -355,63 +356,36 @@ void print(const Runner::Change& c, const std::string& name) {
 int main(int argc, char** argv) {
   const Options options = parse(argc, argv);
   bench::gTracedThread = std::this_thread::get_id();
-  int status = 0;
-  bool running = false;
-  int waited = 0;
   double worst = 0;
   int changes = 0, over = 0;
 
-  ApplicationMain::makeApplication = [&] {
-    auto app = std::make_unique<platform::Application>();
-    platform::WindowAttributes attributes = ApplicationMain::windowAttributes();
-    attributes.context.vsync = false;
-    app->createWindow(attributes);
-    platform::Application* raw = app.get();
-    app->addFrameService([&, raw] {
-      if (running) return;
-      if (Engine::engine == nullptr) {
-        if (++waited > 600) {
-          std::fprintf(stderr, "scene_entries: no engine within 600 frames\n");
-          status = 1;
-          raw->exit(1);
-        }
-        return;
-      }
-      running = true;
-      Engine& engine = *Engine::engine;
-      auto* model = kettrin::models::GameModel::get();
-      if (!model->scenes) model->loadScenes();
-      const auto atlases = sceneAtlases(engine);
-      Runner runner(*raw, engine, options);
-      for (const auto& [id, scene] : *model->scenes) {
-        if (!options.scenes.empty() &&
-            std::find(options.scenes.begin(), options.scenes.end(), id) == options.scenes.end())
-          continue;
-        std::vector<int32_t> froms;
-        if (options.fromOther) {
-          if (const int32_t from = otherAtlasScene(id, atlases); from >= 0) froms.push_back(from);
-        }
-        if (options.fromSame) {
-          if (const std::optional<int32_t> from = sameAtlasScene(id, atlases)) froms.push_back(*from);
-        }
-        for (int32_t from : froms) {
-          const Runner::Change c = runner.change(from, id);
-          print(c, scene->name);
-          if (!c.reached) continue;
-          ++changes;
-          worst = std::max(worst, c.longestMs);
-          if (c.longestMs > 20) ++over;
-        }
-      }
-      raw->exit(0);
-    });
-    return app;
-  };
-
   std::printf("scene  %-18s %5s %8s %8s %8s %8s %8s %-6s %7s %5s %9s %7s\n", "name", "from", "load ms", "load cpu",
               "engine", "render", "longest", "in", "allocs", "most", "frames", "played");
-  const int code = ApplicationMain::processEntry(&ApplicationMain::main);
-  if (code != 0 && status == 0) status = code;
+  const int status = bench::runInProgram("scene_entries", [&](platform::Application& app, Engine& engine) {
+    auto* model = kettrin::models::GameModel::get();
+    const auto atlases = sceneAtlases(engine);
+    Runner runner(app, engine, options);
+    for (const auto& [id, scene] : *model->scenes) {
+      if (!options.scenes.empty() &&
+          std::find(options.scenes.begin(), options.scenes.end(), id) == options.scenes.end())
+        continue;
+      std::vector<int32_t> froms;
+      if (options.fromOther) {
+        if (const int32_t from = otherAtlasScene(id, atlases); from >= 0) froms.push_back(from);
+      }
+      if (options.fromSame) {
+        if (const std::optional<int32_t> from = sameAtlasScene(id, atlases)) froms.push_back(*from);
+      }
+      for (int32_t from : froms) {
+        const Runner::Change c = runner.change(from, id);
+        print(c, scene->name);
+        if (!c.reached) continue;
+        ++changes;
+        worst = std::max(worst, c.longestMs);
+        if (c.longestMs > 20) ++over;
+      }
+    }
+  });
   std::printf("%d changes, longest frame %.2f ms, %d over 20 ms\n", changes, worst, over);
   return status;
 }
