@@ -47,6 +47,11 @@ std::shared_ptr<MbsReader> openFile(const char* name, bool initStringList) {
 // Sound data does not depend on the asset scale.
 bool isSound(const models::Resource& r) { return dynamic_cast<const models::Sound*>(&r) != nullptr; }
 
+// Appends a file name unless the list has it already.
+void appendOnce(std::vector<std::string>& names, std::string name) {
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+}
+
 }  // namespace
 
 std::unique_ptr<Data> Data::instance;
@@ -224,9 +229,6 @@ bool Data::built(int32_t id) const {
 void Data::appendPictureNames(int32_t id, std::vector<std::string>& names) {
   auto it = resourceLookup.find(id);
   if (it == resourceLookup.end()) return;
-  auto add = [&names](std::string name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-  };
   const MbsType* type = resourceListMbs->readTypecode(it->second);
   const int32_t address = resourceListMbs->readInt(mbsAddress(it->second, MbsTypes::INTEGER->getSize()));
   if (type == MbsActorType::descriptor()) {
@@ -240,14 +242,14 @@ void Data::appendPictureNames(int32_t id, std::vector<std::string>& names) {
   } else if (type == MbsSprite::descriptor()) {
     auto animations = spriteAnimations().find(id);
     if (animations == spriteAnimations().end()) return;
-    for (int32_t animation : animations->second) add(models::actor::Animation::pictureName(id, animation));
+    for (int32_t animation : animations->second) appendOnce(names, models::actor::Animation::pictureName(id, animation));
   } else if (type == MbsBackground::descriptor()) {
     // As the image background reads them: one picture a frame, one when it has no frames.
     MbsBackground view(resourceListMbs);
     view.setAddress(address);
     const int32_t frames = view.getNumFrames() > 0 ? std::max(view.getDurations().length(), 1) : 1;
     for (int32_t i = 0; i < frames; ++i)
-      add(models::background::ImageBackground::pictureName(id, i));
+      appendOnce(names, models::background::ImageBackground::pictureName(id, i));
   }
 }
 
@@ -264,14 +266,11 @@ bool Data::recordAtlasActive(int32_t id) {
 void Data::appendPicturesToShow(int32_t id, std::vector<std::string>& names, const PictureHandler& waiting) {
   auto record = resourceLookup.find(id);
   if (record == resourceLookup.end()) return;
-  auto add = [&names](std::string name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-  };
   // A picture let go of before it was ever drawn is read from its file at its first draw.
   auto sort = [&](const std::shared_ptr<platform::BitmapData>& picture, const std::string& file) {
     if (!picture || picture == models::actor::Animation::UNLOADED || picture->gpuImage() != nullptr) return;
     if (picture->cpuCopyReleased()) {
-      add(file);
+      appendOnce(names, file);
     } else if (waiting && picture->readable()) {
       waiting(picture);
     }
