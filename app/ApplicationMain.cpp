@@ -19,7 +19,6 @@
 #include "platform/app/Application.h"
 #include "platform/app/Window.h"
 #include "platform/assets/AssetLibrary.h"
-#include "platform/assets/Assets.h"
 #include "platform/assets/Preloader.h"
 #include "platform/display/Stage.h"
 #include "engine/utils/Utils.h"
@@ -179,9 +178,7 @@ bool ApplicationMain::setReset(const std::string& className, std::function<void(
 
 int ApplicationMain::processEntry(const std::function<int()>& program) {
   try {
-    const int code = program() & 0xFF;
-    platform::Assets::stopPreparing();
-    return code;
+    return program() & 0xFF;
   } catch (const std::exception& e) {
     std::printf("Error : %s\n", e.what());
   } catch (...) {
@@ -321,7 +318,6 @@ platform::Preloader* ApplicationMain::platformPreloader() { return gPlatformPrel
 KettrinPreloader* ApplicationMain::preloader() { return gPreloader.get(); }
 
 void ApplicationMain::shutdown() {
-  platform::Assets::stopPreparing();
   platform::Sprite& container = platform::currentRoot();
   if (gPreloader && gPreloader->parent() == &container) container.removeChild(gPreloader.get());
   gPreloader.reset();

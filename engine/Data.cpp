@@ -1,10 +1,7 @@
 #include "engine/Data.h"
 
-#include <algorithm>
-
 #include "engine/behavior/Behavior.h"
 #include "engine/io/BehaviorReader.h"
-#include "engine/io/mbs/MbsBackground.h"
 #include "engine/io/mbs/MbsResource.h"
 #include "engine/io/mbs/Typedefs.h"
 #include "engine/io/mbs/actortype/MbsActorType.h"
@@ -16,12 +13,10 @@
 #include "engine/models/actor/ActorType.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
-#include "engine/models/background/ImageBackground.h"
 #include "mbs/core/MbsDynamicList.h"
 #include "mbs/core/MbsList.h"
 #include "mbs/io/MbsReader.h"
 #include "platform/assets/Assets.h"
-#include "platform/bitmap/BitmapData.h"
 #include "platform/runtime/Errors.h"
 #include "platform/runtime/Log.h"
 
@@ -46,11 +41,6 @@ std::shared_ptr<MbsReader> openFile(const char* name, bool initStringList) {
 
 // Sound data does not depend on the asset scale.
 bool isSound(const models::Resource& r) { return dynamic_cast<const models::Sound*>(&r) != nullptr; }
-
-// Appends a file name unless the list has it already.
-void appendOnce(std::vector<std::string>& names, std::string name) {
-  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
-}
 
 }  // namespace
 
@@ -226,98 +216,17 @@ bool Data::built(int32_t id) const {
   return it != resources->map.end() && it->second != nullptr;
 }
 
-void Data::appendPictureNames(int32_t id, std::vector<std::string>& names) {
-  auto it = resourceLookup.find(id);
-  if (it == resourceLookup.end()) return;
-  const MbsType* type = resourceListMbs->readTypecode(it->second);
-  const int32_t address = resourceListMbs->readInt(mbsAddress(it->second, MbsTypes::INTEGER->getSize()));
-  if (type == MbsActorType::descriptor()) {
-    MbsActorType view(resourceListMbs);
-    view.setAddress(address);
-    const int32_t sprite = view.getSprite();
-    auto spriteAt = resourceLookup.find(sprite);
-    if (sprite != id && spriteAt != resourceLookup.end() &&
-        resourceListMbs->readTypecode(spriteAt->second) == MbsSprite::descriptor())
-      appendPictureNames(sprite, names);
-  } else if (type == MbsSprite::descriptor()) {
-    auto animations = spriteAnimations().find(id);
-    if (animations == spriteAnimations().end()) return;
-    for (int32_t animation : animations->second) appendOnce(names, models::actor::Animation::pictureName(id, animation));
-  } else if (type == MbsBackground::descriptor()) {
-    // As the image background reads them: one picture a frame, one when it has no frames.
-    MbsBackground view(resourceListMbs);
-    view.setAddress(address);
-    const int32_t frames = view.getNumFrames() > 0 ? std::max(view.getDurations().length(), 1) : 1;
-    for (int32_t i = 0; i < frames; ++i)
-      appendOnce(names, models::background::ImageBackground::pictureName(id, i));
-  }
-}
-
-bool Data::recordAtlasActive(int32_t id) {
-  auto it = resourceLookup.find(id);
-  if (it == resourceLookup.end()) return false;
-  MbsResource view(resourceListMbs);
-  view.setAddress(resourceListMbs->readInt(mbsAddress(it->second, MbsTypes::INTEGER->getSize())));
-  auto& atlases = models::GameModel::get()->atlases;
-  auto atlas = atlases.find(view.getAtlasID());
-  return atlas != atlases.end() && atlas->second && atlas->second->active;
-}
-
-void Data::appendPicturesToShow(int32_t id, std::vector<std::string>& names, const PictureHandler& waiting) {
-  auto record = resourceLookup.find(id);
-  if (record == resourceLookup.end()) return;
-  // A picture let go of before it was ever drawn is read from its file at its first draw.
-  auto sort = [&](const std::shared_ptr<platform::BitmapData>& picture, const std::string& file) {
-    if (!picture || picture == models::actor::Animation::UNLOADED || picture->gpuImage() != nullptr) return;
-    if (picture->cpuCopyReleased()) {
-      appendOnce(names, file);
-    } else if (waiting && picture->readable()) {
-      waiting(picture);
-    }
-  };
-  const MbsType* type = resourceListMbs->readTypecode(record->second);
-  const ResourcePtr builtResource = built(id) ? resources->map.at(id) : nullptr;
-  int32_t spriteID = id;
-  if (type == MbsActorType::descriptor()) {
-    if (const auto* actorType = dynamic_cast<const models::actor::ActorType*>(builtResource.get())) {
-      spriteID = actorType->spriteID;
-    } else {
-      MbsActorType view(resourceListMbs);
-      view.setAddress(resourceListMbs->readInt(mbsAddress(record->second, MbsTypes::INTEGER->getSize())));
-      spriteID = view.getSprite();
-    }
-    auto sprite = resourceLookup.find(spriteID);
-    if (spriteID == id || sprite == resourceLookup.end() ||
-        resourceListMbs->readTypecode(sprite->second) != MbsSprite::descriptor())
-      return;
-  } else if (type != MbsSprite::descriptor() && type != MbsBackground::descriptor()) {
-    return;
-  }
-  if (!built(spriteID)) {
-    // What its build will load, when its atlas lets it load then.
-    if (recordAtlasActive(spriteID)) appendPictureNames(spriteID, names);
-    return;
-  }
-  const ResourcePtr resource = resources->map.at(spriteID);
-  if (auto* sprite = dynamic_cast<models::actor::Sprite*>(resource.get())) {
-    for (const auto& [animID, animation] : sprite->animations) {
-      if (!animation || !animation->graphicsLoaded) continue;
-      const std::string file = models::actor::Animation::pictureName(sprite->ID, animID);
-      for (const auto& frame : animation->frames) sort(frame, file);
-    }
-  } else if (auto* background = dynamic_cast<models::background::ImageBackground*>(resource.get())) {
-    if (!background->graphicsLoaded) return;
-    for (std::size_t i = 0; i < background->frames.size(); ++i)
-      sort(background->frames[i], models::background::ImageBackground::pictureName(background->ID, static_cast<int32_t>(i)));
-  }
-}
-
 void Data::prepareSpriteOf(const models::Resource& resource) {
   const auto* type = dynamic_cast<const models::actor::ActorType*>(&resource);
   if (type == nullptr || type->spriteID == type->ID || built(type->spriteID)) return;
-  if (resourceLookup.count(type->spriteID) == 0) return;
+  auto sprite = resourceLookup.find(type->spriteID);
+  if (sprite == resourceLookup.end()) return;
   // The sprite's own atlas decides: its pictures load when it is built only while that is active.
-  if (!recordAtlasActive(type->spriteID)) return;
+  MbsResource view(resourceListMbs);
+  view.setAddress(resourceListMbs->readInt(mbsAddress(sprite->second, MbsTypes::INTEGER->getSize())));
+  auto& atlases = models::GameModel::get()->atlases;
+  auto atlas = atlases.find(view.getAtlasID());
+  if (atlas == atlases.end() || !atlas->second || !atlas->second->active) return;
   auto animations = spriteAnimations().find(type->spriteID);
   if (animations == spriteAnimations().end()) return;
   for (int32_t animation : animations->second)

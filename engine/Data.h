@@ -3,7 +3,6 @@
 // "resources.mbs" and "behaviors.mbs" once and, for the rest of the run, builds resources and
 // behaviour definitions on first request (by ID, resources also by name), and switches atlases.
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,9 +14,6 @@
 #include "engine/utils/LazyStringMap.h"
 #include "mbs/core/MbsDynamicHelper.h"
 
-namespace platform {
-class BitmapData;
-}
 namespace kettrin::behavior {
 class Behavior;
 }
@@ -94,17 +90,6 @@ class Data {
   const std::map<int32_t, std::vector<int32_t>>& spriteAnimations();
   // Whether the resource of that ID has been built.
   bool built(int32_t id) const;
-  // The picture files that loading the graphics of the resource of that ID reads (an actor
-  // type's are its sprite's), appended to `names` when not there yet; found from the records,
-  // without building anything.
-  void appendPictureNames(int32_t id, std::vector<std::string>& names);
-  // The picture files that showing the resource of that ID (an actor type, a sprite or an image
-  // background) reads, appended to `names` when not there yet: all it would load, when it is
-  // not built yet and its atlas (its sprite's, for a type) is active; of a built one, the files
-  // of the pictures whose copies were let go before their first draw. The built pictures still
-  // holding their copies and not on the card are handed to `waiting`.
-  using PictureHandler = std::function<void(const std::shared_ptr<platform::BitmapData>& picture)>;
-  void appendPicturesToShow(int32_t id, std::vector<std::string>& names, const PictureHandler& waiting = {});
 
   void loadAtlas(int32_t atlasID);
   void unloadAtlas(int32_t atlasID);
@@ -121,8 +106,6 @@ class Data {
   // An actor type read while its sprite is still to be built, in an active atlas: its
   // sprite's pictures are decoded ahead, for the type's first actor.
   void prepareSpriteOf(const models::Resource& resource);
-  // Whether the atlas of the resource record of that ID is active (false when there is none).
-  bool recordAtlasActive(int32_t id);
   std::optional<std::map<int32_t, bool>> soundRecords_;
   std::optional<std::map<int32_t, std::vector<int32_t>>> spriteAnimations_;
 };

@@ -489,36 +489,21 @@ class Engine : public platform::Reflected {
   std::vector<std::shared_ptr<RegularLayer>> retiredLayers_;
   // Scratch of the table walks, reused so a step allocates nothing.
   std::vector<std::pair<int32_t, Actor*>> walkScratch_;
-  // Lets go of the pictures prepared for the scene before but those decoded ahead for this one;
-  // those of the actor types read from now on are decoded ahead as each type is read.
+  // Lets go of the pictures prepared for the scene before; those of the actor types read from
+  // now on are decoded ahead as each type is read.
   void prepareResources();
   // Prepares for their first play the sounds of `playable` that belong to the atlases held, and
   // lets go of every other sound prepared.
   void prepareSounds(const std::set<int32_t>& playable);
   // After atlases were unloaded, before any is loaded: lets go of what was decoded or opened
-  // ahead and not handed out (the pictures, but for those of the atlases about to load, and
-  // the sounds and music streams of the atlases no longer loaded), so the unloaded atlases'
-  // memory is free before new graphics load.
+  // ahead and not handed out (the pictures, and the sounds and music streams of the atlases
+  // no longer loaded), so the unloaded atlases' memory is free before new graphics load.
   void releasePrepared();
-  // The atlases a load of a scene with these needs holds (the atlas rule), from what is loaded
-  // and asked for now.
-  IntSet atlasesToHold(bool retainsAtlases, const std::vector<int32_t>& sceneAtlases) const;
-  // When a change to that scene begins: the pictures of the atlases its load will load, and
-  // those it places or shows behind that its load would read from files, are decoded off the
-  // main thread while the leave transition runs, for the load and its first frame to take ready.
-  void preparePicturesAhead(int32_t sceneID);
-  // The pictures decoded ahead for the scene being entered or shown, kept until used or until the
-  // next change begins.
-  std::vector<std::string> picturesAhead_;
   // The member resource IDs of the atlases loaded now.
   std::set<int32_t> heldMembers() const;
-  // Reads every actor type the scene can make while it runs (added to `types`), and gives the
-  // sounds the scene's behaviours and those of these types can play (EngineCreatable.cpp).
-  std::set<int32_t> readCreatableActorTypes(std::set<int32_t>& types);
-  // At the end of a load: the pictures of these actor types, of the actors made and of the
-  // background layers that wait for their first draw go on the card ahead of it; those let go
-  // of before it are decoded ahead (EngineLoad.cpp).
-  void prepareShownPictures(const std::set<int32_t>& types);
+  // Reads every actor type the scene can make while it runs, and gives the sounds the scene's
+  // behaviours and those of these types can play (EngineCreatable.cpp).
+  std::set<int32_t> readCreatableActorTypes();
 
   void makeSceneTables();
   void dropSceneTables();

@@ -25,10 +25,11 @@ namespace kettrin {
 // behaviour's script class makes from its code; then the same for the behaviours of each type
 // found, until no new type turns up. The sounds: those named by attributes of type "sound" of
 // these behaviours, and those each behaviour's script class plays from its code.
-std::set<int32_t> Engine::readCreatableActorTypes(std::set<int32_t>& types) {
+std::set<int32_t> Engine::readCreatableActorTypes() {
   std::set<int32_t> sounds;
   Data* data = Data::get();
   if (data == nullptr || !data->resources || !data->behaviors || scene == nullptr) return sounds;
+  std::set<int32_t> types;
   std::vector<int32_t> toRead;
   std::set<std::string> classes;
   auto addType = [&](int32_t id) {

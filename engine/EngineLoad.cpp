@@ -1,8 +1,6 @@
 // Scene loading: the scene's files, the atlas rule, the scene-wide tables and the scene's
 // content in its fixed order.
-#include <algorithm>
 #include <exception>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,11 +27,9 @@
 #include "engine/models/Terrain.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Group.h"
-#include "engine/models/background/ImageBackground.h"
 #include "engine/models/scene/ActorInstance.h"
 #include "engine/models/scene/DeferredActor.h"
 #include "engine/models/scene/Layer.h"
-#include "engine/models/scene/layers/BackgroundLayer.h"
 #include "engine/models/scene/RegionDef.h"
 #include "engine/models/scene/TerrainDef.h"
 #include "engine/models/scene/Wireframe.h"
@@ -51,7 +47,6 @@
 #include "physics/dynamics/joints/KpRevoluteJoint.h"
 #include "platform/app/Heap.h"
 #include "platform/assets/Assets.h"
-#include "platform/bitmap/BitmapData.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/runtime/Log.h"
@@ -120,80 +115,7 @@ void Engine::prepareResources() {
   // Pictures are decoded ahead for the sprite of each actor type read from now on while its
   // sprite is still to be built (Data queues them as it reads the type: the types the scene
   // reads at its load and makes later); those queued for the scene before and not used go.
-  // Those decoded ahead for this scene stay until it uses them or the next change begins.
-  platform::Assets::keepPreparedPictures(picturesAhead_);
-}
-
-Engine::IntSet Engine::atlasesToHold(bool retainsAtlases, const std::vector<int32_t>& sceneAtlases) const {
-  models::GameModel* model = models::GameModel::get();
-  IntSet hold;
-  if (retainsAtlases) {
-    hold = *loadedAtlases;
-  } else {
-    for (const auto& [id, same] : *loadedAtlases) {
-      auto it = model->atlases.find(id);
-      if (it != model->atlases.end() && it->second && it->second->allScenes) hold[id] = id;
-    }
-    for (int32_t id : sceneAtlases) hold[id] = id;
-  }
-  for (const auto& [id, same] : *atlasesToLoad) hold[id] = id;
-  for (const auto& [id, same] : *atlasesToUnload) hold.erase(id);
-  return hold;
-}
-
-void Engine::preparePicturesAhead(int32_t sceneID) {
-  picturesAhead_.clear();
-  models::GameModel* model = models::GameModel::get();
-  if (!model->scenes || !loadedAtlases || !atlasesToLoad || !atlasesToUnload) return;
-  // The scene the load will find.
-  auto find = [&](int32_t id) -> models::Scene* {
-    auto it = model->scenes->find(id);
-    return it == model->scenes->end() ? nullptr : it->second.get();
-  };
-  models::Scene* next = sceneID != -1 ? find(sceneID) : nullptr;
-  if (next == nullptr) next = find(Config::initSceneID);
-  if (next == nullptr) return;
-  const std::optional<models::Scene::Preview> preview = next->readPreview();
-  if (!preview) return;
-  Data* data = Data::get();
-  for (const auto& [id, same] : atlasesToHold(preview->retainsAtlases, preview->atlases)) {
-    if (loadedAtlases->count(id) != 0) continue;
-    auto atlas = model->atlases.find(id);
-    // An atlas active already loads nothing.
-    if (atlas == model->atlases.end() || !atlas->second || atlas->second->active) continue;
-    for (int32_t member : atlas->second->members) data->appendPictureNames(member, picturesAhead_);
-  }
-  // What the scene places and shows behind of the atlases active now: the resources its load
-  // will build, and the pictures whose copies were let go before they were first drawn.
-  for (int32_t id : preview->placedTypes) data->appendPicturesToShow(id, picturesAhead_);
-  for (int32_t id : preview->backgrounds) data->appendPicturesToShow(id, picturesAhead_);
-  // What was prepared for the scene being left and not used goes.
-  platform::Assets::keepPreparedPictures(picturesAhead_);
-  for (const std::string& name : picturesAhead_) platform::Assets::preparePicture(name);
-}
-
-void Engine::prepareShownPictures(const std::set<int32_t>& types) {
-  Data* data = Data::get();
-  std::set<int32_t> shown = types;
-  // The actors made by the load, those queued for the scene among them.
-  for (const auto& [id, actor] : *allActors) {
-    if (actor != nullptr) shown.insert(actor->typeID);
-  }
-  std::vector<std::string> files;
-  const Data::PictureHandler upload = [](const std::shared_ptr<platform::BitmapData>& picture) {
-    platform::BitmapData::uploadAhead(picture);
-  };
-  for (int32_t id : shown) data->appendPicturesToShow(id, files, upload);
-  if (backgroundLayers) {
-    for (const auto* layer : *backgroundLayers) {
-      if (layer != nullptr && layer->model != nullptr) data->appendPicturesToShow(layer->model->ID, files, upload);
-    }
-  }
-  for (std::string& name : files) {
-    if (std::find(picturesAhead_.begin(), picturesAhead_.end(), name) != picturesAhead_.end()) continue;
-    platform::Assets::preparePicture(name);
-    picturesAhead_.push_back(std::move(name));
-  }
+  platform::Assets::prepareOnlyPictures({});
 }
 
 std::set<int32_t> Engine::heldMembers() const {
@@ -208,7 +130,7 @@ std::set<int32_t> Engine::heldMembers() const {
 }
 
 void Engine::releasePrepared() {
-  platform::Assets::keepPreparedPictures(picturesAhead_);
+  platform::Assets::prepareOnlyPictures({});
   const std::set<int32_t> held = heldMembers();
   std::vector<std::string> sounds, streams;
   for (const auto& [id, streamed] : Data::get()->soundRecords()) {
@@ -283,7 +205,18 @@ void Engine::loadScene(int32_t sceneID) {
   // 4. The atlas rule.
   {
     Data* data = Data::get();
-    const IntSet hold = atlasesToHold(scene->retainsAtlases, scene->atlases);
+    IntSet hold;
+    if (scene->retainsAtlases) {
+      hold = *loadedAtlases;
+    } else {
+      for (const auto& [id, same] : *loadedAtlases) {
+        auto it = model->atlases.find(id);
+        if (it != model->atlases.end() && it->second && it->second->allScenes) hold[id] = id;
+      }
+      for (int32_t id : scene->atlases) hold[id] = id;
+    }
+    for (const auto& [id, same] : *atlasesToLoad) hold[id] = id;
+    for (const auto& [id, same] : *atlasesToUnload) hold.erase(id);
     std::vector<int32_t> drop;
     for (const auto& [id, same] : *loadedAtlases) {
       if (!hold.count(id)) drop.push_back(id);
@@ -337,16 +270,12 @@ void Engine::loadScene(int32_t sceneID) {
   loadCamera();
   loadJoints();
   // Before the queued actors are made: their types' behaviours are walked from the queue.
-  std::set<int32_t> creatable;
-  prepareSounds(readCreatableActorTypes(creatable));
+  prepareSounds(readCreatableActorTypes());
   loadDeferredActors();
   // 12.
   initBehaviors(behaviors.get(), scene->behaviorValues, this, this, true);
   // 13.
   initActorScripts();
-  // The pictures the scene can show and its first frame does not: put on the graphics card in the
-  // frames to come, or, when let go of before, decoded ahead off the main thread.
-  prepareShownPictures(creatable);
   // What the last scene and the atlases let go of is no longer kept resident.
   platform::heap::giveBackFreePages();
 }

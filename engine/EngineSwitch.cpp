@@ -44,14 +44,6 @@ void Engine::switchScene(int32_t sceneID, std::shared_ptr<Transition> leaveT, st
   enter = enterT;
   if (!leave->isComplete()) leave->start();
   sceneToEnter = sceneID;
-  // The load comes once the leave transition is over: its new atlases' pictures are decoded
-  // meanwhile, off the main thread. With no leave transition the load comes in the next frame,
-  // before anything could be decoded ahead: nothing is, and what the last change prepared goes.
-  if (leave->isComplete()) {
-    picturesAhead_.clear();
-  } else {
-    preparePicturesAhead(sceneID);
-  }
 }
 
 bool Engine::isTransitioning() const { return (enter && enter->isActive()) || (leave && leave->isActive()); }

@@ -3,16 +3,11 @@
 // the layers in SceneLayers.cpp.
 #include "engine/models/Scene.h"
 
-#include <algorithm>
-#include <exception>
-#include <utility>
-
 #include "engine/Engine.h"
 #include "engine/behavior/BehaviorInstance.h"
 #include "engine/io/AttributeValues.h"
 #include "engine/io/mbs/Typedefs.h"
 #include "engine/io/mbs/scene/MbsScene.h"
-#include "engine/io/mbs/scene/layers/MbsImageBackground.h"
 #include "engine/io/mbs/scene/physics/MbsHingeJoint.h"
 #include "engine/io/mbs/scene/physics/MbsJoint.h"
 #include "engine/io/mbs/scene/physics/MbsSlidingJoint.h"
@@ -48,48 +43,14 @@ Scene::Scene(std::int32_t ID, std::string name) : ID(ID), name(std::move(name)) 
 
 Scene::~Scene() = default;
 
-namespace {
-
-// The scene's record file, opened; the reader owns the record.
-std::pair<std::shared_ptr<MbsReader>, std::shared_ptr<MbsScene>> openRecord(std::int32_t id) {
-  const std::string file = "assets/data/scene-" + std::to_string(id) + ".mbs";
-  auto reader = MbsReader::create(Typedefs::get(), false, true);
-  auto recordBytes = platform::Assets::getFileBytes(file);
-  if (!recordBytes) throw platform::Error("Scene " + std::to_string(id) + ": its record file " + file + " is missing");
-  reader->readData(std::move(recordBytes), file);
-  auto record = reader->getRoot().as<MbsScene>();
-  if (!record) throw platform::Error("Scene " + std::to_string(id) + ": " + file + " holds no scene record");
-  return {std::move(reader), record};
-}
-
-}  // namespace
-
-std::optional<Scene::Preview> Scene::readPreview() {
-  try {
-    auto [reader, record] = openRecord(ID);
-    Preview preview;
-    preview.retainsAtlases = record->getRetainAtlases();
-    if (!preview.retainsAtlases) preview.atlases = readAtlases(record->getAtlasMembers());
-    auto& placements = record->getActorInstances();
-    for (std::int32_t i = 0; i < placements.length(); ++i) {
-      const std::int32_t type = placements.getNextObject().getId();
-      if (std::find(preview.placedTypes.begin(), preview.placedTypes.end(), type) == preview.placedTypes.end())
-        preview.placedTypes.push_back(type);
-    }
-    auto& layers = record->getLayers();
-    for (std::int32_t i = 0; i < layers.length(); ++i) {
-      auto layer = layers.readObject().as<MbsObject>();
-      if (auto* image = dynamic_cast<MbsImageBackground*>(layer.get())) preview.backgrounds.push_back(image->getResourceID());
-    }
-    return preview;
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
 void Scene::load() {
   const std::string base = "assets/data/scene-" + std::to_string(ID);
-  auto [reader, record] = openRecord(ID);
+  auto reader = MbsReader::create(Typedefs::get(), false, true);
+  auto recordBytes = platform::Assets::getFileBytes(base + ".mbs");
+  if (!recordBytes) throw platform::Error("Scene " + std::to_string(ID) + ": its record file " + base + ".mbs is missing");
+  reader->readData(std::move(recordBytes), base + ".mbs");
+  auto record = reader->getRoot().as<MbsScene>();
+  if (!record) throw platform::Error("Scene " + std::to_string(ID) + ": " + base + ".mbs holds no scene record");
 
   const std::int32_t depth = record->getDepth();
   sceneWidth = record->getWidth();

@@ -77,18 +77,6 @@ class Scene : public platform::Reflected, public std::enable_shared_from_this<Sc
   void unload();
   std::int32_t getID() const { return ID; }
 
-  // What the scene's load will hold and show, read from its record file without loading the
-  // scene, building anything or logging: what the atlas rule reads of it, the actor types it
-  // places and the resources of its background layers. Nothing when the file cannot be read
-  // (its load reports it).
-  struct Preview {
-    bool retainsAtlases = false;
-    std::vector<std::int32_t> atlases;
-    std::vector<std::int32_t> placedTypes;
-    std::vector<std::int32_t> backgrounds;
-  };
-  std::optional<Preview> readPreview();
-
   std::shared_ptr<ActorTable> readActors(io::mbs::MbsRecordList<io::mbs::MbsActorInstance>& list);
   std::shared_ptr<scene::ActorInstance> readActorInstance(io::mbs::MbsActorInstance& r);
   std::shared_ptr<JointTable> readJoints(io::mbs::MbsDynamicList& list);

@@ -142,13 +142,9 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& name, bool 
 
 std::function<void(std::vector<uint32_t>&)> Assets::remakeFrom(const std::string& name, Shape shape) {
   return [name, shape = std::move(shape)](std::vector<uint32_t>& pixels) {
-    // Decoded ahead of this use when it was foreseen, else now.
-    std::shared_ptr<BitmapData> picture = takePreparedPicture(name);
+    std::optional<std::vector<uint8_t>> bytes = getBytes(name);
     std::string why = "missing";
-    if (!picture) {
-      std::optional<std::vector<uint8_t>> bytes = getBytes(name);
-      picture = bytes ? BitmapData::decode(*bytes, name, &why) : nullptr;
-    }
+    std::shared_ptr<BitmapData> picture = bytes ? BitmapData::decode(*bytes, name, &why) : nullptr;
     if (picture && shape) picture = shape(*picture);
     if (!picture) {
       // Left empty, the pixels read as transparent.

@@ -30,9 +30,8 @@ class Assets {
   // One shared bitmap per name while cached; without the cache, a fresh decode not kept.
   static std::shared_ptr<BitmapData> getBitmapData(const std::string& name, bool useCache = true);
   // A way to make a picture's pixels again from the file it was read from (BitmapData::setRemake):
-  // the file decoded again (or taken decoded ahead, takePreparedPicture), then given to `shape`
-  // when the picture was made from it (a frame cut out, a tiling); a file that is gone or broken
-  // is logged, and the picture reads transparent.
+  // the file decoded again, then given to `shape` when the picture was made from it (a frame cut
+  // out, a tiling); a file that is gone or broken is logged, and the picture reads transparent.
   using Shape = std::function<std::shared_ptr<BitmapData>(const BitmapData& decoded)>;
   static std::function<void(std::vector<uint32_t>& pixels)> remakeFrom(const std::string& name, Shape shape = {});
   // A sound decoded whole (WAV or Ogg Vorbis), fresh on every call; null when missing, or when
@@ -59,16 +58,12 @@ class Assets {
   // Only the letting go: what was prepared under every other name goes, nothing is prepared.
   static void keepPreparedSounds(const std::vector<std::string>& names);
   static void keepPreparedStreams(const std::vector<std::string>& names);
-  static void keepPreparedPictures(const std::vector<std::string>& names);
   // The picture decoded ahead under that name, handed out once; null when it is not ready (the
   // caller decodes it then, and the worker leaves it).
   static std::shared_ptr<BitmapData> takePreparedPicture(const std::string& name);
   // Waits until the worker has decoded every picture queued (benchmarks that run frames back
   // to back give it the time a running game leaves between frames).
   static void waitForPreparedPictures();
-  // Ends the worker that decodes pictures ahead, letting go of what it holds: the program's end,
-  // so that no worker is still running as the process exits.
-  static void stopPreparing();
   // Forgets cached bitmaps and preloaded bytes.
   static void clearCache();
 

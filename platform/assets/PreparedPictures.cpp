@@ -22,24 +22,14 @@ namespace {
 
 class PreparedPictures {
  public:
-  ~PreparedPictures() { stop(); }
-
-  // Lets go of everything queued or decoded and ends the worker, waiting for the picture it is
-  // on; a picture queued later starts a new one.
-  void stop() {
+  ~PreparedPictures() {
     {
       std::lock_guard<std::mutex> l(lock_);
       stopping_ = true;
-      ++generation_;
       queue_.clear();
-      ready_.clear();
-      known_.clear();
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    std::lock_guard<std::mutex> l(lock_);
-    stopping_ = false;
-    idle_.notify_all();
   }
 
   // Queues a picture by name: its bytes when the asset cache holds them, else its file.
@@ -165,16 +155,10 @@ void Assets::prepareOnlyPictures(const std::vector<std::string>& names) {
   for (const std::string& name : names) preparePicture(name);
 }
 
-void Assets::keepPreparedPictures(const std::vector<std::string>& names) {
-  preparedPictures().keepOnly(std::set<std::string>(names.begin(), names.end()));
-}
-
 std::shared_ptr<BitmapData> Assets::takePreparedPicture(const std::string& name) { return preparedPictures().take(name); }
 
 void Assets::waitForPreparedPictures() { preparedPictures().waitIdle(); }
 
 void Assets::forgetPreparedPictures() { preparedPictures().forget(); }
-
-void Assets::stopPreparing() { preparedPictures().stop(); }
 
 }  // namespace platform

@@ -274,57 +274,34 @@ std::vector<std::weak_ptr<BitmapData>>& awaitingFirstDraw() {
 }  // namespace
 
 void BitmapData::awaitFirstDraw(const std::shared_ptr<BitmapData>& picture) {
-  if (!picture || !picture->remake_ || picture->gpu_ || picture->awaiting_) return;
+  if (!picture || !picture->remake_ || picture->gpu_) return;
   auto& list = awaitingFirstDraw();
   // Without a window nothing is drawn: the pictures gone meanwhile are not remembered for ever.
   if (list.size() >= 4096) {
     list.erase(std::remove_if(list.begin(), list.end(), [](const auto& weak) { return weak.expired(); }), list.end());
   }
-  picture->awaiting_ = true;
   list.push_back(picture);
 }
 
-void BitmapData::uploadAhead(const std::shared_ptr<BitmapData>& picture) {
-  if (!picture || !picture->remake_ || picture->gpu_ || picture->readBack_ || picture->disposed_ ||
-      picture->imageDisposed_)
-    return;
-  awaitFirstDraw(picture);
-  picture->uploadAhead_ = true;
-}
-
-int BitmapData::letGoOfUndrawn(const std::function<bool(BitmapData&)>& upload) {
+int BitmapData::letGoOfUndrawn() {
   auto& list = awaitingFirstDraw();
   if (list.empty()) return 0;
   int released = 0;
-  bool uploading = static_cast<bool>(upload);
-  std::size_t kept = 0;
   for (const std::weak_ptr<BitmapData>& weak : list) {
     const std::shared_ptr<BitmapData> picture = weak.lock();
-    if (!picture) continue;
     // A picture on the card was drawn (and its copy already went, or stays for a reason).
-    if (picture->gpu_ || !picture->remake_ || picture->readBack_ || picture->disposed_ || picture->imageDisposed_ ||
-        picture->pixels_.empty()) {
-      picture->awaiting_ = picture->uploadAhead_ = false;
+    if (!picture || picture->gpu_) continue;
+    if (!picture->remake_ || picture->readBack_ || picture->disposed_ || picture->imageDisposed_ ||
+        picture->pixels_.empty())
       continue;
-    }
-    if (picture->uploadAhead_) {
-      if (uploading && upload(*picture)) {
-        picture->awaiting_ = picture->uploadAhead_ = false;
-      } else {
-        uploading = false;
-        list[kept++] = weak;
-      }
-      continue;
-    }
     picture->fullyOpaque();  // found now, remembered while the copy is away
     std::vector<uint32_t>().swap(picture->pixels_);
     // The remake stays too: remade for its first upload, the copy can go again after it.
     picture->readBack_ = picture->remake_;
     picture->released_ = true;
-    picture->awaiting_ = false;
     ++released;
   }
-  list.resize(kept);
+  list.clear();
   return released;
 }
 

@@ -142,16 +142,9 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   // stage has been drawn (letGoOfUndrawn), if it has never been on the graphics card, its CPU
   // copy goes until it is first needed. Remade then, it can be let go once more after its upload.
   static void awaitFirstDraw(const std::shared_ptr<BitmapData>& picture);
-  // A remakeable picture with its copy, not on the card, that the scene can show soon: it waits
-  // to be put on the card ahead of its first draw instead of letting go of its copy; its copy
-  // goes there, as after a draw.
-  static void uploadAhead(const std::shared_ptr<BitmapData>& picture);
   // For the renderer, after a stage is drawn: lets go of the copies of the pictures waiting for
-  // their first draw that were not drawn, and hands those to go on the card ahead to `upload`,
-  // in the order they were marked, until it answers false (or at once without it): they wait for
-  // the next stage. A picture drawn, changed, disposed or gone meanwhile waits no more. How many
-  // it let go.
-  static int letGoOfUndrawn(const std::function<bool(BitmapData& picture)>& upload = {});
+  // their first draw that were not drawn. How many it let go.
+  static int letGoOfUndrawn();
 
   using GpuDrawer = std::function<bool(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                                        const ColorTransform* ct, int blendMode, const Rectangle* clip,
@@ -173,8 +166,6 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   mutable std::function<void(std::vector<uint32_t>&)> readBack_;
   Remake remake_;
   mutable bool released_ = false;  // readBack_ remakes the CPU copy the renderer let go of
-  bool awaiting_ = false;          // in the list of pictures waiting for their first draw
-  bool uploadAhead_ = false;       // to go on the card ahead of it rather than lose its copy
   uint64_t version_ = 1;
   mutable uint64_t opaqueVersion_ = 0;  // the version fullyOpaque_ was found for
   mutable bool fullyOpaque_ = false;

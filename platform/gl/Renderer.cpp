@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <set>
 #include <string>
@@ -332,28 +331,12 @@ void Renderer::render(Stage& stage) {
     if (child) findOccluder(*child, top, search);
   }
   occluder_ = search.blocked ? nullptr : search.found;
-  const int uploads = uploads_;
   drawingStage_ = true;
   renderSubtree(stage, Matrix());
   drawingStage_ = false;
   occluder_ = nullptr;
-  // What a load read and this frame did not show waits for its first use without its copy, or,
-  // when the scene can show it soon, goes on the card a few at a time, so that its first draw
-  // has nothing to upload or remake: at least one picture a frame, then as many as the time
-  // allows. A frame that put pictures on the card for itself (a scene's first) leaves them to
-  // the next ones.
-  if (uploads_ != uploads) {
-    BitmapData::letGoOfUndrawn();
-    return;
-  }
-  const auto start = std::chrono::steady_clock::now();
-  drawingStage_ = true;
-  BitmapData::letGoOfUndrawn([&](BitmapData& picture) {
-    if (std::chrono::steady_clock::now() - start > kUploadAheadBudget) return false;
-    textureOf(picture);
-    return true;
-  });
-  drawingStage_ = false;
+  // What a load read ahead and this frame did not show waits for its first use without its copy.
+  BitmapData::letGoOfUndrawn();
 }
 
 void Renderer::findOccluder(const DisplayObject& obj, const Reach& parent, OccluderSearch& search) {
@@ -543,28 +526,14 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     texture->version = bitmap.version();
     return texture->id();
   }
+  std::vector<uint32_t> premultiplied(pixels.size());
+  std::transform(pixels.begin(), pixels.end(), premultiplied.begin(), premultiply);
   batch_.flush();  // a pending run may still sample the old content
   glBindTexture(GL_TEXTURE_2D, texture->id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  const int w = bitmap.width(), h = bitmap.height();
-  if (bitmap.fullyOpaque()) {
-    // Premultiplying changes no pixel.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
-  } else {
-    // Premultiplied a band of rows at a time, through a small buffer kept for it: no picture-sized
-    // block is made (and touched for the first time) for each upload.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
-    const int band = std::max(1, static_cast<int>(kUploadBandPixels / static_cast<size_t>(w)));
-    if (uploadBand_.size() < static_cast<size_t>(band) * static_cast<size_t>(w))
-      uploadBand_.resize(static_cast<size_t>(band) * static_cast<size_t>(w));
-    for (int y = 0; y < h; y += band) {
-      const int rows = std::min(band, h - y);
-      const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(y) * w;
-      std::transform(from, from + static_cast<std::ptrdiff_t>(rows) * w, uploadBand_.begin(), premultiply);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, uploadBand_.data());
-    }
-  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_BGRA,
+               GL_UNSIGNED_INT_8_8_8_8_REV, premultiplied.data());
   texture->version = bitmap.version();
   texture->uploaded = true;
   ++uploads_;

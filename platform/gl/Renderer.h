@@ -5,7 +5,6 @@
 // mode, scissor and filters.
 #include <epoxy/gl.h>
 
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -157,8 +156,6 @@ class Renderer {
   int uploads_ = 0;
   // Uploads of one bitmap after which its pixels are kept to compare with its next change.
   static constexpr int kKeepShownAfter = 2;
-  // The time a frame gives to putting pictures the scene can show soon on the card.
-  static constexpr std::chrono::microseconds kUploadAheadBudget{1000};
   std::shared_ptr<bool> alive_;
   bool forceSmooth_ = false;
   const DisplayObject* occluder_ = nullptr;
@@ -191,9 +188,6 @@ class Renderer {
   // the next so that a drawn frame allocates nothing once they have grown.
   std::vector<Vertex> scratchVertices_;
   std::vector<uint32_t> scratchIndices_;
-  // The rows of an upload premultiplied at a time (at least one row).
-  static constexpr size_t kUploadBandPixels = 16384;
-  std::vector<uint32_t> uploadBand_;
   std::vector<Point> scratchPoints_;
 };
 

@@ -209,35 +209,6 @@ TEST_F(DataTest, EachRecordTypeIsBuiltByItsOwnReader) {
   }
 }
 
-TEST_F(DataTest, ThePicturesOfResourcesAreFoundFromTheirRecordsWithoutBuildingThem) {
-  // What loading each resource's graphics reads: a type's are its sprite's, a background has a
-  // picture a frame; a type whose sprite names a type, fonts, tilesets and unknown IDs give none.
-  Data* data = Data::get();
-  const std::string idle = Animation::pictureName(Ids::HERO_SPRITE, Ids::IDLE_ANIMATION);
-  const std::string walk = Animation::pictureName(Ids::HERO_SPRITE, Ids::WALK_ANIMATION);
-  const std::string base = "assets/graphics/" + Engine::IMG_BASE + "/background-";
-  struct Row {
-    std::vector<int32_t> ids;
-    std::vector<std::string> names;
-  };
-  const std::vector<Row> rows = {
-      {{Ids::HERO_TYPE}, {idle, walk}},
-      {{Ids::HERO_TYPE, Ids::HERO_SPRITE}, {idle, walk}},  // no name twice
-      {{Ids::COIN_TYPE}, {Animation::pictureName(Ids::COIN_SPRITE, 0)}},
-      {{Ids::SKY_BACKGROUND, Ids::HILLS_BACKGROUND},
-       {base + std::to_string(Ids::SKY_BACKGROUND) + "-0.png", base + std::to_string(Ids::SKY_BACKGROUND) + "-1.png",
-        base + std::to_string(Ids::HILLS_BACKGROUND) + "-0.png"}},
-      {{Ids::BROKEN_TYPE, Ids::SCORE_FONT, Ids::GROUND_TILESET, 999}, {}},
-  };
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    std::vector<std::string> names;
-    for (int32_t id : rows[i].ids) data->appendPictureNames(id, names);
-    EXPECT_EQ(names, rows[i].names) << "row " << i;
-  }
-  for (int32_t id : {Ids::HERO_TYPE, Ids::HERO_SPRITE, Ids::COIN_TYPE, Ids::COIN_SPRITE, Ids::SKY_BACKGROUND})
-    EXPECT_FALSE(data->built(id)) << id;
-}
-
 TEST_F(DataTest, AnActorTypeReadBeforeItsSpriteHasItsSpritesPicturesDecodedAhead) {
   // Sprite 10 (atlas 0, active) has the strips of animations 0 and 1; sprite 11 (atlas 1, not
   // active) none; type 22 names a type as its sprite.

@@ -136,26 +136,18 @@ TEST_F(AssetRoot, PicturesPreparedForASetAreLetGoWhenTheNextSetLeavesThemOut) {
   struct Row {
     std::vector<std::string> first, second;
     std::vector<std::string> ready;  // handed out after the second set
-    bool keepOnly = false;           // the second set only kept (keepPreparedPictures), not prepared
   };
   const std::vector<Row> rows = {
       {{"assets/data/img.png", "assets/data/b.png"}, {"assets/data/b.png"}, {"assets/data/b.png"}},
       {{"assets/data/img.png"}, {}, {}},
       {{"assets/data/img.png"}, {"assets/data/img.png", "assets/data/c.png"}, {"assets/data/img.png", "assets/data/c.png"}},
-      {{"assets/data/img.png", "assets/data/b.png"}, {"assets/data/b.png"}, {"assets/data/b.png"}, true},
-      {{"assets/data/img.png"}, {"assets/data/img.png", "assets/data/c.png"}, {"assets/data/img.png"}, true},
-      {{"assets/data/img.png", "assets/data/b.png"}, {}, {}, true},
   };
   const std::vector<std::string> all = {"assets/data/img.png", "assets/data/b.png", "assets/data/c.png"};
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     Assets::prepareOnlyPictures(rows[i].first);
     Assets::waitForPreparedPictures();
-    if (rows[i].keepOnly) {
-      Assets::keepPreparedPictures(rows[i].second);
-    } else {
-      Assets::prepareOnlyPictures(rows[i].second);
-    }
+    Assets::prepareOnlyPictures(rows[i].second);
     Assets::waitForPreparedPictures();
     for (const std::string& name : all) {
       const bool expected = std::find(rows[i].ready.begin(), rows[i].ready.end(), name) != rows[i].ready.end();

@@ -574,49 +574,6 @@ TEST(BitmapData, APictureNotDrawnAfterItsLoadWaitsForItsFirstUseWithoutItsCopy) 
   EXPECT_FALSE(b->cpuCopyReleased());
 }
 
-TEST(BitmapData, PicturesTheSceneCanShowSoonWaitForTheCardInsteadOfLosingTheirCopies) {
-  BitmapData::letGoOfUndrawn();
-  Remakeable first(numbered()), second(numbered()), third(numbered()), later(numbered()), plain(numbered());
-  Remakeable away(numbered());
-  ASSERT_TRUE(away.bitmap->releaseCpuCopy());
-  BitmapData::uploadAhead(away.bitmap);  // its copy is away already: left to its first use
-  for (Remakeable* r : {&first, &second, &third}) BitmapData::uploadAhead(r->bitmap);
-  BitmapData::awaitFirstDraw(plain.bitmap);
-  // With nothing to upload them they keep their copies; the picture only waiting lets go of its.
-  EXPECT_EQ(BitmapData::letGoOfUndrawn(), 1);
-  EXPECT_TRUE(plain.bitmap->cpuCopyReleased());
-  for (Remakeable* r : {&first, &second, &third}) EXPECT_FALSE(r->bitmap->cpuCopyReleased());
-
-  // Handed over in the order marked until the upload refuses: the refused one and the rest wait.
-  std::vector<const BitmapData*> handed;
-  int room = 1;
-  auto upload = [&](BitmapData& picture) {
-    handed.push_back(&picture);
-    if (room-- <= 0) return false;
-    picture.setGpuImage(std::make_unique<GpuImage>());
-    EXPECT_TRUE(picture.releaseCpuCopy());
-    return true;
-  };
-  EXPECT_EQ(BitmapData::letGoOfUndrawn(upload), 0);
-  EXPECT_EQ(handed, (std::vector<const BitmapData*>{first.bitmap.get(), second.bitmap.get()}));
-  EXPECT_TRUE(first.bitmap->cpuCopyReleased());
-  EXPECT_FALSE(second.bitmap->cpuCopyReleased());
-  // Drawn, changed or gone meanwhile: they wait no more; one marked later comes after.
-  second.bitmap->setGpuImage(std::make_unique<GpuImage>());
-  third.bitmap->setPixel32(0, 0, 0xFF00FF00u);
-  BitmapData::uploadAhead(later.bitmap);
-  first.bitmap.reset();
-  handed.clear();
-  room = 5;
-  EXPECT_EQ(BitmapData::letGoOfUndrawn(upload), 0);
-  EXPECT_EQ(handed, (std::vector<const BitmapData*>{later.bitmap.get()}));
-  handed.clear();
-  EXPECT_EQ(BitmapData::letGoOfUndrawn(upload), 0);
-  EXPECT_TRUE(handed.empty()) << "each is handed over once";
-  EXPECT_EQ(third.bitmap->getPixel32(0, 0), 0xFF00FF00u);
-  EXPECT_EQ(second.remakes + third.remakes + later.remakes + away.remakes, 0);
-}
-
 TEST(BitmapData, WhatAPictureWaitingForItsFirstDrawKeeps) {
   BitmapData::letGoOfUndrawn();
   Remakeable drawn(numbered());  // on the card already

@@ -9,7 +9,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "engine/Data.h"
 #include "engine/Engine.h"
@@ -19,7 +18,6 @@
 #include "engine/models/SoundChannel.h"
 #include "engine/models/actor/Animation.h"
 #include "engine/models/actor/Sprite.h"
-#include "engine/models/background/ImageBackground.h"
 #include "engine/utils/LazyIntMap.h"
 #include "platform/assets/Assets.h"
 #include "platform/bitmap/BitmapData.h"
@@ -34,18 +32,12 @@ using kettrin::testing::Scenario;
 // The atlases of the world (game.json) and a scene of each.
 constexpr int32_t kMain = 0, kMenus = 1, kWest = 2, kCaverns = 3, kArena = 6;
 constexpr int32_t kOptions = 41;  // menus
-constexpr int32_t kTitle = 1;     // menus
 constexpr int32_t kRoomD = 11;    // west meadows
 constexpr int32_t kRoomE = 14;    // caverns
 constexpr int32_t kRoomJ = 7;     // caverns
 // The time trial's start sound and the options backdrop's sprite, both of the menus' atlas.
 constexpr int32_t kMenuSound = 1053;
 constexpr int32_t kBackdropSprite = 11060;
-constexpr int32_t kTitleBackdropSprite = 11056;
-// A background of the menus' atlas, the player's sprite (Main) and a sprite of the caverns.
-constexpr int32_t kMenuBackground = 2101;
-constexpr int32_t kPlayerSprite = 10480;
-constexpr int32_t kCavernsSprite = 10516;
 
 std::set<int32_t> loaded(Engine& e) {
   std::set<int32_t> out;
@@ -157,84 +149,6 @@ TEST(SceneAtlases, WhatAnUnloadedAtlasHeldIsReleasedAndComesBackWithIt) {
   EXPECT_NE(sound->src, nullptr);
   EXPECT_TRUE(animation.graphicsLoaded);
   EXPECT_NE(animation.frames.front(), kettrin::models::actor::Animation::UNLOADED);
-}
-
-TEST(SceneAtlases, TheNewAtlasesPicturesAreDecodedAheadWhileTheLeaveTransitionRuns) {
-  Scenario s({.scene = kRoomD, .player = {{64, 224}}});
-  Engine& e = s.engine();
-  using kettrin::models::actor::Animation;
-  using kettrin::models::background::ImageBackground;
-  // Of the menus' atlas (to be loaded): the options backdrop and a background; of Main (loaded,
-  // stays) the player's sprite; of the caverns (not asked for) a sprite of theirs.
-  const std::string backdrop = Animation::pictureName(kBackdropSprite, 0);
-  const std::string background = ImageBackground::pictureName(kMenuBackground, 0);
-  const std::string player = Animation::pictureName(kPlayerSprite, 0);
-  const std::string caverns = Animation::pictureName(kCavernsSprite, 0);
-  const std::size_t logged = s.log().size();
-
-  e.switchScene(kOptions, Script::createFadeOut(0.4), Script::createFadeIn(0.4));
-  e.switchScene(kRoomE, Script::createFadeOut(0.4), Script::createFadeIn(0.4));  // ignored: a change is under way
-  platform::Assets::waitForPreparedPictures();
-  ASSERT_EQ(s.sceneID(), kRoomD) << "still leaving";
-  // Decoded as the load would decode them.
-  for (const std::string& name : {backdrop, background}) {
-    const std::shared_ptr<platform::BitmapData> ahead = platform::Assets::takePreparedPicture(name);
-    ASSERT_NE(ahead, nullptr) << name;
-    const std::shared_ptr<platform::BitmapData> file = platform::Assets::getBitmapData(name, false);
-    ASSERT_NE(file, nullptr) << name;
-    EXPECT_EQ(ahead->pixels(), file->pixels()) << name;
-  }
-  EXPECT_EQ(platform::Assets::takePreparedPicture(player), nullptr) << "an atlas that stays loads nothing";
-  EXPECT_EQ(platform::Assets::takePreparedPicture(caverns), nullptr) << "the ignored request prepares nothing";
-
-  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == kOptions; }, 600));
-  // The change says what it said before, in the same order, and nothing more.
-  std::vector<std::string> lines;
-  for (std::size_t i = logged; i < s.log().size(); ++i) {
-    const std::string& line = s.log()[i];
-    if (line.find("Switching to scene") != std::string::npos || line.find("Atlas: ") != std::string::npos)
-      lines.push_back(line.substr(line.find(": ") + 2));
-  }
-  EXPECT_EQ(lines, (std::vector<std::string>{"Switching to scene 41", "Unload Atlas: 2", "Load Atlas: 1"}));
-  // The loaded resources show their files' pixels.
-  auto* sprite = dynamic_cast<kettrin::models::actor::Sprite*>(kettrin::Data::get()->resources->get(kBackdropSprite).get());
-  ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->animations.at(0)->frames.front()->pixels(),
-            platform::Assets::getBitmapData(backdrop, false)->pixels());
-  auto* menuBackground =
-      dynamic_cast<ImageBackground*>(kettrin::Data::get()->resources->get(kMenuBackground).get());
-  ASSERT_NE(menuBackground, nullptr);
-  ASSERT_FALSE(menuBackground->frames.empty());
-  EXPECT_EQ(menuBackground->frames.front()->pixels(), platform::Assets::getBitmapData(background, false)->pixels());
-}
-
-TEST(SceneAtlases, APicturesCopyStaysForTheCardWhenTheSceneCanShowItAndIsDecodedAheadOfTheSceneThatShowsIt) {
-  // The title places its backdrop; the options backdrop, of the same atlas, only the options do.
-  Scenario s({.scene = kTitle});
-  using kettrin::models::actor::Animation;
-  auto frameOf = [](int32_t spriteID) {
-    auto* sprite = dynamic_cast<kettrin::models::actor::Sprite*>(kettrin::Data::get()->resources->get(spriteID).get());
-    return sprite != nullptr && !sprite->animations.empty() ? sprite->animations.begin()->second->frames.front() : nullptr;
-  };
-  const std::shared_ptr<platform::BitmapData> title = frameOf(kTitleBackdropSprite);
-  const std::shared_ptr<platform::BitmapData> options = frameOf(kBackdropSprite);
-  ASSERT_NE(title, nullptr);
-  ASSERT_NE(options, nullptr);
-  // The first frame drawn, with nothing put on the card (no window here): the title's backdrop
-  // keeps its copy for the card, the other lets go of it.
-  platform::BitmapData::letGoOfUndrawn();
-  EXPECT_FALSE(title->cpuCopyReleased());
-  EXPECT_TRUE(options->cpuCopyReleased());
-
-  // On the way to the options: their backdrop is decoded ahead, as its file holds it.
-  s.engine().switchScene(kOptions, Script::createFadeOut(0.4), Script::createFadeIn(0.4));
-  platform::Assets::waitForPreparedPictures();
-  const std::string file = Animation::pictureName(kBackdropSprite, 0);
-  const std::shared_ptr<platform::BitmapData> ahead = platform::Assets::takePreparedPicture(file);
-  ASSERT_NE(ahead, nullptr);
-  EXPECT_EQ(ahead->pixels(), platform::Assets::getBitmapData(file, false)->pixels());
-  ASSERT_TRUE(s.stepUntil([&] { return s.sceneID() == kOptions; }, 600));
-  EXPECT_EQ(options->pixels(), ahead->pixels()) << "made again from its file";
 }
 
 }  // namespace scenes_atlases_test

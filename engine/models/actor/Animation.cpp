@@ -35,13 +35,9 @@ platform::BitmapData::Remake remakeFrame(const std::shared_ptr<StripFrames>& str
   return [strip, source, w, h](std::vector<uint32_t>& pixels) {
     const bool first = !strip->decoded;
     if (first) {
-      // Decoded ahead of this use when it was foreseen, else now.
-      strip->decoded = platform::Assets::takePreparedPicture(strip->path);
+      std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(strip->path);
       std::string why = "missing";
-      if (!strip->decoded) {
-        std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(strip->path);
-        strip->decoded = bytes ? platform::BitmapData::decode(*bytes, strip->path, &why) : nullptr;
-      }
+      strip->decoded = bytes ? platform::BitmapData::decode(*bytes, strip->path, &why) : nullptr;
       if (!strip->decoded) {
         // Left empty, the pixels read as transparent.
         KLOG_ERROR("Cannot read image " + strip->path + " again (" + why + "); it reads as transparent");

@@ -47,20 +47,14 @@ ImageBackground::ImageBackground(std::int32_t ID, std::int32_t atlasID, std::str
 
 ImageBackground::~ImageBackground() = default;
 
-std::string ImageBackground::pictureName(std::int32_t ID, std::int32_t frame) {
-  return "assets/graphics/" + Engine::IMG_BASE + "/background-" + std::to_string(ID) + "-" + std::to_string(frame) +
-         ".png";
-}
-
 void ImageBackground::loadGraphics() {
   if (graphicsLoaded) return;
+  const std::string base = "assets/graphics/" + Engine::IMG_BASE + "/background-" + std::to_string(ID) + "-";
   const std::size_t n = durations.empty() ? 1 : durations.size();
   frames.clear();
   for (std::size_t i = 0; i < n; ++i) {
-    const std::string path = pictureName(ID, static_cast<std::int32_t>(i));
-    // Decoded ahead when the scene change that loads it began, else now.
-    std::shared_ptr<platform::BitmapData> image = platform::Assets::takePreparedPicture(path);
-    if (!image) image = platform::Assets::getBitmapData(path, false);
+    const std::string path = base + std::to_string(i) + ".png";
+    std::shared_ptr<platform::BitmapData> image = platform::Assets::getBitmapData(path, false);
     if (repeats && image) {
       img = image;
       const int sw = platform::toInt(Engine::screenWidth * Engine::SCALE);

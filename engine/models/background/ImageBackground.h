@@ -33,9 +33,6 @@ class ImageBackground : public Resource, public Background {
   void update() override {}
   void draw(platform::Graphics& g, int x, int y, int width, int height) override;
 
-  // The file of one frame's picture.
-  static std::string pictureName(std::int32_t ID, std::int32_t frame);
-
   // Tiles img until it covers screenWidth x screenHeight scaled pixels.
   void drawRepeated(scene::layers::BackgroundLayer* layer, int screenWidth, int screenHeight);
 

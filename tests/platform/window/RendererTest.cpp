@@ -248,34 +248,6 @@ TEST_F(Renderer, APictureLoadedButNotShownLetsGoOfItsPixelsUntilItsFirstDraw) {
   EXPECT_EQ(shown.remakes + later.remakes, 1);
 }
 
-TEST_F(Renderer, APictureTheSceneCanShowSoonGoesOnTheCardInTheFramesAfterItsLoad) {
-  BitmapData::letGoOfUndrawn();
-  auto data = std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00);
-  int remakes = 0;
-  data->setRemake([&remakes](std::vector<uint32_t>& pixels) {
-    ++remakes;
-    pixels.assign(16, 0xFF00FF00);
-  });
-  BitmapData::uploadAhead(data);
-  platform::gl::Renderer& renderer = app_->window()->renderer();
-  // A frame that puts a picture of its own on the card (a scene's first) leaves it waiting.
-  Bitmap own(std::make_shared<BitmapData>(2, 2, true, 0xFF0000FF));
-  expectPixels(draw({&own}), {{1, 1, 0xFF0000FF}});
-  EXPECT_FALSE(data->cpuCopyReleased());
-  EXPECT_EQ(data->gpuImage(), nullptr);
-  // The next frame, with nothing new to show, puts it on the card; its copy goes there.
-  const int uploads = renderer.uploads();
-  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFF0000FF}});
-  EXPECT_EQ(renderer.uploads(), uploads + 1);
-  EXPECT_TRUE(data->cpuCopyReleased());
-  // Its first draw shows it with nothing to upload or make again.
-  Bitmap bitmap(data);
-  bitmap.setX(20);
-  expectPixels(draw({&bitmap}), {{21, 1, 0xFF00FF00}});
-  EXPECT_EQ(renderer.uploads(), uploads + 1);
-  EXPECT_EQ(remakes, 0);
-}
-
 TEST_F(Renderer, FillsFollowTheEvenOddRule) {
   Shape overlap, concave;
   // Two rectangles in one fill: where they overlap is a hole.
@@ -424,20 +396,6 @@ TEST_F(Renderer, DrawingVectorGraphicsIntoABitmapGoesThroughTheGpu) {
   Bitmap shown(std::make_shared<BitmapData>(20, 10, true, 0xFF0000FF));
   shown.bitmapData()->draw(source, m);
   expectPixels(draw({&shown}), {{6, 5, 0xFFFF0000}, {2, 5, 0xFF0000FF}});
-}
-
-TEST_F(Renderer, ATranslucentPictureTallerThanAnUploadBandShowsEveryRowPremultiplied) {
-  // 300 rows of 128 pixels: red at half alpha, then green from row 128, blue from row 256.
-  auto tall = std::make_shared<BitmapData>(128, 300, true, 0);
-  for (int y = 0; y < 300; ++y) {
-    const uint32_t colour = y < 128 ? 0x80FF0000u : y < 256 ? 0x8000FF00u : 0x800000FFu;
-    for (int x = 0; x < 128; ++x) tall->setPixel32(x, y, colour);
-  }
-  Bitmap shown(tall);
-  shown.setY(-100);  // rows 100 to 163 on the screen
-  expectPixels(draw({&shown}), {{5, 10, 0xFF800000}, {5, 40, 0xFF008000}});
-  shown.setY(-240);  // rows 240 to 303
-  expectPixels(platform::Screenshot::capture(*app_->window()), {{70, 5, 0xFF008000}, {70, 30, 0xFF000080}});
 }
 
 TEST_F(Renderer, CpuAndGpuDrawPathsAgree) {
