@@ -8,6 +8,7 @@
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/bitmap/BitmapData.h"
+#include "platform/bitmap/PngReader.h"
 #include "platform/runtime/FileBytes.h"
 #include "platform/runtime/Log.h"
 
@@ -138,6 +139,19 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& name, bool 
   auto bmp = BitmapData::decode(*bytes, name);
   if (bmp && useCache) cache[name] = bmp;
   return bmp;
+}
+
+Assets::PictureFile Assets::inspectPicture(const std::string& name) {
+  PictureFile file;
+  const std::optional<std::vector<uint8_t>> bytes = getBytes(name);
+  if (!bytes) return file;
+  std::string why;
+  int w = 0, h = 0;
+  if (!png::inspect(bytes->data(), bytes->size(), w, h, why) || !BitmapData::fits(w, h)) return file;
+  file.whole = true;
+  file.width = w;
+  file.height = h;
+  return file;
 }
 
 std::function<void(std::vector<uint32_t>&)> Assets::remakeFrom(const std::string& name, Shape shape) {

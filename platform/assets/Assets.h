@@ -34,6 +34,15 @@ class Assets {
   // out, a tiling); a file that is gone or broken is logged, and the picture reads transparent.
   using Shape = std::function<std::shared_ptr<BitmapData>(const BitmapData& decoded)>;
   static std::function<void(std::vector<uint32_t>& pixels)> remakeFrom(const std::string& name, Shape shape = {});
+  // A picture's file judged without decoding its pixels (a PNG's header and chunks): its size
+  // when it is a whole PNG. Not `whole` when the file is missing, damaged or of another format:
+  // decoding it then says why.
+  struct PictureFile {
+    bool whole = false;
+    int width = 0;
+    int height = 0;
+  };
+  static PictureFile inspectPicture(const std::string& name);
   // A sound decoded whole (WAV or Ogg Vorbis), fresh on every call; null when missing, or when
   // undecodable (logged).
   static std::shared_ptr<Sound> getSound(const std::string& name);

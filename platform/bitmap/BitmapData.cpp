@@ -305,6 +305,28 @@ int BitmapData::letGoOfUndrawn() {
   return released;
 }
 
+std::shared_ptr<BitmapData> BitmapData::later(int width, int height, Remake remake) {
+  auto picture = std::make_shared<BitmapData>(0, 0, true, 0);
+  width = std::max(0, width);
+  height = std::max(0, height);
+  if (!fits(width, height)) {
+    KLOG_ERROR("Bitmap size " + std::to_string(width) + "x" + std::to_string(height) + " is too large.");
+    return picture;
+  }
+  picture->width_ = width;
+  picture->height_ = height;
+  if (!remake) {
+    picture->pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    return picture;
+  }
+  // As a copy let go of before its first draw: remade at its first use, and once on the graphics
+  // card let go of again.
+  picture->remake_ = remake;
+  picture->readBack_ = std::move(remake);
+  picture->released_ = true;
+  return picture;
+}
+
 const std::vector<uint32_t>& BitmapData::pixels() const {
   syncFromGpu();
   return pixels_;

@@ -145,6 +145,11 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   // For the renderer, after a stage is drawn: lets go of the copies of the pictures waiting for
   // their first draw that were not drawn. How many it let go.
   static int letGoOfUndrawn();
+  // A picture of width x height read from a file whose pixels are made only when they are first
+  // needed, by `remake` (as a released copy is remade; see setRemake): a picture that may not be
+  // drawn soon takes no memory and no time until then. A size that cannot be made gives 0 x 0
+  // and a log line, as the constructor does.
+  static std::shared_ptr<BitmapData> later(int width, int height, Remake remake);
 
   using GpuDrawer = std::function<bool(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                                        const ColorTransform* ct, int blendMode, const Rectangle* clip,

@@ -1,6 +1,7 @@
 #include "platform/bitmap/PngReader.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <bit>
 #include <csetjmp>
@@ -66,7 +67,74 @@ bool readRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
+uint32_t bigEndian(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// The chunks after the signature: each whole, the critical ones (an upper-case first letter)
+// matching their checksums, image data present, and the end chunk reached.
+bool walkChunks(const uint8_t* bytes, std::size_t size, std::string& why) {
+  std::size_t pos = 8;
+  bool imageData = false;
+  while (true) {
+    if (size - pos < 12) {
+      why = "the file ends early";
+      return false;
+    }
+    const uint32_t length = bigEndian(bytes + pos);
+    if (length > 0x7FFFFFFFu || length > size - pos - 12) {
+      why = "the file ends early";
+      return false;
+    }
+    const uint8_t* type = bytes + pos + 4;
+    const bool critical = (type[0] & 0x20) == 0;
+    if (critical) {
+      const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, static_cast<uInt>(length) + 4);
+      if (crc != bigEndian(type + 4 + length)) {
+        why = "CRC error";
+        return false;
+      }
+    }
+    if (std::memcmp(type, "IDAT", 4) == 0) imageData = true;
+    if (std::memcmp(type, "IEND", 4) == 0) break;
+    pos += std::size_t{length} + 12;
+  }
+  if (!imageData) {
+    why = "no image data";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool inspect(const uint8_t* bytes, std::size_t size, int& width, int& height, std::string& why) {
+  if (!isPng(bytes, size)) {
+    why = "not a PNG file";
+    return false;
+  }
+  PngInput in{bytes, size, 0, {}};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, onError, onWarning);
+  if (!png) {
+    why = "out of memory";
+    return false;
+  }
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    why = "out of memory";
+    return false;
+  }
+  png_set_read_fn(png, &in, readBytes);
+  png_uint_32 w = 0, h = 0;
+  const bool header = readHeader(png, info, w, h);
+  if (!header) why = in.message;
+  png_destroy_read_struct(&png, &info, nullptr);
+  if (!header || !walkChunks(bytes, size, why)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
 
 bool isPng(const uint8_t* bytes, std::size_t size) { return size >= 8 && png_sig_cmp(bytes, 0, 8) == 0; }
 

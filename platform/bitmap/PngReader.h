@@ -20,4 +20,10 @@ bool isPng(const uint8_t* bytes, std::size_t size);
 bool decode(const uint8_t* bytes, std::size_t size, const std::function<uint32_t*(int width, int height)>& accept,
             std::string& why);
 
+// Judges a file without decoding its pixels: the header as `decode` reads it, then every chunk
+// to the end chunk, whole and, for the critical ones, with the checksum they carry (as the
+// decoder checks them), and image data among them. True with the picture's size; false with the
+// reason in `why`. A file it accepts can still fail in `decode` only inside its compressed data.
+bool inspect(const uint8_t* bytes, std::size_t size, int& width, int& height, std::string& why);
+
 }  // namespace platform::png

@@ -128,28 +128,34 @@ TEST_F(SpriteTest, StripsAreCutIntoFramesLeftToRightRowByRow) {
   EXPECT_EQ(idle().originY, 12);
 }
 
-TEST_F(SpriteTest, FramesNotYetShownAreMadeAgainTogetherFromOneReadingOfTheirStrip) {
+TEST_F(SpriteTest, FramesAreMadeAtTheirFirstUseTogetherFromOneReadingOfTheirStrip) {
   Animation& w = walk();
   ASSERT_EQ(w.frames.size(), 4u);
-  // Frame 0 was drawn: on the card, its copy let go there.
-  w.frames[0]->setGpuImage(std::make_unique<platform::GpuImage>());
-  ASSERT_TRUE(w.frames[0]->releaseCpuCopy());
-  // No frame drawn since the load: the others wait without their copies.
-  platform::BitmapData::letGoOfUndrawn();
-  for (std::size_t i = 1; i < 4; ++i) ASSERT_TRUE(w.frames[i]->cpuCopyReleased()) << i;
-  // The first use of one brings back its siblings still waiting, not the one on the card.
+  ASSERT_TRUE(w.graphicsLoaded);
+  // Loaded from a whole file, nothing decoded yet: every frame waits for its first use.
+  for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_TRUE(w.frames[i]->cpuCopyReleased()) << i;
+    EXPECT_EQ(w.frames[i]->width(), 16) << i;
+  }
+  // The first use of one brings back its siblings too.
   EXPECT_EQ(w.frames[2]->getPixel32(3, 3), FixtureGame::walkFrameColor(2));
-  for (std::size_t i = 1; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_FALSE(w.frames[i]->cpuCopyReleased()) << i;
     EXPECT_EQ(w.frames[i]->pixels().front(), FixtureGame::walkFrameColor(static_cast<int>(i))) << i;
     EXPECT_EQ(w.frames[i]->pixels().back(), FixtureGame::walkFrameColor(static_cast<int>(i))) << i;
   }
+  // Frames 0 and 1 drawn: on the card, their copies let go there.
+  for (std::size_t i : {0u, 1u}) {
+    w.frames[i]->setGpuImage(std::make_unique<platform::GpuImage>());
+    ASSERT_TRUE(w.frames[i]->releaseCpuCopy()) << i;
+  }
+  // Frame 1 used again is made alone: its sibling on the card is left there.
+  EXPECT_EQ(w.frames[1]->getPixel32(3, 3), FixtureGame::walkFrameColor(1));
   EXPECT_TRUE(w.frames[0]->cpuCopyReleased());
-  // Its strip gone from the disk: a frame let go again reads as transparent, and says so.
-  ASSERT_TRUE(w.frames[1]->releaseCpuCopy());
+  // Its strip gone from the disk: a frame made again reads as transparent, and says so.
   game.removeAsset("graphics/1x/sprite-10-" + std::to_string(Ids::WALK_ANIMATION) + ".png");
-  EXPECT_EQ(w.frames[1]->getPixel32(0, 0), 0u);
-  EXPECT_EQ(w.frames[1]->pixels().size(), 16u * 24u);
+  EXPECT_EQ(w.frames[0]->getPixel32(0, 0), 0u);
+  EXPECT_EQ(w.frames[0]->pixels().size(), 16u * 24u);
   EXPECT_TRUE(log.has("Cannot read image assets/graphics/1x/sprite-10-")) << log.lines.back();
   EXPECT_EQ(w.frames[3]->getPixel32(0, 0), FixtureGame::walkFrameColor(3));
 }

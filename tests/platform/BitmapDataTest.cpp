@@ -605,3 +605,61 @@ TEST(BitmapData, WhatAPictureWaitingForItsFirstDrawKeeps) {
   ASSERT_EQ(waiting.bitmap->pixels().size(), 16u);
   EXPECT_EQ(waiting.bitmap->pixels()[5], 0xFF000011u);
 }
+
+// A picture made later: its size now, no pixels until its first use, then made once and kept
+// until its upload lets it go once more; a CPU change or an unreadable end keeps what it needs.
+TEST(BitmapData, APictureMadeLaterTakesItsPixelsAtItsFirstUse) {
+  int remakes = 0;
+  auto fill = [&remakes](std::vector<uint32_t>& pixels) {
+    ++remakes;
+    pixels.assign(12, 0xFF102030u);
+    pixels[5] = 0x40FFFFFFu;
+  };
+  auto b = BitmapData::later(4, 3, fill);
+  EXPECT_EQ(b->width(), 4);
+  EXPECT_EQ(b->height(), 3);
+  EXPECT_TRUE(b->readable());
+  EXPECT_TRUE(b->cpuCopyReleased());
+  EXPECT_FALSE(b->fullyOpaque()) << "not known before its pixels are made";
+  EXPECT_EQ(remakes, 0);
+  EXPECT_EQ(b->getPixel32(1, 1), 0x40FFFFFFu);
+  EXPECT_EQ(b->getPixel32(3, 2), 0xFF102030u);
+  EXPECT_EQ(remakes, 1);
+  // On the card, its copy goes once; made again at the next use, it stays.
+  ASSERT_TRUE(b->releaseCpuCopy());
+  EXPECT_EQ(b->pixels().size(), 12u);
+  EXPECT_EQ(remakes, 2);
+  EXPECT_FALSE(b->releaseCpuCopy());
+
+  // A change before its first use is made on its pixels, which are made first.
+  auto changed = BitmapData::later(4, 3, fill);
+  changed->setPixel32(0, 0, 0xFF00FF00u);
+  EXPECT_EQ(changed->getPixel32(0, 0), 0xFF00FF00u);
+  EXPECT_EQ(changed->getPixel32(1, 0), 0xFF102030u);
+  EXPECT_FALSE(changed->releaseCpuCopy()) << "no longer what its file holds";
+  // Made unreadable before any texture: its pixels are made for the renderer.
+  auto unreadable = BitmapData::later(4, 3, fill);
+  unreadable->disposeImage();
+  EXPECT_EQ(unreadable->pixels().size(), 12u);
+  // Disposed, it is never made.
+  const int before = remakes;
+  auto disposed = BitmapData::later(4, 3, fill);
+  disposed->dispose();
+  EXPECT_EQ(disposed->pixels().size(), 0u);
+  EXPECT_EQ(remakes, before);
+  // A remake that comes out short reads as transparent beyond it.
+  auto shortOne = BitmapData::later(8, 8, fill);
+  EXPECT_EQ(shortOne->getPixel32(7, 7), 0u);
+  EXPECT_EQ(shortOne->pixels().size(), 64u);
+}
+
+TEST(BitmapData, APictureMadeLaterOfASizeThatCannotBeIsEmpty) {
+  std::vector<std::string> lines;
+  platform::log::setSink([&lines](const std::string& line, bool) { lines.push_back(line); });
+  auto b = BitmapData::later(20000, 2, [](std::vector<uint32_t>& pixels) { pixels.assign(40000, 1); });
+  platform::log::setSink(nullptr);
+  EXPECT_EQ(b->width(), 0);
+  EXPECT_EQ(b->pixels().size(), 0u);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Bitmap size 20000x2 is too large."), std::string::npos) << lines[0];
+}

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
 
 #include "platform/bitmap/BitmapData.h"
+#include "platform/bitmap/PngReader.h"
 #include "platform/runtime/Log.h"
 #include "support/PngFile.h"
 
@@ -126,4 +130,95 @@ TEST(PngDecode, AFailureNamesTheFileAndWhy) {
   EXPECT_EQ(BitmapData::decode(bytes, "x.png", &why), nullptr);
   EXPECT_TRUE(log.lines.empty());
   EXPECT_NE(why.find("CRC"), std::string::npos) << why;
+}
+
+namespace {
+
+uint32_t readBe32(const std::vector<uint8_t>& b, std::size_t at) {
+  return (uint32_t{b[at]} << 24) | (uint32_t{b[at + 1]} << 16) | (uint32_t{b[at + 2]} << 8) | b[at + 3];
+}
+
+// A chunk of the given type and data, its checksum right or wrong.
+std::vector<uint8_t> chunk(const char* type, const std::vector<uint8_t>& data, bool rightCrc) {
+  std::vector<uint8_t> out(4 + 4);
+  const auto n = static_cast<uint32_t>(data.size());
+  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<uint8_t>(n >> (24 - 8 * i));
+  std::memcpy(out.data() + 4, type, 4);
+  out.insert(out.end(), data.begin(), data.end());
+  uint32_t crc = static_cast<uint32_t>(crc32(0, out.data() + 4, static_cast<uInt>(data.size() + 4)));
+  if (!rightCrc) crc ^= 1;
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(crc >> (24 - 8 * i)));
+  return out;
+}
+
+}  // namespace
+
+// Judging a file without its pixels agrees with the decoder on every fault outside the
+// compressed data: a file judged whole decodes, one judged damaged does not.
+TEST(PngInspect, AFileIsJudgedWholeOrDamagedAsTheDecoderFindsIt) {
+  const std::vector<uint8_t> whole = testpng::encode({3, 2, testpng::Rgba, 8, std::vector<std::uint16_t>(24, 0x7F)});
+  const std::size_t afterHeader = 8 + 25;
+  const std::size_t idatLength = readBe32(whole, afterHeader);
+  const std::size_t iend = afterHeader + 12 + idatLength;
+  ASSERT_EQ(iend + 12, whole.size()) << "the fixture: header, one image data chunk, end";
+  auto with = [&](std::size_t at, const std::vector<uint8_t>& inserted) {
+    std::vector<uint8_t> b = whole;
+    b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), inserted.begin(), inserted.end());
+    return b;
+  };
+  auto flipped = [&](std::size_t at) {
+    std::vector<uint8_t> b = whole;
+    b[at] ^= 0x10;
+    return b;
+  };
+  struct Row {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool judgedWhole;
+    const char* why;  // part of the reason when damaged
+  };
+  const std::vector<Row> rows = {
+      {"whole", whole, true, ""},
+      {"a text chunk with a wrong checksum (the decoder passes over it)",
+       with(afterHeader, chunk("tEXt", {'a', 0, 'b'}, false)), true, ""},
+      {"a second image data chunk, empty", with(iend, chunk("IDAT", {}, true)), true, ""},
+      {"not a PNG", std::vector<uint8_t>(whole.begin() + 1, whole.end()), false, "not a PNG"},
+      {"only the signature", std::vector<uint8_t>(whole.begin(), whole.begin() + 8), false, ""},
+      {"a header byte changed", flipped(20), false, "CRC"},
+      {"an image data byte changed", flipped(afterHeader + 8 + idatLength / 2), false, "CRC"},
+      {"an end chunk byte changed", flipped(iend + 4), false, "CRC"},
+      {"no end chunk", std::vector<uint8_t>(whole.begin(), whole.end() - 12), false, "ends early"},
+      {"cut inside the image data", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(iend - 3)),
+       false, "ends early"},
+      {"a chunk longer than the file", with(iend, {0x00, 0xFF, 0xFF, 0xFF, 'a', 'b', 'c', 'd'}), false, "ends early"},
+      {"no image data",
+       [&] {
+         std::vector<uint8_t> b(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(afterHeader));
+         b.insert(b.end(), whole.begin() + static_cast<std::ptrdiff_t>(iend), whole.end());
+         return b;
+       }(),
+       false, ""},
+  };
+  for (const Row& r : rows) {
+    int w = 0, h = 0;
+    std::string why;
+    EXPECT_EQ(platform::png::inspect(r.bytes.data(), r.bytes.size(), w, h, why), r.judgedWhole) << r.name << ": " << why;
+    PngLog log;
+    std::string decodeWhy;
+    auto decoded = BitmapData::decode(r.bytes, r.name, &decodeWhy);
+    EXPECT_EQ(decoded != nullptr, r.judgedWhole) << r.name << ": " << decodeWhy;
+    if (r.judgedWhole) {
+      EXPECT_EQ(w, 3) << r.name;
+      EXPECT_EQ(h, 2) << r.name;
+    } else {
+      EXPECT_FALSE(why.empty()) << r.name;
+      EXPECT_NE(why.find(r.why), std::string::npos) << r.name << ": " << why;
+    }
+  }
+  // What it cannot tell: image data that is whole but unpacks short.
+  const std::vector<uint8_t> shortData = testpng::encode({4, 4, testpng::Rgba, 8, {1, 2, 3, 4}});
+  int w = 0, h = 0;
+  std::string why;
+  EXPECT_TRUE(platform::png::inspect(shortData.data(), shortData.size(), w, h, why)) << why;
+  EXPECT_EQ(BitmapData::decode(shortData, "short.png", &why), nullptr);
 }

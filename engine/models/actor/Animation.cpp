@@ -111,25 +111,32 @@ void Animation::loadGraphics() {
   if (graphicsLoaded || !parent) return;
   const std::string path = pictureName(parent->ID, animID);
   const auto count = static_cast<std::size_t>(std::max(frameCount, 0));
-  // Decoded ahead when the scene was loaded, else now.
+  // Decoded ahead when the scene was loaded. Else, when its file is whole, the frames are made
+  // from it at their first use: most of what an atlas's load loads is not drawn soon after. Else
+  // decoded now, which tells what is wrong with it.
   std::shared_ptr<platform::BitmapData> strip = platform::Assets::takePreparedPicture(path);
-  std::optional<std::vector<uint8_t>> bytes;
-  std::string why;
-  if (!strip) {
-    bytes = platform::Assets::getBytes(path);
+  platform::Assets::PictureFile file;
+  if (!strip) file = platform::Assets::inspectPicture(path);
+  if (!strip && !file.whole) {
+    std::string why;
+    const std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(path);
     strip = bytes ? platform::BitmapData::decode(*bytes, path, &why) : nullptr;
-  }
-  if (!strip) {
-    const std::string problem = bytes ? "Cannot decode image " + path + " (" + why + ")" : "Missing image " + path;
-    KLOG_ERROR(problem + " of animation " + animName + " of sprite " + parent->name + "; shown as the placeholder");
-    frames.assign(count, UNLOADED);
-    return;
+    if (!strip) {
+      const std::string problem = bytes ? "Cannot decode image " + path + " (" + why + ")" : "Missing image " + path;
+      KLOG_ERROR(problem + " of animation " + animName + " of sprite " + parent->name + "; shown as the placeholder");
+      frames.assign(count, UNLOADED);
+      return;
+    }
   }
   // The frames' pixels can be made again from the strip's file: the renderer lets go of them once
   // they are on the graphics card, and a later CPU use (a script copying a frame) remakes them.
   if (frameCount == 1) {
-    strip->setRemake(platform::Assets::remakeFrom(path));
-    platform::BitmapData::awaitFirstDraw(strip);
+    if (strip) {
+      strip->setRemake(platform::Assets::remakeFrom(path));
+      platform::BitmapData::awaitFirstDraw(strip);
+    } else {
+      strip = platform::BitmapData::later(file.width, file.height, platform::Assets::remakeFrom(path));
+    }
     frames.assign(1, strip);
   } else {
     if (framesAcross <= 0) {
@@ -146,14 +153,19 @@ void Animation::loadGraphics() {
     for (int32_t i = 0; i < frameCount; ++i) {
       const platform::Rectangle source(static_cast<double>(i % framesAcross) * w, static_cast<double>(i / framesAcross) * h,
                                        w, h);
-      auto frame = std::make_shared<platform::BitmapData>(w, h, true, 0);
-      frame->copyPixels(*strip, source, origin, nullptr, platform::Point(), false);
-      frame->setRemake(remakeFrame(shared, source, w, h));
-      platform::BitmapData::awaitFirstDraw(frame);
+      std::shared_ptr<platform::BitmapData> frame;
+      if (strip) {
+        frame = std::make_shared<platform::BitmapData>(w, h, true, 0);
+        frame->copyPixels(*strip, source, origin, nullptr, platform::Point(), false);
+        frame->setRemake(remakeFrame(shared, source, w, h));
+        platform::BitmapData::awaitFirstDraw(frame);
+      } else {
+        frame = platform::BitmapData::later(w, h, remakeFrame(shared, source, w, h));
+      }
       shared->frames.push_back(frame);
       frames[static_cast<std::size_t>(i)] = std::move(frame);
     }
-    strip->dispose();
+    if (strip) strip->dispose();
   }
   if (Config::disposeImages && !parent->readableImages) {
     for (const auto& frame : frames) graphics::GLUtil::uploadTexture(frame, true);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/models/scene/layers/BackgroundLayer.h"
@@ -13,19 +15,27 @@ namespace kettrin::models::background {
 
 namespace {
 
-// The picture repeated to cover a screen of the given size (with one spare repeat each way);
-// null when it covers it already.
-std::shared_ptr<platform::BitmapData> tiledCopy(const platform::BitmapData& img, int screenWidth, int screenHeight) {
-  const int w = img.width();
-  const int h = img.height();
-  if ((w >= screenWidth && h >= screenHeight) || w <= 0 || h <= 0) return nullptr;
+// The size of a picture of w x h repeated to cover a screen of the given size, with one spare
+// repeat each way; the picture's own when it covers it already.
+std::pair<int, int> tiledSize(int w, int h, int screenWidth, int screenHeight) {
+  if ((w >= screenWidth && h >= screenHeight) || w <= 0 || h <= 0) return {w, h};
   int sw = screenWidth, sh = screenHeight;
   if (w < sw) sw = sw + w - (sw % w);
   if (h < sh) sh = sh + h - (sh % h);
-  auto tiled = std::make_shared<platform::BitmapData>(std::max(sw, w), std::max(sh, h));
+  return {std::max(sw, w), std::max(sh, h)};
+}
+
+// The picture repeated to cover a screen of the given size (tiledSize); null when it covers it
+// already.
+std::shared_ptr<platform::BitmapData> tiledCopy(const platform::BitmapData& img, int screenWidth, int screenHeight) {
+  const int w = img.width();
+  const int h = img.height();
+  const auto [tw, th] = tiledSize(w, h, screenWidth, screenHeight);
+  if (tw == w && th == h) return nullptr;
+  auto tiled = std::make_shared<platform::BitmapData>(tw, th);
   const platform::Rectangle all = img.rect();
-  for (int r = 0; r <= sh / h; ++r) {
-    for (int c = 0; c <= sw / w; ++c) tiled->copyPixels(img, all, platform::Point(w * c, h * r));
+  for (int r = 0; r <= th / h; ++r) {
+    for (int c = 0; c <= tw / w; ++c) tiled->copyPixels(img, all, platform::Point(w * c, h * r));
   }
   return tiled;
 }
@@ -52,13 +62,30 @@ void ImageBackground::loadGraphics() {
   const std::string base = "assets/graphics/" + Engine::IMG_BASE + "/background-" + std::to_string(ID) + "-";
   const std::size_t n = durations.empty() ? 1 : durations.size();
   frames.clear();
+  const int sw = platform::toInt(Engine::screenWidth * Engine::SCALE);
+  const int sh = platform::toInt(Engine::screenHeight * Engine::SCALE);
   for (std::size_t i = 0; i < n; ++i) {
     const std::string path = base + std::to_string(i) + ".png";
+    // A whole file is decoded at the picture's first use (the frames of an atlas's backgrounds
+    // are mostly not drawn soon after its load); else now, which tells what is wrong with it.
+    const platform::Assets::PictureFile file = platform::Assets::inspectPicture(path);
+    if (file.whole) {
+      int w = file.width, h = file.height;
+      // Made from the file tiled when it does not cover the screen.
+      platform::Assets::Shape tile;
+      if (repeats) {
+        std::tie(w, h) = tiledSize(file.width, file.height, sw, sh);
+        if (w != file.width || h != file.height)
+          tile = [sw, sh](const platform::BitmapData& decoded) { return tiledCopy(decoded, sw, sh); };
+        repeated = true;
+      }
+      img = platform::BitmapData::later(w, h, platform::Assets::remakeFrom(path, std::move(tile)));
+      frames.push_back(img);
+      continue;
+    }
     std::shared_ptr<platform::BitmapData> image = platform::Assets::getBitmapData(path, false);
     if (repeats && image) {
       img = image;
-      const int sw = platform::toInt(Engine::screenWidth * Engine::SCALE);
-      const int sh = platform::toInt(Engine::screenHeight * Engine::SCALE);
       drawRepeated(nullptr, sw, sh);
       // Made again from the file (tiled again when it was) once the renderer lets go of it.
       platform::Assets::Shape tile;
