@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "platform/bitmap/PngReader.h"
 #include "platform/display/Bitmap.h"
@@ -271,6 +272,22 @@ std::vector<std::weak_ptr<BitmapData>>& awaitingFirstDraw() {
   return *list;
 }
 
+// The pictures waiting to go to the graphics card ahead of their first draw, oldest first (the
+// main thread's only).
+std::deque<std::weak_ptr<BitmapData>>& awaitingUpload() {
+  static auto* list = new std::deque<std::weak_ptr<BitmapData>>();
+  return *list;
+}
+
+void addAwaitingUpload(const std::shared_ptr<BitmapData>& picture) {
+  auto& list = awaitingUpload();
+  // Without a window nothing is uploaded: the pictures gone meanwhile are not remembered for ever.
+  if (list.size() >= 4096) {
+    std::erase_if(list, [](const auto& weak) { return weak.expired(); });
+  }
+  list.push_back(picture);
+}
+
 }  // namespace
 
 void BitmapData::awaitFirstDraw(const std::shared_ptr<BitmapData>& picture) {
@@ -299,6 +316,7 @@ int BitmapData::letGoOfUndrawn() {
     // The remake stays too: remade for its first upload, the copy can go again after it.
     picture->readBack_ = picture->remake_;
     picture->released_ = true;
+    addAwaitingUpload(picture);
     ++released;
   }
   list.clear();
@@ -324,7 +342,19 @@ std::shared_ptr<BitmapData> BitmapData::later(int width, int height, Remake rema
   picture->remake_ = remake;
   picture->readBack_ = std::move(remake);
   picture->released_ = true;
+  addAwaitingUpload(picture);
   return picture;
+}
+
+std::shared_ptr<BitmapData> BitmapData::nextAwaitingUpload() {
+  auto& list = awaitingUpload();
+  while (!list.empty()) {
+    std::shared_ptr<BitmapData> picture = list.front().lock();
+    list.pop_front();
+    // Still without its pixels and not on the card: not drawn, changed or let go of meanwhile.
+    if (picture && picture->released_ && !picture->gpu_ && picture->readable()) return picture;
+  }
+  return nullptr;
 }
 
 const std::vector<uint32_t>& BitmapData::pixels() const {

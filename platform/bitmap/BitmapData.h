@@ -150,6 +150,10 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   // drawn soon takes no memory and no time until then. A size that cannot be made gives 0 x 0
   // and a log line, as the constructor does.
   static std::shared_ptr<BitmapData> later(int width, int height, Remake remake);
+  // For the renderer, between frames: the next picture made later, or let go of before its first
+  // draw, that is still waiting to go to the graphics card, oldest first; null when none waits.
+  // (So that a picture is made ahead of the frame that first shows it; the main thread's only.)
+  static std::shared_ptr<BitmapData> nextAwaitingUpload();
 
   using GpuDrawer = std::function<bool(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                                        const ColorTransform* ct, int blendMode, const Rectangle* clip,

@@ -1,6 +1,7 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cmath>
 #include <set>
@@ -332,11 +333,27 @@ void Renderer::render(Stage& stage) {
   }
   occluder_ = search.blocked ? nullptr : search.found;
   drawingStage_ = true;
+  const int texturesBefore = newTextures_;
   renderSubtree(stage, Matrix());
-  drawingStage_ = false;
   occluder_ = nullptr;
   // What a load read ahead and this frame did not show waits for its first use without its copy.
   BitmapData::letGoOfUndrawn();
+  // Not in a frame that put pictures of its own on the card (a scene's first), which has taken
+  // its time already.
+  if (newTextures_ == texturesBefore) uploadAhead();
+  drawingStage_ = false;
+}
+
+void Renderer::uploadAhead() {
+  // The pictures a load made without their pixels are made and go to the card a few a frame, so
+  // that the frame that first shows one does not decode its file; each lets go of its copy there
+  // as a drawn picture does.
+  const auto start = std::chrono::steady_clock::now();
+  while (std::shared_ptr<BitmapData> picture = BitmapData::nextAwaitingUpload()) {
+    textureOf(*picture);
+    const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
+    if (spent.count() >= kUploadAheadMs) break;
+  }
 }
 
 void Renderer::findOccluder(const DisplayObject& obj, const Reach& parent, OccluderSearch& search) {
@@ -507,6 +524,7 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     auto made = std::make_unique<Texture>(this, alive_);
     texture = made.get();
     bitmap.setGpuImage(std::move(made));
+    ++newTextures_;
   }
   if (texture->uploaded && (!bitmap.readable() || texture->version == bitmap.version())) {
     releaseIfRemakeable(bitmap);

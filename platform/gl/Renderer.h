@@ -154,6 +154,10 @@ class Renderer {
   int backWidth_ = 1, backHeight_ = 1;
   std::vector<GLuint> frameTextures_;  // freed once the pass is flushed
   int uploads_ = 0;
+  int newTextures_ = 0;  // textures made since the renderer was made
+  // Puts pictures waiting for their first draw on the card, for about this long a frame.
+  void uploadAhead();
+  static constexpr double kUploadAheadMs = 1.0;
   // Uploads of one bitmap after which its pixels are kept to compare with its next change.
   static constexpr int kKeepShownAfter = 2;
   std::shared_ptr<bool> alive_;

@@ -248,6 +248,48 @@ TEST_F(Renderer, APictureLoadedButNotShownLetsGoOfItsPixelsUntilItsFirstDraw) {
   EXPECT_EQ(shown.remakes + later.remakes, 1);
 }
 
+// Pictures a load made without their pixels go to the card in the frames after it, ahead of
+// their first draw; not in a frame that put pictures of its own there.
+TEST_F(Renderer, PicturesMadeLaterGoToTheCardAheadOfTheirFirstDraw) {
+  while (BitmapData::nextAwaitingUpload()) {
+  }  // nothing left over from another test
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  int remakes = 0;
+  auto make = [&remakes](uint32_t colour) {
+    return BitmapData::later(4, 4, [&remakes, colour](std::vector<uint32_t>& pixels) {
+      ++remakes;
+      pixels.assign(16, colour);
+    });
+  };
+  auto shown = make(0xFFFF0000);
+  auto waiting = make(0xFF0000FF);
+  auto read = make(0xFF00FF00);
+  auto gone = make(0xFFFFFFFF);
+  Bitmap first(shown);
+  // The frame that first shows one makes it and its texture; the others wait.
+  expectPixels(draw({&first}), {{1, 1, 0xFFFF0000}});
+  EXPECT_EQ(remakes, 1);
+  EXPECT_EQ(waiting->gpuImage(), nullptr);
+  // Read on the CPU or gone meanwhile: not put on the card ahead.
+  EXPECT_EQ(read->getPixel32(0, 0), 0xFF00FF00u);
+  gone.reset();
+  ASSERT_EQ(remakes, 2);
+  // The next frame puts the one still waiting there, its copy let go as a drawn picture's is.
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFFFF0000}});
+  EXPECT_EQ(remakes, 3);
+  EXPECT_NE(waiting->gpuImage(), nullptr);
+  EXPECT_TRUE(waiting->cpuCopyReleased());
+  EXPECT_EQ(read->gpuImage(), nullptr);
+  // Its first draw then makes and uploads nothing.
+  const int uploads = renderer.uploads();
+  Bitmap second(waiting);
+  second.setX(20);
+  expectPixels(draw({&second}), {{1, 1, 0xFFFF0000}, {21, 1, 0xFF0000FF}});
+  EXPECT_EQ(remakes, 3);
+  EXPECT_EQ(renderer.uploads(), uploads);
+  EXPECT_EQ(BitmapData::nextAwaitingUpload(), nullptr);
+}
+
 TEST_F(Renderer, FillsFollowTheEvenOddRule) {
   Shape overlap, concave;
   // Two rectangles in one fill: where they overlap is a hole.
