@@ -72,7 +72,12 @@ san_build rest
 phase "the program's window runs under the sanitizers"
 # The end-to-end run, the playthrough and the soak; leaks inside the system libraries that SDL
 # loads are suppressed.
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# intercept_tls_get_addr=0: clang 14's leak check takes a thread-local block that a library
+# loaded at run time (Mesa's LLVM) got from malloc at 16 bytes past a page start for one laid out
+# by glibc 2.19, reads the allocator's own header before it as that block's start and size, and
+# crashes at exit scanning from there (a small address, the allocation's stack id). The check
+# then no longer scans such blocks as roots of their own: it can find more leaks, never fewer.
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1
 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp LIBGL_ALWAYS_SOFTWARE=1 "${XVFB[@]}" \
   ctest --test-dir build-san -L '^window$' --output-on-failure
 

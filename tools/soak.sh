@@ -14,7 +14,9 @@ export CCACHE_NOHASHDIR=true
 bash tools/configure-san.sh build-san
 cmake --build build-san -j "$JOBS" --target game_tests data
 export BRELLOW_TEST_TMP=$PWD/build-san/test-tmp BRELLOW_ASSET_ROOT=$PWD/build-san/assets SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp
+# intercept_tls_get_addr=0: as in tools/run-tests.sh, the leak check at exit would otherwise
+# sometimes crash on a thread-local block of a library loaded at run time.
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tools/lsan-window.supp
 export LIBGL_ALWAYS_SOFTWARE=1 SOAK_STEPS=$STEPS SOAK_SEED=$SEED
 mkdir -p "$BRELLOW_TEST_TMP"
 xvfb-run -a -s "-screen 0 1920x1080x24 +extension GLX" build-san/tests/game_tests --gtest_filter='Soak.*'
