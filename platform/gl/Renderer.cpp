@@ -544,14 +544,28 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     texture->version = bitmap.version();
     return texture->id();
   }
-  std::vector<uint32_t> premultiplied(pixels.size());
-  std::transform(pixels.begin(), pixels.end(), premultiplied.begin(), premultiply);
   batch_.flush();  // a pending run may still sample the old content
   glBindTexture(GL_TEXTURE_2D, texture->id());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width(), bitmap.height(), 0, GL_BGRA,
-               GL_UNSIGNED_INT_8_8_8_8_REV, premultiplied.data());
+  const int w = bitmap.width(), h = bitmap.height();
+  if (bitmap.fullyOpaque()) {
+    // Premultiplying changes no pixel.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
+  } else {
+    // Premultiplied a band of rows at a time, through a small buffer kept for it: no picture-sized
+    // block is made (and touched for the first time) for each upload.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    const int band = std::max(1, static_cast<int>(kUploadBandPixels / static_cast<size_t>(w)));
+    if (uploadBand_.size() < static_cast<size_t>(band) * static_cast<size_t>(w))
+      uploadBand_.resize(static_cast<size_t>(band) * static_cast<size_t>(w));
+    for (int y = 0; y < h; y += band) {
+      const int rows = std::min(band, h - y);
+      const auto from = pixels.begin() + static_cast<std::ptrdiff_t>(y) * w;
+      std::transform(from, from + static_cast<std::ptrdiff_t>(rows) * w, uploadBand_.begin(), premultiply);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, w, rows, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, uploadBand_.data());
+    }
+  }
   texture->version = bitmap.version();
   texture->uploaded = true;
   ++uploads_;

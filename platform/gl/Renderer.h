@@ -192,6 +192,9 @@ class Renderer {
   // the next so that a drawn frame allocates nothing once they have grown.
   std::vector<Vertex> scratchVertices_;
   std::vector<uint32_t> scratchIndices_;
+  // The rows of an upload premultiplied at a time (at least one row).
+  static constexpr size_t kUploadBandPixels = 16384;
+  std::vector<uint32_t> uploadBand_;
   std::vector<Point> scratchPoints_;
 };
 

@@ -440,6 +440,20 @@ TEST_F(Renderer, DrawingVectorGraphicsIntoABitmapGoesThroughTheGpu) {
   expectPixels(draw({&shown}), {{6, 5, 0xFFFF0000}, {2, 5, 0xFF0000FF}});
 }
 
+TEST_F(Renderer, ATranslucentPictureTallerThanAnUploadBandShowsEveryRowPremultiplied) {
+  // 300 rows of 128 pixels: red at half alpha, then green from row 128, blue from row 256.
+  auto tall = std::make_shared<BitmapData>(128, 300, true, 0);
+  for (int y = 0; y < 300; ++y) {
+    const uint32_t colour = y < 128 ? 0x80FF0000u : y < 256 ? 0x8000FF00u : 0x800000FFu;
+    for (int x = 0; x < 128; ++x) tall->setPixel32(x, y, colour);
+  }
+  Bitmap shown(tall);
+  shown.setY(-100);  // rows 100 to 163 on the screen
+  expectPixels(draw({&shown}), {{5, 10, 0xFF800000}, {5, 40, 0xFF008000}});
+  shown.setY(-240);  // rows 240 to 303
+  expectPixels(platform::Screenshot::capture(*app_->window()), {{70, 5, 0xFF008000}, {70, 30, 0xFF000080}});
+}
+
 TEST_F(Renderer, CpuAndGpuDrawPathsAgree) {
   // A bitmap alone is drawn on the CPU; beside an (empty) shape the same subtree needs the GPU.
   auto image = std::make_shared<BitmapData>(3, 2, true, 0x00000000);
