@@ -351,8 +351,9 @@ std::shared_ptr<BitmapData> BitmapData::nextAwaitingUpload() {
   while (!list.empty()) {
     std::shared_ptr<BitmapData> picture = list.front().lock();
     list.pop_front();
-    // Still without its pixels and not on the card: not drawn, changed or let go of meanwhile.
-    if (picture && picture->released_ && !picture->gpu_ && picture->readable()) return picture;
+    // Not on the card yet and still what its file holds: not drawn or changed meanwhile (its
+    // pixels may have come back with a sibling's, see the frames of a strip).
+    if (picture && !picture->gpu_ && picture->readable() && (picture->released_ || picture->remake_)) return picture;
   }
   return nullptr;
 }

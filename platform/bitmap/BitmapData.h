@@ -151,7 +151,8 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   // and a log line, as the constructor does.
   static std::shared_ptr<BitmapData> later(int width, int height, Remake remake);
   // For the renderer, between frames: the next picture made later, or let go of before its first
-  // draw, that is still waiting to go to the graphics card, oldest first; null when none waits.
+  // draw, that is still waiting to go to the graphics card unchanged, oldest first; null when
+  // none waits.
   // (So that a picture is made ahead of the frame that first shows it; the main thread's only.)
   static std::shared_ptr<BitmapData> nextAwaitingUpload();
 

@@ -264,28 +264,33 @@ TEST_F(Renderer, PicturesMadeLaterGoToTheCardAheadOfTheirFirstDraw) {
   auto shown = make(0xFFFF0000);
   auto waiting = make(0xFF0000FF);
   auto read = make(0xFF00FF00);
+  auto changed = make(0xFF00FFFF);
   auto gone = make(0xFFFFFFFF);
   Bitmap first(shown);
   // The frame that first shows one makes it and its texture; the others wait.
   expectPixels(draw({&first}), {{1, 1, 0xFFFF0000}});
   EXPECT_EQ(remakes, 1);
   EXPECT_EQ(waiting->gpuImage(), nullptr);
-  // Read on the CPU or gone meanwhile: not put on the card ahead.
+  // Meanwhile one is read on the CPU (its pixels made), one changed, one gone.
   EXPECT_EQ(read->getPixel32(0, 0), 0xFF00FF00u);
+  changed->setPixel32(0, 0, 0xFF000000u);
   gone.reset();
-  ASSERT_EQ(remakes, 2);
-  // The next frame puts the one still waiting there, its copy let go as a drawn picture's is.
+  ASSERT_EQ(remakes, 3);
+  // The next frame puts those still as their files hold them there, their copies let go as a
+  // drawn picture's are; the changed one waits for its draw.
   expectPixels(platform::Screenshot::capture(*app_->window()), {{1, 1, 0xFFFF0000}});
-  EXPECT_EQ(remakes, 3);
-  EXPECT_NE(waiting->gpuImage(), nullptr);
-  EXPECT_TRUE(waiting->cpuCopyReleased());
-  EXPECT_EQ(read->gpuImage(), nullptr);
-  // Its first draw then makes and uploads nothing.
+  EXPECT_EQ(remakes, 4);
+  for (const auto& picture : {waiting, read}) {
+    EXPECT_NE(picture->gpuImage(), nullptr);
+    EXPECT_TRUE(picture->cpuCopyReleased());
+  }
+  EXPECT_EQ(changed->gpuImage(), nullptr);
+  // A first draw then makes and uploads nothing.
   const int uploads = renderer.uploads();
   Bitmap second(waiting);
   second.setX(20);
   expectPixels(draw({&second}), {{1, 1, 0xFFFF0000}, {21, 1, 0xFF0000FF}});
-  EXPECT_EQ(remakes, 3);
+  EXPECT_EQ(remakes, 4);
   EXPECT_EQ(renderer.uploads(), uploads);
   EXPECT_EQ(BitmapData::nextAwaitingUpload(), nullptr);
 }
