@@ -165,7 +165,7 @@ std::function<void(std::vector<uint32_t>&)> Assets::remakeFrom(const std::string
       KLOG_ERROR("Cannot read image " + name + " again (" + why + "); it reads as transparent");
       return;
     }
-    pixels = picture->pixels();
+    pixels = picture->takePixels();
   };
 }
 

@@ -363,6 +363,14 @@ const std::vector<uint32_t>& BitmapData::pixels() const {
   return pixels_;
 }
 
+std::vector<uint32_t> BitmapData::takePixels() {
+  syncFromGpu();
+  std::vector<uint32_t> taken = std::move(pixels_);
+  pixels_.clear();
+  dispose();
+  return taken;
+}
+
 bool BitmapData::fullyOpaque() const {
   if (!readable() || width_ <= 0 || height_ <= 0) return false;
   if (released_) return opaqueVersion_ == version_ && fullyOpaque_;

@@ -116,6 +116,9 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   // --- For the renderer.
   // The CPU pixels (width * height), bringing them back from the GPU first if needed.
   const std::vector<uint32_t>& pixels() const;
+  // Moves the CPU pixels out, leaving the bitmap disposed: for a picture made only to fill another
+  // (a remake), whose pixels need not be copied.
+  std::vector<uint32_t> takePixels();
   // Changes on every CPU change of the pixels (the texture is uploaded again when it differs).
   uint64_t version() const { return version_; }
   // Every pixel has full alpha (known from the CPU pixels, and remembered while a released copy

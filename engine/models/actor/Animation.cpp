@@ -46,7 +46,7 @@ platform::BitmapData::Remake remakeFrame(const std::shared_ptr<StripFrames>& str
     }
     platform::BitmapData cut(w, h, true, 0);
     cut.copyPixels(*strip->decoded, source, platform::Point(0, 0), nullptr, platform::Point(), false);
-    pixels = cut.pixels();
+    pixels = cut.takePixels();
     if (!first) return;
     for (const auto& weak : strip->frames) {
       // Only the siblings never on the card: one let go after its upload stays so (the one being
