@@ -67,6 +67,25 @@ bool readRows(png_structp png, png_infop info, png_bytepp rows) {
   return true;
 }
 
+// One reading of a file: libpng's state over its bytes, freed with it (in the frame of the
+// function that reads, which no long jump crosses).
+struct Reading {
+  PngInput in;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  Reading(const uint8_t* bytes, std::size_t size) : in{bytes, size, 0, {}} {
+    png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, onError, onWarning);
+    if (png) info = png_create_info_struct(png);
+    if (info) png_set_read_fn(png, &in, readBytes);
+  }
+  ~Reading() {
+    if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+  bool ready() const { return info != nullptr; }
+};
+
 uint32_t bigEndian(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
@@ -113,23 +132,14 @@ bool inspect(const uint8_t* bytes, std::size_t size, int& width, int& height, st
     why = "not a PNG file";
     return false;
   }
-  PngInput in{bytes, size, 0, {}};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, onError, onWarning);
-  if (!png) {
+  Reading r(bytes, size);
+  if (!r.ready()) {
     why = "out of memory";
     return false;
   }
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    why = "out of memory";
-    return false;
-  }
-  png_set_read_fn(png, &in, readBytes);
   png_uint_32 w = 0, h = 0;
-  const bool header = readHeader(png, info, w, h);
-  if (!header) why = in.message;
-  png_destroy_read_struct(&png, &info, nullptr);
+  const bool header = readHeader(r.png, r.info, w, h);
+  if (!header) why = r.in.message;
   if (!header || !walkChunks(bytes, size, why)) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
@@ -140,24 +150,16 @@ bool isPng(const uint8_t* bytes, std::size_t size) { return size >= 8 && png_sig
 
 bool decode(const uint8_t* bytes, std::size_t size, const std::function<uint32_t*(int, int)>& accept,
             std::string& why) {
-  PngInput in{bytes, size, 0, {}};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &in, onError, onWarning);
-  if (!png) {
+  Reading r(bytes, size);
+  if (!r.ready()) {
     why = "out of memory";
     return false;
   }
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    why = "out of memory";
-    return false;
-  }
-  png_set_read_fn(png, &in, readBytes);
   png_uint_32 width = 0, height = 0;
-  bool ok = readHeader(png, info, width, height);
+  bool ok = readHeader(r.png, r.info, width, height);
   uint32_t* pixels = nullptr;
   if (!ok) {
-    why = in.message;
+    why = r.in.message;
   } else {
     pixels = accept(static_cast<int>(width), static_cast<int>(height));
     if (!pixels) {
@@ -169,10 +171,9 @@ bool decode(const uint8_t* bytes, std::size_t size, const std::function<uint32_t
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
       rows[y] = reinterpret_cast<png_bytep>(pixels + static_cast<std::size_t>(y) * width);
-    ok = readRows(png, info, rows.data());
-    if (!ok) why = in.message;
+    ok = readRows(r.png, r.info, rows.data());
+    if (!ok) why = r.in.message;
   }
-  png_destroy_read_struct(&png, &info, nullptr);
   return ok;
 }
 
