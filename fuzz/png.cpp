@@ -1,6 +1,7 @@
 // The PNG reader on any bytes: it turns every colour type and depth into 8-bit ARGB, or refuses
 // the file with a reason. It asks for the pixel buffer only with a size it has read, and writes
-// no pixel outside it.
+// no pixel outside it. Judging a file without its pixels reads nothing outside the bytes and
+// gives a size or a reason.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,5 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       why);
   if (ok && (!asked || pixels.empty() || !platform::png::isPng(data, size))) std::abort();
   if (!ok && why.empty()) std::abort();
+  int width = 0, height = 0;
+  std::string fault;
+  if (platform::png::inspect(data, size, width, height, fault) ? width <= 0 || height <= 0 : fault.empty()) std::abort();
   return 0;
 }
