@@ -154,15 +154,23 @@ Assets::PictureFile Assets::inspectPicture(const std::string& name) {
   return file;
 }
 
+std::shared_ptr<BitmapData> Assets::pictureToRemake(const std::string& name) {
+  if (std::shared_ptr<BitmapData> ready = takePreparedPicture(name)) return ready;
+  const std::optional<std::vector<uint8_t>> bytes = getBytes(name);
+  std::string why = "missing";
+  std::shared_ptr<BitmapData> picture = bytes ? BitmapData::decode(*bytes, name, &why) : nullptr;
+  // Left empty by the remake, the pixels read as transparent.
+  if (!picture) KLOG_ERROR("Cannot read image " + name + " again (" + why + "); it reads as transparent");
+  return picture;
+}
+
 std::function<void(std::vector<uint32_t>&)> Assets::remakeFrom(const std::string& name, Shape shape) {
   return [name, shape = std::move(shape)](std::vector<uint32_t>& pixels) {
-    std::optional<std::vector<uint8_t>> bytes = getBytes(name);
-    std::string why = "missing";
-    std::shared_ptr<BitmapData> picture = bytes ? BitmapData::decode(*bytes, name, &why) : nullptr;
-    if (picture && shape) picture = shape(*picture);
+    std::shared_ptr<BitmapData> picture = pictureToRemake(name);
+    if (!picture) return;
+    if (shape) picture = shape(*picture);
     if (!picture) {
-      // Left empty, the pixels read as transparent.
-      KLOG_ERROR("Cannot read image " + name + " again (" + why + "); it reads as transparent");
+      KLOG_ERROR("Cannot read image " + name + " again (missing); it reads as transparent");
       return;
     }
     pixels = picture->takePixels();

@@ -30,10 +30,13 @@ class Assets {
   // One shared bitmap per name while cached; without the cache, a fresh decode not kept.
   static std::shared_ptr<BitmapData> getBitmapData(const std::string& name, bool useCache = true);
   // A way to make a picture's pixels again from the file it was read from (BitmapData::setRemake):
-  // the file decoded again, then given to `shape` when the picture was made from it (a frame cut
+  // the file decoded again (or taken decoded ahead), then given to `shape` when the picture was made from it (a frame cut
   // out, a tiling); a file that is gone or broken is logged, and the picture reads transparent.
   using Shape = std::function<std::shared_ptr<BitmapData>(const BitmapData& decoded)>;
   static std::function<void(std::vector<uint32_t>& pixels)> remakeFrom(const std::string& name, Shape shape = {});
+  // What such a remake reads: the picture decoded ahead under that name (takePreparedPicture),
+  // else its file decoded now; null, logged, when the file is gone or broken.
+  static std::shared_ptr<BitmapData> pictureToRemake(const std::string& name);
   // A picture's file judged without decoding its pixels (a PNG's header and chunks): its size
   // when it is a whole PNG. Not `whole` when the file is missing, damaged or of another format:
   // decoding it then says why.

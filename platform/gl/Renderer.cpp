@@ -1,8 +1,8 @@
 #include "platform/gl/Renderer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <set>
 #include <string>

@@ -35,14 +35,8 @@ platform::BitmapData::Remake remakeFrame(const std::shared_ptr<StripFrames>& str
   return [strip, source, w, h](std::vector<uint32_t>& pixels) {
     const bool first = !strip->decoded;
     if (first) {
-      std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(strip->path);
-      std::string why = "missing";
-      strip->decoded = bytes ? platform::BitmapData::decode(*bytes, strip->path, &why) : nullptr;
-      if (!strip->decoded) {
-        // Left empty, the pixels read as transparent.
-        KLOG_ERROR("Cannot read image " + strip->path + " again (" + why + "); it reads as transparent");
-        return;
-      }
+      strip->decoded = platform::Assets::pictureToRemake(strip->path);
+      if (!strip->decoded) return;  // left empty, the pixels read as transparent
     }
     platform::BitmapData cut(w, h, true, 0);
     cut.copyPixels(*strip->decoded, source, platform::Point(0, 0), nullptr, platform::Point(), false);
@@ -111,13 +105,12 @@ void Animation::loadGraphics() {
   if (graphicsLoaded || !parent) return;
   const std::string path = pictureName(parent->ID, animID);
   const auto count = static_cast<std::size_t>(std::max(frameCount, 0));
-  // Decoded ahead when the scene was loaded. Else, when its file is whole, the frames are made
-  // from it at their first use: most of what an atlas's load loads is not drawn soon after. Else
-  // decoded now, which tells what is wrong with it.
-  std::shared_ptr<platform::BitmapData> strip = platform::Assets::takePreparedPicture(path);
-  platform::Assets::PictureFile file;
-  if (!strip) file = platform::Assets::inspectPicture(path);
-  if (!strip && !file.whole) {
+  // When its file is whole, the frames are made from it at their first use (taking the strip if
+  // it was decoded ahead meanwhile): most of what an atlas's load loads is not drawn soon after.
+  // Else it is decoded now, which tells what is wrong with it.
+  std::shared_ptr<platform::BitmapData> strip;
+  const platform::Assets::PictureFile file = platform::Assets::inspectPicture(path);
+  if (!file.whole) {
     std::string why;
     const std::optional<std::vector<uint8_t>> bytes = platform::Assets::getBytes(path);
     strip = bytes ? platform::BitmapData::decode(*bytes, path, &why) : nullptr;
