@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -49,8 +50,20 @@ class Texture : public GpuImage {
   }
   GLuint id() const { return id_; }
   bool usableBy(const void* owner) const { return owner_ == owner && !alive_.expired(); }
+  // Takes over a texture drawn on the card (a render texture's, bottom row first) in place of
+  // its own.
+  void adopt(GLuint id) {
+    if (id_ && !alive_.expired()) glDeleteTextures(1, &id_);
+    id_ = id;
+    bottomUp = true;
+    uploads = 0;
+    shown.clear();
+    shownWidth = 0;
+  }
   uint64_t version = 0;
   bool uploaded = false;
+  // The rows are stored bottom first (a drawn result taken over), not top first as uploaded.
+  bool bottomUp = false;
   // A bitmap redrawn again and again (a menu drawn anew each frame) keeps the pixels of its last
   // upload, so that a redrawing that changed nothing is not uploaded again.
   int uploads = 0;
@@ -514,7 +527,7 @@ BatchState Renderer::stateFor(const Context& ctx, GLuint texture, bool smooth, b
   return s;
 }
 
-GLuint Renderer::textureOf(const BitmapData& constBitmap) {
+GLuint Renderer::textureOf(const BitmapData& constBitmap, bool* bottomUp) {
   // The texture slot is renderer state kept beside the pixels.
   BitmapData& bitmap = const_cast<BitmapData&>(constBitmap);
   if (bitmap.disposed() || bitmap.width() <= 0 || bitmap.height() <= 0) return 0;
@@ -526,7 +539,9 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     bitmap.setGpuImage(std::move(made));
     ++newTextures_;
   }
+  if (bottomUp) *bottomUp = false;
   if (texture->uploaded && (!bitmap.readable() || texture->version == bitmap.version())) {
+    if (bottomUp) *bottomUp = texture->bottomUp;
     releaseIfRemakeable(bitmap);
     return texture->id();
   }
@@ -540,7 +555,7 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
     return 0;
   }
   const std::vector<uint32_t>& pixels = bitmap.pixels();
-  if (texture->uploaded && texture->shownWidth == bitmap.width() && texture->shown == pixels) {
+  if (texture->uploaded && !texture->bottomUp && texture->shownWidth == bitmap.width() && texture->shown == pixels) {
     texture->version = bitmap.version();
     return texture->id();
   }
@@ -568,6 +583,7 @@ GLuint Renderer::textureOf(const BitmapData& constBitmap) {
   }
   texture->version = bitmap.version();
   texture->uploaded = true;
+  texture->bottomUp = false;
   ++uploads_;
   // From its second upload on, a bitmap counts as redrawn often.
   if (++texture->uploads >= kKeepShownAfter) {
@@ -591,7 +607,8 @@ void Renderer::drawBitmap(const Bitmap& bmp, const Context& ctx) {
 }
 
 void Renderer::drawImage(const BitmapData& data, const Context& ctx, bool smooth, bool snap) {
-  const GLuint texture = textureOf(data);
+  bool bottomUp = false;
+  const GLuint texture = textureOf(data, &bottomUp);
   if (!texture) return;
   Matrix m = ctx.matrix;
   if (snap) {
@@ -606,7 +623,8 @@ void Renderer::drawImage(const BitmapData& data, const Context& ctx, bool smooth
   Vertex quad[4];
   for (int i = 0; i < 4; ++i) {
     const Point p = m.transformPoint(corners[i]);
-    quad[i] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y), uv[i][0], uv[i][1], color};
+    const float v = bottomUp ? 1.0f - uv[i][1] : uv[i][1];
+    quad[i] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y), uv[i][0], v, color};
   }
   batch_.addQuad(stateFor(ctx, texture, smooth, false), quad);
 }
@@ -677,13 +695,15 @@ void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const
     } else if (auto* bf = std::get_if<gfx::BitmapFill>(&region.fill)) {
       if (!bf->bitmap || bf->bitmap->width() <= 0 || bf->bitmap->height() <= 0) continue;
       paint = solidPaint(0xFFFFFF, ctx.vertexAlpha());
-      paint.texture = textureOf(*bf->bitmap);
+      bool bottomUp = false;
+      paint.texture = textureOf(*bf->bitmap, &bottomUp);
       if (!paint.texture) continue;
       paint.smooth = bf->smooth;
       paint.repeat = bf->repeat;
       paint.mapped = true;
       paint.toUv = bf->matrix.inverted();
       paint.toUv.concat(Matrix(1.0 / bf->bitmap->width(), 0, 0, 1.0 / bf->bitmap->height(), 0, 0));
+      if (bottomUp) paint.toUv.concat(Matrix(1, 0, 0, -1, 0, 1));
     } else if (auto* gf = std::get_if<gfx::GradientFill>(&region.fill)) {
       if (!gf->linear) logOnce("Radial gradients are drawn as linear ones");
       paint = solidPaint(0xFFFFFF, ctx.vertexAlpha());
@@ -796,7 +816,8 @@ void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
   const auto& tileset = map.tileset();
   if (!tileset || !tileset->bitmapData()) return;
   const BitmapData& data = *tileset->bitmapData();
-  const GLuint texture = textureOf(data);
+  bool bottomUp = false;
+  const GLuint texture = textureOf(data, &bottomUp);
   if (!texture) return;
   Context ctx = parent;
   const Matrix& m = ctx.matrix;
@@ -823,9 +844,10 @@ void Renderer::drawTilemap(const Tilemap& map, const Context& parent) {
     Vertex quad[4];
     for (int k = 0; k < 4; ++k) {
       const Point p = tm.transformPoint(corners[k]);
+      const double v = (rect->y + corners[k].y) / bh;
       quad[k] = Vertex{static_cast<float>(p.x), static_cast<float>(p.y),
-                       static_cast<float>((rect->x + corners[k].x) / bw),
-                       static_cast<float>((rect->y + corners[k].y) / bh), color};
+                       static_cast<float>((rect->x + corners[k].x) / bw), static_cast<float>(bottomUp ? 1 - v : v),
+                       color};
     }
     batch_.addQuad(state, quad);
   }
@@ -855,9 +877,10 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
   RenderTexture* previous = target_;
   const int w = target.width(), h = target.height();
 
-  // The source alone, over transparency.
+  // The source alone, over transparency; the result takes only the composite, with no need of
+  // depth or stencil.
   RenderTexture layer(w, h);
-  RenderTexture result(w, h);
+  RenderTexture result(w, h, false);
   if (!layer.valid() || !result.valid()) {
     setTarget(previous);
     return false;
@@ -870,20 +893,29 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
   renderSubtree(source, matrix, 1, 10, clipRect);
   forceSmooth_ = false;
 
-  // The bitmap's pixels, then the source composited over them.
+  // The bitmap's pixels, then the source composited over them. A bitmap of one colour (a new
+  // one) starts as that colour, with no upload of its pixels.
   {
     const std::vector<uint32_t>& pixels = target.pixels();
-    std::vector<uint32_t> rows(pixels.size());
-    for (int y = 0; y < h; ++y) {
-      const uint32_t* src = pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
-      std::transform(src, src + w, rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w), premultiply);
+    const bool oneColour =
+        !pixels.empty() && std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()) == pixels.end();
+    if (oneColour) {
+      const uint32_t c = premultiply(pixels.front());
+      setTarget(&result);
+      clear(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, (c >> 24) / 255.0);
+    } else {
+      std::vector<uint32_t> rows(pixels.size());
+      for (int y = 0; y < h; ++y) {
+        const uint32_t* src = pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
+        std::transform(src, src + w, rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w), premultiply);
+      }
+      glBindTexture(GL_TEXTURE_2D, result.glTexture());
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+      batch_.invalidateState();
+      setTarget(&result);
     }
-    glBindTexture(GL_TEXTURE_2D, result.glTexture());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    batch_.invalidateState();
   }
-  setTarget(&result);
   std::vector<FilterMatrix> filters;
   if (ct && !ct->isIdentity()) {
     FilterMatrix m{};
@@ -898,17 +930,56 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
     filters.push_back(m);
   }
   drawTexture(layer.glTexture(), true, blendMode, filters);
-  std::vector<uint32_t> pixels = readPixels();
   if (!target.transparent()) {
-    for (uint32_t& p : pixels) p |= 0xFF000000u;
+    // A bitmap without transparency keeps full alpha.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
+  batch_.flush();
   setTarget(previous);
   batch_.invalidateState();
 
-  // The texture no longer matches: the CPU copy takes the result and the texture follows it.
-  if (auto* texture = dynamic_cast<Texture*>(target.gpuImage())) texture->uploaded = false;
-  target.markCpuStale([result = std::move(pixels)](std::vector<uint32_t>& out) mutable { out = std::move(result); });
+  // The result stays on the card as the bitmap's texture: the bitmap is drawn from it as it is,
+  // and its CPU copy is read back from it only when the pixels are next used.
+  auto* texture = dynamic_cast<Texture*>(target.gpuImage());
+  if (!texture || !texture->usableBy(this)) {
+    auto made = std::make_unique<Texture>(this, alive_);
+    texture = made.get();
+    target.setGpuImage(std::move(made));
+    ++newTextures_;
+  }
+  texture->adopt(result.takeTexture());
+  const GLuint id = texture->id();
+  BitmapData* self = &target;
+  target.markCpuStale([this, self, id, w, h, alive = std::weak_ptr<bool>(alive_)](std::vector<uint32_t>& out) {
+    // With the renderer gone, or the texture replaced, the copy keeps what it held before.
+    if (alive.expired()) return;
+    const auto* now = dynamic_cast<const Texture*>(self->gpuImage());
+    if (!now || now->id() != id) return;
+    out = readTexture(id, w, h);
+  });
+  texture->version = target.version();
+  texture->uploaded = true;
   return true;
+}
+
+std::vector<uint32_t> Renderer::readTexture(GLuint texture, int w, int h) {
+  batch_.flush();
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  std::vector<uint32_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h));
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+  glDeleteFramebuffers(1, &framebuffer);
+  bindTarget();
+  batch_.invalidateState();
+  return topRowFirst(raw, w, h);
 }
 
 std::vector<uint32_t> Renderer::readPixels() {
@@ -920,7 +991,11 @@ std::vector<uint32_t> Renderer::readPixels() {
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
   if (!target_ && !backMoved_) glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
-  // GL stores the bottom row first.
+  return topRowFirst(raw, w, h);
+}
+
+std::vector<uint32_t> Renderer::topRowFirst(const std::vector<uint32_t>& raw, int w, int h) {
+  // GL stores the bottom row first, premultiplied.
   std::vector<uint32_t> out(raw.size());
   for (int y = 0; y < h; ++y) {
     const uint32_t* src = raw.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);

@@ -75,14 +75,17 @@ class Renderer {
   void drawTexture(GLuint texture, bool bottomRowFirst, int blendMode, const std::vector<FilterMatrix>& filters);
 
   // The GPU path of BitmapData::draw: renders `source`'s subtree (without the source's own
-  // transform, alpha, blend mode and visibility) over the bitmap's pixels at the bitmap's size,
-  // then hands the result back to the bitmap's CPU copy. The previous target is restored.
+  // transform, alpha, blend mode and visibility) over the bitmap's pixels at the bitmap's size.
+  // The result becomes the bitmap's texture, and its CPU copy is read back from it at its next
+  // use. The previous target is restored.
   // `smoothing` samples every bitmap of the source linearly.
   bool drawInto(BitmapData& target, const DisplayObject& source, const Matrix& matrix, const ColorTransform* ct,
                 int blendMode, const Rectangle* clip, bool smoothing = false);
 
   // The current target's pixels as straight 0xAARRGGBB, top row first.
   std::vector<uint32_t> readPixels();
+  // The same of a texture of w x h drawn on the card (bottom row first); the target stays.
+  std::vector<uint32_t> readTexture(GLuint texture, int w, int h);
 
   // For passes that share the context.
   void resetBlendMode() { batch_.resetBlendMode(); }
@@ -92,8 +95,9 @@ class Renderer {
   // Bitmap pixels uploaded to textures since the renderer was made.
   int uploads() const { return uploads_; }
 
-  // The texture of a bitmap, uploaded when its pixels changed; 0 when it has none.
-  GLuint textureOf(const BitmapData& bitmap);
+  // The texture of a bitmap, uploaded when its pixels changed; 0 when it has none. *bottomUp
+  // tells whether its rows are stored bottom first (a draw's result kept on the card).
+  GLuint textureOf(const BitmapData& bitmap, bool* bottomUp = nullptr);
   // Lets go of the CPU copy of a picture on the card that can be made again from its file.
   void releaseIfRemakeable(BitmapData& bitmap);
 
@@ -147,6 +151,8 @@ class Renderer {
   // buffer moves onto the renderer's framebuffer (see setBackBufferDepthStencil).
   void needDepthStencil();
   GLuint backFramebuffer() const { return backMoved_ ? ownBack_.framebuffer : 0; }
+  // Read-back pixels (bottom row first, premultiplied) as straight pixels, top row first.
+  static std::vector<uint32_t> topRowFirst(const std::vector<uint32_t>& raw, int w, int h);
 
   QuadBatch batch_;
   RenderTexture* target_ = nullptr;

@@ -445,6 +445,59 @@ TEST_F(Renderer, DrawingVectorGraphicsIntoABitmapGoesThroughTheGpu) {
   expectPixels(draw({&shown}), {{6, 5, 0xFFFF0000}, {2, 5, 0xFF0000FF}});
 }
 
+TEST_F(Renderer, APictureDrawnOnTheCardIsShownFromThereTheRightWayUpUntilItsPixelsAreUsed) {
+  // Red over the top half of each picture.
+  Sprite source;
+  Shape red;
+  fillRect(red.graphics(), 0xFF0000, 0, 0, 20, 5);
+  source.addChild(&red);
+  // A new picture of one colour, and one whose bottom half is green.
+  auto plain = std::make_shared<BitmapData>(20, 10, true, 0xFF0000FF);
+  auto halves = std::make_shared<BitmapData>(20, 10, true, 0xFF0000FF);
+  halves->fillRect(platform::Rectangle(0, 5, 20, 5), 0xFF00FF00);
+  plain->draw(source);
+  halves->draw(source);
+
+  // Shown as a bitmap, as a bitmap fill and as a tile, without a CPU read first.
+  Bitmap asBitmap(plain);
+  Shape asFill;
+  asFill.graphics().beginBitmapFill(plain, platform::Matrix(), true, false);
+  asFill.graphics().drawRect(0, 0, 20, 10);
+  asFill.graphics().endFill();
+  asFill.setX(30);
+  auto tileset = std::make_shared<platform::Tileset>(plain);
+  platform::Tilemap asTile(20, 10, tileset, false);
+  asTile.addTile(tileset->addRect(platform::Rectangle(0, 0, 20, 10)), 0, 0);
+  asTile.setX(60);
+  Bitmap otherHalves(halves);
+  otherHalves.setX(90);
+  platform::gl::Renderer& renderer = app_->window()->renderer();
+  const int uploadsBefore = renderer.uploads();
+  expectPixels(draw({&asBitmap, &asFill, &asTile, &otherHalves}),
+               {{5, 2, 0xFFFF0000}, {5, 7, 0xFF0000FF}, {35, 2, 0xFFFF0000}, {35, 7, 0xFF0000FF},
+                {65, 2, 0xFFFF0000}, {65, 7, 0xFF0000FF}, {95, 2, 0xFFFF0000}, {95, 7, 0xFF00FF00}});
+  EXPECT_EQ(renderer.uploads(), uploadsBefore) << "the drawn results were uploaded again";
+
+  // The CPU copy comes back from the card the same way up.
+  EXPECT_TRUE(near(plain->getPixel32(5, 2), 0xFFFF0000));
+  EXPECT_TRUE(near(plain->getPixel32(5, 7), 0xFF0000FF));
+  EXPECT_TRUE(near(halves->getPixel32(5, 7), 0xFF00FF00));
+  // A CPU change after it goes to the card again, top row first.
+  plain->fillRect(platform::Rectangle(0, 8, 20, 2), 0xFFFFFFFF);
+  expectPixels(platform::Screenshot::capture(*app_->window()),
+               {{5, 2, 0xFFFF0000}, {5, 6, 0xFF0000FF}, {5, 9, 0xFFFFFFFF}, {35, 2, 0xFFFF0000}, {35, 9, 0xFFFFFFFF},
+                {65, 2, 0xFFFF0000}, {65, 9, 0xFFFFFFFF}});
+
+  // A picture without transparency keeps full alpha where half-transparent red was drawn over it.
+  Sprite faint;
+  Shape faintRed;
+  fillRect(faintRed.graphics(), 0xFF0000, 0, 0, 20, 10, 0.5);
+  faint.addChild(&faintRed);
+  BitmapData opaque(20, 10, false, 0xFF0000FF);
+  opaque.draw(faint);
+  EXPECT_TRUE(near(opaque.getPixel32(5, 5), 0xFF800080));
+}
+
 TEST_F(Renderer, ATranslucentPictureTallerThanAnUploadBandShowsEveryRowPremultiplied) {
   // 300 rows of 128 pixels: red at half alpha, then green from row 128, blue from row 256.
   auto tall = std::make_shared<BitmapData>(128, 300, true, 0);
