@@ -47,7 +47,8 @@ class Assets {
   };
   static PictureFile inspectPicture(const std::string& name);
   // A sound decoded whole (WAV or Ogg Vorbis), fresh on every call; null when missing, or when
-  // undecodable (logged).
+  // undecodable (logged). The samples of an Ogg Vorbis file are decoded later, ahead of their
+  // first use (Sound::decodeLater).
   static std::shared_ptr<Sound> getSound(const std::string& name);
   // An Ogg Vorbis file streamed while it plays; null when missing, or when
   // unreadable (logged).

@@ -76,7 +76,7 @@ std::shared_ptr<Sound> Assets::getSound(const std::string& name) {
     return nullptr;
   }
   if (!bytes) return nullptr;
-  return Sound::decode(*bytes, name);
+  return Sound::decodeLater(std::move(*bytes), name);
 }
 
 std::shared_ptr<Sound> Assets::getStreamedSound(const std::string& name) {

@@ -3,14 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "platform/media/Mixer.h"
 #include "platform/media/Resample.h"
 #include "platform/media/SoundChannel.h"
 #include "platform/media/VorbisStream.h"
 #include "platform/runtime/Log.h"
+#include "platform/system/WorkerThread.h"
 
 namespace platform {
 
@@ -64,7 +69,8 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   return pcm;
 }
 
-std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named) {
+// An Ogg Vorbis file opened over its bytes: its headers read, its length judged.
+std::unique_ptr<media::VorbisStream> openOgg(std::span<const uint8_t> bytes, const std::string& named) {
   std::string error;
   auto stream = media::VorbisStream::openMemory(bytes, &error);
   if (!stream) {
@@ -72,24 +78,199 @@ std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::st
     return nullptr;
   }
   stream->reportClaimedLength(named);
+  return stream;
+}
+
+// Every sample of an opened file of `size` bytes.
+std::shared_ptr<PcmData> readOgg(media::VorbisStream& stream, size_t size) {
   auto pcm = std::make_shared<PcmData>();
-  // The length is only a hint, held to what the bytes could plausibly hold: the samples grow
-  // with what is really decoded.
+  // The length is only a hint, held to what the bytes could plausibly hold: the samples are read
+  // into that room, grow with what is decoded beyond it, and are cut to what was decoded.
   constexpr int64_t CHUNK = 16384;
-  const int64_t hint = std::min<int64_t>(stream->frames(), static_cast<int64_t>(bytes.size()) * 16 + Mixer::RATE);
-  pcm->samples.reserve(static_cast<size_t>(hint + CHUNK) * 2);
-  for (;;) {
-    const size_t old = pcm->samples.size();
-    pcm->samples.resize(old + CHUNK * 2);
-    const int64_t got = stream->read(pcm->samples.data() + old, CHUNK);
-    pcm->samples.resize(old + static_cast<size_t>(got) * 2);
-    if (got < CHUNK) break;
+  const int64_t hint =
+      std::max<int64_t>(0, std::min<int64_t>(stream.frames(), static_cast<int64_t>(size) * 16 + Mixer::RATE));
+  pcm->samples.resize(static_cast<size_t>(hint) * 2);
+  int64_t have = 0;
+  while (have < hint) {
+    const int64_t want = std::min(CHUNK, hint - have);
+    const int64_t got = stream.read(pcm->samples.data() + have * 2, want);
+    have += got;
+    if (got < want) break;
   }
-  pcm->samples.shrink_to_fit();
+  // Beyond the length claimed, held to the packets, nothing is left; beyond the bound, there may be.
+  if (have == hint && hint < stream.frames()) {
+    for (;;) {
+      pcm->samples.resize(static_cast<size_t>(have + CHUNK) * 2);
+      const int64_t got = stream.read(pcm->samples.data() + have * 2, CHUNK);
+      have += got;
+      if (got < CHUNK) break;
+    }
+  }
+  pcm->samples.resize(static_cast<size_t>(have) * 2);
+  // A file whose length was claimed right fills its room exactly, with no copy.
+  if (pcm->samples.capacity() > pcm->samples.size()) pcm->samples.shrink_to_fit();
   return pcm;
 }
 
+std::shared_ptr<PcmData> decodeOgg(std::span<const uint8_t> bytes, const std::string& named) {
+  auto stream = openOgg(bytes, named);
+  if (!stream) return nullptr;
+  return readOgg(*stream, bytes.size());
+}
+
 }  // namespace
+
+// The samples of a sound made by decodeLater: its bytes and opened file until they are decoded,
+// by the worker or by the first use.
+struct Sound::Pending {
+  std::mutex lock;
+  std::condition_variable done;
+  enum class State { Waiting, Decoding, Done } state = State::Waiting;
+  std::vector<uint8_t> bytes;
+  std::unique_ptr<media::VorbisStream> stream;  // over `bytes`
+  std::string named;
+  std::shared_ptr<PcmData> pcm;  // null when there was no memory for them (logged)
+
+  // Decodes what was taken from a pending sound (on either thread).
+  static std::shared_ptr<PcmData> decode(media::VorbisStream& stream, size_t size, const std::string& named) {
+    try {
+      return readOgg(stream, size);
+    } catch (const std::bad_alloc&) {
+      KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+      return nullptr;
+    }
+  }
+};
+
+namespace {
+
+// The worker that decodes the sounds made by decodeLater, oldest first, in time no other thread
+// wants (a first use that comes first decodes the sound itself).
+class LaterDecoder {
+ public:
+  ~LaterDecoder() {
+    {
+      std::lock_guard<std::mutex> l(lock_);
+      stopping_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+  }
+
+  void add(const std::shared_ptr<Sound::Pending>& pending) {
+    std::lock_guard<std::mutex> l(lock_);
+    queue_.push_back(pending);
+    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    wake_.notify_one();
+  }
+
+  void waitIdle() {
+    std::unique_lock<std::mutex> l(lock_);
+    idle_.wait(l, [this] { return queue_.empty() && !busy_; });
+  }
+
+ private:
+  void run() {
+    becomeWorker("kt-sounds", WorkerPriority::Idle);
+    std::unique_lock<std::mutex> l(lock_);
+    while (true) {
+      wake_.wait(l, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      std::shared_ptr<Sound::Pending> pending = queue_.front().lock();
+      queue_.pop_front();
+      if (!pending) {
+        if (queue_.empty()) idle_.notify_all();
+        continue;
+      }
+      busy_ = true;
+      l.unlock();
+      decodeOne(*pending);
+      pending.reset();
+      l.lock();
+      busy_ = false;
+      if (queue_.empty()) idle_.notify_all();
+    }
+  }
+
+  static void decodeOne(Sound::Pending& pending) {
+    std::unique_ptr<media::VorbisStream> stream;
+    std::vector<uint8_t> bytes;
+    {
+      std::lock_guard<std::mutex> l(pending.lock);
+      // Taken over by its first use already.
+      if (pending.state != Sound::Pending::State::Waiting) return;
+      pending.state = Sound::Pending::State::Decoding;
+      stream = std::move(pending.stream);
+      bytes = std::move(pending.bytes);  // the stream still reads the same block
+    }
+    std::shared_ptr<PcmData> pcm = Sound::Pending::decode(*stream, bytes.size(), pending.named);
+    stream.reset();
+    {
+      std::lock_guard<std::mutex> l(pending.lock);
+      pending.pcm = std::move(pcm);
+      pending.state = Sound::Pending::State::Done;
+    }
+    pending.done.notify_all();
+  }
+
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::deque<std::weak_ptr<Sound::Pending>> queue_;
+  std::thread worker_;
+};
+
+LaterDecoder& laterDecoder() {
+  static LaterDecoder decoder;
+  return decoder;
+}
+
+}  // namespace
+
+std::shared_ptr<Sound> Sound::decodeLater(std::vector<uint8_t> bytes, const std::string& name) {
+  if (!startsWith(bytes, "OggS")) return decode(bytes, name);
+  const std::string named = name.empty() ? std::string() : " " + name;
+  auto pending = std::make_shared<Pending>();
+  pending->bytes = std::move(bytes);
+  pending->named = named;
+  try {
+    pending->stream = openOgg(pending->bytes, named);
+  } catch (const std::bad_alloc&) {
+    KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+    return nullptr;
+  }
+  if (!pending->stream) return nullptr;
+  std::shared_ptr<Sound> s(new Sound());
+  s->pending_ = pending;
+  laterDecoder().add(pending);
+  return s;
+}
+
+void Sound::takeDecoded() const {
+  std::shared_ptr<Pending> pending = std::move(pending_);
+  pending_ = nullptr;
+  std::shared_ptr<PcmData> pcm;
+  {
+    std::unique_lock<std::mutex> l(pending->lock);
+    if (pending->state == Pending::State::Waiting) {
+      // The worker has not begun: decoded here, now.
+      pending->state = Pending::State::Decoding;
+      l.unlock();
+      pcm = Pending::decode(*pending->stream, pending->bytes.size(), pending->named);
+      pending->stream.reset();
+    } else {
+      pending->done.wait(l, [&] { return pending->state == Pending::State::Done; });
+      pcm = std::move(pending->pcm);
+    }
+  }
+  pcm_ = pcm ? std::shared_ptr<const PcmData>(std::move(pcm)) : std::make_shared<const PcmData>();
+  frames_ = pcm_->frames();
+}
+
+void Sound::waitForDecodingLater() { laterDecoder().waitIdle(); }
 
 std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes, const std::string& name) {
   const std::string named = name.empty() ? std::string() : " " + name;
@@ -146,7 +327,7 @@ std::shared_ptr<Sound> Sound::stream(const std::string& path) {
 
 Sound::~Sound() = default;
 
-double Sound::length() const { return static_cast<double>(frames_) * 1000.0 / Mixer::RATE; }
+double Sound::length() const { return static_cast<double>(frames()) * 1000.0 / Mixer::RATE; }
 
 std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, const SoundTransform& transform) {
   if (closed_) return nullptr;
@@ -158,6 +339,7 @@ void Sound::close() {
   if (Mixer* m = Mixer::openInstance()) m->closeSound(*this);
   closed_ = true;
   pcm_.reset();
+  pending_.reset();  // what the worker decodes of it now is let go of when done
 }
 
 }  // namespace platform

@@ -171,6 +171,58 @@ TEST_F(SoundTest, BytesThatAreNoSoundGiveNullAndALogLine) {
   EXPECT_EQ(Sound::stream(writeTemp("garbage.ogg", {'O', 'g', 'g', 'S', 9})), nullptr);
 }
 
+TEST_F(SoundTest, AnOggSoundDecodedLaterHasTheSamplesOfTheWholeDecodeWhoeverDecodesIt) {
+  const auto bytes = audio::encodeOgg(noisyTone(300, 3));
+  const auto now = Sound::decode(bytes);
+  ASSERT_NE(now, nullptr);
+  const std::vector<float>& expected = now->pcm()->samples;
+
+  // Left to the worker, then taken.
+  auto ahead = Sound::decodeLater(bytes, "sfx/ahead.ogg");
+  ASSERT_NE(ahead, nullptr);
+  Sound::waitForDecodingLater();
+  EXPECT_TRUE(ahead->decodingLater());
+  EXPECT_EQ(ahead->frames(), now->frames());
+  EXPECT_FALSE(ahead->decodingLater());
+  EXPECT_EQ(ahead->pcm()->samples, expected);
+
+  // Used at once, one after another, while the worker may be at any of them: a use before the
+  // worker decodes the sound itself, a use while it decodes waits for it.
+  std::vector<std::shared_ptr<Sound>> many;
+  for (int i = 0; i < 8; ++i) many.push_back(Sound::decodeLater(bytes));
+  for (size_t i = 0; i < many.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_NE(many[i], nullptr);
+    if (i % 2 == 0) {
+      EXPECT_NEAR(many[i]->length(), now->length(), 1e-9);
+      ASSERT_NE(many[i]->play(), nullptr);
+    }
+    EXPECT_EQ(many[i]->pcm()->samples, expected);
+  }
+
+  // Closed or let go of before it is decoded: nothing plays, and the worker gets through.
+  auto closed = Sound::decodeLater(bytes);
+  closed->close();
+  EXPECT_EQ(closed->pcm(), nullptr);
+  EXPECT_EQ(closed->play(), nullptr);
+  for (int i = 0; i < 4; ++i) Sound::decodeLater(bytes);
+  Sound::waitForDecodingLater();
+  EXPECT_TRUE(lines.empty()) << lines.front();
+
+  // What is no Ogg Vorbis sound, or whose headers are broken, is judged at once, as by decode;
+  // a WAV file is decoded at once.
+  auto cut = bytes;
+  cut.resize(cut.size() / 8);
+  for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{'x', 'y', 'z'}, std::vector<uint8_t>{'O', 'g', 'g', 'S', 0, 0}, cut})
+    EXPECT_EQ(Sound::decodeLater(bad, "sfx/bad.ogg"), nullptr);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines.back().find("sfx/bad.ogg"), std::string::npos) << lines.back();
+  auto wav = Sound::decodeLater(audio::encodeWav(audio::sineTone(48000, 2, 440, 100)));
+  ASSERT_NE(wav, nullptr);
+  EXPECT_FALSE(wav->decodingLater());
+  EXPECT_EQ(wav->frames(), 4800);
+}
+
 TEST_F(SoundTest, AStreamPlaysTheSameSamplesAsTheWholeDecodeWithOffsetAndLoops) {
   audio::AudioClip tone = audio::sineTone(44100, 2, 523, 400, 0.4);
   // A second, differing channel makes a swap of sides visible.
