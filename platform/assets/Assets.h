@@ -53,8 +53,9 @@ class Assets {
   // An Ogg Vorbis file streamed while it plays; null when missing, or when
   // unreadable (logged).
   static std::shared_ptr<Sound> getStreamedSound(const std::string& name);
-  // Decodes a sound now: later getSound calls of that name give new sounds over these samples
-  // without decoding again (until clearCache). False when missing or undecodable.
+  // Reads a sound now, its samples decoded ahead of their first use (see getSound): later
+  // getSound calls of that name give new sounds over these samples without reading or decoding
+  // again (until clearCache). False when missing or undecodable.
   static bool prepareSound(const std::string& name);
   // Opens a streamed sound's file and decodes its start now, for its next play from the start
   // (the mixer's prepareStream).

@@ -14,9 +14,10 @@ namespace platform {
 
 namespace {
 
-// Samples decoded ahead by prepareSound, by asset name.
-std::map<std::string, std::shared_ptr<const PcmData>>& preparedSounds() {
-  static std::map<std::string, std::shared_ptr<const PcmData>> sounds;
+// Sounds opened ahead by prepareSound, by asset name: their samples, decoded later (by the worker
+// or by the first getSound of the name), are shared by every sound given out under that name.
+std::map<std::string, std::shared_ptr<Sound>>& preparedSounds() {
+  static std::map<std::string, std::shared_ptr<Sound>> sounds;
   return sounds;
 }
 
@@ -25,8 +26,8 @@ std::map<std::string, std::shared_ptr<const PcmData>>& preparedSounds() {
 bool Assets::prepareSound(const std::string& name) {
   if (preparedSounds().count(name) != 0) return true;
   std::shared_ptr<Sound> sound = getSound(name);
-  if (!sound || !sound->pcm()) return false;
-  preparedSounds()[name] = sound->pcm();
+  if (!sound) return false;
+  preparedSounds()[name] = std::move(sound);
   return true;
 }
 
@@ -67,7 +68,7 @@ void Assets::prepareOnlyStreams(const std::vector<std::string>& names) {
 }
 
 std::shared_ptr<Sound> Assets::getSound(const std::string& name) {
-  if (auto it = preparedSounds().find(name); it != preparedSounds().end()) return Sound::fromSamples(it->second);
+  if (auto it = preparedSounds().find(name); it != preparedSounds().end()) return Sound::fromSamples(it->second->pcm());
   std::optional<std::vector<uint8_t>> bytes;
   try {
     bytes = getBytes(name);
