@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <new>
+#include <stop_token>
 #include <thread>
 
 #include "platform/media/Mixer.h"
@@ -148,20 +149,10 @@ namespace {
 // wants (a first use that comes first decodes the sound itself).
 class LaterDecoder {
  public:
-  ~LaterDecoder() {
-    {
-      std::lock_guard<std::mutex> l(lock_);
-      stopping_ = true;
-      queue_.clear();
-    }
-    wake_.notify_all();
-    if (worker_.joinable()) worker_.join();
-  }
-
   void add(const std::shared_ptr<Sound::Pending>& pending) {
     std::lock_guard<std::mutex> l(lock_);
     queue_.push_back(pending);
-    if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
+    if (!worker_.joinable()) worker_ = std::jthread([this](std::stop_token stop) { run(stop); });
     wake_.notify_one();
   }
 
@@ -171,24 +162,21 @@ class LaterDecoder {
   }
 
  private:
-  void run() {
+  void run(const std::stop_token& stop) {
     becomeWorker("kt-sounds", WorkerPriority::Idle);
     std::unique_lock<std::mutex> l(lock_);
-    while (true) {
-      wake_.wait(l, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
+    // Until the decoder goes at the program's end, with the sound it decodes then done.
+    while (wake_.wait(l, stop, [this] { return !queue_.empty(); })) {
       std::shared_ptr<Sound::Pending> pending = queue_.front().lock();
       queue_.pop_front();
-      if (!pending) {
-        if (queue_.empty()) idle_.notify_all();
-        continue;
+      if (pending) {
+        busy_ = true;
+        l.unlock();
+        decodeOne(*pending);
+        pending.reset();
+        l.lock();
+        busy_ = false;
       }
-      busy_ = true;
-      l.unlock();
-      decodeOne(*pending);
-      pending.reset();
-      l.lock();
-      busy_ = false;
       if (queue_.empty()) idle_.notify_all();
     }
   }
@@ -215,12 +203,11 @@ class LaterDecoder {
   }
 
   std::mutex lock_;
-  std::condition_variable wake_;
+  std::condition_variable_any wake_;
   std::condition_variable idle_;
   bool busy_ = false;
-  bool stopping_ = false;
   std::deque<std::weak_ptr<Sound::Pending>> queue_;
-  std::thread worker_;
+  std::jthread worker_;  // last: stopped and joined before the rest goes
 };
 
 LaterDecoder& laterDecoder() {
