@@ -39,6 +39,20 @@ void logOnce(const std::string& text) {
 
 double roundHalfUpDouble(double v) { return std::floor(v + 0.5); }
 
+// Whether every visible descendant of `root` draws with the normal blend mode and no GL node of
+// its own: drawn straight over a picture, such a subtree gives what it gives drawn alone and then
+// laid over the picture.
+bool blendsNormally(const DisplayObject& root) {
+  const DisplayObjectContainer* container = root.asContainer();
+  if (!container) return true;
+  for (const DisplayObject* child : container->children()) {
+    if (!child || !child->visible()) continue;
+    if (child->blendMode() != 10 || dynamic_cast<const RenderNode*>(child) != nullptr) return false;
+    if (!blendsNormally(*child)) return false;
+  }
+  return true;
+}
+
 // A bitmap's texture, kept in the bitmap's slot for the renderer.
 class Texture : public GpuImage {
  public:
@@ -876,33 +890,49 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
   batch_.flush();
   RenderTexture* previous = target_;
   const int w = target.width(), h = target.height();
+  std::optional<Rectangle> clipRect;
+  if (clip) clipRect = *clip;
+  const std::vector<uint32_t>& pixels = target.pixels();
+  // A bitmap of one colour (a new one) starts as that colour, with no upload of its pixels.
+  const bool oneColour =
+      !pixels.empty() && std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()) == pixels.end();
+  const uint32_t colour = oneColour ? premultiply(pixels.front()) : 0;
+  auto clearToColour = [&] {
+    clear(((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
+          (colour >> 24) / 255.0);
+  };
 
-  // The source alone, over transparency; the result takes only the composite, with no need of
-  // depth or stencil.
-  RenderTexture layer(w, h);
-  RenderTexture result(w, h, false);
-  if (!layer.valid() || !result.valid()) {
+  // Drawn over the bitmap's colour at once where that is the same as the source drawn alone and
+  // then laid over it: everything in it blends normally, and so does the whole.
+  const bool direct = oneColour && blendMode == 10 && (!ct || ct->isIdentity()) && blendsNormally(source);
+  RenderTexture result(w, h, direct);
+  if (!result.valid()) {
     setTarget(previous);
     return false;
   }
-  setTarget(&layer);
-  clear(0, 0, 0, 0);
-  std::optional<Rectangle> clipRect;
-  if (clip) clipRect = *clip;
-  forceSmooth_ = smoothing;
-  renderSubtree(source, matrix, 1, 10, clipRect);
-  forceSmooth_ = false;
+  if (direct) {
+    setTarget(&result);
+    clearToColour();
+    forceSmooth_ = smoothing;
+    renderSubtree(source, matrix, 1, 10, clipRect);
+    forceSmooth_ = false;
+  } else {
+    // The source alone, over transparency, then laid over the bitmap's pixels in the result,
+    // which needs no depth or stencil for that.
+    RenderTexture layer(w, h);
+    if (!layer.valid()) {
+      setTarget(previous);
+      return false;
+    }
+    setTarget(&layer);
+    clear(0, 0, 0, 0);
+    forceSmooth_ = smoothing;
+    renderSubtree(source, matrix, 1, 10, clipRect);
+    forceSmooth_ = false;
 
-  // The bitmap's pixels, then the source composited over them. A bitmap of one colour (a new
-  // one) starts as that colour, with no upload of its pixels.
-  {
-    const std::vector<uint32_t>& pixels = target.pixels();
-    const bool oneColour =
-        !pixels.empty() && std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()) == pixels.end();
     if (oneColour) {
-      const uint32_t c = premultiply(pixels.front());
       setTarget(&result);
-      clear(((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, (c >> 24) / 255.0);
+      clearToColour();
     } else {
       std::vector<uint32_t> rows(pixels.size());
       for (int y = 0; y < h; ++y) {
@@ -915,21 +945,22 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
       batch_.invalidateState();
       setTarget(&result);
     }
+    std::vector<FilterMatrix> filters;
+    if (ct && !ct->isIdentity()) {
+      FilterMatrix m{};
+      m[0] = static_cast<float>(ct->redMultiplier);
+      m[4] = static_cast<float>(ct->redOffset);
+      m[6] = static_cast<float>(ct->greenMultiplier);
+      m[9] = static_cast<float>(ct->greenOffset);
+      m[12] = static_cast<float>(ct->blueMultiplier);
+      m[14] = static_cast<float>(ct->blueOffset);
+      m[18] = static_cast<float>(ct->alphaMultiplier);
+      m[19] = static_cast<float>(ct->alphaOffset);
+      filters.push_back(m);
+    }
+    drawTexture(layer.glTexture(), true, blendMode, filters);
+    batch_.flush();  // before the layer goes
   }
-  std::vector<FilterMatrix> filters;
-  if (ct && !ct->isIdentity()) {
-    FilterMatrix m{};
-    m[0] = static_cast<float>(ct->redMultiplier);
-    m[4] = static_cast<float>(ct->redOffset);
-    m[6] = static_cast<float>(ct->greenMultiplier);
-    m[9] = static_cast<float>(ct->greenOffset);
-    m[12] = static_cast<float>(ct->blueMultiplier);
-    m[14] = static_cast<float>(ct->blueOffset);
-    m[18] = static_cast<float>(ct->alphaMultiplier);
-    m[19] = static_cast<float>(ct->alphaOffset);
-    filters.push_back(m);
-  }
-  drawTexture(layer.glTexture(), true, blendMode, filters);
   if (!target.transparent()) {
     // A bitmap without transparency keeps full alpha.
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);

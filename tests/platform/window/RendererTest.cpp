@@ -16,6 +16,7 @@
 #include "platform/app/Window.h"
 #include "platform/bitmap/BitmapData.h"
 #include "platform/display/Bitmap.h"
+#include "platform/display/BlendMode.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
@@ -487,6 +488,23 @@ TEST_F(Renderer, APictureDrawnOnTheCardIsShownFromThereTheRightWayUpUntilItsPixe
   expectPixels(platform::Screenshot::capture(*app_->window()),
                {{5, 2, 0xFFFF0000}, {5, 6, 0xFF0000FF}, {5, 9, 0xFFFFFFFF}, {35, 2, 0xFFFF0000}, {35, 9, 0xFFFFFFFF},
                 {65, 2, 0xFFFF0000}, {65, 9, 0xFFFFFFFF}});
+
+  // What erases draws against the source alone, not against the picture it is laid over: the
+  // red it erases is gone and the picture's blue stays, under the red drawn after it.
+  Sprite erasing;
+  Shape under, eraser, over;
+  fillRect(under.graphics(), 0xFF0000, 0, 0, 20, 10);
+  fillRect(eraser.graphics(), 0xFFFFFF, 0, 0, 10, 10);
+  eraser.setBlendMode(platform::BlendMode::ERASE);
+  fillRect(over.graphics(), 0x00FF00, 0, 0, 20, 2);
+  erasing.addChild(&under);
+  erasing.addChild(&eraser);
+  erasing.addChild(&over);
+  BitmapData erased(20, 10, true, 0xFF0000FF);
+  erased.draw(erasing);
+  EXPECT_TRUE(near(erased.getPixel32(5, 5), 0xFF0000FF)) << "erased down to the picture";
+  EXPECT_TRUE(near(erased.getPixel32(15, 5), 0xFFFF0000));
+  EXPECT_TRUE(near(erased.getPixel32(5, 1), 0xFF00FF00));
 
   // A picture without transparency keeps full alpha where half-transparent red was drawn over it.
   Sprite faint;
