@@ -962,12 +962,15 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
     batch_.flush();  // before the layer goes
   }
   if (!target.transparent()) {
-    // A bitmap without transparency keeps full alpha.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glDisable(GL_SCISSOR_TEST);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // A bitmap without transparency keeps full alpha over its straight colours: read back and
+    // uploaded again from its CPU copy.
+    std::vector<uint32_t> straight = readPixels();
+    for (uint32_t& p : straight) p |= 0xFF000000u;
+    setTarget(previous);
+    batch_.invalidateState();
+    if (auto* texture = dynamic_cast<Texture*>(target.gpuImage())) texture->uploaded = false;
+    target.markCpuStale([kept = std::move(straight)](std::vector<uint32_t>& out) mutable { out = std::move(kept); });
+    return true;
   }
   batch_.flush();
   setTarget(previous);

@@ -514,6 +514,13 @@ TEST_F(Renderer, APictureDrawnOnTheCardIsShownFromThereTheRightWayUpUntilItsPixe
   BitmapData opaque(20, 10, false, 0xFF0000FF);
   opaque.draw(faint);
   EXPECT_TRUE(near(opaque.getPixel32(5, 5), 0xFF800080));
+  // Erased, it keeps its colours: only the alpha would change, and it has none.
+  BitmapData unerasable(20, 10, false, 0xFF0000FF);
+  unerasable.draw(faint, platform::Matrix(), nullptr, platform::BlendMode::ERASE);
+  EXPECT_TRUE(near(unerasable.getPixel32(5, 5), 0xFF0000FF));
+  Bitmap shownOpaque(std::make_shared<BitmapData>(20, 10, false, 0xFF0000FF));
+  shownOpaque.bitmapData()->draw(faint, platform::Matrix(), nullptr, platform::BlendMode::ERASE);
+  expectPixels(draw({&shownOpaque}), {{5, 5, 0xFF0000FF}});
 }
 
 TEST_F(Renderer, ATranslucentPictureTallerThanAnUploadBandShowsEveryRowPremultiplied) {
