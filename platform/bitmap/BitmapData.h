@@ -116,6 +116,8 @@ class BitmapData : public Reflected, public std::enable_shared_from_this<BitmapD
   // --- For the renderer.
   // The CPU pixels (width * height), bringing them back from the GPU first if needed.
   const std::vector<uint32_t>& pixels() const;
+  // Whether the CPU pixels are held now, not waiting to be read back from the card or remade.
+  bool pixelsAtHand() const { return !readBack_; }
   // Moves the CPU pixels out, leaving the bitmap disposed: for a picture made only to fill another
   // (a remake), whose pixels need not be copied.
   std::vector<uint32_t> takePixels();

@@ -892,14 +892,24 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
   const int w = target.width(), h = target.height();
   std::optional<Rectangle> clipRect;
   if (clip) clipRect = *clip;
-  const std::vector<uint32_t>& pixels = target.pixels();
-  // A bitmap of one colour (a new one) starts as that colour, with no upload of its pixels.
-  const bool oneColour =
-      !pixels.empty() && std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()) == pixels.end();
-  const uint32_t colour = oneColour ? premultiply(pixels.front()) : 0;
+  // A bitmap of one colour (a new one) starts as that colour. Pixels still on the card are not
+  // read back for this: the bitmap's texture is used as it is.
+  bool oneColour = false;
+  uint32_t colour = 0;
+  if (target.pixelsAtHand()) {
+    const std::vector<uint32_t>& pixels = target.pixels();
+    oneColour =
+        !pixels.empty() && std::adjacent_find(pixels.begin(), pixels.end(), std::not_equal_to<>()) == pixels.end();
+    if (oneColour) colour = premultiply(pixels.front());
+  }
   auto clearToColour = [&] {
     clear(((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
           (colour >> 24) / 255.0);
+  };
+  auto drawSource = [&] {
+    forceSmooth_ = smoothing;
+    renderSubtree(source, matrix, 1, 10, clipRect);
+    forceSmooth_ = false;
   };
 
   // Drawn over the bitmap's colour at once where that is the same as the source drawn alone and
@@ -913,9 +923,7 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
   if (direct) {
     setTarget(&result);
     clearToColour();
-    forceSmooth_ = smoothing;
-    renderSubtree(source, matrix, 1, 10, clipRect);
-    forceSmooth_ = false;
+    drawSource();
   } else {
     // The source alone, over transparency, then laid over the bitmap's pixels in the result,
     // which needs no depth or stencil for that.
@@ -926,24 +934,16 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
     }
     setTarget(&layer);
     clear(0, 0, 0, 0);
-    forceSmooth_ = smoothing;
-    renderSubtree(source, matrix, 1, 10, clipRect);
-    forceSmooth_ = false;
+    drawSource();
 
+    setTarget(&result);
     if (oneColour) {
-      setTarget(&result);
       clearToColour();
     } else {
-      std::vector<uint32_t> rows(pixels.size());
-      for (int y = 0; y < h; ++y) {
-        const uint32_t* src = pixels.data() + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w);
-        std::transform(src, src + w, rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w), premultiply);
-      }
-      glBindTexture(GL_TEXTURE_2D, result.glTexture());
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-      batch_.invalidateState();
-      setTarget(&result);
+      // The bitmap's own texture, made or brought up to date as for drawing it, copied in.
+      clear(0, 0, 0, 0);
+      bool bottomUp = false;
+      if (const GLuint own = textureOf(target, &bottomUp)) drawTexture(own, bottomUp, 10, {});
     }
     std::vector<FilterMatrix> filters;
     if (ct && !ct->isIdentity()) {
@@ -989,11 +989,14 @@ bool Renderer::drawInto(BitmapData& target, const DisplayObject& source, const M
   const GLuint id = texture->id();
   BitmapData* self = &target;
   target.markCpuStale([this, self, id, w, h, alive = std::weak_ptr<bool>(alive_)](std::vector<uint32_t>& out) {
-    // With the renderer gone, or the texture replaced, the copy keeps what it held before.
-    if (alive.expired()) return;
-    const auto* now = dynamic_cast<const Texture*>(self->gpuImage());
-    if (!now || now->id() != id) return;
-    out = readTexture(id, w, h);
+    // With the renderer gone, or the texture replaced, the copy keeps what it held before (a copy
+    // let go of meanwhile reads as transparent).
+    const auto* now = alive.expired() ? nullptr : dynamic_cast<const Texture*>(self->gpuImage());
+    if (now && now->id() == id) {
+      out = readTexture(id, w, h);
+    } else if (out.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+      out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+    }
   });
   texture->version = target.version();
   texture->uploaded = true;
@@ -1006,29 +1009,25 @@ std::vector<uint32_t> Renderer::readTexture(GLuint texture, int w, int h) {
   glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  std::vector<uint32_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h));
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
+  std::vector<uint32_t> out = readBound(w, h);
   glDeleteFramebuffers(1, &framebuffer);
   bindTarget();
   batch_.invalidateState();
-  return topRowFirst(raw, w, h);
+  return out;
 }
 
 std::vector<uint32_t> Renderer::readPixels() {
   batch_.flush();
   bindTarget();
-  const int w = targetWidth(), h = targetHeight();
+  if (!target_ && !backMoved_) glReadBuffer(GL_BACK);
+  return readBound(targetWidth(), targetHeight());
+}
+
+std::vector<uint32_t> Renderer::readBound(int w, int h) {
   std::vector<uint32_t> raw(static_cast<size_t>(w) * static_cast<size_t>(h));
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  if (!target_ && !backMoved_) glReadBuffer(GL_BACK);
   glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, raw.data());
-  return topRowFirst(raw, w, h);
-}
-
-std::vector<uint32_t> Renderer::topRowFirst(const std::vector<uint32_t>& raw, int w, int h) {
   // GL stores the bottom row first, premultiplied.
   std::vector<uint32_t> out(raw.size());
   for (int y = 0; y < h; ++y) {

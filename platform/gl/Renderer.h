@@ -151,8 +151,8 @@ class Renderer {
   // buffer moves onto the renderer's framebuffer (see setBackBufferDepthStencil).
   void needDepthStencil();
   GLuint backFramebuffer() const { return backMoved_ ? ownBack_.framebuffer : 0; }
-  // Read-back pixels (bottom row first, premultiplied) as straight pixels, top row first.
-  static std::vector<uint32_t> topRowFirst(const std::vector<uint32_t>& raw, int w, int h);
+  // The w x h pixels of the framebuffer bound for reading, as straight pixels, top row first.
+  static std::vector<uint32_t> readBound(int w, int h);
 
   QuadBatch batch_;
   RenderTexture* target_ = nullptr;

@@ -70,6 +70,10 @@ std::shared_ptr<PcmData> decodeWav(std::span<const uint8_t> bytes, const std::st
   return pcm;
 }
 
+void logNoMemory(const std::string& named) {
+  KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+}
+
 // An Ogg Vorbis file opened over its bytes: its headers read, its length judged.
 std::unique_ptr<media::VorbisStream> openOgg(std::span<const uint8_t> bytes, const std::string& named) {
   std::string error;
@@ -90,22 +94,19 @@ std::shared_ptr<PcmData> readOgg(media::VorbisStream& stream, size_t size) {
   constexpr int64_t CHUNK = 16384;
   const int64_t hint =
       std::max<int64_t>(0, std::min<int64_t>(stream.frames(), static_cast<int64_t>(size) * 16 + Mixer::RATE));
-  pcm->samples.resize(static_cast<size_t>(hint) * 2);
-  int64_t have = 0;
-  while (have < hint) {
-    const int64_t want = std::min(CHUNK, hint - have);
+  int64_t room = hint, have = 0;
+  pcm->samples.resize(static_cast<size_t>(room) * 2);
+  for (;;) {
+    if (have == room) {
+      // Beyond the length claimed, held to the packets, nothing is left; beyond the bound, there may be.
+      if (room >= stream.frames()) break;
+      room += CHUNK;
+      pcm->samples.resize(static_cast<size_t>(room) * 2);
+    }
+    const int64_t want = std::min(CHUNK, room - have);
     const int64_t got = stream.read(pcm->samples.data() + have * 2, want);
     have += got;
     if (got < want) break;
-  }
-  // Beyond the length claimed, held to the packets, nothing is left; beyond the bound, there may be.
-  if (have == hint && hint < stream.frames()) {
-    for (;;) {
-      pcm->samples.resize(static_cast<size_t>(have + CHUNK) * 2);
-      const int64_t got = stream.read(pcm->samples.data() + have * 2, CHUNK);
-      have += got;
-      if (got < CHUNK) break;
-    }
   }
   pcm->samples.resize(static_cast<size_t>(have) * 2);
   // A file whose length was claimed right fills its room exactly, with no copy.
@@ -137,7 +138,7 @@ struct Sound::Pending {
     try {
       return readOgg(stream, size);
     } catch (const std::bad_alloc&) {
-      KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+      logNoMemory(named);
       return nullptr;
     }
   }
@@ -226,7 +227,7 @@ std::shared_ptr<Sound> Sound::decodeLater(std::vector<uint8_t> bytes, const std:
   try {
     pending->stream = openOgg(pending->bytes, named);
   } catch (const std::bad_alloc&) {
-    KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+    logNoMemory(named);
     return nullptr;
   }
   if (!pending->stream) return nullptr;
@@ -273,7 +274,7 @@ std::shared_ptr<Sound> Sound::decode(std::span<const uint8_t> bytes, const std::
     if (!pcm) return nullptr;
     return fromPcm(std::move(*pcm));
   } catch (const std::bad_alloc&) {
-    KLOG_ERROR("Cannot decode sound" + named + ": not enough memory for its samples; it stays silent");
+    logNoMemory(named);
     return nullptr;
   }
 }

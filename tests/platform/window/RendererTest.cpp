@@ -478,6 +478,8 @@ TEST_F(Renderer, APictureDrawnOnTheCardIsShownFromThereTheRightWayUpUntilItsPixe
                {{5, 2, 0xFFFF0000}, {5, 7, 0xFF0000FF}, {35, 2, 0xFFFF0000}, {35, 7, 0xFF0000FF},
                 {65, 2, 0xFFFF0000}, {65, 7, 0xFF0000FF}, {95, 2, 0xFFFF0000}, {95, 7, 0xFF00FF00}});
   EXPECT_EQ(renderer.uploads(), uploadsBefore) << "the drawn results were uploaded again";
+  // Drawn into again while its pixels are on the card only: drawn over what the card holds.
+  halves->draw(source);
 
   // The CPU copy comes back from the card the same way up.
   EXPECT_TRUE(near(plain->getPixel32(5, 2), 0xFFFF0000));
